@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a Release build in build/ and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
+cmake --build build
+
+# The main program once it exists; until then the console runner of registered contexts.
+for program in build/src/sorvik build/src/qelconsole; do
+  if [ -x "$program" ]; then
+    exec "$program" "$@"
+  fi
+done
+echo "Built: $(cd build && ls libSrc/*/lib*.so* 2>/dev/null | tr '\n' ' ')"
+echo "No program to start yet."

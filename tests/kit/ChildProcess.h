@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <functional>
+
+namespace kit {
+
+struct ChildResult
+{
+    int exitCode = -1;      // the child's exit code; -1 when it did not exit normally
+    int signal = 0;         // the signal that ended it, or 0
+    QByteArray out;         // everything the child wrote to its standard output
+    QByteArray err;         // everything the child wrote to its standard error
+};
+
+// Forks, runs `body` in the child with its standard output and error captured,
+// and ends the child with the body's result. Only for bodies that start no
+// threads of the parent's kind: the child has the forking thread alone.
+ChildResult runInChild(const std::function<int()> &body);
+
+// Runs this test executable again, limited to `testName` ("Suite.Case"), with
+// KIT_CHILD=1 in its environment; the test checks isChild() and does the part
+// that ends the process. Use this when the body needs a clean process (the
+// logger running, fatal handlers).
+ChildResult runSelf(const QString &testName, const QStringList &extraEnv = QStringList(), int timeoutMs = 30000);
+
+// True inside a process started by runSelf.
+bool isChild();
+
+// Forks and runs `body` in the child as user and group 65534 with no
+// supplementary groups when we are root (files mode 000 are then unreadable);
+// without root rights the body simply runs in the child. Returns the body's
+// result, or -1 when the child died.
+int runWithoutRoot(const std::function<int()> &body);
+
+// True when runWithoutRoot can take rights away (we are root) or we have none to lose.
+bool canDropRoot();
+
+} // namespace kit
