@@ -1,0 +1,120 @@
+// Process-wide objects of the core library, set up at load.
+//
+// Everything in this file is constructed in the order it is written (one
+// translation unit, so C++ guarantees that order) and destroyed in reverse
+// order at process end. The library is loaded before vistra and the program,
+// so all of this is in place before any of their code runs.
+//
+// Keep the numbered order below: each slot says what goes there. A class
+// whose process-wide objects belong to a slot defines them here, at its slot,
+// not in its own source file.
+
+#include "qel/QelLibraries.h"
+#include "qel/QelVersion.h"
+
+namespace qel {
+
+// ---- 1. Library registry: both maps empty.
+QHash<uint32_t, QByteArray> QelLibraries::mapLibNames;
+QHash<uint32_t, QByteArray> QelLibraries::mapLibNamesPadded;
+bool QelLibraries::flagPaddedBuilt = false;
+
+// ---- 2. The rows of the libraries this code base knows.
+namespace {
+struct RegisterLibraries
+{
+    RegisterLibraries()
+    {
+        QelLibraries::addLib(100, "BASE");
+        QelLibraries::addLib(200, "VISTRA");
+        QelLibraries::addLib(1000, "PROG");
+    }
+};
+const RegisterLibraries registerLibraries;
+} // namespace
+
+// ---- 3. Version texts and the library-name hook.
+QString QelVersion::version = QStringLiteral("1.40.09");
+QString QelVersion::versionSuffix;
+QString QelVersion::timestampDate = QStringLiteral(__DATE__);
+QString QelVersion::timestampTime = QStringLiteral(__TIME__);
+const double QelVersion::versionNumber = 1.4009;
+std::function<const char *(uint32_t)> QelVersion::getQelLibName = &QelLibraries::libNameByIdent;
+
+// ---- 4. Typed value tree: the 29 type-name texts, in the order "bool", "int8",
+//         "uint8", "int16", "uint16", "int32", "uint32", "int64", "uint64",
+//         "float", "double", "Vector2", "Vector3", "Vector4", "Matrix2",
+//         "Matrix3", "Matrix4", "QString", "XTree", "XTreeArray", "XLink",
+//         "QPoint", "QPointF", "QSize", "QSizeF", "QRect", "QRectF",
+//         "QMargins", "QMarginsF".
+
+// ---- 5. Float helpers: float epsilon (halving from 0.5), 1 - eps, 1 + eps,
+//         double epsilon, golden ratio 1.618034 and its inverse, the invalid
+//         quaternion.
+
+// ---- 6. Invalid 2D point, line, rectangle and dimension.
+
+// ---- 7. Invalid float vectors (2, 3, 4 components) and the invalid 4-component
+//         double vector.
+
+// ---- 8. Attribute record: the key-value formatter kvAsString.
+
+// ---- 9. Typed value tree switches and class names: binary stream debug off,
+//         object base debug off, "XObject", "XTree", tree debug off,
+//         "XTreeArray", "XLink".
+
+// ---- 10. Task base debug flag off.
+
+// ---- 11. The process-wide random generator (false, 65536).
+
+// ---- 12. Qt message filter: its two empty lists.
+
+// ---- 13. Child process debug flag off.
+
+// ---- 14. Program starter separators: ":" between search-path folders, "/"
+//          between path components.
+
+// ---- 15. Stopwatch debug flag off.
+
+// ---- 16. Word and sentence delimiter sets (XDelimiter).
+
+// ---- 17. The application name, empty.
+
+// ---- 18. Search engine: the directory listing cache (empty ordered map) and its mutex.
+
+// ---- 19. Checksum debug flag off; socket debug flag off.
+
+// ---- 20. Kernel: reboot flag off, empty argument and environment record,
+//          company name "qelvane", the runner mutex, the console runners'
+//          main-method text (empty).
+
+// ---- 21. Logger: main mutex (also taken by the direct console print), the
+//          appender list and its mutex, the logger's own thread pool, message
+//          counter 0, running / regression-test / delete-message / pause
+//          switches off, message queue with its mutex and condition, ready and
+//          initialised flags off, the list of additional library lines of the
+//          log header.
+
+// ---- 22. Console appender time format 1.
+
+// ---- 23. Timing: slot debug flag off, statistics enabled, one default slot.
+
+// ---- 24. Argument record: "NIX" for a key given without a value.
+
+// ---- 25. Worker debug flag off; memory block and memory wrapper debug flags off.
+
+// ---- 26. Random text generator delimiter texts (word sets and sentence sets).
+
+// ---- 27. Default MIME type "application" / "octet-stream".
+
+// ---- 28. Node tree: debug off, full empty tags off, the standard
+//          node-information collector, the attribute key "_pointer".
+
+// ---- 29. Attribute record: default resolution 0 x 0.
+
+// ---- 30. Binary stream byte-order switch off.
+
+// ---- 31. Standard type converter tables (four hash maps with counters and
+//          pointers, and a fifth hash map).
+
+} // namespace qel
