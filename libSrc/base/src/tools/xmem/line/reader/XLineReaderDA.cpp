@@ -1,0 +1,531 @@
+#include "qel/XLineReaderDA.h"
+
+#include "qel/AbstractMemory.h"
+#include "qel/SigbusGuard.h"
+#include "qel/XDelimiter.h"
+#include "tools/xmem/line/LineDeps_p.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qel {
+
+namespace {
+
+// Where a long line may be cut: the ASCII delimiters (and NUL), and the CJK
+// marks, looked up by their first byte before comparing all three.
+struct CutTables
+{
+    bool delim[256] = {};
+    bool cjkLead[256] = {};
+    std::vector<const unsigned char *> cjk;
+
+    CutTables()
+    {
+        delim[0] = true;
+        for (const char *p = XDelimiter::pDelimASCII; *p; ++p)
+            delim[static_cast<unsigned char>(*p)] = true;
+        for (const char *mark : XDelimiter::arDelimChinese) {
+            if (std::strlen(mark) != 3)
+                continue;
+            const auto *m = reinterpret_cast<const unsigned char *>(mark);
+            cjk.push_back(m);
+            cjkLead[m[0]] = true;
+        }
+    }
+
+    bool isCjkMark(const unsigned char *p) const
+    {
+        if (!cjkLead[p[0]])
+            return false;
+        for (const unsigned char *m : cjk) {
+            if (m[0] == p[0] && m[1] == p[1] && m[2] == p[2])
+                return true;
+        }
+        return false;
+    }
+};
+
+const CutTables &cutTables()
+{
+    static const CutTables tables;
+    return tables;
+}
+
+// Binary when a byte below 32 other than backspace, tab, line feed and
+// carriage return is among the first 1024 bytes.
+bool looksBinary(const unsigned char *p, std::uint64_t size)
+{
+    const std::uint64_t n = std::min<std::uint64_t>(size, 1024);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const unsigned char b = p[i];
+        if (b < 32 && b != 8 && b != 9 && b != 10 && b != 13)
+            return true;
+    }
+    return false;
+}
+
+// A guess of the number of records, from the line feeds of the first bytes,
+// so that the index is allocated once in the common case.
+std::uint64_t estimateRecords(const unsigned char *p, std::uint64_t size, std::uint64_t maxLen)
+{
+    const std::uint64_t sample = std::min<std::uint64_t>(size, 256 * 1024);
+    std::uint64_t lineFeeds = 0;
+    const unsigned char *q = p;
+    const unsigned char *end = p + sample;
+    while (q < end) {
+        const void *f = std::memchr(q, '\n', std::uint64_t(end - q));
+        if (!f)
+            break;
+        ++lineFeeds;
+        q = static_cast<const unsigned char *>(f) + 1;
+    }
+    std::uint64_t estimate = size / maxLen + 16;
+    if (lineFeeds > 0 && sample > 0)
+        estimate += std::uint64_t(double(size) / double(sample) * double(lineFeeds) * 1.05);
+    return std::min<std::uint64_t>(estimate, size / 2 + 16);
+}
+
+struct CutState
+{
+    std::uint64_t lineCount;
+    std::uint64_t wrapCount;
+    bool wrappedExtended;
+};
+
+// Cuts [pos, size) of the block into records. Line feeds are found with
+// memchr, and a found one is kept while the pieces of a long line are cut, so
+// a huge line without line feeds is searched once, not once per piece.
+// Returns the position reached.
+std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint64_t size, std::uint64_t L,
+    bool wrap, CutState &st, std::vector<XLineInfo> &out)
+{
+    const CutTables &tables = cutTables();
+    std::uint64_t c = pos;
+    std::uint64_t lf = 0;
+    bool lfKnown = false;
+    while (c < size) {
+        if (!lfKnown || lf < c) {
+            const void *f = std::memchr(base + c, '\n', size - c);
+            lf = f ? std::uint64_t(static_cast<const unsigned char *>(f) - base) : size;
+            lfKnown = true;
+        }
+        const std::uint64_t d = lf - c;
+        // A carriage return before the line feed is line end, not text: a
+        // line of exactly L characters ended by CR LF stays whole.
+        const std::uint64_t textLen = (d >= 1 && base[lf - 1] == '\r') ? d - 1 : d;
+
+        XLineInfo r;
+        r.posMemory = std::int64_t(c);
+        r.lineNr = st.lineCount;
+        if (textLen <= L) {
+            r.len = std::uint32_t(textLen);
+            r.lenConsumed = std::uint32_t(d + 1);
+            r.lineFeed = true;
+            if (wrap)
+                r.wrapPart = std::int32_t(st.wrapCount);
+            st.wrapCount = 0;
+            ++st.lineCount;
+            c = lf + 1;
+            out.push_back(r);
+            continue;
+        }
+        if (!wrap) {
+            r.len = r.lenConsumed = std::uint32_t(L);
+            c += L;
+            out.push_back(r);
+            continue;
+        }
+
+        // Soft wrap: the window is [c, c + L); the byte at c + L lies before
+        // the line feed, so every byte looked at is inside the block.
+        const unsigned char *w = base + c;
+        std::uint64_t cut = 0;
+        for (std::uint64_t q = L; q >= 1; --q) {
+            const unsigned char b = w[q];
+            if (tables.delim[b]) {
+                cut = q == L ? L : q + 1;
+                break;
+            }
+            if (q + 3 <= L && tables.isCjkMark(w + q)) {
+                cut = q + 3;
+                st.wrappedExtended = true;
+                break;
+            }
+        }
+        if (cut == 0) {
+            for (std::uint64_t q = L; q >= 1; --q) {
+                if (XUTF8_Detector::matchFirstByteOfSequences(w[q])) {
+                    cut = q;
+                    break;
+                }
+            }
+        }
+        if (cut == 0)
+            cut = L;
+        r.len = r.lenConsumed = std::uint32_t(cut);
+        r.wrapPart = std::int32_t(st.wrapCount);
+        ++st.wrapCount;
+        c += cut;
+        out.push_back(r);
+    }
+    return c < size ? c : size;
+}
+
+const XLineInfo &defaultRecord()
+{
+    static const XLineInfo record;
+    return record;
+}
+
+} // namespace
+
+XLineReaderDA::XLineReaderDA() = default;
+
+XLineReaderDA::XLineReaderDA(AbstractMemory *mem, std::uint64_t maxLineLength, bool index)
+{
+    if (maxLineLength < 2) {
+        logError("XLineReaderDA::XLineReaderDA, maxLineLength == $", maxLineLength);
+        return;
+    }
+    if (!lineReader.setMemory(mem, maxLineLength))
+        return;
+    if (index)
+        arLines = createLineInfos(true);
+}
+
+XLineReaderDA::~XLineReaderDA()
+{
+    if (fromFile.load() && fileMapper.isMapped())
+        fileMapper.unMap();
+}
+
+bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, bool index)
+{
+    if (fromFile.load()) {
+        logError("XLineReaderDA::openFile, <<<$>>> already mapped", name);
+        return false;
+    }
+    if (maxLineLength < 2) {
+        logError("XLineReaderDA::openFile, maxLineLength == $, file <$>", maxLineLength, name);
+        return false;
+    }
+    fromFile.store(true);
+    longestLineCache.store(0);
+    fileName = name;
+    fileMapper.setFileName(name);
+    if (!fileMapper.mapReadOnly()) {
+        logError("XLineReaderDA::open, problems mapping file <$> !", name);
+        return false;
+    }
+    if (fileMapper.length() == 0)
+        return false;
+    if (fileMapper.mem() == nullptr) {
+        // An empty file maps to no memory: not worth a message.
+        if (fileMapper.length() == 0)
+            return false;
+        logError("XLineReaderDA::open, mem() == nullptr, file <$> !", name);
+        return false;
+    }
+    if (!lineReader.setMemory(&fileMapper, maxLineLength))
+        return false;
+    if (index) {
+        arLines = createLineInfos(true);
+        if (lineReader.faulted()) {
+            fileMapper.unMap();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool XLineReaderDA::openFile(const QFileInfo &file, std::uint64_t maxLineLength, bool index)
+{
+    return openFile(file.absoluteFilePath(), maxLineLength, index);
+}
+
+bool XLineReaderDA::setMemory(AbstractMemory *mem, std::uint64_t maxLineLength)
+{
+    if (!lineReader.setMemory(mem, maxLineLength))
+        return false;
+    fromFile.store(false);
+    m_cString.clear();
+    return true;
+}
+
+void XLineReaderDA::re_load(std::uint64_t maxLineLength)
+{
+    lineCount = 0;
+    wrapCount = 0;
+    if (fromFile.load() && !fileMapper.isMapped()) {
+        logError("XLineReaderDA::re_load, !fileMapper.isMapped()");
+        return;
+    }
+    lineReader.seekHome();
+    lineReader.setMaxLineLength(maxLineLength);
+    longestLineCache.store(0);
+    m_cString.clear();
+    arLines = createLineInfos(true);
+}
+
+std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
+{
+    std::vector<XLineInfo> records;
+    binaryFile.store(false);
+    const auto *base = reinterpret_cast<const unsigned char *>(lineReader.pMem);
+    const std::uint64_t size = lineReader.length();
+    if (base == nullptr || size == 0 || lineReader.faulted())
+        return records;
+    const std::uint64_t L = lineReader.maxLineLength();
+    const std::uint64_t start = lineReader.posMemory();
+
+    bool binary = false;
+    std::uint64_t estimate = 0;
+    std::uint64_t reached = start;
+    CutState st{lineCount, wrapCount, wrappedUTF8Extended};
+    // The vector is made outside the guarded body; inside it only grows,
+    // and faults can only come from reads of the block, never mid-growth.
+    const bool ok = SigbusGuard::run([&] {
+        binary = looksBinary(base, size);
+        estimate = estimateRecords(base + start, size - start, L);
+        records.reserve(estimate);
+        reached = cutRecords(base, start, size, L, wrap, st, records);
+    });
+    if (!ok) {
+        logError("XLineReaderDA::createLineInfos, the mapped data became unreadable (file truncated?), file <$>",
+                 fileName);
+        lineReader.m_faulted = true;
+        lineReader.pCurrent = lineReader.pEnd;
+        return std::vector<XLineInfo>();
+    }
+    binaryFile.store(binary);
+    lineCount = st.lineCount;
+    wrapCount = st.wrapCount;
+    wrappedUTF8Extended = st.wrappedExtended;
+    lineReader.pCurrent = lineReader.pMem + reached;
+    return records;
+}
+
+std::uint64_t XLineReaderDA::create_internal_line_infos()
+{
+    arLines = createLineInfos(true);
+    longestLineCache.store(0);
+    return arLines.size();
+}
+
+void XLineReaderDA::seekHome()
+{
+    lineReader.seekHome();
+    lineCount = 0;
+    wrapCount = 0;
+    wrappedUTF8Extended = false;
+}
+
+void XLineReaderDA::closeFile()
+{
+    if (fromFile.load() && fileMapper.isMapped())
+        fileMapper.unMap();
+}
+
+bool XLineReaderDA::isOpen() const
+{
+    return fromFile.load() ? fileMapper.isMapped() : true;
+}
+
+const char *XLineReaderDA::getMemory() const
+{
+    return (fromFile.load() && fileMapper.isMapped()) ? lineReader.getMemory() : nullptr;
+}
+
+std::uint64_t XLineReaderDA::countAllBytes() const
+{
+    return fromFile.load() && fileMapper.isMapped() ? fileMapper.length() : 0;
+}
+
+const XLineInfo &XLineReaderDA::lineInfoAt(std::uint64_t index) const
+{
+    return index < arLines.size() ? arLines[index] : defaultRecord();
+}
+
+bool XLineReaderDA::checkRecord(const XLineInfo &li, const char *msgA, const char *msgB, bool withRecord) const
+{
+    if (li.posMemory < 0 || !lineReader.isValidPos(std::uint64_t(li.posMemory))) {
+        logError(msgA, li.posMemory);
+        return false;
+    }
+    const std::uint64_t last = std::uint64_t(li.posMemory) + li.len - 1;
+    if (!lineReader.isValidPos(last)) {
+        logError(msgB, last, lineReader.length());
+        if (withRecord)
+            logError("li:$", li.toString());
+        return false;
+    }
+    if (fromFile.load() && !fileMapper.isMapped()) {
+        logError("XLineReaderDA::lineAt, file <$> is closed", fileName);
+        return false;
+    }
+    return true;
+}
+
+bool XLineReaderDA::copyOut(const XLineInfo &li, const char *what) const
+{
+    if (lineReader.faulted())
+        return false;
+    if (li.len > std::uint32_t(INT32_MAX)) {
+        logError("$, record too long for a text, $ bytes", what, li.len);
+        return false;
+    }
+    m_bytes.resize(int(li.len));
+    char *dst = m_bytes.data();
+    const char *src = lineReader.pMem + li.posMemory;
+    const std::uint32_t n = li.len;
+    if (!SigbusGuard::run([&] { std::memcpy(dst, src, n); })) {
+        logError("$, the mapped data became unreadable (file truncated?), file <$>", what, fileName);
+        lineReader.m_faulted = true;
+        return false;
+    }
+    return true;
+}
+
+QString XLineReaderDA::lineAt(const XLineInfo &li) const
+{
+    if (li.len == 0)
+        return QString();
+    if (!checkRecord(li, "XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
+            "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$", true))
+        return QString();
+    if (!copyOut(li, "XLineReaderDA::lineAt"))
+        return QString();
+    return QString::fromUtf8(m_bytes);
+}
+
+QString XLineReaderDA::lineAt(std::uint64_t index) const
+{
+    if (index >= arLines.size()) {
+        logError("XLineReaderDA::lineAt, index:$, allowed range:0-$", index, std::uint64_t(arLines.size()));
+        return QString();
+    }
+    const XLineInfo &li = arLines[index];
+    if (li.len == 0)
+        return QString();
+    if (!checkRecord(li, "XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:$",
+            "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$", false))
+        return QString();
+    if (!copyOut(li, "XLineReaderDA::lineAt"))
+        return QString();
+    if (!binaryFile.load())
+        return QString::fromUtf8(m_bytes);
+    QString text(m_bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char ch : qAsConst(m_bytes)) {
+        const auto b = static_cast<unsigned char>(ch);
+        *out++ = (b >= 0x20 && b <= 0x7F) ? QChar(b) : QChar('.');
+    }
+    return text;
+}
+
+namespace {
+
+// The first record in index order whose closed range holds pos. Records of an
+// index are in file order and ranges of neighbours touch, so a binary search
+// finds the candidate and a step back finds an earlier one that also holds it.
+const XLineInfo *findRecord(const std::vector<XLineInfo> &lines, std::int64_t pos)
+{
+    if (pos < 0 || lines.empty())
+        return nullptr;
+    auto it = std::upper_bound(lines.begin(), lines.end(), pos,
+        [](std::int64_t p, const XLineInfo &li) { return p < li.posMemory; });
+    if (it == lines.begin())
+        return nullptr;
+    --it;
+    // Walk back over earlier records whose closed range still reaches pos
+    // (a piece of a wrapped line ends where the next begins).
+    while (it != lines.begin() && (it - 1)->isInRange(std::uint64_t(pos)))
+        --it;
+    if (it->isInRange(std::uint64_t(pos)))
+        return &*it;
+    return nullptr;
+}
+
+} // namespace
+
+QString XLineReaderDA::lineAtRamPos(std::int64_t pos) const
+{
+    const XLineInfo *li = findRecord(arLines, pos);
+    return li ? lineAt(*li) : QString();
+}
+
+XLineInfo XLineReaderDA::lineInfoAtRamPos(std::int64_t pos) const
+{
+    const XLineInfo *li = findRecord(arLines, pos);
+    return li ? *li : XLineInfo();
+}
+
+const char *XLineReaderDA::cStringAt(const XLineInfo &li) const
+{
+    m_cString.clear();
+    if (li.len == 0)
+        return m_cString.constData();
+    if (!checkRecord(li, "XLineReaderDA::cStringAt, !lineReader.isValidPos(li.posMemory), pos:$",
+            "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:$, get_max pos:$", false))
+        return m_cString.constData();
+    if (!copyOut(li, "XLineReaderDA::cStringAt"))
+        return m_cString.constData();
+    const int nul = m_bytes.indexOf('\0');
+    m_cString = nul < 0 ? m_bytes : m_bytes.left(nul);
+    return m_cString.constData();
+}
+
+QString XLineReaderDA::midString(std::uint64_t start, std::uint64_t end) const
+{
+    if (fromFile.load() && !fileMapper.isMapped()) {
+        logError("XLineReaderDA::midString, file <$> is closed", fileName);
+        return QString();
+    }
+    return lineReader.midString(start, end);
+}
+
+std::uint64_t XLineReaderDA::longestLine() const
+{
+    std::uint64_t cached = longestLineCache.load();
+    if (cached == 0) {
+        for (const XLineInfo &li : arLines)
+            cached = std::max<std::uint64_t>(cached, li.len);
+        longestLineCache.store(cached);
+    }
+    return cached;
+}
+
+std::int64_t XLineReaderDA::file_to_screen(std::uint64_t index) const
+{
+    if (index >= arLines.size()) {
+        logError("XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), $ >=$", index,
+                 std::uint64_t(arLines.size()));
+        return -1;
+    }
+    // Physical line numbers never fall and grow by one per line, so the
+    // number of increases up to index is the difference to the first record.
+    return std::int64_t(arLines[index].lineNr - arLines.front().lineNr);
+}
+
+QString XLineReaderDA::toString(bool detailed) const
+{
+    if (fileName.isEmpty())
+        return QStringLiteral("file ???");
+    if (fromFile.load() && !fileMapper.isMapped())
+        return QStringLiteral("not open (XLineReaderDA)");
+    if (!detailed)
+        return xformat("lines:$", std::uint64_t(arLines.size()));
+    std::uint64_t consumed = 0;
+    std::uint64_t text = 0;
+    for (const XLineInfo &li : arLines) {
+        consumed += li.lenConsumed;
+        text += li.len;
+    }
+    return xformat("lines:$, bytesTotal:$, bytesInLines:$, longestLine:$", std::uint64_t(arLines.size()),
+                   format1000(std::int64_t(consumed)), format1000(std::int64_t(text)), longestLine());
+}
+
+} // namespace qel
