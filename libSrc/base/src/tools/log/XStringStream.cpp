@@ -1,5 +1,7 @@
 #include "qel/XStringStream.h"
 
+#include "qel/Logger.h"
+
 #include <QBuffer>
 #include <QTextCodec>
 
@@ -94,6 +96,11 @@ QString XStringStream::statusToString() const
         return QStringLiteral("WriteFailed");
     }
     return QStringLiteral("unknown");
+}
+
+void XStringStream::showStatus(unsigned indentation)
+{
+    logDebugIndented(indentation, "XStringStream, Status:$", statusToString());
 }
 
 void XStringStream::appendF(const char *text)

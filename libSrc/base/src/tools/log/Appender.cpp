@@ -1,0 +1,7 @@
+#include "qel/Appender.h"
+
+namespace qel {
+
+Appender::~Appender() = default;
+
+} // namespace qel
