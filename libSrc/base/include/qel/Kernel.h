@@ -1,0 +1,101 @@
+#pragma once
+
+#include "qel/BaseExport.h"
+#include "qel/KernelEvents.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+class QEvent;
+class QObject;
+
+namespace qel {
+
+// The application kernel: process-wide facts every part of the framework may
+// ask for, and the hand-over of work to the GUI thread. The application object
+// derives from it (besides Qt's application class) and calls filterQelEvents
+// first in its notify, so posted work runs while the GUI thread dispatches.
+class BASE_EXPORT Kernel
+{
+public:
+    Kernel(int &argc, char **argv, char **envp = nullptr, bool insertPlaceholder = false);
+    Kernel(const Kernel &) = default;
+    Kernel &operator=(const Kernel &) = default;
+    virtual ~Kernel();
+
+    virtual QString toString() const = 0;
+    virtual int execute();
+    virtual QString getApplicationPath() const;
+    virtual void quit();
+
+    // The last constructed kernel (null before the first one).
+    static Kernel *kernel() { return _kernel; }
+    static std::uint32_t getMainThreadID() { return mainThreadID; }
+    static QString companyName();
+    static void setCompanyName(const QString &name);
+    static void setRebootProgram(bool on) { atomicFlagReboot.store(on); }
+    static bool isRebootProgram() { return atomicFlagReboot.load(); }
+    static void set_debug_kernel_events(bool on) { KernelEvents::setDebug(on); }
+    static bool is_debug_kernel_events() { return KernelEvents::isDebug(); }
+
+    // On the GUI thread: runs the function at once (delay 0) or from a single-
+    // shot timer after the delay (clamped to INT_MAX ms). On any other thread:
+    // posts it to the application object; the delay is ignored. Functions
+    // posted from one thread run in the order posted.
+    static void runInGui(std::function<void()> function, std::uint64_t delayMs);
+
+    // Hands data and a function taking it to the GUI thread: called at once on
+    // the GUI thread, otherwise the data is moved into a posted event (the
+    // caller's object is left empty). `name` names the operation in debug lines.
+    template <typename T>
+    static void move_to_main_thread(const char *name, T &data, std::function<void(T &&)> function)
+    {
+        if (isGuiThreadForHandOver(name)) {
+            if (function)
+                function(std::move(data));
+            else
+                KernelEventsLog::emptyFunction(name);
+            return;
+        }
+        QMutexLocker lock(&mutexRunner);
+        postToApplication(new QelKernelEvent<T>(std::move(data), std::move(function)));
+    }
+
+    void show(unsigned indentation) const;
+
+protected:
+    static QString getOrganization();
+    static void setOrganization(const QString &name);
+    // Runs a kernel event (types 9000 and 9100); other events pass untouched.
+    // Always true; callers ignore the result.
+    bool filterQelEvents(QObject *receiver, QEvent *event);
+
+    static std::uint32_t mainThreadID;
+    static Kernel *_kernel;
+    static std::atomic<bool> atomicFlagReboot;
+    static QString strCompanyName;
+    static QMutex mutexRunner;
+
+private:
+    struct KernelEventsLog
+    {
+        static void emptyFunction(const char *name);
+    };
+    static bool isGuiThreadForHandOver(const char *name);
+    static void postToApplication(KernelEvents *event);
+};
+
+namespace qt {
+
+// True when there is no application object, else when the caller runs on the
+// application object's thread.
+BASE_EXPORT bool is_Gui_Thread();
+BASE_EXPORT void run_in_Gui_Thread(std::function<void()> function, std::uint32_t delayMs = 0);
+
+} // namespace qt
+} // namespace qel

@@ -1,0 +1,120 @@
+#include "qel/XThread.h"
+
+#include "qel/Logger.h"
+#include "qel/QelTime.h"
+
+#include <QThread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace qel {
+
+std::uint32_t getCurrentThreadID()
+{
+    return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+}
+
+// The operating-system thread that carries one run of an XThread.
+class HelperThread : public QThread
+{
+public:
+    explicit HelperThread(XThread *owner) : owner(owner) {}
+    ~HelperThread() override = default;
+
+protected:
+    void run() override { owner->carry(); }
+
+private:
+    XThread *owner;
+};
+
+XThread::XThread()
+{
+    state.set_flags_quiet(INITIALIZED);
+}
+
+XThread::~XThread()
+{
+    stopJoin();
+}
+
+QString XThread::toString() const
+{
+    return QStringLiteral("XTHREAD [%1]").arg(m_threadId.load());
+}
+
+void XThread::start()
+{
+    QMutexLocker lock(&m_mutex);
+    // A held carrier is running or finished and not joined yet.
+    if (m_carrier)
+        return;
+    // Mark the run before the carrier exists, so that a stop or join right
+    // after start sees it.
+    setRunning(true);
+    setJoined(false);
+    m_carrier = new HelperThread(this);
+    m_carrier->start(QThread::InheritPriority);
+}
+
+void XThread::stop()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_carrier && isRunning())
+        setRunning(false);
+}
+
+void XThread::join()
+{
+    HelperThread *carrier = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_carrier || isRunning() || isJoined())
+            return;
+        carrier = m_carrier;
+        m_carrier = nullptr;
+    }
+    carrier->wait();
+    delete carrier;
+    setJoined(true);
+}
+
+void XThread::stopJoin()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_carrier)
+            return;
+        if (isRunning())
+            setRunning(false);
+        else if (isJoined())
+            return;
+    }
+    join();
+}
+
+void XThread::carry()
+{
+    m_threadId.store(getCurrentThreadID());
+    run();
+    setRunning(false);
+    setFinished(true);
+    afterRun();
+}
+
+void XThread::run()
+{
+    logDebug("XThread::run - overwrite me");
+    while (isRunning()) {
+        xSleep(1000);
+        logDebug("XThread::run, *this thread has _threadId:$", m_threadId.load());
+    }
+    logDebug("XThread::~run - overwrite me");
+}
+
+void XThread::afterRun()
+{
+}
+
+} // namespace qel
