@@ -1,0 +1,91 @@
+#pragma once
+
+// Turns a folder tree into the flat list of files a search reads: lists the
+// tree (following links to folders, each folder entered once), counts what it
+// meets, and keeps the entries that pass a file filter, optionally shuffled.
+//
+// One thread scans; other threads may read the counters and set atomicStop
+// while it runs. Completed listings are kept in the process-wide `cacheDir`.
+
+#include "qel/BaseExport.h"
+#include "qel/XCacheDirInfo.h"
+#include "qel/XFileFilter.h"
+#include "qel/XFindStats.h"
+
+#if __has_include("qel/ArrayView.h")
+#include "qel/ArrayView.h"
+#define QEL_DIRINFO_HAS_ARRAYVIEW 1
+#endif
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <set>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace qel {
+
+class BASE_EXPORT XDirInfo
+{
+public:
+    XDirInfo() = default;
+    XDirInfo(const XDirInfo &other);
+    XDirInfo &operator=(const XDirInfo &other);
+
+    QString dirPath; // kept for the caller; scan_dir takes its path as an argument
+    std::atomic<std::uint32_t> countFiles{0};
+    std::atomic<std::int32_t> countTextFiles{0};
+    std::atomic<std::int32_t> countTextFilesSeen{0};
+    std::atomic<std::uint32_t> countDirs{0};
+    std::atomic<std::int64_t> countBytes{0};
+    std::atomic<std::int64_t> countTextBytes{0};
+    std::atomic<bool> atomicRefresh{false}; // drop the cached listing at the next scan
+    std::vector<QFileInfo> arFile;
+    // Both point into arFile and are emptied whenever arFile is rebuilt.
+    std::vector<QFileInfo *> ar_filtered_files;
+    std::vector<QFileInfo *> ar_text_files;
+    std::unordered_set<QString, QHashString> textExtensions;
+    std::atomic<bool> atomicStop{false};
+    bool hiddenFiles = false;
+
+    static XCacheDirInfo cacheDir;
+
+    // Lists the tree below `path`, or takes its listing from the cache.
+    void scan_dir(const QString &path);
+    void setupTextFiles();
+    bool isTextFile(const QString &path) const;
+    QStringList get_text_extensions() const;
+    XFindStats setup_filtered_files(const XFileFilter &filter, bool shuffle);
+    void shuffle_filtered_files();
+#ifdef QEL_DIRINFO_HAS_ARRAYVIEW
+    // Valid until the filtered list or the scanner changes.
+    ArrayView get_view_filtered_files();
+#endif
+    // One folder level, hidden entries included, folders first.
+    static std::vector<QFileInfo> get_flat_directory_info(const QString &path);
+
+    bool isHiddenFiles() const { return hiddenFiles; }
+    void setHiddenFiles(bool on) { hiddenFiles = on; }
+
+    QString toString() const;
+    void show_files(std::uint32_t indent) const;
+    void show_filtered_files(std::uint32_t indent) const;
+    void showTextFiles(std::uint32_t indent) const;
+
+protected:
+    void recursiveDirLoop(const QString &directory, bool recursive);
+
+private:
+    void copyListsFrom(const XDirInfo &other);
+    // Remembers a folder by (device, inode); false when it was entered before.
+    bool enterFolder(const QString &path);
+
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_visited;
+};
+
+} // namespace qel
