@@ -9,8 +9,10 @@
 // whose process-wide objects belong to a slot defines them here, at its slot,
 // not in its own source file.
 
+#include "FileTools_p.h"
 #include "qel/QelLibraries.h"
 #include "qel/QelVersion.h"
+#include "qel/XDelimiter.h"
 
 namespace qel {
 
@@ -77,8 +79,24 @@ std::function<const char *(uint32_t)> QelVersion::getQelLibName = &QelLibraries:
 // ---- 15. Stopwatch debug flag off.
 
 // ---- 16. Word and sentence delimiter sets (XDelimiter).
+const char *const XDelimiter::pDelimASCII = " \t{,;:./}()[]@\\+-*/%^#!?<>|&~=\"'`";
+const char *const XDelimiter::pDelimASCII_Sentence = ".!?";
+const QString XDelimiter::sDelimAscii = QString::fromLatin1(XDelimiter::pDelimASCII);
+const QString XDelimiter::sDelimAscii_Sentence = QString::fromLatin1(XDelimiter::pDelimASCII_Sentence);
+const std::vector<const char *> XDelimiter::arDelimChinese = {
+    "\u3002", "\uFF01", "\uFF0E", "\uFF0C", "\uFF1F", "\uFF1A", "\u2026", "\uFF08",
+    "\uFF09", "\u9AD8", "\u201D", "\u300A", "\u300B", "\u201C", "\u3000"};
+const QString XDelimiter::sDelimChinese = [] {
+    QString s;
+    for (const char *c : XDelimiter::arDelimChinese)
+        s += QString::fromUtf8(c);
+    return s;
+}();
+const QString XDelimiter::sDelimAll = XDelimiter::sDelimAscii + XDelimiter::sDelimChinese;
+const QString XDelimiter::sDelimAll_Sentence = XDelimiter::sDelimAscii_Sentence + XDelimiter::sDelimChinese;
 
 // ---- 17. The application name, empty.
+QString detail::applicationName;
 
 // ---- 18. Search engine: the directory listing cache (empty ordered map) and its mutex.
 

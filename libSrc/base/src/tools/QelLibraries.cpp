@@ -5,16 +5,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <cstdio>
-
-#if __has_include("qel/XError.h")
-#include "qel/XError.h"
-#define QEL_LIBS_HAVE_XERROR 1
-#endif
-#if __has_include("qel/Logger.h")
 #include "qel/Logger.h"
-#define QEL_LIBS_HAVE_LOGGER 1
-#endif
+#include "qel/XError.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace qel {
 
@@ -24,13 +19,7 @@ namespace {
 // the console.
 void printDirect(const QString &text)
 {
-#ifdef QEL_LIBS_HAVE_LOGGER
     Logger::printToCout(text);
-#else
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fprintf(stdout, "%s\n", bytes.constData());
-    std::fflush(stdout);
-#endif
 }
 
 // Registration and the first look-up are start-up work, but the logger thread
@@ -45,15 +34,7 @@ QMutex &registryMutex()
 
 void QelLibraries::addLib(uint32_t id, const char *libName)
 {
-#ifdef QEL_LIBS_HAVE_XERROR
     QEL_CHECK_NULL(libName);
-#else
-    if (!libName) {
-        std::fprintf(stdout, "nullptr: libName == NULL %s LINE:%d\n", __FILE__, __LINE__);
-        std::fflush(stdout);
-        std::_Exit(1);
-    }
-#endif
     const QByteArray name(libName);
     if (name.length() > MAX_NAME_LENGTH) {
         printDirect(QStringLiteral("QelLibraries::addLib, libName.length() > 128 bytes !"));
