@@ -1,0 +1,166 @@
+#pragma once
+
+#include "qel/BaseExport.h"
+#include "qel/MD5.h"
+#include "qel/XAtomic.h"
+#include "qel/XNodeIterator.h"
+#include "qel/XRecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stack>
+
+namespace qel {
+
+class XmlNodeCreator;
+
+// How moveWithinStack moves a child.
+enum STACKING { STACK_UP = 0, STACK_DOWN = 1, STACK_TOP = 2, STACK_BOTTOM = 3 };
+
+// An element of an XML document tree: an attribute record with a type, a text,
+// owned children in order, a parent and, on the root, the source file.
+// Siblings added through addNode/addNodes/createNode never share type and a
+// non-empty name (the reader and deepCopy don't check; checkDuplicateNames
+// reports). A tree has no lock: it belongs to the thread that built it.
+class BASE_EXPORT XNode : public XRecord
+{
+public:
+    using NodeList = QList<XNode *>;
+    using Visitor = std::function<bool(XNode *node, int depth)>;
+
+    static XAtomic<bool> atomicFlagDebug;
+    static XAtomic<bool> atomicWriteFullEmptyTags;
+
+    XNode();
+    ~XNode() override;
+    XNode(const XNode &) = delete;
+    XNode &operator=(const XNode &) = delete;
+
+    // XRecord
+    void showContents(unsigned indentation, unsigned levelBits,
+                      const KeyValueFormatter &formatter = kvAsString) const override;
+    QString realTypeAsString() const override;
+    // Empties the child list without deleting the children; attributes stay.
+    void clear() override;
+
+    virtual void show_pure_console(unsigned indentation) const;
+    virtual QString toStringForQTreeView() const;
+    virtual bool checkDuplicateNames() const;
+    virtual bool initializeContents();
+    virtual XNode *createNode(const QString &type, const QString &name = QString(), XmlNodeCreator *creator = nullptr);
+
+    // Creating, copying, deleting
+    static XNode *createRoot(const QString &type, const QString &name = QString(), XmlNodeCreator *creator = nullptr);
+    XNode *deepCopy(XmlNodeCreator *creator = nullptr) const;
+    void deleteChildren();
+
+    // The child list
+    bool addNode(XNode *node, bool checkInside = true);
+    void addNodes(const NodeList &nodes);
+    void insertNodeAt(XNode *node, int index);
+    void setNodeAt(XNode *node, int index);
+    bool removeAt(int index, bool del);
+    bool removeNode(XNode *node, bool del);
+    void removeNodes(const NodeList &nodes, bool del);
+    XNode *moveWithinStack(XNode *child, STACKING how);
+    bool swap(XNode *a, XNode *b);
+    static void moveAttributes(XNode *target, XNode *source);
+    static void moveChildren(XNode *target, XNode *source);
+
+    // Lookup among the children
+    XNode *nodeAt(int index) const;
+    int size() const { return m_children.size(); }
+    int countChildren() const { return m_children.size(); }
+    NodeList &children() { return m_children; }
+    const NodeList &children() const { return m_children; }
+    bool hasChildren() const { return !m_children.isEmpty(); }
+    bool checkRangeWithinChildren(int index) const { return index >= 0 && index < m_children.size(); }
+    int indexOf(const XNode *child) const;
+    int indexOfParent() const;
+    int childNumber() const;
+    static int _indexOf(const NodeList &list, const XNode *node);
+    static bool _contains(const NodeList &list, const XNode *node);
+    bool containsNode(const XNode *node) const;
+    bool containsNodeRecursive(const XNode *node) const;
+    bool containsNode_Name(const QString &name) const;
+    bool hasChildWithName(const QString &name) const { return containsNode_Name(name); }
+    bool containsNode_Type_Name(const QString &type, const QString &name) const;
+    NodeList children_by_Type(const QString &type) const;
+    NodeList getTypedChildren(const QString &type) const { return children_by_Type(type); }
+    int getCountTypedChildren(const QString &type) const;
+    bool getChildrenAttribute(const QString &key, QStringList &values) const;
+    XNode *nodeAfter(const XNode *child, bool sameType);
+    const XNode *nodeAfter(const XNode *child, bool sameType) const;
+    XNode *nodeBefore(const XNode *child, bool sameType);
+    const XNode *nodeBefore(const XNode *child, bool sameType) const;
+
+    XNodeIterator begin() const { return XNodeIterator(0, this); }
+    XNodeIterator end() const { return XNodeIterator(m_children.size(), this); }
+
+    // Navigation and positions
+    XNode *parent() const { return m_parent; }
+    XNode *root();
+    const XNode *root() const;
+    bool isRoot() const { return m_parent == nullptr; }
+    int getDepth() const;
+    std::stack<XNode *> getStackToRoot();
+    void getNodePosition(std::stack<int> &positions) const;
+    XNode *nodeFromStackPos(std::stack<int> &positions);
+    QString getStringBottomUp(const QString &key, const QString &defaultValue) const;
+    void iterateTree(const Visitor &visit);
+    int sizeRecursive(bool withSelf) const;
+
+    // Type and text
+    const QString &getType() const { return m_type; }
+    void setType(const QString &type) { m_type = type; }
+    bool isType(const QString &type) const { return m_type == type; }
+    bool isSameType(const XNode *other) const { return other && other->m_type == m_type; }
+    const QString &getText() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
+    bool hasText() const { return !m_text.isEmpty(); }
+    bool isText(const QString &text) const;
+    bool isTypeName(const QString &token) const;
+
+    // The source file of a document (on the root).
+    const QString &getFile() const { return m_file; }
+    void setFileField(const QString &file) { m_file = file; }
+
+    // Names and ids
+    QString createUniqueName(const QString &base) const;
+    qint64 ID() const;
+    bool hasID() const;
+    bool isID(qint64 id) const;
+    bool setID(qint64 id);
+    XNode *nodeFromID(qint64 id) const;
+    NodeList nodesFromIDs() const;
+    int nodesFromIDs(NodeList &list) const;
+
+    // Other
+    bool getSetBool(const QString &key, bool defaultValue);
+    void set_pointer(const void *pointer);
+    void *pointer() const;
+    void remove_all_pointer();
+    MD5 getMD5(bool withChildren) const;
+    void _getMD5(MD5 &md5, bool withChildren) const;
+
+protected:
+    // The display line of showContents and show_pure_console.
+    QString contentsLine(const KeyValueFormatter &formatter) const;
+
+private:
+    bool iterateChildren(const Visitor &visit, int depth);
+
+    NodeList m_children;
+    QString m_type;
+    XNode *m_parent = nullptr;
+    QString m_text;
+    QString m_file;
+};
+
+// Ends the process when `node` is null: stops the logger, pauses 200 ms, exits with 1.
+BASE_EXPORT void CHECK_NODE(const char *before, const XNode *node, const char *after);
+
+} // namespace qel

@@ -1,0 +1,7 @@
+#include "qel/XNodeInfoCollector.h"
+
+namespace qel {
+
+XNodeInfoCollector::~XNodeInfoCollector() = default;
+
+} // namespace qel

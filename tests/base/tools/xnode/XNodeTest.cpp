@@ -1,0 +1,440 @@
+#include "qel/XNode.h"
+#include "qel/XNodeInfoCollectorStandard.h"
+#include "qel/XmlNodeCreator.h"
+
+#include "kit/ChildProcess.h"
+#include "kit/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <memory>
+
+using qel::XNode;
+
+namespace {
+
+XNode *child(XNode &parent, const QString &type, const QString &name = QString())
+{
+    XNode *node = XNode::createRoot(type, name);
+    EXPECT_TRUE(parent.addNode(node)) << qPrintable(type + "@" + name);
+    return node;
+}
+
+TEST(XNodeChildren, UniqueTypeAndNameAmongSiblings)
+{
+    kit::LogCapture log;
+    XNode root;
+    child(root, "Item", "a");
+    child(root, "Other", "a");
+    child(root, "Item");
+    child(root, "Item");
+
+    std::unique_ptr<XNode> clash(XNode::createRoot("Item", "a"));
+    EXPECT_FALSE(root.addNode(clash.get()));
+    EXPECT_EQ(clash->parent(), nullptr);
+    EXPECT_EQ(root.createNode("Item", "a"), nullptr);
+    EXPECT_EQ(root.createNode("", "z"), nullptr);
+    XNode *created = root.createNode("Item", "b");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->parent(), &root);
+    EXPECT_EQ(root.size(), 5);
+
+    XNode *inside = root.nodeAt(2);
+    EXPECT_FALSE(root.addNode(inside, true));
+    EXPECT_EQ(root.size(), 5);
+
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XNode::addNode, nodes name must be unique, name is 'a'"));
+    EXPECT_TRUE(log.contains("XNode::createNode - name must be unique, return nullptr"));
+    EXPECT_TRUE(log.contains("XNode::createNode - type == '' not allowed, return nullptr"));
+    EXPECT_TRUE(log.contains("XNode::addNode, node already inside container !"));
+}
+
+TEST(XNodeChildren, IndexRangesAndMessages)
+{
+    kit::LogCapture log;
+    XNode empty;
+    std::unique_ptr<XNode> loose(new XNode);
+    empty.insertNodeAt(loose.get(), 0);
+    EXPECT_EQ(empty.size(), 0);
+
+    XNode root;
+    XNode *a = child(root, "A");
+    XNode *b = child(root, "B");
+    XNode *c = child(root, "C");
+    EXPECT_FALSE(root.removeAt(5, true));
+    EXPECT_EQ(root.nodeAt(3), nullptr);
+    EXPECT_EQ(root.nodeAt(-1), nullptr);
+
+    root.insertNodeAt(loose.get(), 1);
+    XNode *inserted = loose.release();
+    EXPECT_EQ(root.indexOf(inserted), 1);
+    EXPECT_EQ(inserted->parent(), &root);
+    root.insertNodeAt(inserted, 0); // already inside
+    EXPECT_EQ(root.size(), 4);
+
+    std::unique_ptr<XNode> replacement(new XNode);
+    root.setNodeAt(replacement.get(), 1);
+    std::unique_ptr<XNode> replaced(inserted);
+    EXPECT_EQ(root.nodeAt(1), replacement.release());
+    root.setNodeAt(a, 2); // owned twice
+    EXPECT_EQ(root.nodeAt(2), b);
+
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XNode::insertNodeAt - index:0 not valid - must be >= 0 && <= -1"));
+    EXPECT_TRUE(log.contains("XNode::removeAt, index:5 out of range 0-2"));
+    EXPECT_TRUE(log.contains("XNode::nodeAt, 3 out of range 0-3"));
+    EXPECT_TRUE(log.contains("XNode::insertNodeAt - node already inside !"));
+    EXPECT_TRUE(log.contains("XNode::setNodeAt - node already owned"));
+    (void)c;
+}
+
+TEST(XNodeChildren, MoveWithinStack)
+{
+    XNode root;
+    XNode *a = child(root, "T", "a");
+    XNode *b = child(root, "T", "b");
+    XNode *c = child(root, "T", "c");
+    const auto order = [&root] {
+        QString s;
+        for (XNode *n : root.children())
+            s += n->getName();
+        return s;
+    };
+    EXPECT_EQ(root.moveWithinStack(a, qel::STACK_UP), nullptr);
+    EXPECT_EQ(order(), "abc");
+    EXPECT_EQ(root.moveWithinStack(a, qel::STACK_DOWN), b);
+    EXPECT_EQ(order(), "bac");
+    EXPECT_EQ(root.moveWithinStack(c, qel::STACK_DOWN), nullptr);
+    EXPECT_EQ(root.moveWithinStack(c, qel::STACK_TOP), nullptr);
+    EXPECT_EQ(order(), "cba");
+    EXPECT_EQ(root.moveWithinStack(c, qel::STACK_BOTTOM), nullptr);
+    EXPECT_EQ(order(), "bac");
+    EXPECT_TRUE(root.swap(b, c));
+    EXPECT_EQ(order(), "cab");
+    XNode stranger;
+    EXPECT_FALSE(root.swap(b, &stranger));
+    EXPECT_EQ(root.moveWithinStack(&stranger, qel::STACK_UP), nullptr);
+}
+
+TEST(XNodeChildren, MoveChildrenKeepsRefusedOnes)
+{
+    kit::LogCapture log;
+    XNode target;
+    XNode source;
+    child(target, "T", "x");
+    child(source, "T", "x");
+    XNode *y = child(source, "T", "y");
+    XNode::moveChildren(&target, &source);
+    EXPECT_EQ(target.size(), 2);
+    EXPECT_EQ(y->parent(), &target);
+    ASSERT_EQ(source.size(), 1);
+    EXPECT_EQ(source.nodeAt(0)->getName(), "x");
+    EXPECT_EQ(source.nodeAt(0)->parent(), &source);
+
+    source.setString("k", "v");
+    XNode::moveAttributes(&target, &source);
+    EXPECT_EQ(target.getString("k"), "v");
+    EXPECT_FALSE(source.hasAttributes());
+}
+
+TEST(XNodeChildren, AddNodesRefusesNodesOwnedElsewhere)
+{
+    kit::LogCapture log;
+    XNode first;
+    XNode second;
+    XNode *owned = child(first, "T");
+    XNode *fresh = new XNode;
+    second.addNodes({owned, fresh, fresh});
+    EXPECT_EQ(second.size(), 1);
+    EXPECT_EQ(owned->parent(), &first);
+    EXPECT_EQ(fresh->parent(), &second);
+}
+
+// Random edits of a small forest; AddressSanitizer reports any leak, double
+// free or use of a stale parent.
+TEST(XNodeChildren, RandomEditsKeepOwnership)
+{
+    kit::LogCapture log;
+    QRandomGenerator random(4711);
+    std::unique_ptr<XNode> roots[2] = {std::unique_ptr<XNode>(new XNode), std::unique_ptr<XNode>(new XNode)};
+    std::vector<XNode *> loose;
+    const auto all = [&roots] {
+        std::vector<XNode *> nodes;
+        for (auto &root : roots) {
+            root->iterateTree([&nodes](XNode *n, int) {
+                nodes.push_back(n);
+                return true;
+            });
+        }
+        return nodes;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        std::vector<XNode *> nodes = all();
+        nodes.push_back(roots[0].get());
+        nodes.push_back(roots[1].get());
+        XNode *target = nodes[random.bounded(int(nodes.size()))];
+        const QString name = random.bounded(3) == 0 ? QString() : QString::number(random.bounded(4));
+        switch (random.bounded(9)) {
+        case 0:
+            target->createNode("T", name);
+            break;
+        case 1: {
+            XNode *node = XNode::createRoot("T", name);
+            if (!target->addNode(node))
+                delete node;
+            break;
+        }
+        case 2:
+            if (target->hasChildren())
+                target->removeAt(random.bounded(target->size()), true);
+            break;
+        case 3:
+            if (target->hasChildren()) {
+                XNode *taken = target->nodeAt(random.bounded(target->size()));
+                target->removeNode(taken, false);
+                loose.push_back(taken);
+            }
+            break;
+        case 4:
+            if (!loose.empty() && target->hasChildren()) {
+                XNode *node = loose.back();
+                if (!node->containsNodeRecursive(target) && node != target) {
+                    loose.pop_back();
+                    target->insertNodeAt(node, random.bounded(target->size()));
+                    if (node->parent() != target || !target->containsNode(node))
+                        loose.push_back(node);
+                }
+            }
+            break;
+        case 5:
+            if (target->size() > 1)
+                target->moveWithinStack(target->nodeAt(random.bounded(target->size())),
+                    static_cast<qel::STACKING>(random.bounded(4)));
+            break;
+        case 6: {
+            XNode *other = nodes[random.bounded(int(nodes.size()))];
+            if (other != target && !other->containsNodeRecursive(target) && !target->containsNodeRecursive(other))
+                XNode::moveChildren(target, other);
+            break;
+        }
+        case 7: {
+            std::unique_ptr<XNode> copy(target->deepCopy());
+            EXPECT_EQ(copy->sizeRecursive(true), target->sizeRecursive(true));
+            EXPECT_EQ(copy->getMD5(true).toString(), target->getMD5(true).toString());
+            break;
+        }
+        case 8:
+            if (random.bounded(20) == 0)
+                target->deleteChildren();
+            break;
+        }
+        for (XNode *node : all())
+            ASSERT_TRUE(node->parent() && node->parent()->containsNode(node));
+    }
+    for (XNode *node : loose)
+        delete node;
+}
+
+TEST(XNodeNavigation, PositionsRoundTripOverRandomTrees)
+{
+    QRandomGenerator random(7);
+    XNode root;
+    std::vector<XNode *> nodes{&root};
+    for (int i = 0; i < 500; ++i) {
+        XNode *parent = nodes[random.bounded(int(nodes.size()))];
+        nodes.push_back(parent->createNode("N"));
+    }
+    for (XNode *node : nodes) {
+        std::stack<int> positions;
+        node->getNodePosition(positions);
+        EXPECT_EQ(int(positions.size()), node->getDepth());
+        EXPECT_EQ(root.nodeFromStackPos(positions), node);
+        EXPECT_TRUE(positions.empty());
+        EXPECT_EQ(node->root(), &root);
+        EXPECT_EQ(node->getStackToRoot().top(), &root);
+    }
+    std::stack<int> bad;
+    bad.push(10000);
+    EXPECT_EQ(root.nodeFromStackPos(bad), nullptr);
+    EXPECT_EQ(root.sizeRecursive(true), 501);
+}
+
+TEST(XNodeNavigation, IterateTreeSkipsSubtreeAndLaterSiblings)
+{
+    XNode root;
+    XNode *first = child(root, "A", "1");
+    child(*first, "A", "1.1");
+    XNode *second = child(root, "A", "2");
+    child(*second, "A", "2.1");
+    child(root, "A", "3");
+    QStringList seen;
+    root.iterateTree([&seen](XNode *node, int depth) {
+        seen << node->getName() + ":" + QString::number(depth);
+        return node->getName() != "2";
+    });
+    EXPECT_EQ(seen, QStringList({"1:0", "1.1:1", "2:0"}));
+}
+
+TEST(XNodeNavigation, SiblingsAndBottomUpValues)
+{
+    XNode root;
+    root.setString("colour", "red");
+    XNode *a = child(root, "A");
+    XNode *b = child(root, "B");
+    XNode *a2 = child(root, "A");
+    EXPECT_EQ(root.nodeAfter(a, false), b);
+    EXPECT_EQ(root.nodeAfter(a, true), a2);
+    EXPECT_EQ(root.nodeBefore(a2, true), a);
+    EXPECT_EQ(root.nodeBefore(a, false), nullptr);
+    EXPECT_EQ(root.getCountTypedChildren("A"), 2);
+    EXPECT_EQ(b->getStringBottomUp("colour", "none"), "red");
+    EXPECT_EQ(b->getStringBottomUp("size", "none"), "none");
+    EXPECT_EQ(root.indexOfParent(), -1);
+    EXPECT_EQ(root.childNumber(), 0);
+    EXPECT_EQ(a2->indexOfParent(), 2);
+    int visited = 0;
+    for (XNode *node : root) {
+        EXPECT_EQ(node->parent(), &root);
+        ++visited;
+    }
+    EXPECT_EQ(visited, 3);
+}
+
+TEST(XNodeText, TypeNameAndTextTests)
+{
+    XNode node;
+    node.setType("Item");
+    node.setName("a");
+    const struct
+    {
+        const char *token;
+        bool match;
+    } rows[] = {{"Item", true}, {"Item@a", true}, {"Item@b", false}, {"Other@a", false}, {"@a", false},
+        {"Item@", false}, {"Item@a@b", false}};
+    for (const auto &row : rows)
+        EXPECT_EQ(node.isTypeName(row.token), row.match) << row.token;
+
+    node.setText("a\r\n    b");
+    EXPECT_TRUE(node.isText("a\nb"));
+    EXPECT_FALSE(node.isText("a b"));
+    EXPECT_FALSE(node.isText(""));
+    node.setText("same");
+    EXPECT_TRUE(node.isText("same"));
+}
+
+TEST(XNodeIds, NamesIdsAndDuplicates)
+{
+    kit::LogCapture log;
+    XNode root;
+    XNode *a = child(root, "Window", "main");
+    XNode *b = child(root, "Dialog", "main1");
+    EXPECT_EQ(root.createUniqueName("fresh"), "fresh");
+    EXPECT_NE(root.createUniqueName("main"), "main");
+    EXPECT_FALSE(root.containsNode_Name(root.createUniqueName("main")));
+
+    EXPECT_TRUE(a->setID(7));
+    EXPECT_FALSE(b->setID(7));
+    EXPECT_TRUE(root.setID(7));
+    EXPECT_EQ(root.nodeFromID(7), a);
+    EXPECT_EQ(root.nodeFromID(8), nullptr);
+    EXPECT_EQ(b->ID(), -1);
+    EXPECT_EQ(root.nodesFromIDs().size(), 1);
+
+    EXPECT_FALSE(root.checkDuplicateNames());
+    XNode *deep = child(*b, "Item", "x");
+    XNode *clash = XNode::createRoot("Item", "x");
+    b->children().append(clash); // as the reader does, without the check
+    EXPECT_TRUE(root.checkDuplicateNames());
+    (void)deep;
+
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XNode::setID, id:7 already present !"));
+    EXPECT_TRUE(log.contains("XNode::checkDuplicateNames - 'Item@x' already exists !"));
+}
+
+TEST(XNodeIds, DigestAndPointers)
+{
+    XNode a;
+    XNode b;
+    a.setType("One");
+    b.setType("Two");
+    a.setString("k", "v");
+    b.setString("k", "v");
+    EXPECT_EQ(a.getMD5(false).toString(), b.getMD5(false).toString());
+    a.setText("Отчёт");
+    b.setText("Отчет");
+    EXPECT_NE(a.getMD5(false).toString(), b.getMD5(false).toString());
+    // Latin-1 texts keep their digest: "é" is fed as the single byte E9.
+    XNode latin;
+    latin.setText(QString::fromUtf8("é"));
+    const QByteArray expected = QCryptographicHash::hash(QByteArray("\xE9"), QCryptographicHash::Md5).toHex();
+    EXPECT_EQ(latin.getMD5(false).toString().toLower().remove(' ').toLatin1(), expected);
+
+    int local = 0;
+    XNode *c = child(a, "C");
+    c->set_pointer(&local);
+    a.set_pointer(&local);
+    EXPECT_EQ(c->pointer(), &local);
+    c->remove_all_pointer();
+    EXPECT_EQ(c->pointer(), nullptr);
+    EXPECT_EQ(a.pointer(), nullptr);
+}
+
+TEST(XNodeDisplay, ContentsLineAndTreeViewText)
+{
+    XNode node;
+    node.setType("Window");
+    node.setString("b", "2");
+    node.setString("a", "1");
+    node.setString("title64", "SGVsbG8=");
+    node.setText(" hi ");
+    child(node, "X");
+    EXPECT_EQ(node.toStringForQTreeView(), "Window, a='1', b='2', title64='SGVsbG8=', {hi}");
+    qel::XNodeInfoCollectorStandard::collectorStandard.setNode(&node);
+    EXPECT_EQ(qel::XNodeInfoCollectorStandard::collectorStandard.toString(), node.toStringForQTreeView());
+    qel::XNodeInfoCollectorStandard::collectorStandard.setNode(nullptr);
+
+    kit::LogCapture log;
+    node.showContents(0, 0x20);
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("<Window> [1] {a: '1', b: '2', title64: 'Hello'} \" hi \""));
+    EXPECT_TRUE(log.contains("<X> [0]"));
+}
+
+TEST(XNodeCopy, DeepCopyKeepsEverything)
+{
+    XNode root;
+    root.setType("Doc");
+    root.setFileField("/tmp/doc.xml");
+    root.setText("body");
+    XNode *a = child(root, "Item", "a");
+    a->setString("k", "v");
+    root.children().append(XNode::createRoot("Item", "a")); // a duplicate the reader may build
+    std::unique_ptr<XNode> copy(root.deepCopy());
+    EXPECT_EQ(copy->getType(), "Doc");
+    EXPECT_EQ(copy->getFile(), "/tmp/doc.xml");
+    EXPECT_EQ(copy->getText(), "body");
+    ASSERT_EQ(copy->size(), 2);
+    EXPECT_EQ(copy->nodeAt(0)->getString("k"), "v");
+    EXPECT_EQ(copy->nodeAt(1)->getName(), "a");
+    EXPECT_EQ(copy->nodeAt(1)->parent(), copy.get());
+    EXPECT_EQ(copy->getMD5(true).toString(), root.getMD5(true).toString());
+}
+
+TEST(XNodeFatal, NullChildEndsTheProcess)
+{
+    if (kit::isChild()) {
+        XNode root;
+        root.addNode(nullptr);
+        return;
+    }
+    const kit::ChildResult result = kit::runSelf("XNodeFatal.NullChildEndsTheProcess");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains("node == NULL")) << result.out.constData();
+}
+
+} // namespace
