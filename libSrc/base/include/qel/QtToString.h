@@ -47,6 +47,19 @@ BASE_EXPORT QString toString(const QTime &value);
 BASE_EXPORT QString toString(const QUrl &value);
 BASE_EXPORT QString toString(const QVariant &value);
 
+// "yyyy/MM/dd hh:mm:ss,zzz" with the time, "yyyy/MM/dd" without; the one-argument form has the time.
+BASE_EXPORT QString toString(const QDateTime &value, bool withTime);
+// Left, top and the corner after the last pixel: left + width, top + height.
+BASE_EXPORT QString to_string_rect_as_coord(const QRect &value);
+BASE_EXPORT QString to_string_rect_as_coord(const QRectF &value);
+// The short type name of a variant ("int", "rectF", "unknown type:67").
+BASE_EXPORT QString variantTypeAsString(const QVariant &value);
+// Every byte as an unsigned decimal number, joined by ", " ("1, 2, 255").
+BASE_EXPORT QString asString(const QByteArray &bytes);
+// The reverse of asString: numbers separated by commas and blanks, each kept
+// to its low 8 bits; a token that is no number gives 0.
+BASE_EXPORT QByteArray fromString(const QString &text);
+
 // Marks the types whose `$` text form is qel::qt::toString. Exact types only:
 // many Qt types convert to QVariant implicitly and must not be caught by it.
 template <typename T> struct HasQtTextForm : std::false_type {};
