@@ -1,10 +1,13 @@
 #pragma once
 
+#include "qel/ArgsEnv.h"
 #include "qel/BaseExport.h"
+#include "qel/CommandLine.h"
 #include "qel/KernelEvents.h"
 
 #include <QMutex>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 #include <cstdint>
@@ -16,11 +19,21 @@ class QObject;
 
 namespace qel {
 
+// Program, command and items of a kernel, for choosing and starting a context.
+struct BASE_EXPORT StartTestParameter
+{
+    QString program;
+    QString command;
+    QVector<CommandLineItem> items;
+
+    void show(unsigned indentation) const;
+};
+
 // The application kernel: process-wide facts every part of the framework may
 // ask for, and the hand-over of work to the GUI thread. The application object
 // derives from it (besides Qt's application class) and calls filterQelEvents
 // first in its notify, so posted work runs while the GUI thread dispatches.
-class BASE_EXPORT Kernel
+class BASE_EXPORT Kernel : public CommandLine
 {
 public:
     Kernel(int &argc, char **argv, char **envp = nullptr, bool insertPlaceholder = false);
@@ -68,6 +81,28 @@ public:
 
     void show(unsigned indentation) const;
 
+    // --- command-line half ------------------------------------------------
+    // The kernel is also the parsed command line; toString(format) is its text.
+    using CommandLine::toString;
+
+    // The argument count and vector the kernel parsed (with "PlaceHolder"
+    // inserted when asked); written once by the constructor, read-only after.
+    static int argc;
+    static char **argv;
+    // The arguments and environment captured at start.
+    static ArgsEnv &getArgsEnv() { return argsEnv; }
+    static void setArgsEnv(const ArgsEnv &args) { argsEnv = args; }
+    static void moveArgsEnv(const ArgsEnv &args) { argsEnv = args; }
+    // Replaces the process by a new start with the captured arguments and
+    // environment. Returns only when that fails: false, with an ERROR line.
+    static bool rebootProgram();
+    // This kernel's command: the name of the context to run.
+    QString testName() const { return getCommand(); }
+    // The command of the last constructed kernel; empty without one.
+    static QString theTestName();
+    StartTestParameter getStartTestParameter() const;
+    void showArgcArgv(unsigned indentation) const;
+
 protected:
     static QString getOrganization();
     static void setOrganization(const QString &name);
@@ -80,8 +115,12 @@ protected:
     static std::atomic<bool> atomicFlagReboot;
     static QString strCompanyName;
     static QMutex mutexRunner;
+    static ArgsEnv argsEnv;
 
 private:
+    // Constructor steps for the command line: placeholder, class-wide
+    // arguments, cmdMain, parsing and the captured arguments and environment.
+    void initCommandLine(int &argCount, char **argVector, char **envp, bool insertPlaceholder);
     struct KernelEventsLog
     {
         static void emptyFunction(const char *name);

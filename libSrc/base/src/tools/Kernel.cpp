@@ -20,10 +20,7 @@ QMutex Kernel::mutexRunner;
 
 Kernel::Kernel(int &argc, char **argv, char **envp, bool insertPlaceholder)
 {
-    (void)argc;
-    (void)argv;
-    (void)envp;
-    (void)insertPlaceholder;
+    initCommandLine(argc, argv, envp, insertPlaceholder);
     mainThreadID = getCurrentThreadID();
     _kernel = this;
     setOrganization(strCompanyName);
