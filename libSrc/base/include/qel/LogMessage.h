@@ -68,6 +68,8 @@ public:
     void setSequenceNumber(std::uint32_t number) { m_sequence = number; }
     std::uint32_t getThreadID() const { return m_threadID; }
     const QelTime &getTime() const { return m_time; }
+    // For messages rebuilt from elsewhere (a stream, a regression run).
+    void setTime(const QelTime &time) { m_time = time; }
     bool isMainThread() const { return m_mainThread; }
 
     std::uint32_t getSpace() const { return m_space; }
