@@ -168,7 +168,7 @@ QString XLineReader::midString(std::uint64_t posStart, std::uint64_t posEnd) con
         m_faulted = true;
         return QString();
     }
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 XUTF8_Detector XLineReader::detect_UTF8(std::uint64_t n) const

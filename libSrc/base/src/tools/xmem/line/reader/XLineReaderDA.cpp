@@ -398,7 +398,7 @@ QString XLineReaderDA::lineAt(const XLineInfo &li) const
         return QString();
     if (!copyOut(li, "XLineReaderDA::lineAt"))
         return QString();
-    return QString::fromUtf8(m_bytes);
+    return QString::fromUtf8(m_bytes.constData(), m_bytes.size());
 }
 
 QString XLineReaderDA::lineAt(std::uint64_t index) const
@@ -416,7 +416,7 @@ QString XLineReaderDA::lineAt(std::uint64_t index) const
     if (!copyOut(li, "XLineReaderDA::lineAt"))
         return QString();
     if (!binaryFile.load())
-        return QString::fromUtf8(m_bytes);
+        return QString::fromUtf8(m_bytes.constData(), m_bytes.size());
     QString text(m_bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (const char ch : qAsConst(m_bytes)) {

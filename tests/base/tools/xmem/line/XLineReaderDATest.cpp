@@ -1,0 +1,432 @@
+#include "LogCapture.h"
+
+#include "qel/XByteArray.h"
+#include "qel/XLineReaderDA.h"
+
+#include <kit/TempDir.h>
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <random>
+
+namespace {
+
+using qel::XLineInfo;
+using qel::XLineReaderDA;
+
+// A block and a reader over it, indexed with soft wrap.
+struct Indexed
+{
+    Indexed(const QByteArray &bytes, std::uint64_t maxLength)
+        : block(bytes)
+        , reader(&block, maxLength, true)
+    {
+    }
+    qel::XByteArray block;
+    XLineReaderDA reader;
+};
+
+struct Rec
+{
+    std::int64_t pos;
+    std::uint32_t len, consumed;
+    std::uint64_t lineNr;
+    std::int32_t wrapPart;
+    bool lineFeed;
+};
+
+void expectRecords(const XLineReaderDA &reader, const std::vector<Rec> &want, const char *name)
+{
+    ASSERT_EQ(reader.countLines(), want.size()) << name;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const XLineInfo &li = reader.lineInfoAt(i);
+        const Rec &w = want[i];
+        EXPECT_EQ(li.posMemory, w.pos) << name << " record " << i;
+        EXPECT_EQ(li.len, w.len) << name << " record " << i;
+        EXPECT_EQ(li.lenConsumed, w.consumed) << name << " record " << i;
+        EXPECT_EQ(li.lineNr, w.lineNr) << name << " record " << i;
+        EXPECT_EQ(li.wrapPart, w.wrapPart) << name << " record " << i;
+        EXPECT_EQ(li.lineFeed, w.lineFeed) << name << " record " << i;
+    }
+}
+
+TEST(XLineReaderDA, IndexTable)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        std::vector<Rec> want;
+    };
+    const Row rows[] = {
+        {"LF", "a\nbb\nccc\n", {{0, 1, 2, 0, 0, true}, {2, 2, 3, 1, 0, true}, {5, 3, 4, 2, 0, true}}},
+        {"CR LF", "a\r\nbb\r\nccc\r\n", {{0, 1, 3, 0, 0, true}, {3, 2, 4, 1, 0, true}, {7, 3, 5, 2, 0, true}}},
+        {"last line without line feed", "a\nbb", {{0, 1, 2, 0, 0, true}, {2, 2, 3, 1, 0, true}}},
+        {"empty lines", "\n\nx\n", {{0, 0, 1, 0, 0, true}, {1, 0, 1, 1, 0, true}, {2, 1, 2, 2, 0, true}}},
+        {"a line of only CR", "\r\nz", {{0, 0, 2, 0, 0, true}, {2, 1, 2, 1, 0, true}}},
+        {"only a line feed", "\n", {{0, 0, 1, 0, 0, true}}},
+        {"one byte", "q", {{0, 1, 2, 0, 0, true}}},
+    };
+    for (const Row &row : rows) {
+        Indexed ix(row.bytes, 100);
+        expectRecords(ix.reader, row.want, row.name);
+    }
+}
+
+TEST(XLineReaderDA, SoftWrapTable)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        std::vector<Rec> want;
+        bool extended;
+    };
+    const QByteArray cjkStop = "\xE3\x80\x82"; // ideographic full stop
+    const Row rows[] = {
+        {"plain letters", QByteArray(25, 'x'),
+         {{0, 10, 10, 0, 0, false}, {10, 10, 10, 0, 1, false}, {20, 5, 6, 0, 2, true}}, false},
+        {"blank inside the window", "abcd efgh ijkl",
+         {{0, 10, 10, 0, 0, false}, {10, 4, 5, 0, 1, true}}, false},
+        {"blank just past the window", "abcdefghij klm",
+         {{0, 10, 10, 0, 0, false}, {10, 4, 5, 0, 1, true}}, false},
+        {"blank at the window's last byte", "abcdefghi jklm",
+         {{0, 10, 10, 0, 0, false}, {10, 4, 5, 0, 1, true}}, false},
+        {"two-byte characters", QByteArray("\xC3\xA9").repeated(8),
+         {{0, 10, 10, 0, 0, false}, {10, 6, 7, 0, 1, true}}, false},
+        {"two-byte characters after one letter", "a" + QByteArray("\xC3\xA9").repeated(8),
+         {{0, 9, 9, 0, 0, false}, {9, 8, 9, 0, 1, true}}, false},
+        {"four-byte characters", QByteArray("\xF0\x9F\x98\x80").repeated(4),
+         {{0, 8, 8, 0, 0, false}, {8, 8, 9, 0, 1, true}}, false},
+        {"CJK stop ends at the window end", "abcdefg" + cjkStop + "xyz",
+         {{0, 10, 10, 0, 0, false}, {10, 3, 4, 0, 1, true}}, true},
+        {"CJK stop crossing the window end", "abcdefgh" + cjkStop + "xy",
+         {{0, 8, 8, 0, 0, false}, {8, 5, 6, 0, 1, true}}, false},
+        {"NUL as delimiter", QByteArray("abcdef\0ghijklm", 14),
+         {{0, 7, 7, 0, 0, false}, {7, 7, 8, 0, 1, true}}, false},
+        {"wrapped line then next line", QByteArray(12, 'x') + "\nab\n",
+         {{0, 10, 10, 0, 0, false}, {10, 2, 3, 0, 1, true}, {13, 2, 3, 1, 0, true}}, false},
+        {"line of exactly L letters and CR LF stays whole", "abcdefghij\r\nk",
+         {{0, 10, 12, 0, 0, true}, {12, 1, 2, 1, 0, true}}, false},
+    };
+    for (const Row &row : rows) {
+        Indexed ix(row.bytes, 10);
+        expectRecords(ix.reader, row.want, row.name);
+        EXPECT_EQ(ix.reader.isWrappedUTF8Extended(), row.extended) << row.name;
+    }
+}
+
+TEST(XLineReaderDA, FixedCutWithoutWrap)
+{
+    qel::XByteArray block(QByteArray("abcd efghijkl\nz"));
+    XLineReaderDA reader(&block, 5, false);
+    const std::vector<XLineInfo> records = reader.createLineInfos(false);
+    ASSERT_EQ(records.size(), 4u);
+    const std::uint32_t lens[] = {5, 5, 3, 1};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].len, lens[i]);
+        EXPECT_EQ(records[i].wrapPart, -1);
+    }
+    EXPECT_FALSE(records[1].lineFeed);
+    EXPECT_TRUE(records[2].lineFeed);
+    // No rewind: a second build from the end is empty.
+    EXPECT_TRUE(reader.createLineInfos(false).empty());
+    reader.seekHome();
+    EXPECT_EQ(reader.createLineInfos(false).size(), 4u);
+}
+
+// Random bytes, heavy in line ends, delimiters, multi-byte characters, CJK
+// marks and stray continuation bytes, cut with random maxima: the records must
+// tile the block, stay within the maximum and never split a valid character.
+TEST(XLineReaderDA, InvariantsOverRandomBytes)
+{
+    std::mt19937 rng(20261214);
+    const QByteArray pieces[] = {"a", "b", " ", ".", "\n", "\r\n", "\r", QByteArray("\0", 1), "\xC3\xA9",
+                                 "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE3\x80\x82", "\xEF\xBC\x8C", "\x80",
+                                 "\xBF", "\xFF", "\xE9\xAB\x98", "xyzxyzxyz"};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes;
+        const int n = int(rng() % 600);
+        for (int i = 0; i < n; ++i)
+            bytes += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+        const std::uint64_t L = 2 + rng() % 299;
+
+        // Positions inside a valid multi-byte character (not its first byte).
+        std::vector<bool> inside(std::size_t(bytes.size()) + 1, false);
+        for (int i = 0; i < bytes.size();) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            int seq = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+            if (seq > 1 && i + seq <= bytes.size()) {
+                const QString decoded = QString::fromUtf8(bytes.mid(i, seq));
+                if (!decoded.contains(QChar(0xFFFD)) && decoded.size() <= 2) {
+                    for (int k = 1; k < seq; ++k)
+                        inside[std::size_t(i + k)] = true;
+                    i += seq;
+                    continue;
+                }
+            }
+            ++i;
+        }
+
+        Indexed ix(bytes, L);
+        const XLineReaderDA &r = ix.reader;
+        std::uint64_t pos = 0;
+        std::uint64_t lineNr = 0;
+        for (std::uint64_t i = 0; i < r.countLines(); ++i) {
+            const XLineInfo &li = r.lineInfoAt(i);
+            ASSERT_EQ(std::uint64_t(li.posMemory), pos) << "round " << round << " record " << i;
+            ASSERT_LE(li.len, L);
+            ASSERT_GE(li.lenConsumed, li.len);
+            ASSERT_GE(li.lenConsumed, 1u);
+            ASSERT_EQ(li.lineNr, lineNr);
+            if (!li.lineFeed) {
+                ASSERT_EQ(li.lenConsumed, li.len);
+                if (L >= 4) {
+                    ASSERT_FALSE(inside[std::size_t(pos + li.len)]) << "round " << round << " cut at " << pos + li.len;
+                }
+            } else {
+                ++lineNr;
+            }
+            pos += li.lenConsumed;
+        }
+        const std::uint64_t size = std::uint64_t(bytes.size());
+        EXPECT_TRUE(pos == size || (pos == size + 1 && !bytes.endsWith('\n'))) << "round " << round;
+    }
+}
+
+TEST(XLineReaderDA, BinaryVerdict)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        bool binary;
+    };
+    QByteArray lateFormFeed(3000, 'a');
+    lateFormFeed[2000] = '\f';
+    QByteArray lastChecked(1024, 'a');
+    lastChecked[1023] = '\x0B';
+    const Row rows[] = {
+        {"text", "plain\ttext\r\n\bok\n", false},
+        {"NUL", QByteArray("ab\0cd\n", 6), true},
+        {"vertical tab", "ab\x0B", true},
+        {"form feed", "ab\fcd", true},
+        {"escape", "\x1B[0m", true},
+        {"high bytes are text", "\xFF\xFE\x80", false},
+        {"form feed past 1024", lateFormFeed, false},
+        {"last byte examined", lastChecked, true},
+    };
+    for (const Row &row : rows) {
+        Indexed ix(row.bytes, 100);
+        EXPECT_EQ(ix.reader.isBinaryFile(), row.binary) << row.name;
+    }
+
+    Indexed bin(QByteArray("A\0\xC3\xA9~\x7F\n", 7), 100);
+    ASSERT_TRUE(bin.reader.isBinaryFile());
+    EXPECT_EQ(bin.reader.lineAt(std::uint64_t(0)), QString("A...~\x7F"));
+    EXPECT_EQ(bin.reader.lineAt(bin.reader.lineInfoAt(0)), QString::fromUtf8("A\0é~\x7F", 6));
+}
+
+TEST(XLineReaderDA, TextAccess)
+{
+    Indexed ix(QByteArray("first line\nzwei\xC3\xA9\nthird"), 100);
+    XLineReaderDA &r = ix.reader;
+    EXPECT_EQ(r.lineAt(std::uint64_t(1)), QString::fromUtf8("zweié"));
+    EXPECT_EQ(r.paragraphAt(2), "third");
+    EXPECT_EQ(r.lineAtRamPos(11), QString::fromUtf8("zweié"));
+    EXPECT_EQ(r.lineAtRamPos(10), "first line"); // just past the text is still inside
+    EXPECT_EQ(r.lineInfoAtRamPos(18).posMemory, 18);
+    EXPECT_EQ(r.lineInfoAtRamPos(-1).len, 0u);
+    EXPECT_EQ(r.lineAtRamPos(1000), "");
+    EXPECT_EQ(QByteArray(r.cStringAt(r.lineInfoAt(1))), QByteArray("zwei\xC3\xA9"));
+    EXPECT_EQ(r.midString(6, 10), "line");
+    EXPECT_EQ(r.longestLine(), 10u);
+    EXPECT_EQ(r.file_to_screen(2), 2);
+    EXPECT_EQ(r.countAllBytes(), 0u); // a block reader maps no file
+    EXPECT_EQ(r.getMemory(), nullptr);
+    EXPECT_EQ(r.getMemorySize(), 23u);
+    EXPECT_TRUE(r.isOpen());
+    EXPECT_EQ(r.toString(true), "file ???");
+
+    // In a wrapped line, the position where two pieces meet belongs to the first.
+    Indexed wrapped(QByteArray(25, 'x'), 10);
+    EXPECT_EQ(wrapped.reader.lineInfoAtRamPos(10).wrapPart, 0);
+    EXPECT_EQ(wrapped.reader.lineInfoAtRamPos(11).wrapPart, 1);
+    EXPECT_EQ(wrapped.reader.file_to_screen(2), 0);
+
+    Indexed nul(QByteArray("ab\0cd\n", 6), 100);
+    EXPECT_STREQ(nul.reader.cStringAt(nul.reader.lineInfoAt(0)), "ab");
+}
+
+TEST(XLineReaderDA, OutOfRangeMessages)
+{
+    linelog::LogCapture log;
+    Indexed ix(QByteArray("abc\nde\n"), 100);
+    XLineReaderDA &r = ix.reader;
+    EXPECT_EQ(&r.lineInfoAt(2), &r.lineInfoAt(99)); // the shared default record
+    EXPECT_EQ(r.lineInfoAt(2).wrapPart, -1);
+    EXPECT_EQ(r.lineAt(std::uint64_t(2)), "");
+    EXPECT_EQ(r.file_to_screen(2), -1);
+    XLineInfo outside;
+    outside.posMemory = 7;
+    outside.len = 1;
+    EXPECT_EQ(r.lineAt(outside), "");
+    XLineInfo tooLong;
+    tooLong.posMemory = 4;
+    tooLong.len = 10;
+    EXPECT_EQ(r.lineAt(tooLong), "");
+    EXPECT_STREQ(r.cStringAt(tooLong), "");
+    EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR),
+              QStringList({"XLineReaderDA::lineAt, index:2, allowed range:0-2",
+                           "XLineReaderDA::file_to_screen, range problem, index >= arLines.size(), 2 >=2",
+                           "XLineReaderDA::lineAt, !lineReader.isValidPos(li.posMemory), pos:7",
+                           "XLineReaderDA::lineAt,B, !lineReader.isValidPos(li.posMemory), pos:13, get_max pos:7",
+                           "li:" + tooLong.toString(),
+                           "XLineReaderDA::cStringAt,C, !lineReader.isValidPos(li.posMemory), pos:13, get_max pos:7"}));
+}
+
+TEST(XLineReaderDA, RefusedMaximumAndReload)
+{
+    linelog::LogCapture log;
+    qel::XByteArray block(QByteArray(30, 'x'));
+    XLineReaderDA refused(&block, 1, true);
+    EXPECT_EQ(refused.countLines(), 0u);
+
+    XLineReaderDA r(&block, 10, true);
+    EXPECT_EQ(r.countLines(), 3u);
+    r.re_load(15);
+    EXPECT_EQ(r.countLines(), 2u);
+    EXPECT_EQ(r.longestLine(), 15u);
+    r.re_load(1); // refused: the old maximum stays
+    EXPECT_EQ(r.countLines(), 2u);
+    EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR), QStringList({"XLineReaderDA::XLineReaderDA, maxLineLength == 1",
+                                                            "XLineReader::setMaxLineLength, sz == 1"}));
+
+    XLineReaderDA later;
+    EXPECT_TRUE(later.setMemory(&block, 64));
+    EXPECT_EQ(later.countLines(), 0u);
+    later.re_load(64);
+    EXPECT_EQ(later.countLines(), 1u);
+}
+
+class XLineReaderDAFile : public kit::TempDirTest
+{
+};
+
+TEST_F(XLineReaderDAFile, OpenAndErrors)
+{
+    linelog::LogCapture log;
+    const QString file = writeFile("t.txt", "one\ntwo\n");
+    XLineReaderDA r;
+    ASSERT_TRUE(r.openFile(file, 65536, true));
+    EXPECT_EQ(r.countLines(), 2u);
+    EXPECT_EQ(r.countAllBytes(), 8u);
+    EXPECT_NE(r.getMemory(), nullptr);
+    EXPECT_EQ(r.getFile(), file);
+    EXPECT_EQ(r.toString(true), "lines:2, bytesTotal:8, bytesInLines:6, longestLine:3");
+    EXPECT_EQ(r.toString(false), "lines:2");
+    EXPECT_EQ(r.detect_UTF8(100).countLineFeeds(), 2u);
+    EXPECT_FALSE(r.openFile(file, 65536, true));
+    r.closeFile();
+    EXPECT_FALSE(r.isOpen());
+    EXPECT_EQ(r.toString(true), "not open (XLineReaderDA)");
+    EXPECT_EQ(r.countLines(), 2u);
+    EXPECT_EQ(r.lineAt(std::uint64_t(0)), ""); // the mapping is gone: no read
+    r.re_load(100);
+    EXPECT_FALSE(r.openFile(file, 65536, true)); // also after closeFile
+
+    XLineReaderDA empty;
+    EXPECT_FALSE(empty.openFile(writeFile("e.txt", ""), 65536, true));
+    XLineReaderDA missing;
+    EXPECT_FALSE(missing.openFile(path("nope.txt"), 65536, true));
+    XLineReaderDA zero;
+    EXPECT_FALSE(zero.openFile(file, 0, true));
+    EXPECT_TRUE(zero.openFile(QFileInfo(file), 2, true)); // the refused call opened nothing
+    EXPECT_EQ(zero.countLines(), 4u); // "on", "e", "tw", "o"
+
+    const QStringList errors = log.texts(qel::LOG_LEVEL_ERROR);
+    EXPECT_EQ(errors, QStringList({"XLineReaderDA::openFile, <<<" + file + ">>> already mapped",
+                                   "XLineReaderDA::lineAt, file <" + file + "> is closed",
+                                   "XLineReaderDA::re_load, !fileMapper.isMapped()",
+                                   "XLineReaderDA::openFile, <<<" + file + ">>> already mapped",
+                                   "XLineReaderDA::open, problems mapping file <" + path("nope.txt") + "> !",
+                                   "XLineReaderDA::openFile, maxLineLength == 0, file <" + file + ">"}));
+}
+
+TEST_F(XLineReaderDAFile, OddFilesNeverFault)
+{
+    QByteArray elf("\x7F" "ELF\x02\x01\x01", 7);
+    elf += QByteArray(5000, '\0');
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    png += QByteArray(3000, '\xFF');
+    const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray("h\0i\0\n\0", 6).repeated(400);
+    const QByteArray cut = QByteArray("abc\n") + "\xE2\x82"; // character cut by the end of the file
+    for (const QByteArray &bytes : {elf, png, utf16, cut}) {
+        XLineReaderDA r;
+        ASSERT_TRUE(r.openFile(writeFile("odd.bin", bytes), 64, true));
+        std::uint64_t total = 0;
+        for (std::uint64_t i = 0; i < r.countLines(); ++i) {
+            total += r.lineInfoAt(i).lenConsumed;
+            r.lineAt(i);
+        }
+        EXPECT_GE(total, std::uint64_t(bytes.size()));
+    }
+}
+
+// Another process truncating the file while it is mapped: the next reads of
+// pages past the new end fault, and the reader reports that instead of dying.
+TEST_F(XLineReaderDAFile, TruncatedWhileMapped)
+{
+    linelog::LogCapture log;
+    const QByteArray line = QByteArray(99, 'x') + '\n';
+    const QString file = writeFile("big.txt", line.repeated(100000)); // 10 MB
+    XLineReaderDA r;
+    ASSERT_TRUE(r.openFile(file, 65536, false));
+    ASSERT_EQ(truncate(QFile::encodeName(file).constData(), 0), 0);
+    r.seekHome();
+    EXPECT_EQ(r.create_internal_line_infos(), 0u);
+    EXPECT_TRUE(r.isFaulted());
+
+    XLineReaderDA r2;
+    const QString file2 = writeFile("big2.txt", line.repeated(100000));
+    ASSERT_TRUE(r2.openFile(file2, 65536, true));
+    ASSERT_EQ(r2.countLines(), 100000u);
+    ASSERT_EQ(truncate(QFile::encodeName(file2).constData(), 4096), 0);
+    EXPECT_EQ(r2.lineAt(std::uint64_t(99999)), "");
+    EXPECT_EQ(r2.midString(9000000, 9000010), "");
+    EXPECT_TRUE(r2.isFaulted());
+    EXPECT_FALSE(log.texts(qel::LOG_LEVEL_ERROR).filter("file truncated?").isEmpty());
+}
+
+// Positions past 4 GiB: a sparse file with one line near its end.
+TEST_F(XLineReaderDAFile, LineFoundBeyondFourGiB)
+{
+    const QString file = path("sparse.bin");
+    const std::int64_t size = (std::int64_t(9) << 29) + 4096; // 4.5 GiB + 4 KiB
+    const std::int64_t at = size - 100;
+    {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, size), 0);
+        ASSERT_EQ(pwrite(fd, "\nhello sparse\n", 14, at - 1), 14);
+        ::close(fd);
+    }
+    XLineReaderDA r;
+    ASSERT_TRUE(r.openFile(file, 65536, true));
+    const XLineInfo li = r.lineInfoAtRamPos(at);
+    EXPECT_EQ(li.posMemory, at);
+    EXPECT_EQ(li.len, 12u);
+    EXPECT_EQ(r.lineAt(li), "hello sparse");
+    EXPECT_EQ(r.midString(std::uint64_t(at), std::uint64_t(at) + 5), "hello");
+    EXPECT_EQ(r.lineAtRamPos(at + 6), "hello sparse");
+    EXPECT_EQ(r.countAllBytes(), std::uint64_t(size));
+    r.closeFile();
+    QFile::remove(file);
+}
+
+} // namespace
