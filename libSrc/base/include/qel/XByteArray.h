@@ -67,8 +67,12 @@ public:
     char *mem() override { return data(); }
     std::uint64_t length() const override { return std::uint64_t(size()); }
     XByteArray createByteArray() const override;
+    // The block's fill (every byte); Qt's resizing fill stays reachable through QByteArray.
+    void fill(char c) override { AbstractMemory::fill(c); }
     bool empty() const { return size() <= 0; }
     explicit operator bool() const { return size() > 0 && isOK(); }
+    // Beats the bases' conversions to pointers.
+    explicit operator bool() { return size() > 0 && isOK(); }
     bool operator==(const XByteArray &other) const;
     bool operator!=(const XByteArray &other) const { return !(*this == other); }
 

@@ -73,6 +73,8 @@ public:
     std::uint64_t size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
     explicit operator bool() const { return m_size != 0 && isOK(); }
+    // Beats the base's non-const conversion to a pointer.
+    explicit operator bool() { return m_size != 0 && isOK(); }
     QString get_string() const;
     std::uint64_t stringLen() const;
     std::uint32_t getCounterMemBlock() const { return m_counter; }
