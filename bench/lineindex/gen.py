@@ -26,7 +26,9 @@ else:
 data = "".join(chunk).encode("utf-8")
 with open(path, "wb") as f:
     written = 0
-    while written < size:
-        part = data[: size - written]
+    while written < size - 1:
+        part = data[: size - 1 - written]
         f.write(part)
         written += len(part)
+    # Logs end with a line feed, so `wc -l` and the index count alike.
+    f.write(b"\n")

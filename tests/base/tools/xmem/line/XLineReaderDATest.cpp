@@ -199,6 +199,26 @@ TEST(XLineReaderDA, InvariantsOverRandomBytes)
     }
 }
 
+// A line feed found once serves every piece of the line it ends: a huge line
+// without line feeds is cut in linear time (a search per piece would take
+// hours here), and ten million one-byte lines index exactly.
+TEST(XLineReaderDA, HugeLinesAndManyLines)
+{
+    Indexed longLine(QByteArray(64 << 20, 'x'), 64);
+    ASSERT_EQ(longLine.reader.countLines(), std::uint64_t(1) << 20);
+    const XLineInfo &last = longLine.reader.lineInfoAt((std::uint64_t(1) << 20) - 1);
+    EXPECT_EQ(last.posMemory, (std::int64_t(64) << 20) - 64);
+    EXPECT_TRUE(last.lineFeed);
+    EXPECT_EQ(last.wrapPart, (1 << 20) - 1);
+
+    Indexed many(QByteArray(10000000, '\n'), 65536);
+    ASSERT_EQ(many.reader.countLines(), 10000000u);
+    EXPECT_EQ(many.reader.lineInfoAt(9999999).posMemory, 9999999);
+    EXPECT_EQ(many.reader.lineInfoAt(9999999).lineNr, 9999999u);
+    EXPECT_EQ(many.reader.file_to_screen(9999999), 9999999);
+    EXPECT_EQ(many.reader.longestLine(), 0u);
+}
+
 TEST(XLineReaderDA, BinaryVerdict)
 {
     struct Row

@@ -8,7 +8,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace qel {
 
@@ -86,6 +91,25 @@ std::uint64_t estimateRecords(const unsigned char *p, std::uint64_t size, std::u
     if (lineFeeds > 0 && sample > 0)
         estimate += std::uint64_t(double(size) / double(sample) * double(lineFeeds) * 1.05);
     return std::min<std::uint64_t>(estimate, size / 2 + 16);
+}
+
+// The index of a big file is hundreds of megabytes written once from front
+// to back; on 4 KiB pages every page costs a fault, which dominates the
+// build. Asking for huge pages over the reserved storage removes nearly all.
+void adviseHugePages(const void *p, std::uint64_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    if (bytes < 2 * huge)
+        return;
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(huge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 struct CutState
@@ -291,6 +315,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         binary = looksBinary(base, size);
         estimate = estimateRecords(base + start, size - start, L);
         records.reserve(estimate);
+        adviseHugePages(records.data(), estimate * sizeof(XLineInfo));
         reached = cutRecords(base, start, size, L, wrap, st, records);
     });
     if (!ok) {
