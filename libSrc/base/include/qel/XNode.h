@@ -6,15 +6,21 @@
 #include "qel/XNodeIterator.h"
 #include "qel/XRecord.h"
 
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QFileInfo;
 
 #include <functional>
 #include <stack>
 
 namespace qel {
 
+class XMem;
+class XNode_Parse_Control;
+class XStringStream;
 class XmlNodeCreator;
 
 // How moveWithinStack moves a child.
@@ -124,9 +130,54 @@ public:
     bool isText(const QString &text) const;
     bool isTypeName(const QString &token) const;
 
-    // The source file of a document (on the root).
+    // The source file of a document: set on the root (":MEMORY" for trees
+    // parsed from text, ":RESOURCE" for resources), empty on other nodes.
     const QString &getFile() const { return m_file; }
-    void setFileField(const QString &file) { m_file = file; }
+    // Sets the file field of this node's root.
+    void setFile(const QString &file);
+    QDir getDir() const;
+    bool isResourceFile() const;
+    // A relative path joined to the folder of the root's file.
+    QString absolutePath(const QString &path) const;
+    // The attribute's path made absolute against the document's folder, when
+    // that file exists or no default is given; else the default.
+    QString pathResource(const QString &key, const QString &defaultValue) const;
+    // Stores the path relative to the document's folder; a path outside it
+    // only when allowOutside.
+    void setPathResource(const QString &key, const QString &path, bool allowOutside);
+    QString buildResourcePath(const QString &path) const;
+
+    // Path queries: "/Type@name/Type/..", a leading "/" starts at the root.
+    XNode *query(const QString &path);
+    const XNode *query(const QString &path) const;
+    QString getQuery() const;
+    virtual XNode *getCreateNode(const QString &type, const QString &name = QString(), XmlNodeCreator *creator = nullptr);
+
+    // XML text form. Values escape & " < >, texts & < >; everything else is
+    // written unchanged.
+    static void appendToStream(XStringStream &stream, const XNode *node, int indent);
+    QString allAsString(int indent) const;
+    static QString saveNodeToString(const XNode *node, bool unused = false);
+    // Appends the Latin-1 bytes of the element text.
+    static void saveNodeToQByteArray(const XNode *node, QByteArray &bytes);
+    // A size larger than the text gives a zero-padded block of that size
+    // holding the Latin-1 bytes; otherwise the UTF-8 bytes and a zero.
+    static void saveNodeToXMem(const XNode *node, XMem &block, quint64 size);
+    // Writes the document (declaration, optional comment, elements) through a
+    // temporary file; false, with the old file intact, when anything fails.
+    bool saveNodeToXml(const QString &path, const QString &comment) const;
+
+    // XML reading. A null creator means a plain XmlNodeCreator. `ownDocument`
+    // false is for documents from outside: INCLUDE elements stay plain
+    // elements and $(NAME) placeholders are not replaced.
+    static XNode *parseFile(const QString &path, XmlNodeCreator *creator = nullptr,
+        XNode_Parse_Control *control = nullptr, bool ownDocument = true);
+    static XNode *parseFile(const QFileInfo &info, XmlNodeCreator *creator = nullptr,
+        XNode_Parse_Control *control = nullptr, bool ownDocument = true);
+    static XNode *parseString(const QString &text, XmlNodeCreator *creator = nullptr, bool ownDocument = true);
+    static XNode *parseQByteArray(const QByteArray &bytes, XmlNodeCreator *creator = nullptr, bool ownDocument = true);
+    static XNode *parseXMem(const XMem &block, XmlNodeCreator *creator = nullptr, bool ownDocument = true);
+    virtual bool parseCustomType(const QString &path, XmlNodeCreator *creator = nullptr);
 
     // Names and ids
     QString createUniqueName(const QString &base) const;
@@ -151,7 +202,18 @@ protected:
     QString contentsLine(const KeyValueFormatter &formatter) const;
 
 private:
+    friend class QelSaxParser;
+
     bool iterateChildren(const Visitor &visit, int depth);
+    // Appends as the reader does, without the name test.
+    void appendChild(XNode *node);
+    void setFileField(const QString &file) { m_file = file; }
+    static XNode *parseText(const QString &text, const QString &source, XmlNodeCreator *creator,
+        XNode_Parse_Control *control, bool ownDocument, const QStringList &includeChain, bool &failed);
+    static XNode *parseMemoryText(const QString &text, XmlNodeCreator *creator, bool ownDocument, const char *failure);
+    static XNode *parseIncludedFile(const QString &path, XmlNodeCreator *creator, const QStringList &chain);
+    static XNode *parseFileImpl(const QString &path, XmlNodeCreator *creator, XNode_Parse_Control *control,
+        bool ownDocument, const QStringList &includeChain);
 
     NodeList m_children;
     QString m_type;

@@ -409,7 +409,7 @@ TEST(XNodeCopy, DeepCopyKeepsEverything)
 {
     XNode root;
     root.setType("Doc");
-    root.setFileField("/tmp/doc.xml");
+    root.setFile("/tmp/doc.xml");
     root.setText("body");
     XNode *a = child(root, "Item", "a");
     a->setString("k", "v");

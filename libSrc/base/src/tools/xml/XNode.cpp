@@ -122,6 +122,12 @@ XNode *XNode::deepCopy(XmlNodeCreator *creator) const
     return copy;
 }
 
+void XNode::appendChild(XNode *node)
+{
+    m_children.append(node);
+    node->m_parent = this;
+}
+
 void XNode::deleteChildren()
 {
     qDeleteAll(m_children);
