@@ -109,7 +109,8 @@ public:
     int showExample(const QString &exampleArgs, const QString &description) const;
     void showParsedArgs(unsigned indentation) const;
 
-    // Set by the first kernel to itself; later kernels leave it.
+    // Set by the first kernel to itself; later kernels leave it. Cleared when
+    // that kernel is destroyed.
     static CommandLine *cmdMain;
 
 protected:

@@ -56,7 +56,11 @@ void chopSeparator(QString &text)
 
 } // namespace
 
-CommandLine::~CommandLine() = default;
+CommandLine::~CommandLine()
+{
+    if (cmdMain == this)
+        cmdMain = nullptr;
+}
 
 // ---- parsing -----------------------------------------------------------------
 
@@ -76,7 +80,11 @@ void CommandLine::fromMain(int argc, const char *const *argv)
         if (!argv[i])
             break;
         const QString argument = argumentText(argv[i]);
-        if (argument.startsWith(QLatin1String("--"))) {
+        if (argument == QLatin1String("--")) {
+            // An empty key could never be asked for; say so and go on.
+            logError("CommandLine::fromMain, -- without key is ignored");
+            pendingKey.clear();
+        } else if (argument.startsWith(QLatin1String("--"))) {
             pendingKey = argument.mid(2);
             items.insert(pendingKey, CommandLineItem{pendingKey, QString()});
         } else if (!pendingKey.isEmpty()) {
@@ -138,6 +146,9 @@ bool CommandLine::fromString(const QString &text)
                 }
                 command = word;
                 commandSeen = true;
+            } else if (word == QLatin1String("--")) {
+                logError("CommandLine::fromString, -- without key is ignored");
+                pendingKey.clear();
             } else if (word.startsWith(QLatin1String("--"))) {
                 pendingKey = word.mid(2);
                 items.insert(pendingKey, CommandLineItem{pendingKey, QString()});
@@ -227,8 +238,8 @@ bool CommandLine::checkKeys()
 {
     // Short options come from the process arguments, not from the items.
     std::map<QChar, QString> letters;
-    const int count = Kernel::argc;
-    char **vector = Kernel::argv;
+    const int count = Kernel::kernel() ? Kernel::argc : 0;
+    char **vector = Kernel::kernel() ? Kernel::argv : nullptr;
     if (vector) {
         QChar pending;
         bool hasPending = false;

@@ -26,7 +26,17 @@ Kernel::Kernel(int &argc, char **argv, char **envp, bool insertPlaceholder)
     setOrganization(strCompanyName);
 }
 
-Kernel::~Kernel() = default;
+Kernel::~Kernel()
+{
+    // Nobody may reach a kernel that is gone.
+    if (_kernel == this) {
+        // The main kernel stays reachable while it lives; the arguments of
+        // this one are gone with it.
+        _kernel = cmdMain != this ? dynamic_cast<Kernel *>(cmdMain) : nullptr;
+        argc = 0;
+        argv = nullptr;
+    }
+}
 
 int Kernel::execute()
 {

@@ -8,6 +8,7 @@
 #include "qel/Logger.h"
 
 #include <cstring>
+#include <vector>
 
 namespace qel {
 
@@ -28,6 +29,9 @@ char **vectorWithPlaceholder(int argCount, char **argVector)
     for (int i = 1; i < argCount; ++i)
         vector[n++] = argVector[i];
     vector[n] = nullptr;
+    // Kept reachable: Kernel::argv may point at it for the rest of the run.
+    static std::vector<char **> *const vectors = new std::vector<char **>;
+    vectors->push_back(vector);
     return vector;
 }
 

@@ -253,12 +253,11 @@ TEST(XRecord, CopyAttributesTo)
 TEST(XRecord, CopyAttributesToNullIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            XRecord r;
-            r.copyAttributesTo(nullptr);
-        },
-        ::testing::ExitedWithCode(1), "");
+    const auto nullTarget = [] {
+        XRecord r;
+        r.copyAttributesTo(nullptr);
+    };
+    EXPECT_EXIT(nullTarget(), ::testing::ExitedWithCode(1), "");
 }
 
 TEST(XRecord, CopyAndMove)
