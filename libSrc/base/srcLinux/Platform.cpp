@@ -1,5 +1,7 @@
 #include "qel/Platform.h"
 
+#include "qel/Logger.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,6 +83,10 @@ QString getLastErrorMessage()
     const int error = errno;
     if (error == 0)
         return QStringLiteral("ERRNO == 0");
+    if (error == ETIMEDOUT) {
+        logWarn(" - da timeout ! -");
+        logWarn(" - da timeout X ! -");
+    }
     return QStringLiteral("WSAGetLastError:%1").arg(error);
 }
 

@@ -7,6 +7,7 @@
 #include "qel/StringTools.h"
 
 #include "qel/Logger.h"
+#include "qel/XDelimiter.h"
 
 #include <QByteArray>
 
@@ -69,17 +70,21 @@ constexpr std::array<Byte, 256> makeFrequencyTable()
 }
 constexpr std::array<Byte, 256> kFrequency = makeFrequencyTable();
 
-// Bytes around a whole word: the ASCII word delimiters and the zero byte.
-constexpr std::array<bool, 256> makeDelimiterTable()
+// Bytes around a whole word: the ASCII word delimiters and the zero byte, as
+// XDelimiter::isWord takes them, in a table for the inner loop.
+const std::array<bool, 256> &delimiterTable()
 {
-    std::array<bool, 256> t{};
-    const char *delimiters = " \t{,;:./}()[]@\\+-*/%^#!?<>|&~=\"'`";
-    for (const char *p = delimiters; *p; ++p)
-        t[static_cast<std::size_t>(static_cast<Byte>(*p))] = true;
-    t[0] = true;
-    return t;
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (const char *p = XDelimiter::pDelimASCII; p && *p; ++p) {
+            if (static_cast<Byte>(*p) < 0x80)
+                t[static_cast<Byte>(*p)] = true;
+        }
+        t[0] = true;
+        return t;
+    }();
+    return table;
 }
-constexpr std::array<bool, 256> kDelimiter = makeDelimiterTable();
 
 struct Needle
 {
@@ -313,6 +318,7 @@ const char *memSearchWord(const char *mem, std::uint64_t memSize, const QString 
     if (!searchable(mem, memSize, bytes.constData(), len))
         return nullptr;
     const PreparedNeedle needle(bytes.constData(), len, ignoreCase);
+    const std::array<bool, 256> &isDelimiter = delimiterTable();
     const char *end = mem + memSize;
     const char *from = mem;
     while (std::uint64_t(end - from) >= len) {
@@ -321,7 +327,7 @@ const char *memSearchWord(const char *mem, std::uint64_t memSize, const QString 
             return nullptr;
         const Byte before = hit == mem ? Byte(' ') : Byte(hit[-1]);
         const Byte after = hit + len == end ? Byte(' ') : Byte(hit[len]);
-        if (kDelimiter[before] && kDelimiter[after])
+        if (isDelimiter[before] && isDelimiter[after])
             return hit;
         from = hit + 1;
     }

@@ -209,13 +209,14 @@ QString getAbsPath(const QString &base, const QString &relative)
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (rel.startsWith(QLatin1Char('/')))
         return rel;
-    QString dir = (!base.isEmpty() && isSeparator(base.at(base.length() - 1))) ? base : getDirPath(base);
+    QString dir = base;
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (dir.isEmpty())
+    // The folder of the base is everything up to its last separator; a base
+    // without one is a file in the working folder, a base "/x" a file in the root.
+    const int slash = dir.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
         return rel;
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir + rel;
+    return dir.left(slash + 1) + rel;
 }
 
 int drive_num_from_path(const QFileInfo &info)
