@@ -2,6 +2,7 @@
 // detector over it), printing one line the run.sh script reads.
 //
 //   bench_lineindex index  <file> [maxLineLength]
+//   bench_lineindex read   <file> [maxLineLength]   (index, then lineAt of every record)
 //   bench_lineindex detect <file>
 
 #include "qel/XFileMapper.h"
@@ -26,11 +27,12 @@ double seconds(std::chrono::steady_clock::time_point t0)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s index|detect <file> [maxLineLength]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s index|read|detect <file> [maxLineLength]\n", argv[0]);
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[2]);
-    if (std::strcmp(argv[1], "index") == 0) {
+    const bool read = std::strcmp(argv[1], "read") == 0;
+    if (read || std::strcmp(argv[1], "index") == 0) {
         const unsigned long long L = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 65536;
         const auto t0 = std::chrono::steady_clock::now();
         qel::XLineReaderDA reader;
@@ -42,9 +44,17 @@ int main(int argc, char **argv)
         unsigned long long physical = 0;
         for (const qel::XLineInfo &li : reader.lineInfos())
             physical += li.lineFeed ? 1 : 0;
-        std::printf("records %llu lines %llu bytes %llu seconds %.4f\n",
+        // "read": every record as text once, as the content search reads it.
+        const auto t1 = std::chrono::steady_clock::now();
+        unsigned long long chars = 0;
+        if (read) {
+            for (const qel::XLineInfo &li : reader.lineInfos())
+                chars += static_cast<unsigned long long>(reader.lineAt(li).size());
+        }
+        const double tRead = seconds(t1);
+        std::printf("records %llu lines %llu bytes %llu seconds %.4f read %.4f chars %llu\n",
                     static_cast<unsigned long long>(reader.countLines()), physical,
-                    static_cast<unsigned long long>(reader.countAllBytes()), t);
+                    static_cast<unsigned long long>(reader.countAllBytes()), t, tRead, chars);
         return 0;
     }
     if (std::strcmp(argv[1], "detect") == 0) {

@@ -37,19 +37,21 @@ best() { # best wall time of three runs, in seconds
 }
 
 wc_lines=$(wc -l < "$log")
-ours=$("$bin" index "$log")
-our_lines=$(echo "$ours" | awk '{print $4}')
 size=$(stat -c %s "$log")
 t_wc=$(best wc -l "$log")
 t_ix=$(best "$bin" index "$log")
+ours=$("$bin" index "$log")
+our_lines=$(echo "$ours" | awk '{print $4}')
 echo "line index: $size bytes, wc -l $wc_lines lines, index $our_lines lines ($(echo "$ours" | awk '{print $2}') records)"
 [ "$wc_lines" = "$our_lines" ] && echo "  counts agree" || echo "  COUNTS DIFFER"
-echo "  wc -l ${t_wc}s, index ${t_ix}s (process wall time), ratio index/wc $(echo "scale=2; $t_ix / $t_wc" | bc)"
-echo "  index build alone: $(echo "$ours" | awk '{print $8}')s"
+printf '  wc -l %.3fs, index %.3fs (process wall time, best of 3), ratio index/wc %.2f\n' "$t_wc" "$t_ix" "$(echo "scale=4; $t_ix / $t_wc" | bc)"
+echo "  index build inside the process: $(echo "$ours" | awk '{print $8}')s"
+echo "  lineAt of every record (what a content search reads): $("$bin" read "$log" | awk '{print $10}')s"
 
 t_iconv=$(best iconv -f UTF-8 -t UTF-8 -o /dev/null "$txt")
 t_det=$(best "$bin" detect "$txt")
 det=$("$bin" detect "$txt")
+iconv -f UTF-8 -t UTF-8 -o /dev/null "$txt" || echo "  (iconv refused the text)"
 echo "UTF-8 detector: $(stat -c %s "$txt") bytes, $(echo "$det" | awk '{print $2}') characters, $(echo "$det" | awk '{print $4}') undetected bytes"
-echo "  iconv ${t_iconv}s, detector ${t_det}s (process wall time), ratio detector/iconv $(echo "scale=2; $t_det / $t_iconv" | bc)"
-echo "  detector alone: $(echo "$det" | awk '{print $6}')s"
+printf '  iconv %.3fs, detector %.3fs (process wall time, best of 3), ratio detector/iconv %.2f\n' "$t_iconv" "$t_det" "$(echo "scale=4; $t_det / $t_iconv" | bc)"
+echo "  detector inside the process: $(echo "$det" | awk '{print $6}')s"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qel/BaseExport.h"
+#include "qel/SigbusGuard.h"
 #include "qel/XUTF8_Detector.h"
 
 #include <QString>
@@ -72,6 +73,10 @@ public:
 private:
     friend class XLineReaderDA;
     const char *readLine() const;
+    // Runs a read of the block: under the fault guard when the block is a
+    // mapped file, directly for memory the process owns.
+    template <typename F>
+    bool readBlock(F &&read) const;
 
     char *pLine = nullptr;
     const char *pMem = nullptr;
@@ -80,6 +85,17 @@ private:
     AbstractMemory *memory = nullptr;
     std::uint64_t m_maxLineLength = 0;
     mutable bool m_faulted = false;
+    bool m_mapped = false; // the block is a mapped file
 };
+
+template <typename F>
+bool XLineReader::readBlock(F &&read) const
+{
+    if (!m_mapped) {
+        read();
+        return true;
+    }
+    return SigbusGuard::run(read);
+}
 
 } // namespace qel

@@ -59,6 +59,7 @@ bool XLineReader::setMemory(AbstractMemory *mem, std::uint64_t maxLength)
     pCurrent = first;
     pEnd = first ? first + size : first;
     m_faulted = false;
+    m_mapped = dynamic_cast<const XFileMapper *>(mem) != nullptr;
     return true;
 }
 
@@ -91,7 +92,7 @@ const char *XLineReader::readLine() const
     const char *end = pEnd;
     char *line = pLine;
     const char *next = cur;
-    const bool ok = SigbusGuard::run([&] {
+    const bool ok = readBlock([&] {
         const std::uint64_t remaining = std::uint64_t(end - cur);
         const auto *lf = static_cast<const char *>(std::memchr(cur, '\n', remaining));
         if (lf) {
@@ -163,7 +164,7 @@ QString XLineReader::midString(std::uint64_t posStart, std::uint64_t posEnd) con
     QByteArray bytes(int(n), Qt::Uninitialized);
     char *dst = bytes.data();
     const char *src = pMem + posStart;
-    if (!SigbusGuard::run([&] { std::memcpy(dst, src, n); })) {
+    if (!readBlock([&] { std::memcpy(dst, src, n); })) {
         logError("XLineReader::midString, the mapped data became unreadable (file truncated?), pos:$", posStart);
         m_faulted = true;
         return QString();
@@ -186,7 +187,7 @@ XUTF8_Detector XLineReader::detect_UTF8(std::uint64_t n) const
     }
     XUTF8_Detector scanned;
     const char *first = pMem;
-    if (!SigbusGuard::run([&] { scanned.analyze(first, count); })) {
+    if (!readBlock([&] { scanned.analyze(first, count); })) {
         logError("XLineReader::detect_UTF8, the mapped data became unreadable (file truncated?)");
         m_faulted = true;
         return detector;

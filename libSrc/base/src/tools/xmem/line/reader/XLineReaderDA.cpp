@@ -311,7 +311,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     CutState st{lineCount, wrapCount, wrappedUTF8Extended};
     // The vector is made outside the guarded body; inside it only grows,
     // and faults can only come from reads of the block, never mid-growth.
-    const bool ok = SigbusGuard::run([&] {
+    const bool ok = lineReader.readBlock([&] {
         binary = looksBinary(base, size);
         estimate = estimateRecords(base + start, size - start, L);
         records.reserve(estimate);
@@ -406,7 +406,7 @@ bool XLineReaderDA::copyOut(const XLineInfo &li, const char *what) const
     char *dst = m_bytes.data();
     const char *src = lineReader.pMem + li.posMemory;
     const std::uint32_t n = li.len;
-    if (!SigbusGuard::run([&] { std::memcpy(dst, src, n); })) {
+    if (!lineReader.readBlock([&] { std::memcpy(dst, src, n); })) {
         logError("$, the mapped data became unreadable (file truncated?), file <$>", what, fileName);
         lineReader.m_faulted = true;
         return false;
