@@ -9,9 +9,7 @@
 #include "qel/QelTime.h"
 #include "qel/QelVersion.h"
 #include "qel/XThread.h"
-#include <QThreadPool>
-
-#include <QRunnable>
+#include "qel/XThreadPool.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -70,7 +68,7 @@ struct LoggerState
     std::vector<LogMessage *> keptMessages; // logger thread only
 
     std::mutex consoleMutex;
-    QThreadPool pool;
+    XThreadPool pool;
 };
 
 LoggerState &state()
@@ -101,10 +99,10 @@ void stopAtExit()
 } // namespace
 
 // The message loop, run as one task on the logger's own pool.
-class LoggerThread : public QRunnable
+class LoggerThread
 {
 public:
-    void run() override;
+    void run();
 
 private:
     LogMessage *take();
@@ -287,9 +285,7 @@ void Logger::startLogger()
     static std::once_flag exitHandler;
     std::call_once(exitHandler, [] { std::atexit(stopAtExit); });
     s.loopActive = true;
-    LoggerThread *task = new LoggerThread;
-    task->setAutoDelete(true);
-    s.pool.start(task);
+    s.pool.start([] { LoggerThread().run(); });
 }
 
 void Logger::quit()
