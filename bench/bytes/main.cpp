@@ -27,7 +27,11 @@ int compressFile(const char *path)
     const auto start = std::chrono::steady_clock::now();
     const qel::XByteArray packed = qel::XByteArray::compress(input);
     const double seconds = secondsSince(start);
-    std::printf("%.3f %d %d\n", seconds, input.size(), packed.size());
+    // Qt's compression alone, to show what the digest and framing add.
+    const auto qtStart = std::chrono::steady_clock::now();
+    const QByteArray qtOnly = qCompress(input, -1);
+    const double qtSeconds = secondsSince(qtStart);
+    std::printf("%.3f %d %d qCompress-alone %.3f\n", seconds, input.size(), packed.size(), qtSeconds);
     return packed.size() > 20 ? 0 : 1;
 }
 

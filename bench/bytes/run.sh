@@ -29,13 +29,16 @@ PY
 cat "$TEXT" "$BIG" > /dev/null
 
 best() { sort -n | head -1; }
-c_ours=$(for i in 1 2 3; do "$BIN" compress "$TEXT" | awk '{print $1}'; done | best)
+c_runs=$(for i in 1 2 3; do "$BIN" compress "$TEXT"; done)
+c_ours=$(echo "$c_runs" | awk '{print $1}' | best)
+c_zlib=$(echo "$c_runs" | awk '{print $5}' | best)
 c_theirs=$(for i in 1 2 3; do /usr/bin/time -f %e sh -c "gzip -6 -c '$TEXT' > /dev/null" 2>&1 | tail -1; done | best)
 r_ours=$(for i in 1 2 3; do "$BIN" read "$BIG" | awk '{print $1}'; done | best)
 r_theirs=$(for i in 1 2 3; do /usr/bin/time -f %e dd if="$BIG" of=/dev/null bs=1M status=none 2>&1 | tail -1; done | best)
-python3 - "$c_ours" "$c_theirs" "$r_ours" "$r_theirs" <<'PY'
+python3 - "$c_ours" "$c_theirs" "$r_ours" "$r_theirs" "$c_zlib" <<'PY'
 import sys
-co, ct, ro, rt = map(float, sys.argv[1:])
-print(f"bench_bytes compress 100 MiB: XByteArray::compress {co:.3f} s  gzip -6 {ct:.3f} s  ratio {co/ct:.2f}")
+co, ct, ro, rt, cz = map(float, sys.argv[1:])
+print(f"bench_bytes compress 100 MiB: XByteArray::compress {co:.3f} s  gzip -6 {ct:.3f} s  ratio {co/ct:.2f}"
+      f"  (Qt/zlib alone {cz:.3f} s: the digest and framing add {100*(co-cz)/cz:+.0f}%)")
 print(f"bench_bytes read 1 GiB: FileReader::readBytes {ro:.3f} s  dd bs=1M {rt:.3f} s  ratio {ro/max(rt,0.001):.2f}")
 PY
