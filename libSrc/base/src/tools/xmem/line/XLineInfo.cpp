@@ -6,6 +6,9 @@
 
 namespace qel {
 
+// Millions of records sit in one vector: keep the record at 32 bytes.
+static_assert(sizeof(void *) != 8 || sizeof(XLineInfo) == 32, "XLineInfo grew");
+
 namespace {
 
 // Bytes that Qt's UTF-8 encoder writes for the UTF-16 units [i, end) of s,
