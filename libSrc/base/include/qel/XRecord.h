@@ -41,6 +41,9 @@ public:
     XRecord &operator=(XRecord &&other) noexcept;
 
     // AbstractXRecord
+    // Logs the type and count, then one line per attribute at indentation + 4:
+    // keys ending in "64" decoded, values of secret-looking keys (PASS, SECRET,
+    // TOKEN, KEY, CREDENTIAL) as "***".
     void showContents(unsigned indentation, unsigned levelBits,
                       const KeyValueFormatter &formatter = kvAsString) const override;
     QString toString() const override;

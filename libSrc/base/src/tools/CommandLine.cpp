@@ -1,5 +1,7 @@
 #include "qel/CommandLine.h"
 
+#include "SecretMask_p.h"
+
 #include "qel/Environment.h"
 #include "qel/Kernel.h"
 #include "qel/Logger.h"
@@ -472,7 +474,7 @@ void CommandLine::showParsedArgs(unsigned indentation) const
     logDebugIndented(indentation + 4, "CommandLine - command: '$'", command);
     logDebugIndented(indentation + 4, "CommandLine - mapItems-size:$", items.size());
     for (const CommandLineItem &item : items)
-        logDebugIndented(indentation + 8, "$: '$'", item.key, item.value);
+        logDebugIndented(indentation + 8, "$: '$'", item.key, secret::maskedValue(item.key, item.value));
     logDebugIndented(indentation, "~CommandLine::showParsedArgs");
 }
 

@@ -1,7 +1,5 @@
 #include "qel/XArgs.h"
 
-#include "SecretMask_p.h"
-
 #include "qel/Logger.h"
 #include "qel/Tokenizer.h"
 
@@ -89,9 +87,7 @@ QString XArgs::replacedEnvironment(const QString &text) const
 
 void XArgs::show(unsigned indentation) const
 {
-    showContents(indentation, LOG_LEVEL_DEBUG, [](const QString &key, const QString &value) {
-        return kvAsString(key, secret::maskedValue(key, value));
-    });
+    showContents(indentation, LOG_LEVEL_DEBUG, kvAsString);
 }
 
 QString XArgs::toString() const { return QStringLiteral("XArgs"); }

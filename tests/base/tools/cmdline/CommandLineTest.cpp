@@ -332,6 +332,7 @@ TEST(CommandLine, ShowExampleAndParsedArgs)
     cl.addMustHaveKeys("open");
     EXPECT_EQ(cl.showExample("--open /data", "first\n\nthird"), 6);
     cl.setString("open", "x");
+    cl.setString("secret", "s3cret");
     cl.showParsedArgs(2);
     const auto lines = log.lines();
     QStringList texts;
@@ -340,7 +341,7 @@ TEST(CommandLine, ShowExampleAndParsedArgs)
     EXPECT_EQ(texts,
         QStringList({"0:run --open arg", "0:missing --open", "0:example:", "0:run --open /data", "4:first", "4:", "4:third",
             "2:CommandLine::showParsedArgs", "6:CommandLine - program: ''", "6:CommandLine - command: 'run'",
-            "6:CommandLine - mapItems-size:1", "10:open: 'x'", "2:~CommandLine::showParsedArgs"}));
+            "6:CommandLine - mapItems-size:2", "10:open: 'x'", "10:secret: '***'", "2:~CommandLine::showParsedArgs"}));
 }
 
 TEST(CommandLine, GetCMDWithoutKernel)

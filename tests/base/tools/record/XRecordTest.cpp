@@ -302,19 +302,24 @@ TEST(XRecord, ShowContentsDecodesBase64Keys)
     XRecord r;
     r.setString("data64", QString::fromLatin1(QByteArray("hello").toBase64()));
     r.setString("plain", "v$");
+    r.setString("Password", "hunter2");
+    r.setString("token64", QString::fromLatin1(QByteArray("s3cret").toBase64()));
     r.showContents(2, qel::LOG_LEVEL_INFO);
     r.showContents(0, qel::LOG_LEVEL_TEST,
         [](const QString &k, const QString &v) { return k + "=" + v; });
     const auto lines = log.lines();
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0].text, "XRecord, 2 attributes");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0].text, "XRecord, 4 attributes");
     EXPECT_EQ(lines[0].indentation, 2u);
     EXPECT_EQ(lines[0].level, qel::LOG_LEVEL_INFO);
-    EXPECT_EQ(lines[1].text, "data64: 'hello'");
-    EXPECT_EQ(lines[1].indentation, 6u);
-    EXPECT_EQ(lines[2].text, "plain: 'v$'");
-    EXPECT_EQ(lines[5].text, "plain=v$");
-    EXPECT_EQ(lines[5].level, qel::LOG_LEVEL_TEST);
+    EXPECT_EQ(lines[1].text, "Password: '***'");
+    EXPECT_EQ(lines[2].text, "data64: 'hello'");
+    EXPECT_EQ(lines[2].indentation, 6u);
+    EXPECT_EQ(lines[3].text, "plain: 'v$'");
+    EXPECT_EQ(lines[4].text, "token64: '***'");
+    EXPECT_EQ(lines[6].text, "Password=***");
+    EXPECT_EQ(lines[8].text, "plain=v$");
+    EXPECT_EQ(lines[8].level, qel::LOG_LEVEL_TEST);
 }
 
 TEST(XRecord, ClassicForm)

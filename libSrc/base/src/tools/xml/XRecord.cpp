@@ -1,5 +1,8 @@
 #include "qel/XRecord.h"
 
+#include "tools/SecretMask_p.h"
+
+#include "qel/FileTools.h"
 #include "qel/LogMessage.h"
 #include "qel/Logger.h"
 #include "qel/Tokenizer.h"
@@ -8,7 +11,6 @@
 #include "qel/xformat.h"
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QVector>
 
@@ -104,10 +106,7 @@ QString XRecord::getExistingFile(const QString &key, const QString &defaultValue
     if (!hasKey(key))
         return defaultValue;
     const QString path = getString(key);
-    if (path.isEmpty())
-        return defaultValue;
-    const QFileInfo info(path);
-    return info.exists() && info.isFile() ? path : defaultValue;
+    return fileExists(path) ? path : defaultValue;
 }
 
 void XRecord::removeAttrib(const QString &key) { mapAttributes.remove(key); }
@@ -298,7 +297,10 @@ void XRecord::showContents(unsigned indentation, unsigned levelBits, const KeyVa
     logAt(levelBits, indentation, xformat("$, $ attributes", realTypeAsString(), countAttributes()));
     for (auto it = mapAttributes.cbegin(); it != mapAttributes.cend(); ++it) {
         QString line;
-        if (it.key().endsWith(QLatin1String("64"))) {
+        if (secret::isSecretName(it.key())) {
+            // Dumps never show credentials, whatever the formatter does with them.
+            line = formatter ? formatter(it.key(), QStringLiteral("***")) : kvAsString(it.key(), QStringLiteral("***"));
+        } else if (it.key().endsWith(QLatin1String("64"))) {
             QByteArray decoded = QByteArray::fromBase64(it.value().toUtf8());
             const int zero = decoded.indexOf('\0');
             if (zero >= 0)
