@@ -1,19 +1,24 @@
 #pragma once
 
+#include "qel/Kernel.h"
+
 #include <QCoreApplication>
 
 #include <functional>
 
 namespace kit {
 
-// The application object of every test executable. Tests that need the GUI
-// thread's event loop drive it with processEvents() or QTest::qWait().
-class TestApplication : public QCoreApplication
+// The application object of every test executable, also the process's kernel:
+// its notify runs work handed to the GUI thread before Qt delivers the event.
+// Tests that need the GUI thread's event loop drive it with processEvents(),
+// QTest::qWait() or kit::waitFor.
+class TestApplication : public QCoreApplication, public qel::Kernel
 {
 public:
     TestApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+    QString toString() const override;
 };
 
 // Runs posted events until `done` returns true or `timeoutMs` passes.

@@ -19,6 +19,8 @@ class QObject;
 
 namespace qel {
 
+class XMem;
+
 // Program, command and items of a kernel, for choosing and starting a context.
 struct BASE_EXPORT StartTestParameter
 {
@@ -78,6 +80,9 @@ public:
         QMutexLocker lock(&mutexRunner);
         postToApplication(new QelKernelEvent<T>(std::move(data), std::move(function)));
     }
+
+    // A memory block and a function taking it, handed over as above.
+    static void move_mem_to_main_thread(XMem &&block, std::function<void(XMem &&)> function);
 
     void show(unsigned indentation) const;
 

@@ -2,6 +2,7 @@
 
 #include "qel/Logger.h"
 #include "qel/XError.h"
+#include "qel/XMem.h"
 #include "qel/XThread.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,14 @@ void Kernel::runInGui(std::function<void()> function, std::uint64_t delayMs)
     }
     QMutexLocker lock(&mutexRunner);
     postToApplication(new XLambda_GUI_Event(std::move(function)));
+}
+
+void Kernel::move_mem_to_main_thread(XMem &&block, std::function<void(XMem &&)> function)
+{
+    logDebug("Kernel::move_mem_to_main_thread**************+");
+    logDebug("Kernel::move_mem_to_main_thread**************+*");
+    logDebug("Kernel::move_mem_to_main_thread**************+**");
+    move_to_main_thread<XMem>("move_mem_to_main_thread", block, std::move(function));
 }
 
 bool Kernel::filterQelEvents(QObject *receiver, QEvent *event)

@@ -1,0 +1,200 @@
+#include "qel/BaseThread.h"
+#include "qel/BaseThreadState.h"
+#include "qel/QelTime.h"
+#include "qel/XFunctionWorker.h"
+#include "qel/XThreadWorker.h"
+#include "qel/XWorker.h"
+
+#include "kit/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+class CountingWorker : public qel::XWorker
+{
+public:
+    int work() override
+    {
+        ++passes;
+        qel::xSleep(1);
+        return 0;
+    }
+    std::atomic<int> passes{0};
+};
+
+class FastWorker : public qel::XWorker
+{
+public:
+    int work() override
+    {
+        ++passes;
+        return 0;
+    }
+    std::atomic<int> passes{0};
+};
+
+class SlowWorker : public qel::XWorker
+{
+public:
+    int work() override
+    {
+        entered = true;
+        qel::xSleep(300);
+        return 0;
+    }
+    std::atomic<bool> entered{false};
+};
+
+bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    const std::uint64_t start = qel::getMilliseconds();
+    while (!done()) {
+        if (qel::getMilliseconds() - start > static_cast<std::uint64_t>(ms))
+            return false;
+        qel::xSleep(1);
+    }
+    return true;
+}
+
+// Without sleeping, so ten thousand rounds stay short.
+bool spinUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    const std::uint64_t start = qel::getMilliseconds();
+    while (!done()) {
+        if (qel::getMilliseconds() - start > static_cast<std::uint64_t>(ms))
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(XThreadWorker, SleepsWithoutWorkThenWorksThenStops)
+{
+    qel::XThreadWorker w;
+    EXPECT_FALSE(w.isWorking());
+    w.startThreadInitial();
+    EXPECT_FALSE(w.isWorking()) << "running but no worker";
+    CountingWorker worker;
+    w.setWorker(&worker);
+    EXPECT_EQ(w.worker(), &worker);
+    EXPECT_TRUE(w.isWorking());
+    ASSERT_TRUE(waitUntil([&] { return worker.passes.load() >= 5; }));
+    w.setWorker(nullptr);
+    const int atNull = worker.passes.load();
+    qel::xSleep(100);
+    EXPECT_LE(worker.passes.load(), atNull + 1) << "at most the current pass, then asleep";
+    w.setWorker(&worker);
+    w.stopThread(5000);
+    EXPECT_TRUE(w.isFinished());
+    EXPECT_FALSE(w.isWorking()) << "stopped, even with a worker stored";
+}
+
+// Every setWorker lands right around the moment the thread goes to sleep; a
+// lost wake-up would leave the thread asleep with a worker stored.
+TEST(XThreadWorker, NoLostWakeUp)
+{
+    qel::XThreadWorker w;
+    w.startThreadInitial();
+    FastWorker worker;
+    for (int i = 0; i < 10000; ++i) {
+        w.setWorker(nullptr);
+        const int before = worker.passes.load();
+        w.setWorker(&worker);
+        ASSERT_TRUE(spinUntil([&] { return worker.passes.load() > before; })) << "hang at round " << i;
+    }
+    w.stopThread(5000);
+    EXPECT_TRUE(w.isFinished());
+}
+
+TEST(XThreadWorker, StopThreadWaitsAndWarnsWhenThePassDoesNotEnd)
+{
+    kit::LogCapture log;
+    qel::XThreadWorker w;
+    w.startThreadInitial();
+    SlowWorker worker;
+    w.setWorker(&worker);
+    ASSERT_TRUE(waitUntil([&] { return worker.entered.load(); }));
+    const std::uint64_t start = qel::getMilliseconds();
+    w.stopThread(50);
+    EXPECT_LT(qel::getMilliseconds() - start, 1000u);
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XThreadWorker::stopThread, thread not really finished"));
+    EXPECT_TRUE(w.wait(5000));
+
+    qel::XThreadWorker idle;
+    idle.startThreadInitial();
+    idle.stopThread(0); // returns at once
+    EXPECT_TRUE(idle.wait(5000));
+}
+
+TEST(XThreadWorker, DestroyedWhileRunning)
+{
+    CountingWorker worker;
+    {
+        qel::XThreadWorker w;
+        w.startThreadInitial();
+        w.setWorker(&worker);
+        ASSERT_TRUE(waitUntil([&] { return worker.passes.load() > 0; }));
+    }
+    SUCCEED();
+}
+
+TEST(XThreadWorker, MoveQObjectToThis)
+{
+    qel::XThreadWorker w;
+    QObject object;
+    w.moveQObject_to_this(&object);
+    EXPECT_EQ(object.thread(), &w);
+}
+
+TEST(XFunctionWorker, CallsItsFunctionUntilStopped)
+{
+    qel::XFunctionWorker w;
+    EXPECT_FALSE(w.isWorking());
+    w.startThreadInitial();
+    std::atomic<int> passes{0};
+    w.setWorker([&passes] {
+        ++passes;
+        qel::xSleep(1);
+        return 0;
+    });
+    EXPECT_TRUE(w.isWorking());
+    EXPECT_TRUE(static_cast<bool>(w.worker()));
+    ASSERT_TRUE(waitUntil([&] { return passes.load() >= 3; }));
+    for (int i = 0; i < 2000; ++i) {
+        w.setWorker(nullptr);
+        const int before = passes.load();
+        w.setWorker([&passes] {
+            ++passes;
+            return 0;
+        });
+        ASSERT_TRUE(spinUntil([&] { return passes.load() > before; })) << "hang at round " << i;
+    }
+    w.stopThread();
+    EXPECT_FALSE(w.isWorking());
+    EXPECT_TRUE(w.wait(5000));
+}
+
+TEST(BaseThread, SleepBreakableFollowsRunning)
+{
+    qel::BaseThread t;
+    std::uint64_t start = qel::getMilliseconds();
+    t.sleep_breakable(2000);
+    EXPECT_LT(qel::getMilliseconds() - start, 100u) << "not running: at once";
+
+    t.bits.setFlag(qel::BaseThreadState::RUNNING, true);
+    start = qel::getMilliseconds();
+    t.sleep_breakable(40);
+    EXPECT_GE(qel::getMilliseconds() - start, 40u);
+    EXPECT_TRUE(qel::BaseThread::wait_for_all(-1));
+}

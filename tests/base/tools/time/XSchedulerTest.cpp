@@ -1,0 +1,125 @@
+#include "qel/QelTime.h"
+#include "qel/XScheduler.h"
+#include "qel/XTimer.h"
+
+#include "kit/LogCapture.h"
+#include "kit/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+class Recorder : public qel::XSchedulerAction
+{
+public:
+    void schedule(qel::SCHEDULE kind, const qel::XCalendarUTC &calendar) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        kinds.push_back(kind);
+        seconds.push_back(calendar.sec());
+    }
+    std::size_t size()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return kinds.size();
+    }
+    std::mutex mutex;
+    std::vector<int> kinds;
+    std::vector<int> seconds;
+};
+
+} // namespace
+
+TEST(XScheduler, FromString)
+{
+    kit::LogCapture log;
+    EXPECT_EQ(qel::XScheduler::fromString(QStringLiteral("year")), qel::SCHEDULE_YEAR);
+    EXPECT_EQ(qel::XScheduler::fromString(QStringLiteral("month")), qel::SCHEDULE_MONTH);
+    EXPECT_EQ(qel::XScheduler::fromString(QStringLiteral("day")), qel::SCHEDULE_DAY);
+    EXPECT_EQ(qel::XScheduler::fromString(QStringLiteral("hour")), qel::SCHEDULE_HOUR);
+    EXPECT_EQ(qel::XScheduler::fromString(QStringLiteral("minute")), qel::SCHEDULE_MINUTE);
+    EXPECT_EQ(qel::XScheduler::fromString(QStringLiteral("second")), qel::SCHEDULE_SECOND);
+    EXPECT_EQ(qel::XScheduler::fromString(QStringLiteral("Second")), qel::SCHEDULE_NONE);
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XScheduler::from_String_old, don't know 'Second'"));
+}
+
+TEST(XScheduler, SecondPeriodFiresAboutOnceASecondAndStopsQuickly)
+{
+    Recorder action;
+    qel::XScheduler scheduler;
+    EXPECT_EQ(scheduler.period, qel::SCHEDULE_SECOND);
+    scheduler.setSchedAction(&action);
+    scheduler.start();
+    qel::xSleep(3300);
+    const std::uint64_t stopAt = qel::getMilliseconds();
+    scheduler.stopJoin();
+    EXPECT_LT(qel::getMilliseconds() - stopAt, 200u);
+    const std::size_t n = action.size();
+    EXPECT_GE(n, 2u);
+    EXPECT_LE(n, 4u);
+    for (std::size_t i = 1; i < n; ++i)
+        EXPECT_EQ((action.seconds[i - 1] + 1) % 60, action.seconds[i]) << "one call per new second";
+    for (int k : action.kinds)
+        EXPECT_EQ(k, qel::SCHEDULE_SECOND);
+}
+
+TEST(XScheduler, WithoutActionLogsAndKeepsGoing)
+{
+    kit::LogCapture log;
+    qel::XScheduler scheduler;
+    scheduler.start();
+    qel::xSleep(1300);
+    scheduler.stopJoin();
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XScheduler::run, schedAction == nullptr"));
+    EXPECT_TRUE(log.contains("XScheduler::~run"));
+}
+
+TEST(XScheduler, DestroyedWhileRunning)
+{
+    Recorder action;
+    {
+        qel::XScheduler scheduler;
+        scheduler.setSchedAction(&action);
+        scheduler.start();
+        qel::xSleep(50);
+    }
+    SUCCEED();
+}
+
+TEST(XTimer, FiresItsListenersOnEveryTimeout)
+{
+    qel::XTimer timer;
+    int a = 0, b = 0;
+    timer.listenerTimeout.add([&a] { ++a; });
+    timer.listenerTimeout.add([&b] { ++b; });
+    timer.setInterval(5);
+    timer.start();
+    ASSERT_TRUE(kit::waitFor([&] { return a >= 3; }));
+    timer.stop();
+    EXPECT_EQ(a, b);
+}
+
+TEST(XTimerOneTimeShot, FiresOnce)
+{
+    kit::LogCapture log;
+    int calls = 0;
+    {
+        qel::XTimerOneTimeShot shot(5, [&calls] { ++calls; });
+        kit::waitFor([] { return false; }, 30);
+        EXPECT_EQ(calls, 0) << "not started by the constructor";
+        shot.start();
+        ASSERT_TRUE(kit::waitFor([&] { return calls > 0; }));
+        kit::waitFor([] { return false; }, 30);
+    }
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XTimerOneTimeShot::~XTimerOneTimeShot()"));
+}
