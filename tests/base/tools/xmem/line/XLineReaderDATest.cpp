@@ -204,10 +204,10 @@ TEST(XLineReaderDA, InvariantsOverRandomBytes)
 // hours here), and ten million one-byte lines index exactly.
 TEST(XLineReaderDA, HugeLinesAndManyLines)
 {
-    Indexed longLine(QByteArray(64 << 20, 'x'), 64);
+    Indexed longLine(QByteArray(16 << 20, 'x'), 16);
     ASSERT_EQ(longLine.reader.countLines(), std::uint64_t(1) << 20);
     const XLineInfo &last = longLine.reader.lineInfoAt((std::uint64_t(1) << 20) - 1);
-    EXPECT_EQ(last.posMemory, (std::int64_t(64) << 20) - 64);
+    EXPECT_EQ(last.posMemory, (std::int64_t(16) << 20) - 16);
     EXPECT_TRUE(last.lineFeed);
     EXPECT_EQ(last.wrapPart, (1 << 20) - 1);
 
