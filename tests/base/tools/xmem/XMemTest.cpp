@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QResource>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +368,39 @@ TEST_F(XMemFiles, UnwritableFolderFailsAndKeepsTheOldFile)
     });
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(rc, 0);
+}
+
+TEST_F(XMemFiles, CompiledInResourcesLoad)
+{
+    // A resource file made here with Qt's resource compiler, registered at run time.
+    writeFile(QStringLiteral("res/four.bin"), QByteArray("1234"));
+    writeFile(QStringLiteral("res/t.qrc"),
+              QByteArray("<RCC><qresource prefix=\"/memtest\"><file>four.bin</file></qresource></RCC>"));
+    const QString rccFile = path(QStringLiteral("t.rcc"));
+    QProcess rcc;
+    rcc.setWorkingDirectory(path(QStringLiteral("res")));
+    rcc.start(QStringLiteral("rcc"), {QStringLiteral("--binary"), QStringLiteral("t.qrc"), QStringLiteral("-o"), rccFile});
+    if (!rcc.waitForFinished(30000) || rcc.exitCode() != 0)
+        GTEST_SKIP() << "Qt's resource compiler is not available";
+    ASSERT_TRUE(QResource::registerResource(rccFile, QStringLiteral("/")));
+    const QString name = QStringLiteral(":/memtest/four.bin");
+
+    qel::XMem a;
+    EXPECT_TRUE(a.loadMem(name));
+    EXPECT_EQ(bytesOf(a), QByteArray("1234"));
+    qel::XMem b;
+    EXPECT_TRUE(b.loadFromFile(name, 2));
+    EXPECT_EQ(bytesOf(b), QByteArray("12"));
+    EXPECT_EQ(qel::XMemFile::fromFile(name), "1234");
+
+    qel::XByteArray c;
+    EXPECT_TRUE(c.loadFromFile(name, 3));
+    EXPECT_EQ(QByteArray(c), QByteArray("123"));
+    qel::XByteArray d(QByteArray("keep"));
+    EXPECT_FALSE(d.loadFromFile(name, 5));
+    EXPECT_EQ(d.getQelError(), qel::QEL_ERROR_NUMBER_TOO_BIG);
+    EXPECT_EQ(QByteArray(d), QByteArray("keep"));
+    EXPECT_TRUE(QResource::unregisterResource(rccFile, QStringLiteral("/")));
 }
 
 TEST_F(XMemFiles, NonAsciiNamesLoadAndSave)
