@@ -28,25 +28,50 @@ inline bool isQuote(QChar c)
 // the value from a quote to the next quote of the same kind, so an apostrophe
 // inside a double-quoted value stays; anything between "=" and the opening
 // quote, and after the last closing quote, is dropped.
-void splitAttributes(const QString &raw, AbstractSaxHelper::Attributes &attributes)
+// Element types and attribute keys repeat throughout a document: handing out
+// one shared copy of each saves an allocation per element and per attribute.
+class Interner
 {
-    const QString text = raw.trimmed();
+public:
+    QString get(QStringView text)
+    {
+        for (const QString &known : m_recent) {
+            if (known == text)
+                return known;
+        }
+        QString fresh = text.toString();
+        m_recent[m_next] = fresh;
+        m_next = (m_next + 1) % kSize;
+        return fresh;
+    }
+
+private:
+    static constexpr int kSize = 16;
+    QString m_recent[kSize];
+    int m_next = 0;
+};
+
+void splitAttributes(QStringView text, AbstractSaxHelper::Attributes &attributes, Interner &keys)
+{
+    text = text.trimmed();
     enum { Key, Equals, Value } state = Key;
-    QString key;
+    int keyStart = 0;
+    int keyEnd = 0;
     int valueStart = 0;
     QChar quote;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         switch (state) {
         case Key:
-            if (c == QLatin1Char('='))
+            if (c == QLatin1Char('=')) {
+                keyEnd = i;
                 state = Equals;
-            else if (isQuote(c)) {
+            } else if (isQuote(c)) {
+                keyEnd = i;
                 state = Value;
                 quote = c;
                 valueStart = i + 1;
-            } else
-                key += c;
+            }
             break;
         case Equals:
             if (isQuote(c)) {
@@ -57,13 +82,26 @@ void splitAttributes(const QString &raw, AbstractSaxHelper::Attributes &attribut
             break;
         case Value:
             if (c == quote) {
-                attributes.insert(key.trimmed(), text.mid(valueStart, i - valueStart));
-                key.clear();
+                attributes.insert(keys.get(text.mid(keyStart, keyEnd - keyStart).trimmed()),
+                    text.mid(valueStart, i - valueStart).toString());
+                keyStart = i + 1;
                 state = Key;
             }
             break;
         }
     }
+}
+
+Interner &typeInterner()
+{
+    thread_local Interner interner;
+    return interner;
+}
+
+Interner &keyInterner()
+{
+    thread_local Interner interner;
+    return interner;
 }
 
 } // namespace
@@ -168,7 +206,7 @@ bool AbstractSaxHelper::readStartTag(XNode_Parse_Control *control, QString &type
         c = nextChar(control);
     if (c == XCHAR)
         return false;
-    type = m_text.mid(typeStart, m_pos - 1 - typeStart);
+    type = typeInterner().get(QStringView(m_text).mid(typeStart, m_pos - 1 - typeStart));
     const int attributesStart = m_pos - 1;
     empty = false;
     while (true) {
@@ -183,7 +221,7 @@ bool AbstractSaxHelper::readStartTag(XNode_Parse_Control *control, QString &type
         c = nextChar(control);
     }
     attributes.clear();
-    splitAttributes(m_text.mid(attributesStart, m_pos - 1 - attributesStart), attributes);
+    splitAttributes(QStringView(m_text).mid(attributesStart, m_pos - 1 - attributesStart), attributes, keyInterner());
     return true;
 }
 

@@ -59,7 +59,8 @@ bool QelSaxParser::inspectTypeAttribs(const QString &type, const Attributes &att
             return false;
         }
         const QString value = xml::decodeEntities(it.value());
-        node->setString(it.key(), m_ownDocument ? replaceEnv(value) : value);
+        const bool placeholder = m_ownDocument && value.contains(QLatin1String("$("));
+        node->setString(it.key(), placeholder ? replaceEnv(value) : value);
     }
     return true;
 }
