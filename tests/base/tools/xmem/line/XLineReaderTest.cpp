@@ -1,11 +1,16 @@
 #include "LogCapture.h"
 
 #include "qel/XByteArray.h"
+#include "qel/XFileMapper.h"
 #include "qel/XLineReader.h"
 
 #include <kit/TempDir.h>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +155,26 @@ TEST_F(XLineReaderFile, AllLinesFromEmptyMissingAndOddFiles)
     const QStringList debug = log.texts(qel::LOG_LEVEL_DEBUG);
     ASSERT_EQ(debug.size(), 1);
     EXPECT_TRUE(debug[0].startsWith("XLineReader::all_lines_from_file, problems with '")) << qPrintable(debug[0]);
+}
+
+// Another process cutting the mapped file short: reading on fails cleanly.
+TEST_F(XLineReaderFile, TruncatedWhileMapped)
+{
+    linelog::LogCapture log;
+    const QString file = writeFile("t.txt", QByteArray(99, 'y').append('\n').repeated(50000));
+    qel::XFileMapper mapper(file, nullptr);
+    ASSERT_TRUE(mapper.mapReadOnly());
+    ASSERT_NE(mapper.mem(), nullptr);
+    XLineReader reader(&mapper, 1000);
+    ASSERT_NE(reader.nextLine(), nullptr);
+    ASSERT_EQ(truncate(QFile::encodeName(file).constData(), 0), 0);
+    int lines = 0;
+    while (reader.nextLine())
+        ++lines;
+    EXPECT_LT(lines, 49999);
+    EXPECT_TRUE(reader.faulted());
+    EXPECT_EQ(reader.midString(0, 10), "");
+    EXPECT_FALSE(log.texts(qel::LOG_LEVEL_ERROR).filter("file truncated?").isEmpty());
 }
 
 } // namespace
