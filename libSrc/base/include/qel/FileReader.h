@@ -94,6 +94,9 @@ public:
     double readDouble();
     std::int64_t readLastLONG();
 
+    // False once the file was closed (a read at its end closes it), where
+    // tell() would end the process.
+    bool canReadMore() { return isOpen() && tell() < m_fileLength; }
     std::int64_t getReadPos();
     std::int64_t getFileLen() const { return m_fileLength; }
     bool isEOF() const { return m_eof; }

@@ -104,6 +104,7 @@ TEST_F(FileIo, ReadingPastTheEndReturnsAtOnceAndCloses)
     timer.start();
     EXPECT_EQ(r.readBytes(buf, 8), 0u);
     EXPECT_FALSE(r.isOpen());
+    EXPECT_FALSE(r.canReadMore());
     EXPECT_EQ(r.readBytes(buf, 8), 0u);
     EXPECT_EQ(r.readBytes(buf, 0), 0u);
     EXPECT_LT(timer.elapsed(), 1000) << "no fixed waits on failure paths";
