@@ -43,6 +43,8 @@ private:
     QFile m_file;
     std::atomic<bool> m_full{false};
     std::uint64_t m_maxLen = 0;
+    // The file's size: it is made empty and only this appender writes it.
+    std::uint64_t m_written = 0;
 };
 
 } // namespace qel

@@ -21,8 +21,13 @@ public:
     template <typename... Args>
     explicit LogMessageString(const char *format, const Args &...args)
         : LogMessage(LOG_LEVEL_DEBUG)
-        , m_text(xformat(format, args...))
     {
+        // The same text as xformat, written straight into the message's string.
+        if (format) {
+            XStringStream stream(m_text);
+            detail::formatNext(stream, format, args...);
+            stream.flush();
+        }
     }
 
     LogMessage *createCopy() const override;

@@ -108,6 +108,7 @@ TEST(LoggerRun, MaskNumberingAndHeader)
     logTestIndented(5, "masked test");
     EXPECT_TRUE(Logger::isInitialized());
     Logger::addHeaderString(QStringLiteral("lib:Too late"));
+    drain();
     Logger::quit();
     logError("after quit");
     drain();
@@ -147,6 +148,7 @@ TEST(LoggerRun, RegressionFlagRestartsNumberingAfterHeader)
     logger->startLogger();
     logInfo("zero");
     logInfo("one");
+    drain();
     Logger::quit();
     const std::vector<Seen> seen = capture.taken();
     ASSERT_GE(seen.size(), 2u);
@@ -185,6 +187,7 @@ TEST(LoggerRun, ConsoleLinesOfTheRunningLogger)
     EXPECT_EQ(block.size(), 0u) << "the content moved into the message";
     logWarn("$", QStringLiteral("Grüße привет"));
     std::thread([] { logInfo("from worker"); }).join();
+    drain();
     Logger::quit();
 }
 
@@ -207,6 +210,7 @@ TEST(LoggerRun, ManyThreadsGetStrictlyRisingNumbers)
     }
     for (std::thread &worker : workers)
         worker.join();
+    drain();
     Logger::quit();
 
     const std::vector<Seen> seen = capture.taken();
@@ -248,6 +252,7 @@ TEST(LoggerRun, MemoryAppenderWaitsForTheQueue)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.last().endsWith("] m 49")) << qPrintable(lines.last());
 
+    drain();
     Logger::quit();
     // Nothing dispatches any more: no waiting, and later messages are released.
     logError("after quit");
@@ -280,6 +285,7 @@ TEST(LoggerRun, KeepsTheFirst501DispatchedMessages)
     logInfo("501st");
     logger->getAppenderLimitMemory();
     EXPECT_TRUE(Logger::atomicFlagDeleteMessage.load());
+    drain();
     Logger::quit();
 }
 
@@ -305,6 +311,7 @@ TEST(LoggerRun, AppendersAddedAndRemovedWhileDispatching)
     EXPECT_FALSE(logger->removeAppender(reinterpret_cast<Appender *>(&stop)));
     stop = true;
     producer.join();
+    drain();
     Logger::quit();
 }
 
@@ -353,6 +360,7 @@ TEST(LoggerRun, BadInputNeverCrashes)
     // The console appender comes late so that the megabyte line stays out of the captured output.
     logger->addAppender(&console);
     logInfo("$", QStringLiteral("日本語 Ελληνικά"));
+    drain();
     Logger::quit();
     QStringList lines;
     memory.getLogMessagesAsStrings(lines);
@@ -373,6 +381,7 @@ TEST(LoggerRun, NothingReachesAppendersWithoutStart)
     XMemFile block(QByteArray("abc"));
     Logger::logMemError(block, true, QStringLiteral("never"));
     EXPECT_EQ(block.size(), 3u) << "a copy leaves the block alone";
+    drain();
     Logger::quit();
     EXPECT_FALSE(Logger::isRunning());
     EXPECT_FALSE(Logger::isInitialized());

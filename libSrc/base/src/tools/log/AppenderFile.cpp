@@ -63,14 +63,16 @@ void AppenderFile::append(LogMessage *msg)
     if (!m_file.isOpen())
         return;
     // Checked before writing: the line that crosses the limit is still written whole.
-    if (m_maxLen > 0 && std::uint64_t(m_file.size()) >= m_maxLen) {
+    if (m_maxLen > 0 && m_written >= m_maxLen) {
         setFull(true);
         return;
     }
     // UTF-8: ASCII lines are the same bytes as Latin-1, other texts are kept.
     QByteArray bytes = lineFromLogMessage(msg).toUtf8();
     bytes += '\n';
-    m_file.write(bytes);
+    const qint64 written = m_file.write(bytes);
+    if (written > 0)
+        m_written += std::uint64_t(written);
     m_file.flush();
 }
 

@@ -40,7 +40,7 @@ struct LoggerState
     // numbering and queueing so that numbers rise in queue order.
     std::mutex listMutex;
     std::vector<Appender *> appenders;
-    std::uint64_t listVersion = 0;
+    std::atomic<std::uint64_t> listVersion{0};
     std::uint64_t sequence = 0;
     bool quitQueued = false;
 
@@ -92,8 +92,10 @@ void stopAtExit()
         if (s.quitQueued)
             return;
     }
-    // Lets the logger thread write what is queued, then end.
+    // Lets the logger thread write what is queued and end before the
+    // appenders and the rest of the process go away.
     Logger::quit();
+    state().pool.waitForDone(10000);
 }
 
 } // namespace
@@ -110,17 +112,22 @@ private:
 
     std::vector<Appender *> m_snapshot;
     std::uint64_t m_snapshotVersion = ~std::uint64_t(0);
+    // Messages taken from the queue in one go; dispatching stays set while any are left.
+    std::deque<LogMessage *> m_batch;
 };
 
 LogMessage *LoggerThread::take()
 {
-    LoggerState &s = state();
-    std::unique_lock<std::mutex> lock(s.queueMutex);
-    s.dispatching = false;
-    s.queueCond.wait(lock, [&s] { return !s.queue.empty(); });
-    LogMessage *msg = s.queue.front();
-    s.queue.pop_front();
-    s.dispatching = true;
+    if (m_batch.empty()) {
+        LoggerState &s = state();
+        std::unique_lock<std::mutex> lock(s.queueMutex);
+        s.dispatching = false;
+        s.queueCond.wait(lock, [&s] { return !s.queue.empty(); });
+        m_batch.swap(s.queue);
+        s.dispatching = true;
+    }
+    LogMessage *msg = m_batch.front();
+    m_batch.pop_front();
     return msg;
 }
 
@@ -128,12 +135,12 @@ void LoggerThread::dispatch(LogMessage *msg)
 {
     LoggerState &s = state();
     std::lock_guard<std::mutex> dispatchLock(s.dispatchMutex);
-    {
+    // The version is raised under the list lock before a remover passes the
+    // dispatch lock, so a changed list is always seen here.
+    if (m_snapshotVersion != s.listVersion.load()) {
         std::lock_guard<std::mutex> lock(s.listMutex);
-        if (m_snapshotVersion != s.listVersion) {
-            m_snapshot = s.appenders;
-            m_snapshotVersion = s.listVersion;
-        }
+        m_snapshot = s.appenders;
+        m_snapshotVersion = s.listVersion.load();
     }
     // The list lock is free while appenders run: an appender that logs takes it.
     for (Appender *appender : m_snapshot) {
@@ -167,6 +174,9 @@ void LoggerThread::run()
         xSleep(3000);
     }
     delete msg;
+    for (LogMessage *left : m_batch)
+        delete left;
+    m_batch.clear();
     {
         std::lock_guard<std::mutex> lock(s.queueMutex);
         s.dispatching = false;
