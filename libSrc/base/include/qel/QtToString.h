@@ -25,6 +25,8 @@ class QUrl;
 class QVariant;
 
 namespace qel {
+class Res;
+
 namespace qt {
 
 // The framework's fixed text forms of Qt value types; logs, typed-value texts
@@ -59,6 +61,8 @@ BASE_EXPORT QString asString(const QByteArray &bytes);
 // The reverse of asString: numbers separated by commas and blanks, each kept
 // to its low 8 bits; a token that is no number gives 0.
 BASE_EXPORT QByteArray fromString(const QString &text);
+// Width and height joined by "," (the value's own text form uses "x").
+BASE_EXPORT QString toString(const Res &value);
 
 // Marks the types whose `$` text form is qel::qt::toString. Exact types only:
 // many Qt types convert to QVariant implicitly and must not be caught by it.

@@ -2,6 +2,7 @@
 
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
+#include "qel/Res.h"
 #include "qel/StringTools.h"
 #include "qel/xformat.h"
 
@@ -94,6 +95,8 @@ QString toString(const QPoint &value) { return joined2(value.x(), value.y()); }
 QString toString(const QPointF &value) { return joined2(value.x(), value.y()); }
 QString toString(const QSize &value) { return joined2(value.width(), value.height()); }
 QString toString(const QSizeF &value) { return joined2(value.width(), value.height()); }
+
+QString toString(const Res &value) { return joined2(value.width, value.height); }
 
 QString toString(const QStringRef &value)
 {

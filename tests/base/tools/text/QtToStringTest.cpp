@@ -2,6 +2,7 @@
 #include "kit/TempDir.h"
 
 #include "qel/QtToString.h"
+#include "qel/Res.h"
 #include "qel/XStringRef.h"
 #include "qel/xformat.h"
 
@@ -52,6 +53,7 @@ TEST(QtToString, ValueTypes)
         {"bytes up to zero", toString(QByteArray("Gr\xc3\xbc\0x", 5)), QString::fromUtf8("Grü")},
         {"url hides password", toString(QUrl("http://user:secret@host/p")), "http://user@host/p"},
         {"dir", toString(QDir("/usr/../tmp")), "/tmp"},
+        {"resolution", toString(qel::Res(1920, 1080)), "1920,1080"},
         {"through the $ rule", qel::xformat("at $ in $", QPoint(1, 2), QRect(0, 0, 5, 6)), "at 1,2 in 0,0,5,6"},
     };
     for (const Row &row : rows)
