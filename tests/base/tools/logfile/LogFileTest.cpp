@@ -346,9 +346,21 @@ TEST(LogFile, RotationBySecondsEndToEnd)
         ASSERT_GE(files.size(), 2) << files.join(' ').toStdString();
         for (const QString &name : files)
             EXPECT_TRUE(QRegExp("tick_\\d{4}_\\d\\d_\\d\\d___\\d\\d_\\d\\d_\\d\\d\\.txt").exactMatch(name)) << name.toStdString();
-        // The first file also holds the header; the last one what came last.
+        // The first file also holds the header; every tick is in one of the
+        // files, and they spread over more than one (a period may begin after
+        // the last tick, so the newest file can be empty).
         EXPECT_TRUE(readFile(dir.path() + "/logs/" + files.first()).contains("] PID:"));
-        EXPECT_TRUE(readFile(dir.path() + "/logs/" + files.last()).contains("last tick"));
+        QByteArray all;
+        int withTicks = 0;
+        for (const QString &name : files) {
+            const QByteArray text = readFile(dir.path() + "/logs/" + name);
+            withTicks += text.contains("] tick ") ? 1 : 0;
+            all += text;
+        }
+        EXPECT_GE(withTicks, 2);
+        for (int i = 0; i < 25; ++i)
+            EXPECT_TRUE(all.contains("] tick " + QByteArray::number(i) + "\n")) << i;
+        EXPECT_TRUE(all.contains("] last tick\n"));
         return;
     }
     qel::CommandLine cl;
