@@ -3,9 +3,10 @@
 // The process-wide cache of folder listings, so that a second search of the
 // same folder needs no file-system walk. Keyed by the exact path string and
 // the hidden-files switch of the walk that made the listing. Every operation
-// holds the cache's mutex for its whole duration; listings go in and come out
-// as copies that share no file records with the cache, so callers on other
-// threads never touch the cache's own entries.
+// holds the cache's mutex for its whole duration. The cache keeps paths and
+// sizes, never file records: a QFileInfo fills its caches lazily inside data
+// that its copies share, so records handed to several threads must not be
+// copies of one another. Every `get` makes fresh records.
 
 #include "qel/BaseExport.h"
 
@@ -37,9 +38,10 @@ public:
     // listing served from the cache reports what a fresh walk would.
     struct Listing
     {
-        std::vector<QFileInfo> files;
+        std::vector<QString> paths;      // in listing order
+        std::vector<std::int64_t> sizes; // one per path
         std::uint32_t countDirs = 0;
-        std::int64_t countBytes = 0; // files and folders
+        std::int64_t countBytes = 0;     // files and folders
     };
 
     std::map<Key, Listing> mapCache;

@@ -12,11 +12,9 @@
 #include "qel/XFileFilter.h"
 #include "qel/XFindStats.h"
 
-#if __has_include("qel/ArrayView.h")
 #include "qel/ArrayView.h"
-#define QEL_DIRINFO_HAS_ARRAYVIEW 1
-#endif
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -62,10 +60,8 @@ public:
     QStringList get_text_extensions() const;
     XFindStats setup_filtered_files(const XFileFilter &filter, bool shuffle);
     void shuffle_filtered_files();
-#ifdef QEL_DIRINFO_HAS_ARRAYVIEW
     // Valid until the filtered list or the scanner changes.
-    ArrayView get_view_filtered_files();
-#endif
+    ArrayView<QFileInfo *> get_view_filtered_files() const;
     // One folder level, hidden entries included, folders first.
     static std::vector<QFileInfo> get_flat_directory_info(const QString &path);
 
@@ -82,10 +78,15 @@ protected:
 
 private:
     void copyListsFrom(const XDirInfo &other);
+    // Lists one folder (and, when recursive, its sub-folders); false when it cannot be opened.
+    bool listFolder(const QString &directory, const QByteArray &native, bool recursive);
     // Remembers a folder by (device, inode); false when it was entered before.
     bool enterFolder(const QString &path);
 
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_visited;
+    // The sizes the walk saw, one per arFile entry, so that totals need no
+    // second stat of every file; ignored when arFile was changed from outside.
+    std::vector<std::int64_t> m_sizes;
 };
 
 } // namespace qel

@@ -8,26 +8,30 @@ namespace qel {
 
 namespace {
 
-// A QFileInfo copy shares its private data, and QFileInfo fills its caches
-// lazily inside that shared data, so two threads reading "their" copies could
-// write the same memory. A non-const touch detaches a copy from its source.
-std::vector<QFileInfo> detachedCopy(const std::vector<QFileInfo> &source)
+XCacheDirInfo::Listing listingOf(const std::vector<QFileInfo> &files)
 {
-    std::vector<QFileInfo> copy(source);
-    for (QFileInfo &info : copy)
-        info.setCaching(true);
-    return copy;
+    XCacheDirInfo::Listing listing;
+    listing.paths.reserve(files.size());
+    listing.sizes.reserve(files.size());
+    for (const QFileInfo &info : files) {
+        listing.paths.push_back(info.filePath());
+        listing.sizes.push_back(info.size());
+        listing.countBytes += listing.sizes.back();
+    }
+    return listing;
+}
+
+std::vector<QFileInfo> filesOf(const XCacheDirInfo::Listing &listing)
+{
+    return std::vector<QFileInfo>(listing.paths.begin(), listing.paths.end());
 }
 
 } // namespace
 
 void XCacheDirInfo::put(const QString &path, const std::vector<QFileInfo> &listing, bool hidden)
 {
-    Listing entry;
-    for (const QFileInfo &info : listing)
-        entry.countBytes += info.size();
+    Listing entry = listingOf(listing);
     std::lock_guard<std::mutex> lock(mutexCache);
-    entry.files = detachedCopy(listing);
     mapCache[Key{path, hidden}] = std::move(entry);
 }
 
@@ -37,14 +41,8 @@ void XCacheDirInfo::move(const QString &path, std::vector<QFileInfo> &listing, b
     const Key key{path, hidden};
     if (mapCache.count(key))
         return;
-    Listing entry;
-    for (QFileInfo &info : listing) {
-        info.setCaching(true);
-        entry.countBytes += info.size();
-    }
-    entry.files = std::move(listing);
+    mapCache.emplace(key, listingOf(listing));
     listing.clear();
-    mapCache.emplace(key, std::move(entry));
 }
 
 std::vector<QFileInfo> XCacheDirInfo::get(const QString &path, bool hidden) const
@@ -53,7 +51,7 @@ std::vector<QFileInfo> XCacheDirInfo::get(const QString &path, bool hidden) cons
     const auto it = mapCache.find(Key{path, hidden});
     if (it == mapCache.end())
         return {};
-    return detachedCopy(it->second.files);
+    return filesOf(it->second);
 }
 
 bool XCacheDirInfo::containsKey(const QString &path, bool hidden) const
@@ -91,18 +89,14 @@ void XCacheDirInfo::show(std::uint32_t indent) const
     logDebugIndented(indent, "XCacheDirInfo, map entries:$", mapCache.size());
     for (const auto &entry : mapCache) {
         const QString key = entry.first.hidden ? entry.first.path + QLatin1String(" (hidden)") : entry.first.path;
-        logDebugIndented(indent, "elements [$] - key '$'", entry.second.files.size(), key);
+        logDebugIndented(indent, "elements [$] - key '$'", entry.second.paths.size(), key);
     }
 }
 
 void XCacheDirInfo::putListing(const QString &path, bool hidden, const Listing &listing)
 {
     std::lock_guard<std::mutex> lock(mutexCache);
-    Listing entry;
-    entry.files = detachedCopy(listing.files);
-    entry.countDirs = listing.countDirs;
-    entry.countBytes = listing.countBytes;
-    mapCache[Key{path, hidden}] = std::move(entry);
+    mapCache[Key{path, hidden}] = listing; // texts are shared, not copied
 }
 
 bool XCacheDirInfo::getListing(const QString &path, bool hidden, Listing &out) const
@@ -111,9 +105,7 @@ bool XCacheDirInfo::getListing(const QString &path, bool hidden, Listing &out) c
     const auto it = mapCache.find(Key{path, hidden});
     if (it == mapCache.end())
         return false;
-    out.files = detachedCopy(it->second.files);
-    out.countDirs = it->second.countDirs;
-    out.countBytes = it->second.countBytes;
+    out = it->second;
     return true;
 }
 

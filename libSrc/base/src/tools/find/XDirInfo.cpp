@@ -5,14 +5,16 @@
 #include "qel/QtToString.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qel {
 
@@ -35,23 +37,62 @@ QString lowerSuffix(const QString &path)
     return QFileInfo(path).suffix().toLower();
 }
 
-// Qt decodes a name that is not valid UTF-8 with replacement characters, and
-// such a path can never be opened again; a real U+FFFD in a name is valid.
-bool isUndecodableName(const QFileInfo &info)
+// Strict UTF-8 check of a name (no overlong forms, no surrogates): Qt would
+// decode other bytes to replacement characters, and such a path can never be
+// opened again by name.
+bool isValidUtf8(const char *p, std::size_t n)
 {
-    if (!info.fileName().contains(QChar::ReplacementCharacter))
-        return false;
-    struct stat st;
-    return ::lstat(QFile::encodeName(info.filePath()).constData(), &st) != 0;
+    const auto *s = reinterpret_cast<const unsigned char *>(p);
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        std::uint32_t cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
 }
 
-bool canOpenFolder(const QString &path)
+// prefix + name in one allocation for the common ASCII name.
+QString joinPath(const QString &prefix, const char *name, std::size_t length)
 {
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
-    if (!dir)
-        return false;
-    ::closedir(dir);
-    return true;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80)
+            return prefix + QFile::decodeName(QByteArray::fromRawData(name, static_cast<int>(length)));
+    }
+    QString path(prefix.size() + static_cast<int>(length), Qt::Uninitialized);
+    QChar *out = path.data();
+    std::copy(prefix.constData(), prefix.constData() + prefix.size(), out);
+    out += prefix.size();
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = QLatin1Char(name[i]);
+    return path;
 }
 
 } // namespace
@@ -65,7 +106,8 @@ XDirInfo::XDirInfo(const XDirInfo &other)
       countBytes(other.countBytes.load()),
       countTextBytes(other.countTextBytes.load()),
       arFile(other.arFile),
-      textExtensions(other.textExtensions)
+      textExtensions(other.textExtensions),
+      m_sizes(other.m_sizes)
 {
     copyListsFrom(other);
 }
@@ -83,6 +125,7 @@ XDirInfo &XDirInfo::operator=(const XDirInfo &other)
     countTextBytes = other.countTextBytes.load();
     arFile = other.arFile;
     textExtensions = other.textExtensions;
+    m_sizes = other.m_sizes;
     copyListsFrom(other);
     return *this;
 }
@@ -118,6 +161,7 @@ void XDirInfo::scan_dir(const QString &path)
 {
     atomicStop = false;
     arFile.clear();
+    m_sizes.clear();
     ar_text_files.clear();
     ar_filtered_files.clear();
     countFiles = 0;
@@ -132,7 +176,8 @@ void XDirInfo::scan_dir(const QString &path)
 
     XCacheDirInfo::Listing cached;
     if (cacheDir.getListing(path, hiddenFiles, cached)) {
-        arFile = std::move(cached.files);
+        arFile.assign(cached.paths.begin(), cached.paths.end());
+        m_sizes = std::move(cached.sizes);
         countFiles = static_cast<std::uint32_t>(arFile.size());
         countDirs = cached.countDirs;
         countBytes = cached.countBytes;
@@ -143,16 +188,19 @@ void XDirInfo::scan_dir(const QString &path)
     m_visited.clear();
     // A root that cannot be read lists as empty, but an empty listing must
     // not hide the folder's content once it becomes readable.
-    const bool rootReadable = !path.isEmpty() && canOpenFolder(path);
-    if (rootReadable) {
+    bool rootReadable = false;
+    if (!path.isEmpty()) {
         enterFolder(path);
-        recursiveDirLoop(path, true);
+        rootReadable = listFolder(path, QFile::encodeName(path), true);
     }
     m_visited.clear();
 
     if (!atomicStop && rootReadable) {
         XCacheDirInfo::Listing listing;
-        listing.files = arFile;
+        listing.paths.reserve(arFile.size());
+        for (const QFileInfo &info : arFile)
+            listing.paths.push_back(info.filePath());
+        listing.sizes = m_sizes;
         listing.countDirs = countDirs;
         listing.countBytes = countBytes;
         cacheDir.putListing(path, hiddenFiles, listing);
@@ -161,34 +209,81 @@ void XDirInfo::scan_dir(const QString &path)
 
 void XDirInfo::recursiveDirLoop(const QString &directory, bool recursive)
 {
-    QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
-    if (hiddenFiles)
-        filters |= QDir::Hidden;
-    QDirIterator it(directory, filters);
-    while (it.hasNext()) {
+    listFolder(directory, QFile::encodeName(directory), recursive);
+}
+
+bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bool recursive)
+{
+    // One descriptor at a time: the folder is read and its entries examined
+    // first, and it is closed before its sub-folders are listed, so deep trees
+    // cannot run out of descriptors. Files of a folder therefore come before
+    // the content of its sub-folders.
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    QString prefix = directory;
+    QByteArray nativePrefix = native;
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    if (!nativePrefix.endsWith('/'))
+        nativePrefix += '/';
+
+    struct SubFolder
+    {
+        QString path;
+        QByteArray native;
+        std::int64_t size;
+    };
+    std::vector<SubFolder> subFolders;
+
+    while (const struct dirent *entry = ::readdir(dir)) {
         if (atomicStop.load(std::memory_order_relaxed))
-            return;
-        it.next();
-        QFileInfo info = it.fileInfo();
-        if (isUndecodableName(info)) {
+            break;
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (name[0] == '.' && !hiddenFiles)
+            continue;
+        const std::size_t length = std::strlen(name);
+        if (!isValidUtf8(name, length)) {
             logWarn("XDirInfo::recursiveDirLoop, skipped an entry of <<<$>>> whose name is not valid UTF-8", directory);
             continue;
         }
-        if (recursive && info.isDir()) {
-            const QString sub = info.filePath();
-            if (!enterFolder(sub)) {
-                logDebug("XDirInfo::recursiveDirLoop, <<<$>>> was entered before, not again", sub);
+        struct stat st;
+        if (::fstatat(fd, name, &st, 0) != 0)
+            continue; // a dangling link, or gone meanwhile: not a file we could read
+        if (S_ISDIR(st.st_mode) && recursive) {
+            if (!m_visited.emplace(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)).second) {
+                logDebug("XDirInfo::recursiveDirLoop, <<<$>>> was entered before, not again",
+                         prefix + QFile::decodeName(QByteArray::fromRawData(name, static_cast<int>(length))));
                 continue;
             }
-            countBytes += info.size();
-            countDirs += 1;
-            recursiveDirLoop(sub, true);
-        } else {
+            subFolders.push_back(SubFolder{joinPath(prefix, name, length),
+                                           nativePrefix + QByteArray(name, static_cast<int>(length)),
+                                           static_cast<std::int64_t>(st.st_size)});
+        } else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
             countFiles += 1;
-            countBytes += info.size();
-            arFile.push_back(std::move(info));
+            countBytes += static_cast<std::int64_t>(st.st_size);
+            arFile.emplace_back(joinPath(prefix, name, length));
+            m_sizes.push_back(static_cast<std::int64_t>(st.st_size));
         }
+        // fifos, sockets and devices are not files a search can read
     }
+    ::closedir(dir);
+
+    for (const SubFolder &sub : subFolders) {
+        if (atomicStop.load(std::memory_order_relaxed))
+            break;
+        countBytes += sub.size;
+        countDirs += 1;
+        listFolder(sub.path, sub.native, true); // an unreadable sub-folder lists as empty
+    }
+    return true;
 }
 
 void XDirInfo::setupTextFiles()
@@ -202,7 +297,8 @@ void XDirInfo::setupTextFiles()
             ar_text_files.push_back(&info);
             countTextFiles += 1;
             countTextFilesSeen += 1;
-            countTextBytes += info.size();
+            countTextBytes += m_sizes.size() == arFile.size() ? m_sizes[static_cast<std::size_t>(&info - arFile.data())]
+                                                                : info.size();
         }
     }
     shufflePointers(ar_text_files);
@@ -227,8 +323,10 @@ XFindStats XDirInfo::setup_filtered_files(const XFileFilter &filter, bool shuffl
     ar_filtered_files.clear();
     logDebug("XDirInfo::setup_filtered_files, arFile:$", arFile.size());
     std::int64_t bytes = 0;
-    for (QFileInfo &info : arFile) {
-        bytes += info.size();
+    const bool knownSizes = m_sizes.size() == arFile.size();
+    for (std::size_t i = 0; i < arFile.size(); ++i) {
+        QFileInfo &info = arFile[i];
+        bytes += knownSizes ? m_sizes[i] : info.size();
         if (filter.match(info))
             ar_filtered_files.push_back(&info);
     }
@@ -245,12 +343,10 @@ void XDirInfo::shuffle_filtered_files()
     shufflePointers(ar_filtered_files);
 }
 
-#ifdef QEL_DIRINFO_HAS_ARRAYVIEW
-ArrayView XDirInfo::get_view_filtered_files()
+ArrayView<QFileInfo *> XDirInfo::get_view_filtered_files() const
 {
-    return ArrayView(ar_filtered_files.data(), ar_filtered_files.size());
+    return ArrayView<QFileInfo *>(ar_filtered_files.data(), ar_filtered_files.size());
 }
-#endif
 
 std::vector<QFileInfo> XDirInfo::get_flat_directory_info(const QString &path)
 {

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Folder scan against `find -L <root> -type f | wc -l`, and the file filter's
+# match over one million paths against grep over the same paths.
+#
+#   bench/scan/run.sh [path/to/bench_scan]
+#
+# Makes its data below /tmp (deterministic) and removes it afterwards.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+bin="${1:-$here/../../build-bench-query/bench/bench_scan}"
+[ -x "$bin" ] || { echo "build first: cmake --build build-bench-<you> --target bench_scan" >&2; exit 1; }
+
+data=/tmp/qel-bench-scan
+tree="$data/tree"
+rm -rf "$data"
+mkdir -p "$tree"
+trap 'rm -rf "$data"' EXIT
+
+# 200 000 files: 20 x 10 folders of 1 000 files, some hidden, some text, and
+# one link cycle (both tools skip it).
+python3 - "$tree" <<'PY'
+import os, sys
+root = sys.argv[1]
+exts = [".txt", ".c", ".bin", ".log", ""]
+for a in range(20):
+    for b in range(10):
+        d = os.path.join(root, "top%02d" % a, "mid%02d" % b)
+        os.makedirs(d)
+        for f in range(1000):
+            name = ("." if f % 97 == 0 else "") + "file%04d%s" % (f, exts[f % len(exts)])
+            with open(os.path.join(d, name), "wb") as fh:
+                if f % 10 == 0:
+                    fh.write(b"x" * (f % 300))
+os.symlink("..", os.path.join(root, "top02", "mid00", "up"))
+PY
+
+ms() { date +%s%N; }
+ratio() { python3 -c "import sys; a,b=float(sys.argv[1]),float(sys.argv[2]); print('%.2f' % (a/b if b else 0))" "$1" "$2"; }
+
+bench_tree() {
+    local root="$1" label="$2"
+    find -L "$root" -type f >/dev/null 2>&1 || true   # same disk-cache state for both tools
+    local t0 t1 findCount findMs
+    t0=$(ms); findCount=$( (find -L "$root" -type f 2>/dev/null || true) | wc -l); t1=$(ms)
+    findMs=$(( (t1 - t0) / 1000000 ))
+    local out; out="$("$bin" scan "$root" hidden 2>/dev/null)"
+    local files walk cached
+    files=$(sed -n 's/^files=//p' <<<"$out")
+    walk=$(sed -n 's/^walk_ms=//p' <<<"$out")
+    cached=$(sed -n 's/^cached_ms=//p' <<<"$out")
+    echo "[$label] find -L: $findCount files in ${findMs} ms"
+    echo "[$label] scan_dir: $files files, walk ${walk} ms, from cache ${cached} ms, filter $(sed -n 's/^filter_ms=//p' <<<"$out") ms"
+    echo "[$label] ratio walk/find: $(ratio "$walk" "$findMs")   counts $( [ "$files" = "$findCount" ] && echo agree || echo "DIFFER ($files vs $findCount)")"
+}
+
+bench_tree "$tree" "tree 200k"
+bench_tree /usr "/usr"
+
+# One million paths, five patterns.
+paths="$data/paths.txt"
+python3 - "$paths" <<'PY'
+import sys
+exts = ["cpp", "h", "txt", "md", "o", "json", "PNG", "c"]
+with open(sys.argv[1], "w") as f:
+    for i in range(1000000):
+        f.write("/home/user/proj%03d/src/module%02d/file%06d.%s\n" % (i % 500, i % 37, i, exts[i % len(exts)]))
+PY
+patterns='*.cpp *.h *.txt */module1*/*.md *.png'
+out="$("$bin" match "$paths" "$patterns" 2>/dev/null)"
+matchMs=$(sed -n 's/^match_ms=//p' <<<"$out")
+t0=$(ms); grepHits=$(grep -ciE '\.cpp$|\.h$|\.txt$|/module1[^/]*/.*\.md$|\.png$' "$paths"); t1=$(ms)
+grepMs=$(( (t1 - t0) / 1000000 ))
+echo "[match] $(sed -n 's/^hits=//p' <<<"$out") of 1000000 paths with 5 patterns in ${matchMs} ms; grep -ciE: $grepHits in ${grepMs} ms; ratio $(ratio "$matchMs" "$grepMs")"
