@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qel {
@@ -32,7 +33,10 @@ bool fileExists(const char *path)
 {
     if (!path || !*path)
         return false;
-    return fileExists(QFile::decodeName(path));
+    // The bytes go to the system as they are: a name that is not valid in
+    // the local encoding would not survive a round trip through QString.
+    struct stat st;
+    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool dirExists(const QString &path)
@@ -397,14 +401,21 @@ bool pattern_match_wild_card(const QString &path, QString pattern)
     };
     thread_local std::array<Slot, 8> cache;
     thread_local unsigned next = 0;
+    // ...and the same path comes several times in a row, once per pattern.
+    thread_local QString lastPath;
+    thread_local QString lastLower;
+    if (path != lastPath) {
+        lastPath = path;
+        lastLower = path.toLower();
+    }
     for (const Slot &slot : cache) {
         if (!slot.pattern.isNull() && slot.pattern == pattern)
-            return slot.compiled.matches(path);
+            return slot.compiled.matchesLower(lastLower);
     }
     Slot &slot = cache[next++ % cache.size()];
     slot.compiled = WildCardPattern(pattern);
     slot.pattern = std::move(pattern);
-    return slot.compiled.matches(path);
+    return slot.compiled.matchesLower(lastLower);
 }
 
 bool pattern_match_wild_card(const QFileInfo &info, QString pattern)

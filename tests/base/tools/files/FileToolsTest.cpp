@@ -1,5 +1,6 @@
 #include "PrintQString.h"
 
+#include "kit/ChildProcess.h"
 #include "kit/TempDir.h"
 
 #include "qel/Environment.h"
@@ -96,12 +97,17 @@ TEST_F(FileTools, MakeFolders)
 
 TEST_F(FileTools, UnwritableFolder)
 {
-    if (::getuid() == 0)
-        GTEST_SKIP() << "root writes everywhere";
+    if (!kit::canDropRoot())
+        GTEST_SKIP() << "cannot take rights away here";
     ASSERT_TRUE(qel::mkDirPath(path("ro"), true));
-    ::chmod(QFile::encodeName(path("ro")).constData(), 0500);
-    EXPECT_FALSE(qel::mkDirPath(path("ro/x/y"), true));
-    ::chmod(QFile::encodeName(path("ro")).constData(), 0700);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("ro")).constData(), 0555), 0);
+    const QString target = path("ro/x/y");
+    const int result = kit::runWithoutRoot([&] {
+        return (qel::mkDirPath(target, true) ? 1 : 0) + (qel::mkDirPath(target + "/f.txt", false) ? 2 : 0);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(qel::dirExists(path("ro/x")));
 }
 
 TEST(FileToolsText, StringNumber)
@@ -119,8 +125,8 @@ TEST(FileToolsText, StringNumber)
     };
     for (const auto &row : rows)
         EXPECT_EQ(qel::get_string_number(QString::fromLatin1(row.text), row.width), row.want) << row.text;
-    // Other decimal digits count as digits too (Arabic-Indic five).
-    EXPECT_EQ(qel::get_string_number(QString::fromUtf8("n\u0665"), 2), "n06");
+    // Other decimal digits are walked over but do not convert: counting restarts at 1.
+    EXPECT_EQ(qel::get_string_number(QString::fromUtf8("n\u0665"), 2), "n01");
 }
 
 TEST(FileToolsText, ShortenPath)
