@@ -69,8 +69,10 @@ bool SigbusGuard::run(Body body, void *context)
     std::call_once(g_installOnce, install);
     GuardFrame frame;
     frame.outer = t_frame;
-    // Save the signal mask so a jump out of the handler leaves SIGBUS unblocked.
-    if (sigsetjmp(frame.jump, 1) != 0) {
+    // The handler runs with SA_NODEFER and an empty mask, so the mask at the
+    // fault is the mask here: no need to save it, which would cost a system
+    // call on every guarded read.
+    if (sigsetjmp(frame.jump, 0) != 0) {
         t_frame = frame.outer;
         return false;
     }
