@@ -8,6 +8,7 @@
 // own copy. A filter whose compilation failed must not be evaluated.
 
 #include "qel/BaseExport.h"
+#include "qel/find/XRamLayer.h"
 #include "qel/find/XSymbol.h"
 
 #include <QRegularExpression>
@@ -17,6 +18,10 @@
 #include <vector>
 
 namespace qel {
+
+class XLineInfo;
+class XLineReaderDA;
+
 namespace find {
 
 class BASE_EXPORT XContentFilter
@@ -70,6 +75,32 @@ public:
     // Skips up to and including the first closing bracket (nesting is not
     // counted); true when the cursor is then at the end of the list.
     bool eat_symbols_to_close_bracket();
+
+    // --- evaluation over an indexed file (XContentFilterEval.cpp) -----------
+    // The hits of the query in the reader's file: hit marks (category 10)
+    // and NOT marks (11) at UTF-8 byte offsets; a layer with marks means the
+    // file matches. Moves the cursor; callers seekHome before the next file.
+    XRamLayer find(unsigned depth, qel::XLineReaderDA &reader);
+    // Fills `paragraph` with the physical line that starts at display line
+    // `index` and returns the index of its last display line.
+    static std::uint64_t accumulate_line_info(const qel::XLineReaderDA &reader, std::uint64_t index,
+                                              qel::XLineInfo &paragraph);
+    static std::vector<qel::XLineInfo> create_sentences_from_paragraph(const qel::XLineInfo &paragraph,
+                                                                       const QString &text);
+    XRamLayer find_in_paragraph(unsigned depth, const qel::XLineInfo &unit, const QString &text);
+    XRamLayer find_in_file(unsigned depth, qel::XLineReaderDA &reader);
+    XRamLayer rx_find(unsigned depth, qel::XLineReaderDA &reader);
+    XRamLayer rx_find_in_paragraph(unsigned depth, const qel::XLineInfo &unit, const QString &text);
+    XRamLayer rx_find_in_file(unsigned depth, qel::XLineReaderDA &reader);
+
+    // Marks stored per file at most (default 1 000 000); reaching it is
+    // logged once per file and the file still matches. Process-wide.
+    static std::uint64_t markCap();
+    static void setMarkCap(std::uint64_t cap);
+    // Byte-level skipping of units that cannot hold a hit (same marks as the
+    // plain evaluation; on by default). Process-wide, for comparisons.
+    static bool fastPaths();
+    static void setFastPaths(bool on);
 
     // --- text forms --------------------------------------------------------
     QString toString(bool unused = false) const;
