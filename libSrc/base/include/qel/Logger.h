@@ -173,6 +173,8 @@ protected:
 
 private:
     friend class LoggerThread;
+    // Regression runs log lines with their own library id past the stamping.
+    friend class RegTest;
 
     Appender *findAppender(bool (Appender::*question)() const) const;
 
