@@ -1,6 +1,7 @@
 #include "qel/Environment.h"
 
 #include "qel/Logger.h"
+#include "qel/XThread.h"
 #include "qel/xformat.h"
 
 #include <QByteArray>
@@ -8,7 +9,6 @@
 #include <QSysInfo>
 
 #include <thread>
-#include <unistd.h>
 
 namespace qel {
 
@@ -187,7 +187,7 @@ bool is_running_inside_VM()
     return value == QLatin1String("1") || value == QLatin1String("true") || value == QLatin1String("on");
 }
 
-bool isMainThread() { return Logger::isMainThread(static_cast<std::uint32_t>(::gettid())); }
+bool isMainThread() { return Logger::isMainThread(getCurrentThreadID()); }
 
 std::uint32_t count_hardware_threads(std::uint32_t wanted)
 {

@@ -1,6 +1,7 @@
 #include "kit/LogCapture.h"
 
 #include "qel/Environment.h"
+#include "qel/Logger.h"
 
 #include <QProcess>
 
@@ -186,6 +187,16 @@ TEST(Environment, ProcessQueries)
     EXPECT_FALSE(qel::checkArgsHelp(0, nullptr));
 
     EXPECT_FALSE(qel::getOSVersion().isEmpty());
+}
+
+TEST(Environment, MainThreadIsTheOneTheLoggerRecorded)
+{
+    qel::Logger::setThreadIDMain();
+    EXPECT_TRUE(qel::isMainThread());
+    bool onOther = true;
+    std::thread other([&onOther] { onOther = qel::isMainThread(); });
+    other.join();
+    EXPECT_FALSE(onOther);
 }
 
 } // namespace
