@@ -3,11 +3,10 @@
 #include "qel/AtomicBits.h"
 #include "qel/BaseExport.h"
 
-#include <QMutex>
-#include <QWaitCondition>
-
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace qel {
 
@@ -37,14 +36,15 @@ public:
     void wait_stateChange();
     // Blocks until any of the bits is set or the watcher is stopped.
     void wait_until_bit_is_set(std::uint32_t bits);
-    QMutex &get_mutex() { return mutex; }
+    std::mutex &get_mutex() { return mutex; }
     QString toString() const;
 
 private:
     AtomicBits bits;
     std::atomic<bool> stopFlag{false};
-    mutable QMutex mutex;
-    QWaitCondition condition;
+    // Standard primitives, so that race checkers see the hand-over.
+    mutable std::mutex mutex;
+    std::condition_variable condition;
 };
 
 } // namespace qel

@@ -3,10 +3,10 @@
 #include "qel/AtomicBitsWatcher.h"
 #include "qel/BaseExport.h"
 
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 #include <functional>
 
 namespace qel {
@@ -34,10 +34,12 @@ protected:
     void run() override;
 
 private:
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     Function function;
     AtomicBitsWatcher watcher;
     std::atomic<bool> keepRunning{false};
+    // Set (release) as the body's last step; read (acquire) after wait().
+    std::atomic<bool> runEnded{false};
 };
 
 } // namespace qel

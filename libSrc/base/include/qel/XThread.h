@@ -3,11 +3,11 @@
 #include "qel/AbstractThread.h"
 #include "qel/BaseExport.h"
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace qel {
 
@@ -54,7 +54,9 @@ private:
 
     std::atomic<std::uint32_t> m_threadId{0};
     HelperThread *m_carrier = nullptr;
-    QMutex m_mutex;
+    std::mutex m_mutex;
+    // Set (release) by the carrier as its last step, read (acquire) by join.
+    std::atomic<bool> m_runEnded{false};
 };
 
 } // namespace qel

@@ -4,10 +4,10 @@
 #include "qel/BaseExport.h"
 #include "qel/XWorker.h"
 
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 class QObject;
 
@@ -39,10 +39,12 @@ protected:
     void run() override;
 
 private:
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     XWorker *m_worker = nullptr;
     AtomicBitsWatcher watcher;
     std::atomic<bool> keepRunning{false};
+    // Set (release) as the body's last step; read (acquire) after wait().
+    std::atomic<bool> runEnded{false};
 };
 
 } // namespace qel

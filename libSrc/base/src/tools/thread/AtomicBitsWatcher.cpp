@@ -13,75 +13,75 @@ AtomicBitsWatcher::~AtomicBitsWatcher() = default;
 
 std::uint32_t AtomicBitsWatcher::get_flags() const
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     return bits.flags();
 }
 
 bool AtomicBitsWatcher::is_flag(std::uint32_t b) const
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     return bits.isFlag(b);
 }
 
 void AtomicBitsWatcher::set_flag(std::uint32_t b, bool on)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     bits.setFlag(b, on);
-    condition.wakeAll();
+    condition.notify_all();
 }
 
 void AtomicBitsWatcher::set_flags(std::uint32_t value)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const std::uint32_t before = bits.flags();
     bits.set_flags(value, false);
     if (bits.flags() != before)
-        condition.wakeAll();
+        condition.notify_all();
 }
 
 void AtomicBitsWatcher::set_bit_number(std::uint32_t bitNumber, bool on)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const std::uint32_t before = bits.flags();
     bits.setBitNumber(bitNumber, on, false);
     if (bits.flags() != before)
-        condition.wakeAll();
+        condition.notify_all();
 }
 
 void AtomicBitsWatcher::stop()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     stopFlag.store(true);
-    condition.wakeAll();
+    condition.notify_all();
 }
 
 void AtomicBitsWatcher::reset()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     stopFlag.store(false);
     bits.set_flags(0, false);
 }
 
 void AtomicBitsWatcher::wait_stateChange()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const std::uint32_t seen = bits.flags();
     while (bits.flags() == seen)
-        condition.wait(&mutex);
+        condition.wait(lock);
 }
 
 void AtomicBitsWatcher::wait_until_bit_is_set(std::uint32_t b)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     while (!bits.isFlag(b) && !stopFlag.load())
-        condition.wait(&mutex);
+        condition.wait(lock);
     if (!bits.isFlag(b) && stopFlag.load())
         logDebug("AtomicBitsWatcher::wait_until_bit_is_set - atomicFlagStop == true !");
 }
 
 QString AtomicBitsWatcher::toString() const
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     return bits.toString();
 }
 

@@ -46,7 +46,7 @@ QString XThread::toString() const
 
 void XThread::start()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     // A held carrier is running or finished and not joined yet.
     if (m_carrier)
         return;
@@ -54,13 +54,14 @@ void XThread::start()
     // after start sees it.
     setRunning(true);
     setJoined(false);
+    m_runEnded.store(false);
     m_carrier = new HelperThread(this);
     m_carrier->start(QThread::InheritPriority);
 }
 
 void XThread::stop()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_carrier && isRunning())
         setRunning(false);
 }
@@ -69,13 +70,14 @@ void XThread::join()
 {
     HelperThread *carrier = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_carrier || isRunning() || isJoined())
             return;
         carrier = m_carrier;
         m_carrier = nullptr;
     }
     carrier->wait();
+    m_runEnded.load(std::memory_order_acquire);
     delete carrier;
     setJoined(true);
 }
@@ -83,7 +85,7 @@ void XThread::join()
 void XThread::stopJoin()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_carrier)
             return;
         if (isRunning())
@@ -101,6 +103,7 @@ void XThread::carry()
     setRunning(false);
     setFinished(true);
     afterRun();
+    m_runEnded.store(true, std::memory_order_release);
 }
 
 void XThread::run()

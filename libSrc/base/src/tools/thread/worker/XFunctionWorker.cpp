@@ -13,24 +13,26 @@ XFunctionWorker::~XFunctionWorker()
 {
     stopThread();
     wait();
+    runEnded.load(std::memory_order_acquire);
 }
 
 void XFunctionWorker::setWorker(Function f)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     function = std::move(f);
     watcher.set_flags(1);
 }
 
 XFunctionWorker::Function XFunctionWorker::worker() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return function;
 }
 
 void XFunctionWorker::startThreadInitial()
 {
     keepRunning.store(true);
+    runEnded.store(false);
     start(QThread::InheritPriority);
 }
 
@@ -44,7 +46,7 @@ bool XFunctionWorker::isWorking() const
 {
     if (!keepRunning.load())
         return false;
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return static_cast<bool>(function);
 }
 
@@ -68,6 +70,7 @@ void XFunctionWorker::run()
     }
     if (debug)
         logDebug("XFunctionWorker::~run");
+    runEnded.store(true, std::memory_order_release);
 }
 
 } // namespace qel

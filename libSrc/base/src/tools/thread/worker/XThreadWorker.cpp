@@ -15,24 +15,26 @@ XThreadWorker::~XThreadWorker()
     keepRunning.store(false);
     watcher.set_flags(1);
     wait();
+    runEnded.load(std::memory_order_acquire);
 }
 
 void XThreadWorker::setWorker(XWorker *w)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     m_worker = w;
     watcher.set_flags(1);
 }
 
 XWorker *XThreadWorker::worker() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return m_worker;
 }
 
 void XThreadWorker::startThreadInitial()
 {
     keepRunning.store(true);
+    runEnded.store(false);
     start(QThread::InheritPriority);
 }
 
@@ -48,7 +50,7 @@ bool XThreadWorker::isWorking() const
 {
     if (!keepRunning.load())
         return false;
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return m_worker != nullptr;
 }
 
@@ -79,6 +81,7 @@ void XThreadWorker::run()
     }
     if (debug)
         logDebug("XThreadWorker::~run");
+    runEnded.store(true, std::memory_order_release);
 }
 
 } // namespace qel
