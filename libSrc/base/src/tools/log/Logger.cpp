@@ -458,7 +458,9 @@ void Logger::debug(const char *format, ...)
     va_start(args, format);
     const QString text = formatPrintf(format, args);
     va_end(args);
-    log(new LogMessageString(text), LOG_LEVEL_DEBUG, 0);
+    LogMessageString *msg = new (std::nothrow) LogMessageString(text);
+    QEL_CHECK_NULL(msg);
+    log(msg, LOG_LEVEL_DEBUG, 0);
 }
 
 void Logger::debug(unsigned blanks, const char *format, ...)
@@ -467,14 +469,18 @@ void Logger::debug(unsigned blanks, const char *format, ...)
     va_start(args, format);
     const QString text = formatPrintf(format, args);
     va_end(args);
-    log(new LogMessageString(QString(int(blanks), QLatin1Char(' ')) + text), LOG_LEVEL_DEBUG, 0);
+    LogMessageString *msg = new (std::nothrow) LogMessageString(QString(int(blanks), QLatin1Char(' ')) + text);
+    QEL_CHECK_NULL(msg);
+    log(msg, LOG_LEVEL_DEBUG, 0);
 }
 
 void Logger::logMem(XMemFile &block, bool copy, std::uint32_t levelBits, const QString &text)
 {
     LogMessageString *msg = new (std::nothrow) LogMessageString(text);
     QEL_CHECK_NULL(msg);
-    LogAttachment *attachment = copy ? new LogAttachment(block) : new LogAttachment(std::move(block));
+    LogAttachment *attachment
+        = copy ? new (std::nothrow) LogAttachment(block) : new (std::nothrow) LogAttachment(std::move(block));
+    QEL_CHECK_NULL(attachment);
     msg->attach(attachment);
     log(msg, levelBits, 0);
 }
