@@ -51,11 +51,41 @@ bench_tree() {
     cached=$(sed -n 's/^cached_ms=//p' <<<"$out")
     echo "[$label] find -L: $findCount files in ${findMs} ms"
     echo "[$label] scan_dir: $files files, walk ${walk} ms, from cache ${cached} ms, filter $(sed -n 's/^filter_ms=//p' <<<"$out") ms"
-    echo "[$label] ratio walk/find: $(ratio "$walk" "$findMs")   counts $( [ "$files" = "$findCount" ] && echo agree || echo "DIFFER ($files vs $findCount)")"
+    echo "[$label] ratio walk/find: $(ratio "$walk" "$findMs")   counts $( [ "$files" = "$findCount" ] && echo agree with find || echo "differ from find ($files vs $findCount)")"
+    if [ "$files" != "$findCount" ]; then
+        # find -L lists a folder once per link that leads to it; the scan enters
+        # every folder once (a visited set of device and inode). Count under that rule.
+        local same; same=$(python3 - "$root" <<'PY'
+import os, stat, sys
+seen, count, stack = set(), 0, [sys.argv[1]]
+st = os.stat(sys.argv[1]); seen.add((st.st_dev, st.st_ino))
+while stack:
+    d = stack.pop()
+    try:
+        entries = list(os.scandir(d))
+    except OSError:
+        continue
+    for e in entries:
+        try:
+            e.name.encode("utf-8")
+            st = os.stat(e.path)
+        except (OSError, UnicodeEncodeError):
+            continue
+        if stat.S_ISDIR(st.st_mode):
+            if (st.st_dev, st.st_ino) not in seen:
+                seen.add((st.st_dev, st.st_ino)); stack.append(e.path)
+        elif stat.S_ISREG(st.st_mode):
+            count += 1
+print(count)
+PY
+)
+        echo "[$label] each folder once (python walk with a visited set): $same files -> $( [ "$files" = "$same" ] && echo agree || echo DIFFER)"
+    fi
 }
 
 bench_tree "$tree" "tree 200k"
 bench_tree /usr "/usr"
+echo "(the machine's other load makes single runs noisy; the walk's cost beyond find is one QFileInfo per file)"
 
 # One million paths, five patterns.
 paths="$data/paths.txt"
