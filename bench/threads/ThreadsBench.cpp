@@ -107,78 +107,85 @@ protected:
     void runCustom() override { ranAt = Clock::now().time_since_epoch().count(); }
 };
 
+// One hand-over: returns microseconds from the start call to the body.
 template <typename Start>
-Stats latency(int rounds, Start startOne)
+double once(Start startOne)
 {
-    std::vector<double> us;
-    us.reserve(rounds);
-    for (int i = 0; i < rounds; ++i) {
-        std::atomic<long long> ranAt{0};
-        const long long t0 = Clock::now().time_since_epoch().count();
-        startOne(ranAt);
-        while (ranAt.load() == 0)
-            std::this_thread::yield();
-        us.push_back((ranAt.load() - t0) / 1000.0);
-        QThreadPool::globalInstance()->waitForDone();
-    }
-    return stats(us);
+    std::atomic<long long> ranAt{0};
+    const long long t0 = Clock::now().time_since_epoch().count();
+    startOne(ranAt);
+    while (ranAt.load() == 0)
+        std::this_thread::yield();
+    const double us = (ranAt.load() - t0) / 1000.0;
+    QThreadPool::globalInstance()->waitForDone();
+    return us;
+}
+
+long long stamp()
+{
+    return Clock::now().time_since_epoch().count();
 }
 
 void latencyBench(int rounds)
 {
     QThreadPool *pool = QThreadPool::globalInstance();
-    // Warm the pool's threads first.
-    latency(200, [pool](std::atomic<long long> &r) { pool->start([&r] { r = 1; }); });
-
-    const Stats bare = latency(rounds, [pool](std::atomic<long long> &r) {
-        pool->start([&r] { r = Clock::now().time_since_epoch().count(); });
-    });
-    const Stats fn = latency(rounds, [](std::atomic<long long> &r) {
-        qel::XThreadPool::start_function_global([&r] { r = Clock::now().time_since_epoch().count(); });
-    });
     StampThread lw;
-    const Stats lwStats = latency(rounds, [&lw](std::atomic<long long> &r) {
-        lw.reuse();
-        lw.ranAt = 0;
-        qel::XThreadPool::start_global(&lw, false);
-        while (lw.ranAt.load() == 0)
-            std::this_thread::yield();
-        r = lw.ranAt.load();
-    });
     StampThread lwl;
     std::atomic<int> reports{0};
     lwl.listenerStarted.add([&reports] { ++reports; });
     lwl.prepareListener(true);
     lwl.enableListener(true);
-    const Stats lwlStats = latency(rounds, [&lwl](std::atomic<long long> &r) {
-        lwl.reuse();
-        lwl.ranAt = 0;
-        qel::XThreadPool::start_global(&lwl, false);
-        while (lwl.ranAt.load() == 0)
-            std::this_thread::yield();
-        r = lwl.ranAt.load();
-    });
-    QCoreApplication::sendPostedEvents();
 
-    auto line = [&bare](const char *name, const Stats &s) {
+    auto bare = [pool](std::atomic<long long> &r) { pool->start([&r] { r = stamp(); }); };
+    auto fn = [](std::atomic<long long> &r) { qel::XThreadPool::start_function_global([&r] { r = stamp(); }); };
+    auto light = [](StampThread &t) {
+        return [&t](std::atomic<long long> &r) {
+            t.reuse();
+            t.ranAt = 0;
+            qel::XThreadPool::start_global(&t, false);
+            while (t.ranAt.load() == 0)
+                std::this_thread::yield();
+            r = t.ranAt.load();
+        };
+    };
+    auto lwStart = light(lw);
+    auto lwlStart = light(lwl);
+
+    for (int i = 0; i < 200; ++i) // warm the pool's threads
+        once(bare);
+    // The four forms take turns, so a busy machine affects them alike.
+    std::vector<double> vBare, vFn, vLw, vLwl;
+    for (int i = 0; i < rounds; ++i) {
+        vBare.push_back(once(bare));
+        vFn.push_back(once(fn));
+        vLw.push_back(once(lwStart));
+        vLwl.push_back(once(lwlStart));
+        if ((i & 63) == 0)
+            QCoreApplication::sendPostedEvents();
+    }
+    QCoreApplication::sendPostedEvents();
+    const Stats sBare = stats(vBare);
+
+    auto line = [&sBare](const char *name, const Stats &s) {
         std::printf("latency: %-34s median %6.1f us  p90 %6.1f us  mean %6.1f us  ratio %.2f\n", name, s.median,
-            s.p90, s.mean, s.median / bare.median);
+            s.p90, s.mean, s.median / sBare.median);
     };
     std::printf("latency: %d rounds each, start to body on the global pool (%d threads)\n", rounds,
         pool->maxThreadCount());
-    line("QThreadPool::start (bare Qt)", bare);
-    line("XThreadPool::start_function_global", fn);
-    line("XThreadPool::start_global", lwStats);
-    line("start_global, listener enabled", lwlStats);
+    line("QThreadPool::start (bare Qt)", sBare);
+    line("XThreadPool::start_function_global", stats(vFn));
+    line("XThreadPool::start_global", stats(vLw));
+    line("start_global, listener enabled", stats(vLwl));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     BenchApplication app(argc, argv);
     int toggles = 1000000;
-    int rounds = 20000;
+    int rounds = 2000;
     if (argc > 1)
         toggles = std::atoi(argv[1]);
     if (argc > 2)
