@@ -1,5 +1,6 @@
 #include "SearchTestUtil.h"
 
+#include "../find/FindLogCapture.h"
 #include "kit/TempDir.h"
 
 #include "qel/XLineInfo.h"
@@ -116,6 +117,67 @@ TEST_F(ContentEval, EmptyPhraseMatchesEveryPosition)
     const qel::find::XRamLayer layer = run(query("\"\"", P), *reader);
     // Three positions in "ab", two in "c"; the empty line is skipped.
     EXPECT_EQ(marks(layer), "0-0 1-1 2-2 4-4 5-5");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContentEval, OffsetsAfterMultiByteCharacters)
+{
+    // "ä" is two bytes, "😀" four (a pair in UTF-16), "中" three.
+    auto reader = open(writeFile("u.txt", QString::fromUtf8("äx 😀x 中x\nlast x").toUtf8()));
+    EXPECT_EQ(marks(run(query("x", P), *reader)), "2-3 8-9 13-14 20-21");
+    // A last line without a line feed keeps its last byte.
+    EXPECT_EQ(marks(run(query("~y", P), *reader)), "0-14! 15-21!");
+    EXPECT_EQ(marks(run(query("中x", F), *reader)), "10-14");
+    EXPECT_EQ(marks(run(query("中", S), *reader)), "10-13");
+}
+
+TEST_F(ContentEval, LeadingByteOrderMarkIsNotCounted)
+{
+    auto reader = open(writeFile("bom.txt", QByteArray("\xEF\xBB\xBF") + "ab x\nx\n"));
+    EXPECT_EQ(marks(run(query("x", P), *reader)), "6-7 8-9");
+}
+
+TEST_F(ContentEval, Sentences)
+{
+    const QString path = writeFile("s.txt", QString::fromUtf8("One. Two! Three\n句子。第二句！\n").toUtf8());
+    auto reader = open(path);
+    qel::XLineInfo paragraph;
+    EXPECT_EQ(XContentFilter::accumulate_line_info(*reader, 0, paragraph), 0u);
+    const auto sentences = XContentFilter::create_sentences_from_paragraph(paragraph, reader->lineAt(paragraph));
+    ASSERT_EQ(sentences.size(), 3u);
+    EXPECT_EQ(sentences[0].len, 4u);
+    EXPECT_EQ(sentences[1].len, 5u);
+    EXPECT_EQ(sentences[2].len, 6u);
+    EXPECT_EQ(sentences[2].posMemory, 9);
+    EXPECT_EQ(marks(run(query("Three", S), *reader)), "10-15");
+    // CJK marks end sentences; a run of marks gives one-character sentences.
+    EXPECT_EQ(marks(run(query("~Q", S), *reader)), "0-4! 4-9! 9-15! 16-25! 25-37!");
+    const auto cjk = XContentFilter::create_sentences_from_paragraph(
+        qel::XLineInfo(), QString::fromUtf8("a!!b"));
+    ASSERT_EQ(cjk.size(), 3u);
+    EXPECT_EQ(cjk[1].len, 1u);
+    EXPECT_EQ(cjk[2].posMemory, 3);
+}
+
+TEST_F(ContentEval, RegularExpressions)
+{
+    auto reader = open(writeFile("r.txt", QString::fromUtf8("ab12 ä34\n\nx. 56\n").toUtf8()));
+    for (auto scope : {P, F})
+        EXPECT_EQ(marks(run(query("[0-9]+", scope, true), *reader)), "2-4 7-9 14-16") << int(scope);
+    // Zero-length matches are marked and the walk goes on past them.
+    EXPECT_EQ(marks(run(query("x*", P, true), *reader)), "0-0 1-1 2-2 3-3 4-4 5-5 7-7 8-8 9-9 11-12 12-12 13-13 "
+                                                          "14-14 15-15 16-16");
+    // Per sentence: the regular expression cannot see across the cut.
+    EXPECT_EQ(marks(run(query("\\. 5", P, true), *reader)), "12-15");
+    EXPECT_EQ(marks(run(query("\\. 5", S, true), *reader)), "");
+    EXPECT_EQ(run(query("[0-9]+", P, true), *reader).reader, reader.get());
+    findlog::Capture log;
+    XContentFilter filter = query("a", P, true);
+    EXPECT_FALSE(filter.rx_find_in_file(0, *reader).isValid());
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XContentFilter::find_in_file, actually not supported!"));
 }
 
 } // namespace
