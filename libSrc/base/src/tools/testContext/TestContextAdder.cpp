@@ -103,28 +103,31 @@ void TestContextAdder::showTests(unsigned indentation, const QString &filter)
     const int total = tcm->size();
     int basic = 0;
     int longest = 0;
-    QVector<const TestContext *> selected;
+    // The registry's keys: a context a subclass registered may carry another name.
+    QVector<QPair<QString, const TestContext *>> selected;
     for (auto it = tcm->entries().constBegin(); it != tcm->entries().constEnd(); ++it) {
         const TestContext *context = it.value();
         if (context->isBasicTest())
             ++basic;
         if (allMode || matches(it.key(), filter)) {
-            selected.append(context);
+            selected.append(qMakePair(it.key(), context));
             longest = std::max(longest, int(it.key().size()));
         }
     }
 
     const bool marks = allMode || !filter.isEmpty();
-    for (const TestContext *context : selected) {
+    for (const auto &entry : selected) {
+        const QString &key = entry.first;
+        const TestContext *context = entry.second;
         if (filter.isEmpty() && !context->isBasicTest())
             continue;
         QString line;
         if (marks)
             line += context->isBasicTest() ? QLatin1Char(' ') : QLatin1Char('+');
-        line += context->key();
+        line += key;
         if (!context->description().isEmpty()) {
             line += QLatin1Char(' ');
-            line += QString(longest + 2 - int(context->key().size()), QLatin1Char('.'));
+            line += QString(longest + 2 - int(key.size()), QLatin1Char('.'));
             line += QLatin1Char(' ');
             line += context->description();
         }
