@@ -1,3 +1,4 @@
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 #include "kit/TestApplication.h"
@@ -146,6 +147,23 @@ TEST_F(XProgramStraightTest, MissingProgramIsReportedAndLeftToTheCaller)
     EXPECT_EQ(capture.texts().filter(errorLine).size(), 1) << capture.texts().join(QLatin1Char(10)).toStdString();
     EXPECT_TRUE(capture.contains("XProgramStraight::startProgram, processID cannot start_global:"));
     delete process;
+}
+
+TEST_F(XProgramStraightTest, RestartReplacesTheProcessWithTheProgram)
+{
+    qel::XProgramStraight starter = echoStarter();
+    qel::XRecord env = starter.getRecEnv();
+    env.setString("QELT_EXIT", "42");
+    starter.setRecEnv(env);
+    const kit::ChildResult child = kit::runInChild([&] {
+        starter.reStartProgram();
+        return 99; // reached only when the replacement failed
+    });
+    EXPECT_EQ(child.exitCode, 42);
+    const QStringList lines = readEcho();
+    EXPECT_EQ(lines.filter(QRegularExpression("^arg=")),
+              QStringList({"arg=run", "arg=--file", "arg=/home/u/My Files/a.txt", "arg=--flag"}));
+    EXPECT_TRUE(lines.contains("env=QELT_EXIT=42")) << lines.join('\n').toStdString();
 }
 
 TEST_F(XProgramStraightTest, CopiesKeepAllThreeFields)
