@@ -23,6 +23,18 @@ struct XRunGuard::Private
 
     bool lockUsable() const { return memoryLock.error() == QSystemSemaphore::NoError; }
 
+    // Runs the function under the semaphore; false (the function not run)
+    // when the semaphore cannot be taken.
+    template <typename F>
+    bool locked(F &&function)
+    {
+        if (!memoryLock.acquire())
+            return false;
+        function();
+        memoryLock.release();
+        return true;
+    }
+
     QString key;
     QString lockKey;
     QString sharedMemKey;
@@ -49,30 +61,25 @@ QString XRunGuard::userKey(const QString &key)
 XRunGuard::XRunGuard(const QString &key)
     : d(new Private(key))
 {
-    if (!d->lockUsable()) {
-        logError("XRunGuard::XRunGuard, system semaphore for '$' refused: $", key, d->memoryLock.errorString());
-        d->unguarded = true;
-        return;
-    }
-    d->memoryLock.acquire();
-    {
+    const auto removeLeftover = [this] {
         // A segment left by a holder that was killed has no process attached;
         // attaching and detaching once more removes it.
         QSharedMemory leftover(d->sharedMemKey);
         if (leftover.attach())
             leftover.detach();
+    };
+    if (!d->lockUsable() || !d->locked(removeLeftover)) {
+        logError("XRunGuard::XRunGuard, system semaphore for '$' refused: $", key, d->memoryLock.errorString());
+        d->unguarded = true;
     }
-    d->memoryLock.release();
 }
 
 XRunGuard::~XRunGuard()
 {
     if (!d->sharedMemory.isAttached())
         return;
-    const bool locked = d->lockUsable() && d->memoryLock.acquire();
-    d->sharedMemory.detach();
-    if (locked)
-        d->memoryLock.release();
+    if (!d->locked([this] { d->sharedMemory.detach(); }))
+        d->sharedMemory.detach();
 }
 
 const QString &XRunGuard::key() const { return d->key; }
@@ -85,11 +92,12 @@ bool XRunGuard::is_another_instance_running()
 {
     if (d->sharedMemory.isAttached() || d->unguarded)
         return false;
-    d->memoryLock.acquire();
-    const bool attached = d->sharedMemory.attach();
-    if (attached)
-        d->sharedMemory.detach();
-    d->memoryLock.release();
+    bool attached = false;
+    d->locked([this, &attached] {
+        attached = d->sharedMemory.attach();
+        if (attached)
+            d->sharedMemory.detach();
+    });
     return attached;
 }
 
@@ -101,10 +109,12 @@ bool XRunGuard::run_instance_of_program()
         return false;
     if (d->sharedMemory.isAttached())
         return true;
-    d->memoryLock.acquire();
-    const bool created = d->sharedMemory.create(8);
-    const QSharedMemory::SharedMemoryError error = d->sharedMemory.error();
-    d->memoryLock.release();
+    bool created = false;
+    QSharedMemory::SharedMemoryError error = QSharedMemory::UnknownError;
+    d->locked([this, &created, &error] {
+        created = d->sharedMemory.create(8);
+        error = d->sharedMemory.error();
+    });
     if (created)
         return true;
     if (error == QSharedMemory::AlreadyExists)
