@@ -298,3 +298,55 @@ TEST_F(EvalCrossCheck, HitsPastTwoGiBKeepTheirOffsets)
 }
 
 } // namespace
+
+#include "tools/find/ByteNeedle_p.h"
+
+namespace {
+
+// The byte search against a plain scan: every start offset, needles of one
+// to twenty bytes, with and without case, across the vector-block edges.
+TEST(ByteNeedle, FindsWhatAPlainScanFinds)
+{
+    std::mt19937 rng(5);
+    const char alphabet[] = "aAbBzZ@`{[ \n\xC3\xA4\x80";
+    for (int round = 0; round < 300; ++round) {
+        std::string hay(std::size_t(rng() % 200), ' ');
+        for (char &c : hay)
+            c = alphabet[rng() % (sizeof(alphabet) - 1)];
+        const int n = 1 + int(rng() % 20);
+        std::string term;
+        for (int i = 0; i < n; ++i)
+            term += "aAbB@`"[rng() % 6];
+        if (rng() % 2 && hay.size() > term.size()) // make a hit likely
+            hay.replace(rng() % (hay.size() - term.size()), term.size(), term);
+        for (bool ci : {false, true}) {
+            const qel::find::ByteNeedle needle = qel::find::ByteNeedle::forTerm(QString::fromLatin1(term.c_str()), ci);
+            ASSERT_TRUE(needle.usable());
+            const QByteArray pat = needle.bytes();
+            for (std::int64_t from = 0; from <= std::int64_t(hay.size()); ++from) {
+                std::int64_t expected = INT64_MAX;
+                for (std::int64_t at = from; at + pat.size() <= std::int64_t(hay.size()) && expected == INT64_MAX; ++at) {
+                    bool same = true;
+                    for (int k = 0; k < pat.size() && same; ++k) {
+                        char h = hay[std::size_t(at + k)];
+                        if (needle.ignoresCase() && h >= 'A' && h <= 'Z')
+                            h = char(h + 32);
+                        same = h == pat[k];
+                    }
+                    if (same)
+                        expected = at;
+                }
+                ASSERT_EQ(needle.find(hay.data(), std::int64_t(hay.size()), from), expected)
+                    << "round " << round << " ci " << ci << " from " << from;
+            }
+        }
+    }
+    // The Kelvin sign folds to k and the long s to s: with case ignored they
+    // are not looked for as bytes.
+    EXPECT_EQ(qel::find::ByteNeedle::forTerm("desk", true).bytes(), QByteArray("de"));
+    EXPECT_FALSE(qel::find::ByteNeedle::forTerm("sk", true).usable());
+    EXPECT_FALSE(qel::find::ByteNeedle::forTerm(QString(QChar(0xFFFD)), false).usable());
+    EXPECT_TRUE(qel::find::ByteNeedle::forTerm(QString::fromUtf8("\xC3\xA4"), false).usable());
+}
+
+} // namespace

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qel {
 namespace find {
 
@@ -114,14 +118,56 @@ std::int64_t ByteNeedle::find(const char *mem, std::int64_t size, std::int64_t f
     if (n == 0 || from < 0 || size - from < n)
         return NOT_FOUND;
     const char *needle = m_bytes.constData();
-    if (!m_ignoreCase) {
-        const void *hit = memmem(mem + from, std::size_t(size - from), needle, std::size_t(n));
+    if (n == 1 && !m_ignoreCase) {
+        const void *hit = std::memchr(mem + from, needle[0], std::size_t(size - from));
         return hit ? std::int64_t(static_cast<const char *>(hit) - mem) : NOT_FOUND;
     }
     const auto *hay = reinterpret_cast<const unsigned char *>(mem);
     const auto *pat = reinterpret_cast<const unsigned char *>(needle);
     const unsigned char last = pat[n - 1];
     std::int64_t pos = from;
+    const bool fold = m_ignoreCase;
+    auto matchesAt = [&](std::int64_t at) {
+        if (!fold)
+            return std::memcmp(hay + at, pat, std::size_t(n)) == 0;
+        for (std::int64_t k = 0; k < n; ++k) {
+            if (lowerAscii(hay[at + k]) != pat[k])
+                return false;
+        }
+        return true;
+    };
+#if defined(__SSE2__)
+    // Sixteen candidate starts at a time: the first and the last byte of the
+    // needle, letters compared with the case bit set (which lets a few
+    // non-letters through; the full comparison sorts them out).
+    {
+        const unsigned char first = pat[0];
+        const bool firstLetter = fold && first >= 'a' && first <= 'z';
+        const bool lastLetter = fold && last >= 'a' && last <= 'z';
+        const __m128i vFirst = _mm_set1_epi8(char(first));
+        const __m128i vLast = _mm_set1_epi8(char(last));
+        const __m128i caseFirst = _mm_set1_epi8(firstLetter ? 0x20 : 0);
+        const __m128i caseLast = _mm_set1_epi8(lastLetter ? 0x20 : 0);
+        while (pos + n - 1 + 16 <= size) {
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + pos)), caseFirst);
+            const __m128i b =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + pos + n - 1)), caseLast);
+            unsigned mask = unsigned(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vFirst), _mm_cmpeq_epi8(b, vLast))));
+            while (mask != 0) {
+                const int bit = __builtin_ctz(mask);
+                if (matchesAt(pos + bit))
+                    return pos + bit;
+                mask &= mask - 1;
+            }
+            pos += 16;
+        }
+    }
+#endif
+    if (!fold) {
+        const void *hit = memmem(mem + pos, std::size_t(size - pos), needle, std::size_t(n));
+        return hit ? std::int64_t(static_cast<const char *>(hit) - mem) : NOT_FOUND;
+    }
     while (pos + n <= size) {
         const unsigned char c = hay[pos + n - 1];
         if (lowerAscii(c) == last) {
