@@ -1,4 +1,4 @@
-#include "../record/LogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/ArgsEnv.h"
 #include "qel/CommandLine.h"
@@ -119,7 +119,7 @@ TEST(ArgsEnv, NullArgumentIsFatal)
 
 TEST(ArgsEnv, FromCommandLineLayout)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     qel::CommandLine cl;
     cl.setProgram("p");
     cl.setCommand("c");
@@ -173,7 +173,7 @@ TEST(ArgsEnv, FromRecordAndLongEntries)
 
 TEST(ArgsEnv, ShowAndMasking)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     ArgsEnv empty;
     empty.show(0);
     empty.showArgsOnly(2);
@@ -232,7 +232,7 @@ TEST(ArgsEnv, RestartProgramReplacesTheProcess)
 
 TEST(ArgsEnv, FailedRestartReturnsFalse)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     const char *argv[] = {"/nonexistent/folder/prog", "cmd", "--x", nullptr};
     ArgsEnv args;
     args.fromMain(3, argv, nullptr);
@@ -253,7 +253,7 @@ TEST(ArgsEnv, FailedRestartReturnsFalse)
 
 TEST(ArgsEnv, StartProgramStartsNothing)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     ArgsEnv().startProgram();
     EXPECT_EQ(log.texts(qel::LOG_LEVEL_DEBUG), QStringList({"ArgsEnv::startProgram"}));
 }

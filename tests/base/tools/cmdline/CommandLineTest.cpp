@@ -1,4 +1,4 @@
-#include "../record/LogCapture.h"
+#include "kit/LogCapture.h"
 #include "NoKernel.h"
 
 #include "qel/CommandLine.h"
@@ -87,7 +87,7 @@ TEST(CommandLine, FromMain)
 
 TEST(CommandLine, LoneDashesAreReported)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     Args args({"p", "c", "--a", "--", "x"});
     CommandLine cl;
     cl.fromMain(args.argc, args.argv());
@@ -148,7 +148,7 @@ TEST(CommandLine, FromString)
 
 TEST(CommandLine, FromStringRefusals)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     CommandLine cl;
     cl.setString("old", "1");
     EXPECT_FALSE(cl.fromString("run --file \"open"));
@@ -188,7 +188,7 @@ TEST(CommandLine, FromURL)
 
 TEST(CommandLine, FromURLFailures)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     CommandLine cl;
     cl.setString("keep", "1");
     EXPECT_FALSE(cl.fromURL(QString("qel://start/path")));
@@ -326,7 +326,7 @@ TEST(CommandLine, TextForms)
 
 TEST(CommandLine, ShowExampleAndParsedArgs)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     CommandLine cl;
     cl.setCommand("run");
     cl.addMustHaveKeys("open");

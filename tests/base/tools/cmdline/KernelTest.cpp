@@ -1,4 +1,4 @@
-#include "../record/LogCapture.h"
+#include "kit/LogCapture.h"
 #include "NoKernel.h"
 
 #include "qel/Kernel.h"
@@ -141,7 +141,7 @@ TEST(Kernel, RebootFlag)
 
 TEST(Kernel, ShowArgcArgvMasksSecrets)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     char a0[] = "prog", a1[] = "run", a2[] = "--api_key", a3[] = "s3cret";
     char *argv[] = {a0, a1, a2, a3, nullptr};
     int argc = 4;

@@ -1,4 +1,4 @@
-#include "../record/LogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/XArgs.h"
 
@@ -35,7 +35,7 @@ TEST(XArgs, FromString)
 
 TEST(XArgs, BadInputIsLoggedAndTheRestRead)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     XArgs args;
     args.setString("kept", "1");
     args.fromString("v0 --a \"1 2 --b 3");
@@ -100,7 +100,7 @@ TEST(XArgs, ReplacedEnvironment)
 
 TEST(XArgs, ShowMasksSecrets)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     XArgs args;
     args.setString("DB_PASSWORD", "hunter2");
     args.setString("api_token", "abc");

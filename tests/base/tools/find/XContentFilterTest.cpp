@@ -1,4 +1,4 @@
-#include "FindLogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/find/XContentFilter.h"
 #include "qel/find/XFilter.h"
@@ -109,7 +109,7 @@ TEST(XContentFilterCompile, OptionFieldsAndLastNumberWins)
 
 TEST(XContentFilterCompile, RefusalsLogTheirLines)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XContentFilter filter;
 
     EXPECT_FALSE(filter.createSymbols(QStringLiteral("a{x}"), false));
@@ -131,7 +131,7 @@ TEST(XContentFilterCompile, RefusalsLogTheirLines)
 
 TEST(XContentFilterCompile, BracketNestingIsBounded)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     const auto nested = [](int depth) {
         return QString(depth, QLatin1Char('(')) + QStringLiteral("a") + QString(depth, QLatin1Char(')'));
     };
@@ -269,13 +269,13 @@ TEST(XContentFilterText, SymbolTextsAndTests)
 
 TEST(XContentFilterText, ShowIndentsByBracketDepth)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XContentFilter filter = compiled(QStringLiteral("(a & (b)) | c"));
     filter.show(2);
     std::vector<std::pair<std::uint32_t, QString>> got;
-    for (const findlog::Line &l : log.lines()) {
+    for (const kit::LogLine &l : log.lines()) {
         EXPECT_EQ(l.level & qel::LOG_LEVEL_BITS, qel::LOG_LEVEL_DEBUG);
-        got.emplace_back(l.space, l.text);
+        got.emplace_back(l.indentation, l.text);
     }
     const std::vector<std::pair<std::uint32_t, QString>> want = {
         {2, QStringLiteral("XContentFilter::show, Scope:'Paragraph', symbols:9")},
@@ -298,7 +298,7 @@ TEST(XContentFilterText, ShowIndentsByBracketDepth)
 
 TEST(XContentFilterCursor, OutsideTheListAnswersThePlaceholder)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XContentFilter filter = compiled(QStringLiteral("a & b"));
     const XSymbol &far = filter.current_symbol(5);
     EXPECT_EQ(&far, &XSymbol::invalidSymbol());

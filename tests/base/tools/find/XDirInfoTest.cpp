@@ -1,4 +1,4 @@
-#include "FindLogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "kit/ChildProcess.h"
 #include "kit/TempDir.h"
@@ -104,13 +104,13 @@ TEST_F(DirInfoFixture, LinksToFoldersAreFollowedOnce)
 
 TEST_F(DirInfoFixture, SecondScanComesFromTheCacheWithTheSameCounters)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XDirInfo first;
     first.scan_dir(root);
     const std::uint32_t dirs = first.countDirs;
     const std::int64_t bytes = first.countBytes;
     const QString fromCache = QStringLiteral("XDirInfo::scan_dir, <<<%1>>> from cache").arg(root);
-    EXPECT_EQ(log.count(fromCache), 0);
+    EXPECT_EQ(log.countText(fromCache), 0);
 
     writeFile("late.txt", "new");
     XDirInfo second;
@@ -187,7 +187,7 @@ TEST_F(DirInfoFixture, UnreadableFoldersAreSkipped)
 
 TEST_F(DirInfoFixture, NamesThatAreNotUtf8AreSkippedAndLogged)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     const QByteArray bad = QFile::encodeName(root) + "/bad\xff\xfe.txt";
     const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
@@ -347,15 +347,15 @@ TEST_F(DirInfoFixture, TextFilesAndTextForms)
                                       .arg(qel::formatBytes(static_cast<double>(scanner.countBytes.load())),
                                            qel::formatBytes(60.0)));
 
-    findlog::Capture log;
+    kit::LogCapture log;
     scanner.showTextFiles(2);
     scanner.show_files(1);
-    const std::vector<findlog::Line> lines = log.lines();
+    const std::vector<kit::LogLine> lines = log.lines();
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0].text, QStringLiteral("DirInfo, textFiles:3"));
-    EXPECT_EQ(lines[0].space, 2u);
+    EXPECT_EQ(lines[0].indentation, 2u);
     EXPECT_TRUE(lines[1].text.startsWith(QStringLiteral("[000000] => ")));
-    EXPECT_EQ(lines[1].space, 6u);
+    EXPECT_EQ(lines[1].indentation, 6u);
     EXPECT_EQ(lines[4].text, QStringLiteral("files:3"));
 }
 
@@ -380,7 +380,7 @@ TEST(XDirInfoFlat, FoldersFirstHiddenIncluded)
 
 TEST(XCacheDirInfoApi, PutMoveGetDelete)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XCacheDirInfo cache;
     const std::vector<QFileInfo> one{QFileInfo("/tmp/one")};
     const std::vector<QFileInfo> two{QFileInfo("/tmp/a"), QFileInfo("/tmp/b")};
@@ -407,7 +407,7 @@ TEST(XCacheDirInfoApi, PutMoveGetDelete)
 
     cache.deleteEntry(QString());
     cache.deleteEntry(QStringLiteral(""));
-    EXPECT_EQ(log.count(QStringLiteral("XCacheDirInfo::deleteEntry, key is empty or null !")), 2);
+    EXPECT_EQ(log.countText(QStringLiteral("XCacheDirInfo::deleteEntry, key is empty or null !")), 2);
     EXPECT_EQ(cache.countEntries(), 2u);
     cache.deleteEntry("/p");
     EXPECT_FALSE(cache.containsKey("/p"));

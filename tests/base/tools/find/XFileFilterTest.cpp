@@ -1,4 +1,4 @@
-#include "FindLogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "kit/TempDir.h"
 #include "qel/FileTools.h"
@@ -70,7 +70,7 @@ TEST_F(FileFilterFixture, SizeAreas)
 
 TEST_F(FileFilterFixture, TimeAreasAreInclusive)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     struct Row
     {
         XFileFilter::Area area;
@@ -96,7 +96,7 @@ TEST_F(FileFilterFixture, TimeAreasAreInclusive)
         EXPECT_EQ(filter.match(file), row.pass)
             << XFileFilter::area_to_String(row.area).toStdString() << " mtime " << row.mtime;
     }
-    EXPECT_EQ(log.count(QStringLiteral("negative")), 0);
+    EXPECT_EQ(log.countText(QStringLiteral("negative")), 0);
 
     XFileFilter after;
     after.areaTime = XFileFilter::AFTER;
@@ -109,7 +109,7 @@ TEST_F(FileFilterFixture, TimeAreasAreInclusive)
     after.areaSize = XFileFilter::BEFORE;
     after.size1 = 5;
     EXPECT_FALSE(after.match(make(QStringLiteral("old2.bin"), 10, T - 1000)));
-    EXPECT_EQ(log.count(QStringLiteral("negative")), 0);
+    EXPECT_EQ(log.countText(QStringLiteral("negative")), 0);
 }
 
 TEST_F(FileFilterFixture, TextSuffixes)

@@ -1,4 +1,4 @@
-#include "../record/LogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/CommandLine.h"
 #include "qel/Logger.h"
@@ -97,7 +97,7 @@ TEST(LogFile, FileWithoutFolderGivesNoFile)
         runChild("LogFile.FileWithoutFolderGivesNoFile", dir.path());
         return;
     }
-    reclog::CaptureAppender capture;
+    kit::CaptureAppender capture;
     const QList<qel::Appender *> appenders{&capture};
     qel::CommandLine cl;
     cl.setString("logFile", "run.log");
@@ -108,7 +108,7 @@ TEST(LogFile, FileWithoutFolderGivesNoFile)
     qel::logInfo("marker");
     qel::Logger::quit();
     bool sawMarker = false;
-    for (const reclog::Line &line : capture.lines()) {
+    for (const kit::LogLine &line : capture.lines()) {
         EXPECT_FALSE(line.text.contains("iniFileAppender")) << line.text.toStdString();
         sawMarker = sawMarker || line.text == "marker";
     }
@@ -222,12 +222,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_log = std::make_unique<reclog::LogCapture>(); // the logger runs
+        m_log = std::make_unique<kit::LogCapture>(); // the logger runs
     }
     QString file(const char *name) const { return m_dir.path() + "/" + name; }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<reclog::LogCapture> m_log;
+    std::unique_ptr<kit::LogCapture> m_log;
 };
 
 TEST_F(RotationTest, OnlyTheNewestFileReceives)

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/XRecord.h"
 
@@ -178,7 +178,7 @@ TEST(XRecord, NameAndFlags)
 
 TEST(XRecord, EmptyKeyRefusedWithWarning)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     XRecord r;
     r.setString("", "x");
     r.setInt("", 1);
@@ -298,7 +298,7 @@ TEST(XRecord, TextForms)
 
 TEST(XRecord, ShowContentsDecodesBase64Keys)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     XRecord r;
     r.setString("data64", QString::fromLatin1(QByteArray("hello").toBase64()));
     r.setString("plain", "v$");
@@ -324,7 +324,7 @@ TEST(XRecord, ShowContentsDecodesBase64Keys)
 
 TEST(XRecord, ClassicForm)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     XRecord r;
     r.fromString("a=\"1\" b=\"\" c = \"x y\"");
     EXPECT_EQ(r.keys(), QStringList({"a", "b", "c"}));
@@ -409,7 +409,7 @@ TEST(XRecord, FromEnvironmentKeepsOtherKeys)
 
 TEST(XRecord, ResetChangesNothing)
 {
-    reclog::LogCapture log;
+    kit::LogCapture log;
     XRecord r;
     r.setString("a", "1");
     r.reset();

@@ -2,7 +2,7 @@
 #include "qel/XByteArray.h"
 #include "qel/XMem.h"
 
-#include "MemLogCapture.h"
+#include "kit/LogCapture.h"
 
 #include <QBuffer>
 
@@ -33,13 +33,13 @@ TEST(AbstractMemory, CharAt)
         {"no storage", empty, 0, -1, "AbstractMemory::charAt, mem() == nullptr"},
         {"length 0", cleared, 0, 0, "AbstractMemory::charAt, length() == nullptr"},
     };
-    memlog::Capture log;
+    kit::LogCapture log;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         log.clear();
         EXPECT_EQ(row.block.charAt(row.position), row.want);
         if (row.message)
-            EXPECT_TRUE(log.contains(QString::fromLatin1(row.message)));
+            EXPECT_TRUE(log.hasText(QString::fromLatin1(row.message)));
         else
             EXPECT_TRUE(log.texts().isEmpty());
     }
@@ -55,7 +55,7 @@ TEST(AbstractMemory, FillAndFixedSizeWrites)
     a.fill('z');
     EXPECT_EQ(QByteArray(a), QByteArray("zzzzzzz"));
 
-    memlog::Capture log;
+    kit::LogCapture log;
     EXPECT_TRUE(a.setString("hi", true));
     EXPECT_EQ(QByteArray(a), QByteArray("hi\0zzzz", 7)) << "copies into the existing bytes";
     EXPECT_TRUE(a.setQString(QStringLiteral("\u00e4")));
@@ -101,9 +101,9 @@ TEST(AbstractMemory, DumpTexts)
     cleared.clear();
     EXPECT_EQ(cleared.toString(5, 5, false, true, false), "length() == 0");
 
-    memlog::Capture log;
+    kit::LogCapture log;
     abc.show(3);
-    EXPECT_TRUE(log.contains(QStringLiteral("[3] = HEX{61 62 63} ")));
+    EXPECT_TRUE(log.hasText(QStringLiteral("[3] = HEX{61 62 63} ")));
 }
 
 TEST(AbstractMemory, DigestsCopiesAndBuffers)
@@ -115,7 +115,7 @@ TEST(AbstractMemory, DigestsCopiesAndBuffers)
     EXPECT_TRUE(abc.hasSameContents(same));
     EXPECT_FALSE(abc.hasSameContents(other));
 
-    memlog::Capture log;
+    kit::LogCapture log;
     const qel::XMem empty;
     EXPECT_FALSE(empty.createMD5().isFinalized());
     EXPECT_FALSE(empty.hasSameContents(empty));

@@ -1,6 +1,6 @@
 #include "qel/XByteArray.h"
 
-#include "MemLogCapture.h"
+#include "kit/LogCapture.h"
 #include "kit/ChildProcess.h"
 #include "kit/TempDir.h"
 
@@ -53,20 +53,20 @@ TEST(XByteArrayCompress, LayoutIsByteExact)
 
 TEST(XByteArrayCompress, EmptyInputGivesTwentyBytes)
 {
-    memlog::Capture log;
+    kit::LogCapture log;
     const qel::XByteArray packed = qel::XByteArray::compress(qel::XByteArray());
     ASSERT_EQ(packed.size(), 20);
     EXPECT_EQ(packed.mid(16), QByteArray(4, '\0'));
     const qel::XByteArray back = qel::XByteArray::unCompress(packed);
     EXPECT_TRUE(back.isEmpty());
     EXPECT_TRUE(back.isOK()) << "an intact empty packing is not damage";
-    EXPECT_FALSE(log.contains(QString::fromLatin1(kChecksumError)));
+    EXPECT_FALSE(log.hasText(QString::fromLatin1(kChecksumError)));
 }
 
 TEST(XByteArrayCompress, EverySingleByteFlipIsCaught)
 {
     const qel::XByteArray packed = qel::XByteArray::compress(qel::XByteArray(sample(300)));
-    memlog::Capture log;
+    kit::LogCapture log;
     for (int i = 0; i < packed.size(); ++i) {
         qel::XByteArray damaged(packed);
         damaged[i] = char(damaged[i] ^ 0x01);
@@ -100,7 +100,7 @@ TEST(XByteArrayCompress, DamagedInputsNeverReadOutsideOrOverAllocate)
         {"length 4 GiB", qel::MD5::md5_16(hugeClaim) + hugeClaim, qel::QEL_ERROR_NUMBER_TOO_BIG},
         {"length 2 GiB", qel::MD5::md5_16(bigClaim) + bigClaim, qel::QEL_ERROR_NUMBER_TOO_BIG},
     };
-    memlog::Capture log;
+    kit::LogCapture log;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         log.clear();
@@ -109,7 +109,7 @@ TEST(XByteArrayCompress, DamagedInputsNeverReadOutsideOrOverAllocate)
         const qel::XByteArray back = qel::XByteArray::unCompress(input);
         EXPECT_TRUE(back.isEmpty());
         EXPECT_EQ(back.getQelError(), row.code);
-        EXPECT_TRUE(log.contains(QString::fromLatin1(kChecksumError)));
+        EXPECT_TRUE(log.hasText(QString::fromLatin1(kChecksumError)));
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(XByteArrayFiles, LoadErrorTable)
         {"missing resource", QStringLiteral(":/no/such/resource"), 0, false, qel::QEL_ERROR_CANNOT_READ_RESOURCE, 0,
          "keep"},
     };
-    memlog::Capture log;
+    kit::LogCapture log;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         qel::XByteArray a(QByteArray("keep"));
@@ -261,7 +261,7 @@ TEST_F(XByteArrayFiles, LoadErrorTable)
         else
             EXPECT_TRUE(a.isOK());
     }
-    EXPECT_TRUE(log.contains(
+    EXPECT_TRUE(log.hasText(
         QStringLiteral("XMem::loadFromFile, cannot open file '%1' for reading, file is empty - 0 bytes").arg(empty)));
     EXPECT_EQ(QByteArray(qel::XByteArray::load(four)), "1234");
 }

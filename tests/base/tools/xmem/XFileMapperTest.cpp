@@ -2,7 +2,7 @@
 #include "qel/SigbusGuard.h"
 #include "qel/XByteArray.h"
 
-#include "MemLogCapture.h"
+#include "kit/LogCapture.h"
 #include "kit/ChildProcess.h"
 #include "kit/TempDir.h"
 
@@ -40,7 +40,7 @@ TEST_F(XFileMapperTest, MappedOnlyAfterTheFirstMem)
     EXPECT_EQ(mapper.lastChar(), p + 9);
     EXPECT_EQ(*mapper.lastChar(), '9');
 
-    memlog::Capture log;
+    kit::LogCapture log;
     EXPECT_FALSE(mapper.mapReadOnly());
     EXPECT_FALSE(mapper.mapReadWrite());
     const QStringList texts = log.texts();
@@ -53,15 +53,15 @@ TEST_F(XFileMapperTest, MappedOnlyAfterTheFirstMem)
     EXPECT_EQ(QByteArray(copy), QByteArray("0123456789")) << "the copy outlives the mapping";
     EXPECT_FALSE(mapper.unMap());
     EXPECT_TRUE(mapper.createByteArray().isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("XFileMapper::createByteArray, NOT mapped - call")));
+    EXPECT_TRUE(log.hasText(QStringLiteral("XFileMapper::createByteArray, NOT mapped - call")));
 }
 
 TEST_F(XFileMapperTest, StatesWithoutAMapping)
 {
-    memlog::Capture log;
+    kit::LogCapture log;
     qel::XFileMapper none;
     EXPECT_EQ(none.mem(), nullptr);
-    EXPECT_TRUE(log.contains(QStringLiteral("XFileMapper::mem, forgot to call 'mapReadOnly' ?")));
+    EXPECT_TRUE(log.hasText(QStringLiteral("XFileMapper::mem, forgot to call 'mapReadOnly' ?")));
 
     const QString empty = writeFile(QStringLiteral("empty.bin"), QByteArray());
     qel::XFileMapper mapper(QFileInfo(empty), nullptr);
@@ -70,14 +70,14 @@ TEST_F(XFileMapperTest, StatesWithoutAMapping)
     EXPECT_EQ(mapper.mem(), nullptr) << "an empty file maps to no memory";
     EXPECT_FALSE(mapper.isMapped());
     EXPECT_EQ(mapper.lastChar(), nullptr);
-    EXPECT_TRUE(log.contains(QStringLiteral("XFileMapper::lastChar, pMap == nullptr")));
+    EXPECT_TRUE(log.hasText(QStringLiteral("XFileMapper::lastChar, pMap == nullptr")));
 
     const QString file = writeFile(QStringLiteral("f.bin"), QByteArray("abc"));
     qel::XFileMapper opened(file, nullptr);
     ASSERT_TRUE(opened.mapReadOnly());
     log.clear();
     EXPECT_FALSE(opened.unMap()) << "unMap before mem refuses";
-    EXPECT_TRUE(log.contains(QStringLiteral("XFileMapper::mapReadyOnly, was NOT mapped !")));
+    EXPECT_TRUE(log.hasText(QStringLiteral("XFileMapper::mapReadyOnly, was NOT mapped !")));
     EXPECT_FALSE(opened.mapReadOnly()) << "the file is still open";
     EXPECT_NE(opened.mem(), nullptr);
 
@@ -160,7 +160,7 @@ TEST_F(XFileMapperTest, TruncatedWhileMappedFailsCleanly)
     }, &sum);
     EXPECT_FALSE(ok) << "the guarded read fails";
 
-    memlog::Capture log;
+    kit::LogCapture log;
     EXPECT_FALSE(mapper.createMD5().isValid()) << "the digest of a vanished mapping fails";
     const qel::XByteArray copy = mapper.createByteArray();
     EXPECT_TRUE(copy.isEmpty());

@@ -2,7 +2,7 @@
 #include "qel/XMemFile.h"
 #include "qel/XByteArray.h"
 
-#include "MemLogCapture.h"
+#include "kit/LogCapture.h"
 #include "kit/ChildProcess.h"
 #include "kit/TempDir.h"
 
@@ -102,9 +102,9 @@ TEST(XMem, StringsAndAppends)
     EXPECT_EQ(bytesOf(self), QByteArray("abcdbcd"));
 
     qel::XMem unterminated(QByteArray("abc"));
-    memlog::Capture log;
+    kit::LogCapture log;
     EXPECT_EQ(unterminated.stringLen(), 0u) << "the search stays inside the block";
-    EXPECT_TRUE(log.contains(
+    EXPECT_TRUE(log.hasText(
         QStringLiteral("XMem::stringLen - len is string len is bigger than capacity, return 0 now. 4 > 3")));
     EXPECT_EQ(qel::XMem().stringLen(), 0u);
 
@@ -245,13 +245,13 @@ TEST(XMem, CharAccessAndConversions)
     EXPECT_EQ(empty.getQelError(), qel::QEL_ERROR_NOT_INITIALIZED);
     EXPECT_FALSE(empty.setCharAtPos('x', 0));
 
-    memlog::Capture log;
+    kit::LogCapture log;
     EXPECT_TRUE(qel::XMem().createByteArray().isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("XMem::createByteArray, mem() == nullptr")));
+    EXPECT_TRUE(log.hasText(QStringLiteral("XMem::createByteArray, mem() == nullptr")));
     qel::XMem cleared(QByteArray("x"));
     cleared.clear();
     EXPECT_TRUE(cleared.createByteArray().isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("XMem::createByteArray, length() == 0")));
+    EXPECT_TRUE(log.hasText(QStringLiteral("XMem::createByteArray, length() == 0")));
     EXPECT_EQ(QByteArray(m.createByteArray()), QByteArray("qb"));
 }
 
@@ -291,7 +291,7 @@ TEST_F(XMemFiles, LoadErrorTable)
         {"as string", [&](qel::XMem &m) { return m.loadFromFileAsString(four); }, true, QByteArray("1234\0", 5), 0,
          0},
     };
-    memlog::Capture log;
+    kit::LogCapture log;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         qel::XMem m(QByteArray("keep"));
@@ -429,7 +429,7 @@ TEST_F(XMemFiles, MemoryFileReadsTexts)
 
     const QString empty = writeFile(QStringLiteral("empty.txt"), QByteArray());
     const QString missing = path(QStringLiteral("missing.txt"));
-    memlog::Capture log;
+    kit::LogCapture log;
     EXPECT_TRUE(qel::XMemFile::fromFile(empty).isEmpty());
     EXPECT_TRUE(qel::XMemFile::fromFile(missing).isEmpty());
     const QStringList texts = log.texts();
@@ -442,7 +442,7 @@ TEST_F(XMemFiles, MemoryFileReadsTexts)
     EXPECT_EQ(file.asString(), "ab");
     EXPECT_FALSE(file.loadFromFile(missing, 0));
     EXPECT_EQ(file.getQelError(), qel::QEL_ERROR_CANNOT_READ_RESOURCE);
-    EXPECT_TRUE(log.contains(QStringLiteral("XFileMem::loadFromFile, cannot open file '%1' for reading").arg(missing)));
+    EXPECT_TRUE(log.hasText(QStringLiteral("XFileMem::loadFromFile, cannot open file '%1' for reading").arg(missing)));
 
     qel::XMemFile moved(std::move(file));
     EXPECT_EQ(moved.asString(), "ab");

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/XLineInfo.h"
 
@@ -78,7 +78,7 @@ TEST(XLineInfo, TextForm)
 
 TEST(XLineInfo, ConversionsWithMessages)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     const QString aub = QString::fromUtf8("aäb"); // 4 UTF-8 bytes
     struct Row
     {
@@ -179,7 +179,7 @@ TEST(XLineInfo, PointerFormOnInvalidBytesCountsLikeQt)
 
 TEST(XLineInfo, ElidedText)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     EXPECT_EQ(XLineInfo::elidedText("abcdefghij", 0), "abcdefgh...");
     EXPECT_EQ(XLineInfo::elidedText("abc", 5), "abc");
     EXPECT_EQ(XLineInfo::elidedText("abcdef", 6), "abcdef");

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/XByteArray.h"
 #include "qel/XLineReaderDA.h"
@@ -285,7 +285,7 @@ TEST(XLineReaderDA, TextAccess)
 
 TEST(XLineReaderDA, OutOfRangeMessages)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     Indexed ix(QByteArray("abc\nde\n"), 100);
     XLineReaderDA &r = ix.reader;
     EXPECT_EQ(&r.lineInfoAt(2), &r.lineInfoAt(99)); // the shared default record
@@ -312,7 +312,7 @@ TEST(XLineReaderDA, OutOfRangeMessages)
 
 TEST(XLineReaderDA, RefusedMaximumAndReload)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     qel::XByteArray block(QByteArray(30, 'x'));
     XLineReaderDA refused(&block, 1, true);
     EXPECT_EQ(refused.countLines(), 0u);
@@ -340,7 +340,7 @@ class XLineReaderDAFile : public kit::TempDirTest
 
 TEST_F(XLineReaderDAFile, OpenAndErrors)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     const QString file = writeFile("t.txt", "one\ntwo\n");
     XLineReaderDA r;
     ASSERT_TRUE(r.openFile(file, 65536, true));
@@ -402,7 +402,7 @@ TEST_F(XLineReaderDAFile, OddFilesNeverFault)
 // pages past the new end fault, and the reader reports that instead of dying.
 TEST_F(XLineReaderDAFile, TruncatedWhileMapped)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     const QByteArray line = QByteArray(99, 'x') + '\n';
     const QString file = writeFile("big.txt", line.repeated(100000)); // 10 MB
     XLineReaderDA r;

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/XByteArray.h"
 #include "qel/XFileMapper.h"
@@ -56,7 +56,7 @@ TEST(XLineReader, NextLineTable)
 
 TEST(XLineReader, MaximumLengthChecks)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     qel::XByteArray block(QByteArray("abc\n"));
     XLineReader reader(&block, 10);
     EXPECT_FALSE(reader.setMaxLineLength(1));
@@ -76,7 +76,7 @@ TEST(XLineReader, MaximumLengthChecks)
 
 TEST(XLineReader, ValidityAndRanges)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     qel::XByteArray one(QByteArray("a"));
     XLineReader r1(&one, 16);
     EXPECT_FALSE(r1.isValid());
@@ -146,7 +146,7 @@ TEST_F(XLineReaderFile, AllLinesFromFileFlags)
 
 TEST_F(XLineReaderFile, AllLinesFromEmptyMissingAndOddFiles)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     EXPECT_TRUE(XLineReader::all_lines_from_file(writeFile("empty.txt", ""), 0, 1024).empty());
     EXPECT_TRUE(XLineReader::all_lines_from_file(path("missing.txt"), 0, 1024).empty());
     EXPECT_TRUE(XLineReader::all_lines_from_file(writeFile("x.txt", "a\n"), 0, 1).empty());
@@ -160,7 +160,7 @@ TEST_F(XLineReaderFile, AllLinesFromEmptyMissingAndOddFiles)
 // Another process cutting the mapped file short: reading on fails cleanly.
 TEST_F(XLineReaderFile, TruncatedWhileMapped)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     const QString file = writeFile("t.txt", QByteArray(99, 'y').append('\n').repeated(50000));
     qel::XFileMapper mapper(file, nullptr);
     ASSERT_TRUE(mapper.mapReadOnly());

@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/XUTF8_Detector.h"
 #include "qel/XUtf8_Info.h"
@@ -104,7 +104,7 @@ TEST(XUTF8_Detector, DominantTypeAndFactor)
 
 TEST(XUTF8_Detector, NulEndsTheScanAndEmptyBlocks)
 {
-    linelog::LogCapture log;
+    kit::LogCapture log;
     QByteArray b(100, 'a');
     b[10] = 0;
     XUTF8_Detector d = detect(b);
