@@ -57,7 +57,6 @@ public:
 
     // --- reading ---
     std::uint32_t flags() const { return m_value.load(); }
-    std::uint32_t value() const { return m_value.load(); }
     operator unsigned int() const { return m_value.load(); }
     std::uint32_t lowPart() const { return m_value.load() & 0xFFFFu; }
     std::uint32_t highPart() const { return m_value.load() >> 16; }

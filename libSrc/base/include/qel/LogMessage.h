@@ -76,7 +76,7 @@ public:
     void setSpace(std::uint32_t space) { m_space = space; }
 
     // The whole flag word: level bits and library id.
-    std::uint32_t getLogLevel() const { return m_flags.value(); }
+    std::uint32_t getLogLevel() const { return m_flags.flags(); }
     // The flag word becomes the level bits with the library id of `base`.
     void setLogLevel(std::uint32_t levelBits);
     // Sets the whole word, library id included.
@@ -107,7 +107,7 @@ protected:
     explicit LogMessage(const LogMessage *source);
 
 private:
-    bool hasBit(std::uint32_t bit) const { return (m_flags.value() & bit) != 0; }
+    bool hasBit(std::uint32_t bit) const { return (m_flags.flags() & bit) != 0; }
 
     std::uint32_t m_sequence = 0;
     std::uint32_t m_threadID = 0;

@@ -133,9 +133,9 @@ public:
     static void saveLogLevel();
     static void restoreLogLevel();
     static void showLogLevel();
-    std::uint32_t getLogLevelMask() const { return m_mask.value(); }
+    std::uint32_t getLogLevelMask() const { return m_mask.flags(); }
     void setLogLevelMask(std::uint32_t mask);
-    bool isLogLevelMatching(std::uint32_t bits) const { return (m_mask.value() & bits) != 0; }
+    bool isLogLevelMatching(std::uint32_t bits) const { return (m_mask.flags() & bits) != 0; }
 
     // --- appenders (the list does not own them) ----------------------------
     void addAppender(Appender *appender);

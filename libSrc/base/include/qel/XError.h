@@ -38,13 +38,13 @@ public:
     XError &operator=(const XError &other);
     virtual ~XError();
 
-    bool isOK() const { return m_bits.value() == 0; }
+    bool isOK() const { return m_bits.flags() == 0; }
     // A system error or a framework error.
     bool isError() const { return getErrno() != 0; }
     // The low half (QEL_ERROR_BASE for a framework error).
-    std::uint16_t getErrno() const { return std::uint16_t(m_bits.value() & 0xFFFF); }
+    std::uint16_t getErrno() const { return std::uint16_t(m_bits.flags() & 0xFFFF); }
     // The high half.
-    std::uint16_t getQelError() const { return std::uint16_t(m_bits.value() >> 16); }
+    std::uint16_t getQelError() const { return std::uint16_t(m_bits.flags() >> 16); }
     void setErrno(int errnoValue);
     void setQelError(std::uint16_t code);
     void setQelEOF() { setQelError(QEL_ERROR_EOF); }

@@ -51,7 +51,7 @@ TEST_F(XErrorTest, FrameworkCodes)
         EXPECT_EQ(error.isQelTruncate(), row.truncate);
         EXPECT_FALSE(error.isQelNumberTooBig());
         EXPECT_EQ(error.errAsString(), row.text);
-        EXPECT_EQ(error.bitFlags().value(), 0x8000u | (std::uint32_t(row.code) << 16));
+        EXPECT_EQ(error.bitFlags().flags(), 0x8000u | (std::uint32_t(row.code) << 16));
         error.clearError();
         EXPECT_TRUE(error.isOK());
         EXPECT_EQ(error.errAsString(), "NO-ERROR,errno==0");
@@ -72,7 +72,7 @@ TEST_F(XErrorTest, SystemErrorDescribesTheStoredNumber)
     // setErrno replaces a framework error whole.
     error.setQelEOF();
     error.setErrno(EIO);
-    EXPECT_EQ(error.bitFlags().value(), std::uint32_t(EIO));
+    EXPECT_EQ(error.bitFlags().flags(), std::uint32_t(EIO));
 
     XError copy(error);
     EXPECT_EQ(copy.getErrno(), EIO);

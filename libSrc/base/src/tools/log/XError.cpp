@@ -14,13 +14,13 @@ std::uint16_t XError::QEL_ERROR_BASE = 0x8000;
 
 XError::XError(const XError &other)
 {
-    m_bits.set_flags_quiet(other.m_bits.value());
+    m_bits.set_flags_quiet(other.m_bits.flags());
 }
 
 XError &XError::operator=(const XError &other)
 {
     if (this != &other)
-        m_bits = other.m_bits.value();
+        m_bits = other.m_bits.flags();
     return *this;
 }
 

@@ -52,7 +52,7 @@ LogMessage::LogMessage(const LogMessage *source)
     , m_attachment(source->m_attachment)
 {
     source->m_attachment = nullptr;
-    m_flags.set_flags_quiet(source->m_flags.value());
+    m_flags.set_flags_quiet(source->m_flags.flags());
 }
 
 LogMessage::~LogMessage()
