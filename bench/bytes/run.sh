@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # compress of 100 MB against gzip -6; FileReader::readBytes of 1 GiB against dd.
 set -euo pipefail
-BIN=${1:-build-bench-mem/bench/bench_bytes}
+BIN=${1:-$("$(dirname "$0")/../build.sh" bench_bytes)}
 TEXT=/tmp/qel-bench-bytes-100M.txt
 BIG=/tmp/qel-bench-bytes-1G.bin
 trap 'rm -f "$TEXT" "$BIG"' EXIT

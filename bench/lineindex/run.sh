@@ -4,8 +4,7 @@
 # removed at the end. Usage: bench/lineindex/run.sh [path-to-bench_lineindex]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bin=${1:-$here/../../build-bench-line/bench/bench_lineindex}
-[ -x "$bin" ] || { echo "build first: cmake -S . -B build-bench-line -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF && cmake --build build-bench-line"; exit 1; }
+bin=${1:-$("$here/../build.sh" bench_lineindex)}
 dir=$(mktemp -d /tmp/bench_lineindex.XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 log=$dir/log.txt

@@ -1,9 +1,8 @@
 #!/bin/sh
 # Logger throughput into a file appender and the cost of a masked-out call.
-# Usage: bench/log/run.sh [build folder]   (a Release build with the benchmarks)
+# Usage: bench/log/run.sh [bench_log program]
 set -e
-BUILD=${1:-build-bench-log}
-BIN="$BUILD/bench/bench_log"
+BIN="${1:-$("$(dirname "$0")/../build.sh" bench_log)}"
 DIR=/tmp/qel-bench-log
 rm -rf "$DIR"
 mkdir -p "$DIR"

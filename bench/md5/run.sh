@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # MD5 of a 1 GiB file: bench_md5 against md5sum (page cache warm for both).
 set -euo pipefail
-BIN=${1:-build-bench-mem/bench/bench_md5}
+BIN=${1:-$("$(dirname "$0")/../build.sh" bench_md5)}
 DATA=/tmp/qel-bench-md5.bin
 trap 'rm -f "$DATA"' EXIT
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
-BIN="${1:-$ROOT/build-bench-text/bench/bench_memsearch}"
+BIN="${1:-$("$HERE/../build.sh" bench_memsearch)}"
 DATA=/tmp/qel_bench_memsearch
 FILE="$DATA/text.txt"
 mkdir -p "$DATA"

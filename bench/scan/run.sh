@@ -8,8 +8,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-bin="${1:-$here/../../build-bench-query/bench/bench_scan}"
-[ -x "$bin" ] || { echo "build first: cmake --build build-bench-<you> --target bench_scan" >&2; exit 1; }
+bin="${1:-$("$here/../build.sh" bench_scan)}"
 
 data=/tmp/qel-bench-scan
 tree="$data/tree"

@@ -4,7 +4,7 @@
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${BUILD_DIR:-$root/build-bench-threads}
+build=${BUILD_DIR:-$root/build-bench}
 export CCACHE_NOHASHDIR=1 CCACHE_BASEDIR=$root
 if [ ! -x "$build/bench/bench_threads" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null

@@ -4,7 +4,7 @@
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${BUILD:-$root/build-bench-tok}
+build=${BUILD:-$root/build-bench}
 list=/tmp/qel_bench_wildcard_list.txt
 
 if [ ! -x "$build/bench/bench_wildcard" ]; then

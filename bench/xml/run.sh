@@ -2,10 +2,7 @@
 # Parse time and peak memory of the XML reader against xmllint on a generated
 # 50 MB document, and the time to write a 1 M-node tree.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target bench_xml >/dev/null
-bin=build-bench/bench/bench_xml
+bin=$("$(dirname "$0")/../build.sh" bench_xml)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 "$bin" gen "$data/doc.xml"
