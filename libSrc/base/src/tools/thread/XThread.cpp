@@ -5,14 +5,36 @@
 
 #include <QThread>
 
+#include <atomic>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace qel {
 
+namespace {
+
+// Every log message asks for its thread's id: ask the system once per thread,
+// and again in a forked child, whose thread has a new id.
+std::atomic<unsigned> forkGeneration{0};
+
+struct ForkWatch
+{
+    ForkWatch() { pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1); }); }
+} forkWatch;
+
+} // namespace
+
 std::uint32_t getCurrentThreadID()
 {
-    return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+    thread_local std::uint32_t id = 0;
+    thread_local unsigned generation = 0;
+    const unsigned current = forkGeneration.load(std::memory_order_relaxed);
+    if (id == 0 || generation != current) {
+        id = static_cast<std::uint32_t>(::syscall(SYS_gettid));
+        generation = current;
+    }
+    return id;
 }
 
 // The operating-system thread that carries one run of an XThread.

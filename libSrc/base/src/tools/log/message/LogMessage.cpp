@@ -5,39 +5,10 @@
 #include "qel/QelVersion.h"
 #include "qel/XThread.h"
 
-#include <pthread.h>
-
-#include <atomic>
-
 namespace qel {
 
-namespace {
-
-// A message is made for every log call: the thread id is asked of the system
-// once per thread (and again in a forked child, whose thread has a new id).
-std::atomic<unsigned> forkGeneration{0};
-
-struct ForkWatch
-{
-    ForkWatch() { pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1); }); }
-} forkWatch;
-
-std::uint32_t callingThreadID()
-{
-    thread_local std::uint32_t id = 0;
-    thread_local unsigned generation = 0;
-    const unsigned current = forkGeneration.load(std::memory_order_relaxed);
-    if (id == 0 || generation != current) {
-        id = getCurrentThreadID();
-        generation = current;
-    }
-    return id;
-}
-
-} // namespace
-
 LogMessage::LogMessage(std::uint32_t flagWord)
-    : m_threadID(callingThreadID())
+    : m_threadID(getCurrentThreadID())
 {
     m_mainThread = Logger::isMainThread(m_threadID);
     m_flags.set_flags_quiet(flagWord);
