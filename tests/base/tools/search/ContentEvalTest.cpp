@@ -181,3 +181,21 @@ TEST_F(ContentEval, RegularExpressions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContentEval, ShowInfoCutsTheLineAroundEachMark)
+{
+    auto reader = open(writeFile("show.txt", QString::fromUtf8("alpha beta\näx beta\n").toUtf8()));
+    const qel::find::XRamLayer layer = run(query("beta", P), *reader);
+    ASSERT_EQ(layer.size(), 2u);
+    findlog::Capture log;
+    layer.showInfo(0, true);
+    layer.showInfo(0, false);
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XRamLayer:2"));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "[0] = { 6/10=4 } <<<alpha [beta]>>>"));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QString::fromUtf8("[1] = { 15/19=4 } <<<äx [beta]>>>")));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "[1] = { 15/19=4 }"));
+}
+
+} // namespace
