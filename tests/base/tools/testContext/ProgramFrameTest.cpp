@@ -41,8 +41,9 @@ TEST_F(QelResourceTest, WalkUpFindsTheFirstFolderEndingInQel)
     QDir().mkpath(path("plain/bin"));
     EXPECT_EQ(qel::QelResource::findQelPathFrom(path("src/qel/build/bin")), QDir(path("src/qel")).absolutePath());
     EXPECT_EQ(qel::QelResource::findQelPathFrom(path("myqel/bin")), QDir(path("myqel")).absolutePath());
-    if (!QDir(path()).absolutePath().contains("qel"))
+    if (!QDir(path()).absolutePath().contains("qel")) {
         EXPECT_EQ(qel::QelResource::findQelPathFrom(path("plain/bin")), QString());
+    }
 }
 
 TEST_F(QelResourceTest, LoadStopsAtZeroReadsLatin1AndReportsMissingFiles)
