@@ -1,12 +1,13 @@
 #include "qel/XByteArray.h"
 
+#include "AtomicSave_p.h"
+
 #include "qel/FileReader.h"
 #include "qel/Logger.h"
 #include "qel/MD5.h"
 #include "qel/NumberTexts.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -317,34 +318,24 @@ bool XByteArray::saveToFile(const QString &name, std::uint64_t partSize)
         return false;
     }
     const std::uint64_t count = partSize ? partSize : std::uint64_t(size());
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const xmem::SaveResult result = xmem::saveAtomically(name, constData(), count);
+    switch (result.step) {
+    case xmem::SaveResult::Ok:
+        return true;
+    case xmem::SaveResult::Open:
         logError("XMem::saveToFile, cannot open file '$' for writing", name);
         setQelError(QEL_ERROR_CANNOT_READ_RESOURCE);
         return false;
-    }
-    const qint64 wrote = count ? file.write(constData(), qint64(count)) : 0;
-    if (wrote < 0) {
-        const int err = errno;
+    case xmem::SaveResult::Write:
         logError("XByteArray::saveToFile, problems saving '$'", name);
-        setErrno(err ? err : EIO);
-        file.cancelWriting();
-        return false;
+        break;
+    case xmem::SaveResult::Short:
+    case xmem::SaveResult::Commit:
+        logError("XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", name, result.written, count);
+        break;
     }
-    if (std::uint64_t(wrote) != count) {
-        const int err = errno;
-        logError("XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", name, wrote, count);
-        setErrno(err ? err : EIO);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        const int err = errno;
-        logError("XByteArray::saveToFile, problems saving '$', ret:$, szToWrite:$", name, wrote, count);
-        setErrno(err ? err : EIO);
-        return false;
-    }
-    return true;
+    setErrno(result.err);
+    return false;
 }
 
 } // namespace qel

@@ -1,12 +1,13 @@
 #include "qel/XMem.h"
 
+#include "AtomicSave_p.h"
+
 #include "qel/FileReader.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
 #include "qel/XByteArray.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdlib>
@@ -528,44 +529,27 @@ bool XMem::loadMem(const QString &name)
 
 bool XMem::saveBytes(const QString &name, std::uint64_t count, bool errnoOnOpen)
 {
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int err = errno;
+    const xmem::SaveResult result = xmem::saveAtomically(name, m_data, count);
+    switch (result.step) {
+    case xmem::SaveResult::Ok:
+        return true;
+    case xmem::SaveResult::Open:
         logError("XMem::saveToFile, cannot open file '$' for writing", name);
-        if (errnoOnOpen && err)
-            setErrno(err);
+        if (errnoOnOpen && result.err)
+            setErrno(result.err);
         else
             setQelError(QEL_ERROR_CANNOT_READ_RESOURCE);
         return false;
+    case xmem::SaveResult::Write:
+        logError("XMem::saveToFile, problems saving '$'", name);
+        break;
+    case xmem::SaveResult::Short:
+    case xmem::SaveResult::Commit:
+        logError("XMem::saveToFile, problems saving '$', ret:$, szToWrite:$", name, result.written, count);
+        break;
     }
-    std::uint64_t done = 0;
-    while (done < count) {
-        const qint64 wrote = file.write(m_data + done, qint64(count - done));
-        if (wrote < 0) {
-            const int err = errno;
-            logError("XMem::saveToFile, problems saving '$'", name);
-            setErrno(err ? err : EIO);
-            file.cancelWriting();
-            return false;
-        }
-        if (wrote == 0)
-            break;
-        done += std::uint64_t(wrote);
-    }
-    if (done != count) {
-        const int err = errno;
-        logError("XMem::saveToFile, problems saving '$', ret:$, szToWrite:$", name, done, count);
-        setErrno(err ? err : EIO);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        const int err = errno;
-        logError("XMem::saveToFile, problems saving '$', ret:$, szToWrite:$", name, done, count);
-        setErrno(err ? err : EIO);
-        return false;
-    }
-    return true;
+    setErrno(result.err);
+    return false;
 }
 
 bool XMem::saveMem(const QString &name)
