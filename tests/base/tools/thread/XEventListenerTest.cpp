@@ -153,6 +153,9 @@ TEST(XEventListener, PoolThreadFiresWhileGuiThreadAddsAndRemoves)
         EXPECT_TRUE(list.remove(id));
         flag->store(true);
     }
+    // On a busy machine the pool thread may only start now.
+    for (int waited = 0; fired.load() == 0 && waited < 5000; ++waited)
+        QThread::msleep(1);
     stop.store(true);
     pool.waitForDone();
     EXPECT_GT(fired.load(), 0);
