@@ -3,6 +3,7 @@
 #include "qel/BaseExport.h"
 #include "qel/XDirectLineAccess.h"
 #include "qel/XFileMapper.h"
+#include "qel/XMem.h"
 #include "qel/XLineInfo.h"
 #include "qel/XLineReader.h"
 #include "qel/XUTF8_Detector.h"
@@ -96,8 +97,15 @@ private:
     bool copyOut(const XLineInfo &li, const char *what) const;
     bool checkRecord(const XLineInfo &li, const char *msgA, const char *msgB, bool withRecord) const;
 
+    // Reads a small regular file whole into fileBytes; false leaves it to the mapper.
+    bool readSmallFile(const QString &name);
+    bool isFileOpen() const { return fileMapper.isMapped() || fileRead; }
+    void releaseFile();
+
     QString fileName;
     XFileMapper fileMapper;
+    XMem fileBytes;
+    bool fileRead = false;
     XLineReader lineReader;
     std::vector<XLineInfo> arLines;
     mutable std::atomic<std::uint64_t> longestLineCache{0};

@@ -5,7 +5,13 @@
 #include "qel/XDelimiter.h"
 #include "tools/xmem/line/LineDeps_p.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -222,8 +228,54 @@ XLineReaderDA::XLineReaderDA(AbstractMemory *mem, std::uint64_t maxLineLength, b
 
 XLineReaderDA::~XLineReaderDA()
 {
-    if (fromFile.load() && fileMapper.isMapped())
+    releaseFile();
+}
+
+void XLineReaderDA::releaseFile()
+{
+    if (fileMapper.isMapped())
         fileMapper.unMap();
+    if (fileRead) {
+        fileBytes = XMem();
+        fileRead = false;
+    }
+}
+
+// Files up to this size are read instead of mapped: taking a mapping down
+// makes every processor flush its page tables, which dominates a search over
+// thousands of small files.
+static constexpr std::uint64_t kReadWholeLimit = std::uint64_t(8) << 20;
+
+bool XLineReaderDA::readSmallFile(const QString &name)
+{
+    const QByteArray native = QFile::encodeName(name);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
+        || std::uint64_t(st.st_size) > kReadWholeLimit) {
+        ::close(fd);
+        return false;
+    }
+    const std::uint64_t size = std::uint64_t(st.st_size);
+    fileBytes.reAlloc(size, -1);
+    std::uint64_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, fileBytes.mem() + done, std::size_t(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += std::uint64_t(got);
+    }
+    ::close(fd);
+    if (done != size) {
+        fileBytes = XMem();
+        return false;
+    }
+    fileRead = true;
+    return true;
 }
 
 bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, bool index)
@@ -239,26 +291,30 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
     fromFile.store(true);
     longestLineCache.store(0);
     fileName = name;
-    fileMapper.setFileName(name);
-    if (!fileMapper.mapReadOnly()) {
-        logError("XLineReaderDA::open, problems mapping file <$> !", name);
-        return false;
-    }
-    if (fileMapper.length() == 0)
-        return false;
-    if (fileMapper.mem() == nullptr) {
-        // An empty file maps to no memory: not worth a message.
+    if (readSmallFile(name)) {
+        if (!lineReader.setMemory(&fileBytes, maxLineLength)) {
+            releaseFile();
+            return false;
+        }
+    } else {
+        fileMapper.setFileName(name);
+        if (!fileMapper.mapReadOnly()) {
+            logError("XLineReaderDA::open, problems mapping file <$> !", name);
+            return false;
+        }
         if (fileMapper.length() == 0)
             return false;
-        logError("XLineReaderDA::open, mem() == nullptr, file <$> !", name);
-        return false;
+        if (fileMapper.mem() == nullptr) {
+            logError("XLineReaderDA::open, mem() == nullptr, file <$> !", name);
+            return false;
+        }
+        if (!lineReader.setMemory(&fileMapper, maxLineLength))
+            return false;
     }
-    if (!lineReader.setMemory(&fileMapper, maxLineLength))
-        return false;
     if (index) {
         arLines = createLineInfos(true);
         if (lineReader.faulted()) {
-            fileMapper.unMap();
+            releaseFile();
             return false;
         }
     }
@@ -283,7 +339,7 @@ void XLineReaderDA::re_load(std::uint64_t maxLineLength)
 {
     lineCount = 0;
     wrapCount = 0;
-    if (fromFile.load() && !fileMapper.isMapped()) {
+    if (fromFile.load() && !isFileOpen()) {
         logError("XLineReaderDA::re_load, !fileMapper.isMapped()");
         return;
     }
@@ -350,23 +406,25 @@ void XLineReaderDA::seekHome()
 
 void XLineReaderDA::closeFile()
 {
-    if (fromFile.load() && fileMapper.isMapped())
-        fileMapper.unMap();
+    if (fromFile.load())
+        releaseFile();
 }
 
 bool XLineReaderDA::isOpen() const
 {
-    return fromFile.load() ? fileMapper.isMapped() : true;
+    return fromFile.load() ? isFileOpen() : true;
 }
 
 const char *XLineReaderDA::getMemory() const
 {
-    return (fromFile.load() && fileMapper.isMapped()) ? lineReader.getMemory() : nullptr;
+    return (fromFile.load() && isFileOpen()) ? lineReader.getMemory() : nullptr;
 }
 
 std::uint64_t XLineReaderDA::countAllBytes() const
 {
-    return fromFile.load() && fileMapper.isMapped() ? fileMapper.length() : 0;
+    if (!fromFile.load() || !isFileOpen())
+        return 0;
+    return fileRead ? fileBytes.size() : fileMapper.length();
 }
 
 const XLineInfo &XLineReaderDA::lineInfoAt(std::uint64_t index) const
@@ -387,7 +445,7 @@ bool XLineReaderDA::checkRecord(const XLineInfo &li, const char *msgA, const cha
             logError("li:$", li.toString());
         return false;
     }
-    if (fromFile.load() && !fileMapper.isMapped()) {
+    if (fromFile.load() && !isFileOpen()) {
         logError("XLineReaderDA::lineAt, file <$> is closed", fileName);
         return false;
     }
@@ -505,7 +563,7 @@ const char *XLineReaderDA::cStringAt(const XLineInfo &li) const
 
 QString XLineReaderDA::midString(std::uint64_t start, std::uint64_t end) const
 {
-    if (fromFile.load() && !fileMapper.isMapped()) {
+    if (fromFile.load() && !isFileOpen()) {
         logError("XLineReaderDA::midString, file <$> is closed", fileName);
         return QString();
     }
@@ -539,7 +597,7 @@ QString XLineReaderDA::toString(bool detailed) const
 {
     if (fileName.isEmpty())
         return QStringLiteral("file ???");
-    if (fromFile.load() && !fileMapper.isMapped())
+    if (fromFile.load() && !isFileOpen())
         return QStringLiteral("not open (XLineReaderDA)");
     if (!detailed)
         return xformat("lines:$", std::uint64_t(arLines.size()));
