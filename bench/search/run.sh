@@ -11,10 +11,9 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-bin="${1:-$here/../../build-bench-search/bench/bench_search}"
+bin="${1:-$("$here/../build.sh" bench_search)}"
 files="${2:-20000}"
 megabytes="${3:-1000}"
-[ -x "$bin" ] || { echo "build first: cmake --build build-bench-<you> --target bench_search" >&2; exit 1; }
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
 
 data=/tmp/qel-bench-search
