@@ -1,6 +1,6 @@
 #include "SearchTestUtil.h"
 
-#include "../find/FindLogCapture.h"
+#include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
 #include "qel/XLineInfo.h"
@@ -174,7 +174,7 @@ TEST_F(ContentEval, RegularExpressions)
     EXPECT_EQ(marks(run(query("\\. 5", P, true), *reader)), "12-15");
     EXPECT_EQ(marks(run(query("\\. 5", S, true), *reader)), "");
     EXPECT_EQ(run(query("[0-9]+", P, true), *reader).reader, reader.get());
-    findlog::Capture log;
+    kit::LogCapture log;
     XContentFilter filter = query("a", P, true);
     EXPECT_FALSE(filter.rx_find_in_file(0, *reader).isValid());
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XContentFilter::find_in_file, actually not supported!"));
@@ -189,7 +189,7 @@ TEST_F(ContentEval, ShowInfoCutsTheLineAroundEachMark)
     auto reader = open(writeFile("show.txt", QString::fromUtf8("alpha beta\näx beta\n").toUtf8()));
     const qel::find::XRamLayer layer = run(query("beta", P), *reader);
     ASSERT_EQ(layer.size(), 2u);
-    findlog::Capture log;
+    kit::LogCapture log;
     layer.showInfo(0, true);
     layer.showInfo(0, false);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XRamLayer:2"));

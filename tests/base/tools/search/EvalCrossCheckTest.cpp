@@ -1,4 +1,4 @@
-#include "../find/FindLogCapture.h"
+#include "kit/LogCapture.h"
 #include "SearchTestUtil.h"
 
 #include "kit/TempDir.h"
@@ -244,7 +244,7 @@ TEST_F(EvalCrossCheck, ThreadsWithTheirOwnCopiesGiveTheSequentialResult)
 
 TEST_F(EvalCrossCheck, MarkCapStopsStoringButTheFileMatches)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     const QString file = writeFile("many.txt", QByteArray(5000, 'a') + "\n" + QByteArray(5000, 'a') + "\n");
     auto reader = open(file);
     const std::uint64_t old = XContentFilter::markCap();
@@ -258,7 +258,7 @@ TEST_F(EvalCrossCheck, MarkCapStopsStoringButTheFileMatches)
     XContentFilter::setMarkCap(old);
     EXPECT_EQ(run(query("a", XContentFilter::Paragraph), *reader).size(), 10000u);
     int capLines = 0;
-    for (const findlog::Line &l : log.lines())
+    for (const kit::LogLine &l : log.lines())
         capLines += l.text.startsWith("XContentFilter::find, 1000 marks reached") ? 1 : 0;
     EXPECT_EQ(capLines, 4); // once per file and search
 }

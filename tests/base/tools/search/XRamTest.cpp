@@ -1,4 +1,4 @@
-#include "../find/FindLogCapture.h"
+#include "kit/LogCapture.h"
 
 #include "qel/XLineInfo.h"
 #include "qel/find/XRam.h"
@@ -213,7 +213,7 @@ TEST(XRamLayer, OrderAndColour)
 
 TEST(XRamLayer, ActiveMarkNavigation)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XRamLayer layer = layerOf({mark(0, 1), mark(2, 3), mark(4, 5)});
     layer.move_active_mark_index(false); // nothing active: nothing happens
     EXPECT_FALSE(layer.has_active_mark_index());
@@ -249,7 +249,7 @@ TEST(XRamLayer, ActiveMarkNavigation)
 
 TEST(XRamLayer, MissingParagraphMarkGivesSharedInvalidMark)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XRamLayer layer = layerOf({mark(0, 1, 40)});
     XRam &m = layer.get_mark_paragraph();
     EXPECT_FALSE(m.isValid());
@@ -261,7 +261,7 @@ TEST(XRamLayer, MissingParagraphMarkGivesSharedInvalidMark)
 
 TEST(XRamLayerGroup, AddLayerOrderListenerAndDuplicates)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XRamLayerGroup group;
     std::vector<int> heard;
     group.add([&heard](int id) { heard.push_back(id); });
@@ -325,7 +325,7 @@ TEST(XRamLayerGroup, ClearKeepsLayersAndMoveTakesThem)
 
 TEST(XRamLayerGroup, ShowLogsEveryLayer)
 {
-    findlog::Capture log;
+    kit::LogCapture log;
     XRamLayerGroup group;
     group.add_layer(2, true).add_mark(mark(0, 1));
     group.show(0);
