@@ -33,8 +33,11 @@ public:
     static constexpr int MAX_BRACKET_DEPTH = 256;
 
     XContentFilter() = default;
-    XContentFilter(const XContentFilter &other) = default;
-    XContentFilter &operator=(const XContentFilter &other) = default;
+    // A copy compiles its own regular expression: copies of one
+    // QRegularExpression share its compiled form and its lock, which would
+    // serialise search threads that each hold their own copy of a filter.
+    XContentFilter(const XContentFilter &other);
+    XContentFilter &operator=(const XContentFilter &other);
     // Takes over the symbols; the other fields are copied.
     XContentFilter(XContentFilter &&other) noexcept;
     XContentFilter &operator=(XContentFilter &&other) noexcept;

@@ -28,10 +28,33 @@ bool isOneChar(const QString &token, char c)
 
 } // namespace
 
+XContentFilter::XContentFilter(const XContentFilter &other)
+    : arSymbol(other.arSymbol),
+      expression(other.expression),
+      regEx(other.regEx.pattern(), other.regEx.patternOptions()),
+      scope(other.scope),
+      index(other.index),
+      isRegEx(other.isRegEx)
+{
+}
+
+XContentFilter &XContentFilter::operator=(const XContentFilter &other)
+{
+    if (this != &other) {
+        arSymbol = other.arSymbol;
+        expression = other.expression;
+        regEx = QRegularExpression(other.regEx.pattern(), other.regEx.patternOptions());
+        scope = other.scope;
+        index = other.index;
+        isRegEx = other.isRegEx;
+    }
+    return *this;
+}
+
 XContentFilter::XContentFilter(XContentFilter &&other) noexcept
     : arSymbol(std::move(other.arSymbol)),
       expression(other.expression),
-      regEx(other.regEx),
+      regEx(std::move(other.regEx)),
       scope(other.scope),
       index(other.index),
       isRegEx(other.isRegEx)
@@ -43,7 +66,7 @@ XContentFilter &XContentFilter::operator=(XContentFilter &&other) noexcept
     if (this != &other) {
         arSymbol = std::move(other.arSymbol);
         expression = other.expression;
-        regEx = other.regEx;
+        regEx = std::move(other.regEx);
         scope = other.scope;
         index = other.index;
         isRegEx = other.isRegEx;
