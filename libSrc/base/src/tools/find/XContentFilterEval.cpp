@@ -340,6 +340,45 @@ std::vector<XLineInfo> XContentFilter::create_sentences_from_paragraph(const XLi
     return cutSentences(paragraph, text, nullptr);
 }
 
+namespace {
+
+enum class OperatorStep { Next, GroupEnds };
+
+// The operators of the left-to-right walk, the same in every scope: `|` ends
+// the group once it has marks, `&` ends it when the left side has none.
+OperatorStep applyOperator(XContentFilter &filter, const XSymbol &symbol, const XRamLayer &result, bool &fresh,
+    bool &andPending, bool &notPending)
+{
+    ++filter.index;
+    switch (symbol.type) {
+    case XSymbol::OP_OR:
+        andPending = false;
+        if (result.isValid()) {
+            filter.eat_symbols_to_close_bracket();
+            return OperatorStep::GroupEnds;
+        }
+        fresh = true;
+        break;
+    case XSymbol::OP_AND:
+        fresh = false;
+        andPending = true;
+        if (!result.isValid()) {
+            filter.eat_symbols_to_close_bracket();
+            return OperatorStep::GroupEnds;
+        }
+        break;
+    case XSymbol::OP_NOT:
+        fresh = false;
+        notPending = true;
+        break;
+    default:
+        break;
+    }
+    return OperatorStep::Next;
+}
+
+} // namespace
+
 XRamLayer XContentFilter::find_in_paragraph(unsigned depth, const XLineInfo &unit, const QString &text)
 {
     XRamLayer result;
@@ -362,31 +401,9 @@ XRamLayer XContentFilter::find_in_paragraph(unsigned depth, const XLineInfo &uni
             ++index;
             found = searchTerm(symbol, text, unit.posMemory, symbol.countMinimum, collectLimit(symbol));
             break;
-        case XSymbol::OP_OR:
-            ++index;
-            andPending = false;
-            if (result.isValid()) {
-                eat_symbols_to_close_bracket();
-                return result;
-            }
-            fresh = true;
-            continue;
-        case XSymbol::OP_AND:
-            ++index;
-            fresh = false;
-            andPending = true;
-            if (!result.isValid()) {
-                eat_symbols_to_close_bracket();
-                return result;
-            }
-            continue;
-        case XSymbol::OP_NOT:
-            ++index;
-            fresh = false;
-            notPending = true;
-            continue;
         default:
-            ++index;
+            if (applyOperator(*this, symbol, result, fresh, andPending, notPending) == OperatorStep::GroupEnds)
+                return result;
             continue;
         }
 
@@ -467,31 +484,9 @@ XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
                         g_markCap.load(), reader.getFile());
             break;
         }
-        case XSymbol::OP_OR:
-            ++index;
-            andPending = false;
-            if (result.isValid()) {
-                eat_symbols_to_close_bracket();
-                return result;
-            }
-            fresh = true;
-            continue;
-        case XSymbol::OP_AND:
-            ++index;
-            fresh = false;
-            andPending = true;
-            if (!result.isValid()) {
-                eat_symbols_to_close_bracket();
-                return result;
-            }
-            continue;
-        case XSymbol::OP_NOT:
-            ++index;
-            fresh = false;
-            notPending = true;
-            continue;
         default:
-            ++index;
+            if (applyOperator(*this, symbol, result, fresh, andPending, notPending) == OperatorStep::GroupEnds)
+                return result;
             continue;
         }
 
