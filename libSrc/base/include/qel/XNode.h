@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,7 @@ public:
     XNode &operator=(const XNode &) = delete;
 
     // XRecord
+    void setString(const QString &key, const QString &value) override;
     void showContents(unsigned indentation, unsigned levelBits,
                       const KeyValueFormatter &formatter = kvAsString) const override;
     QString realTypeAsString() const override;
@@ -80,7 +82,13 @@ public:
     XNode *nodeAt(int index) const;
     int size() const { return m_children.size(); }
     int countChildren() const { return m_children.size(); }
-    NodeList &children() { return m_children; }
+    // The changeable list: changes made through it are seen by the sibling
+    // name test as long as they are made before the next add to this node.
+    NodeList &children()
+    {
+        m_nameIndexValid = false;
+        return m_children;
+    }
     const NodeList &children() const { return m_children; }
     bool hasChildren() const { return !m_children.isEmpty(); }
     bool checkRangeWithinChildren(int index) const { return index >= 0 && index < m_children.size(); }
@@ -121,7 +129,11 @@ public:
 
     // Type and text
     const QString &getType() const { return m_type; }
-    void setType(const QString &type) { m_type = type; }
+    void setType(const QString &type)
+    {
+        m_type = type;
+        nameChanged();
+    }
     bool isType(const QString &type) const { return m_type == type; }
     bool isSameType(const XNode *other) const { return other && other->m_type == m_type; }
     const QString &getText() const { return m_text; }
@@ -198,6 +210,8 @@ public:
     void _getMD5(MD5 &md5, bool withChildren) const;
 
 protected:
+    void attributesReplaced() override { nameChanged(); }
+
     // The display line of showContents and show_pure_console.
     QString contentsLine(const KeyValueFormatter &formatter) const;
 
@@ -205,6 +219,15 @@ private:
     friend class QelSaxParser;
 
     bool iterateChildren(const Visitor &visit, int depth);
+    // The sibling name test of a node with many children looks its type and
+    // name up in a set, rebuilt after any change other than an append.
+    static constexpr int NAME_INDEX_FROM = 32;
+    void nameChanged()
+    {
+        if (m_parent)
+            m_parent->m_nameIndexValid = false;
+    }
+    void noteAppended(const XNode *node);
     // Appends as the reader does, without the name test.
     void appendChild(XNode *node);
     void setFileField(const QString &file) { m_file = file; }
@@ -220,6 +243,8 @@ private:
     XNode *m_parent = nullptr;
     QString m_text;
     QString m_file;
+    mutable QSet<QString> m_nameIndex;
+    mutable bool m_nameIndexValid = false;
 };
 
 // Ends the process when `node` is null: stops the logger, pauses 200 ms, exits with 1.

@@ -158,6 +158,10 @@ public:
     Res getRes(const QString &key, const Res &defaultValue) const;
 
 protected:
+    // Called after attributes changed without going through setString
+    // (removal, clearing, copying or moving a whole map in).
+    virtual void attributesReplaced() {}
+
     using AttributeWriter =
         std::function<void(QTextStream &stream, const QString &key, const QString &value, bool last)>;
     // Walks the attributes in key order into one text; `last` is true for the final one.

@@ -438,3 +438,82 @@ TEST(XNodeFatal, NullChildEndsTheProcess)
 }
 
 } // namespace
+
+namespace {
+
+// The sibling name test of a node with many children goes through a set; it
+// must answer as a scan of the children would after every kind of change.
+TEST(XNodeChildren, NameTestOfManyChildrenFollowsEveryChange)
+{
+    kit::LogCapture log;
+    QRandomGenerator random(31);
+    XNode root;
+    const QStringList types{"A", "B"};
+    const auto randomName = [&random] { return QString::number(random.bounded(60)); };
+    for (int i = 0; i < 80; ++i)
+        root.createNode(types.at(i % 2), QString::number(i));
+    const auto scan = [&root](const QString &type, const QString &name) {
+        for (const XNode *child : root.children())
+            if (child->getType() == type && child->getName() == name && !name.isEmpty())
+                return true;
+        return false;
+    };
+    std::vector<std::unique_ptr<XNode>> loose;
+    for (int step = 0; step < 1500; ++step) {
+        XNode *some = root.nodeAt(random.bounded(root.size()));
+        switch (random.bounded(10)) {
+        case 0:
+            some->setName(randomName());
+            break;
+        case 1:
+            some->setType(types.at(random.bounded(2)));
+            break;
+        case 2:
+            some->removeAttrib("name");
+            break;
+        case 3: {
+            XNode source;
+            source.setName(randomName());
+            source.copyAttributesTo(some);
+            break;
+        }
+        case 4: {
+            XNode source;
+            source.setName(randomName());
+            XNode::moveAttributes(some, &source);
+            break;
+        }
+        case 5:
+            if (root.size() > 40) {
+                loose.emplace_back(root.nodeAt(0));
+                root.removeAt(0, false);
+            }
+            break;
+        case 6:
+            if (!loose.empty()) {
+                root.insertNodeAt(loose.back().release(), random.bounded(root.size()));
+                loose.pop_back();
+            }
+            break;
+        case 7: {
+            XNode *node = XNode::createRoot(types.at(random.bounded(2)), randomName());
+            if (!root.addNode(node))
+                delete node;
+            break;
+        }
+        case 8:
+            root.createNode(types.at(random.bounded(2)), randomName());
+            break;
+        case 9:
+            some->setString("name", randomName());
+            break;
+        }
+        for (int probe = 0; probe < 20; ++probe) {
+            const QString type = types.at(random.bounded(2));
+            const QString name = randomName();
+            ASSERT_EQ(root.containsNode_Type_Name(type, name), scan(type, name)) << step << " " << qPrintable(type + "@" + name);
+        }
+    }
+}
+
+} // namespace

@@ -56,6 +56,28 @@ XNode::~XNode()
     qDeleteAll(m_children);
 }
 
+namespace {
+
+QString nameKey(const QString &type, const QString &name)
+{
+    return type + QChar(0) + name;
+}
+
+} // namespace
+
+void XNode::setString(const QString &key, const QString &value)
+{
+    XRecord::setString(key, value);
+    if (key == kName)
+        nameChanged();
+}
+
+void XNode::noteAppended(const XNode *node)
+{
+    if (m_nameIndexValid && node->hasName())
+        m_nameIndex.insert(nameKey(node->m_type, node->getString(kName)));
+}
+
 QString XNode::realTypeAsString() const
 {
     return QStringLiteral("XNode");
@@ -64,6 +86,7 @@ QString XNode::realTypeAsString() const
 void XNode::clear()
 {
     m_children.clear();
+    m_nameIndexValid = false;
 }
 
 XNode *XNode::createRoot(const QString &type, const QString &name, XmlNodeCreator *creator)
@@ -126,6 +149,7 @@ void XNode::appendChild(XNode *node)
 {
     m_children.append(node);
     node->m_parent = this;
+    noteAppended(node);
 }
 
 void XNode::deleteChildren()
@@ -148,6 +172,7 @@ bool XNode::addNode(XNode *node, bool checkInside)
     }
     m_children.append(node);
     node->m_parent = this;
+    noteAppended(node);
     return true;
 }
 
@@ -167,6 +192,7 @@ void XNode::addNodes(const NodeList &nodes)
         }
         m_children.append(node);
         node->m_parent = this;
+        noteAppended(node);
     }
 }
 
@@ -186,6 +212,7 @@ void XNode::insertNodeAt(XNode *node, int index)
     }
     m_children.insert(index, node);
     node->m_parent = this;
+    noteAppended(node);
 }
 
 void XNode::setNodeAt(XNode *node, int index)
@@ -207,6 +234,7 @@ void XNode::setNodeAt(XNode *node, int index)
     }
     m_children[index] = node;
     node->m_parent = this;
+    m_nameIndexValid = false;
 }
 
 bool XNode::removeAt(int index, bool del)
@@ -216,6 +244,7 @@ bool XNode::removeAt(int index, bool del)
         return false;
     }
     XNode *node = m_children.takeAt(index);
+    m_nameIndexValid = false;
     if (del)
         delete node;
     return true;
@@ -242,6 +271,7 @@ void XNode::removeNodes(const NodeList &nodes, bool del)
             continue;
         }
         m_children.removeAt(index);
+        m_nameIndexValid = false;
         if (del)
             delete node;
     }
@@ -297,6 +327,8 @@ void XNode::moveAttributes(XNode *target, XNode *source)
         return;
     target->mapAttributes = std::move(source->mapAttributes);
     source->mapAttributes.clear();
+    target->nameChanged();
+    source->nameChanged();
 }
 
 void XNode::moveChildren(XNode *target, XNode *source)
@@ -314,6 +346,7 @@ void XNode::moveChildren(XNode *target, XNode *source)
         }
     }
     source->m_children = refused;
+    source->m_nameIndexValid = false;
 }
 
 XNode *XNode::nodeAt(int index) const
@@ -381,11 +414,22 @@ bool XNode::containsNode_Type_Name(const QString &type, const QString &name) con
 {
     if (name.isEmpty())
         return false;
-    for (const XNode *child : m_children) {
-        if (child->m_type == type && child->getString(kName) == name)
-            return true;
+    if (m_children.size() < NAME_INDEX_FROM) {
+        for (const XNode *child : m_children) {
+            if (child->m_type == type && child->getString(kName) == name)
+                return true;
+        }
+        return false;
     }
-    return false;
+    if (!m_nameIndexValid) {
+        m_nameIndex.clear();
+        for (const XNode *child : m_children) {
+            if (child->hasName())
+                m_nameIndex.insert(nameKey(child->m_type, child->getString(kName)));
+        }
+        m_nameIndexValid = true;
+    }
+    return m_nameIndex.contains(nameKey(type, name));
 }
 
 XNode::NodeList XNode::children_by_Type(const QString &type) const

@@ -57,6 +57,8 @@ XRecord &XRecord::operator=(XRecord &&other) noexcept
     if (this != &other) {
         mapAttributes = std::move(other.mapAttributes);
         other.mapAttributes.clear();
+        attributesReplaced();
+        other.attributesReplaced();
     }
     return *this;
 }
@@ -86,7 +88,11 @@ bool XRecord::hasKey(const QString &key) const { return mapAttributes.contains(k
 quint32 XRecord::countAttributes() const { return static_cast<quint32>(mapAttributes.size()); }
 bool XRecord::hasAttributes() const { return countAttributes() != 0; }
 bool XRecord::isEmpty() const { return mapAttributes.isEmpty(); }
-void XRecord::clear() { mapAttributes.clear(); }
+void XRecord::clear()
+{
+    mapAttributes.clear();
+    attributesReplaced();
+}
 
 bool XRecord::isString(const QString &key, const QString &text) const
 {
@@ -109,7 +115,11 @@ QString XRecord::getExistingFile(const QString &key, const QString &defaultValue
     return fileExists(path) ? path : defaultValue;
 }
 
-void XRecord::removeAttrib(const QString &key) { mapAttributes.remove(key); }
+void XRecord::removeAttrib(const QString &key)
+{
+    if (mapAttributes.remove(key) > 0)
+        attributesReplaced();
+}
 QStringList XRecord::keys() const { return mapAttributes.keys(); }
 
 QString XRecord::firstKey() const
@@ -124,13 +134,16 @@ void XRecord::copyAttributesTo(XRecord *table) const
         return;
     // Only the attributes: a node's own clear() empties its children instead.
     table->mapAttributes.clear();
-    if (!hasAttributes())
+    if (!hasAttributes()) {
+        table->attributesReplaced();
         return;
+    }
     for (auto it = mapAttributes.cbegin(); it != mapAttributes.cend(); ++it) {
         if (it.key() == QLatin1String("name") && it.value().isEmpty())
             continue;
         table->mapAttributes.insert(it.key(), it.value());
     }
+    table->attributesReplaced();
 }
 
 // ---- typed scalars ---------------------------------------------------------
