@@ -342,6 +342,53 @@ std::vector<XLineInfo> XContentFilter::create_sentences_from_paragraph(const XLi
 
 namespace {
 
+enum class UnitStep { Search, Pass, Stop };
+
+// Walks the paragraphs of a file, or their sentences, decoding each paragraph
+// once. `filter` decides per paragraph before it is decoded; `search` gets each
+// unit with its text and returns false to end the walk. A leading byte-order
+// mark is not part of the first paragraph's unit: its text starts after it.
+template <typename Filter, typename Search>
+void forEachUnit(XLineReaderDA &reader, bool sentences, Filter filter, Search search)
+{
+    const bool bom = startsWithBom(reader);
+    const std::uint64_t count = reader.countLines();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        XLineInfo paragraph;
+        i = XContentFilter::accumulate_line_info(reader, i, paragraph);
+        if (paragraph.len == 0)
+            continue;
+        const UnitStep step = filter(paragraph);
+        if (step == UnitStep::Stop)
+            break;
+        if (step == UnitStep::Pass)
+            continue;
+        const QString text = reader.lineAt(paragraph);
+        if (text.isEmpty())
+            continue;
+        XLineInfo unit = paragraph;
+        if (bom && unit.posMemory == 0) {
+            unit.posMemory += 3;
+            unit.len = unit.len >= 3 ? unit.len - 3 : 0;
+            unit.lenConsumed = unit.lenConsumed >= 3 ? unit.lenConsumed - 3 : 0;
+        }
+        if (!sentences) {
+            if (!search(unit, text))
+                break;
+            continue;
+        }
+        // The sentences' texts are cut from the paragraph's text rather than
+        // read again: the same characters, one decode.
+        std::vector<int> starts;
+        const std::vector<XLineInfo> units = cutSentences(unit, text, &starts);
+        bool more = true;
+        for (std::size_t k = 0; k < units.size() && more; ++k)
+            more = search(units[k], text.mid(starts[k], starts[k + 1] - starts[k]));
+        if (!more)
+            break;
+    }
+}
+
 enum class OperatorStep { Next, GroupEnds };
 
 // The operators of the left-to-right walk, the same in every scope: `|` ends
@@ -536,55 +583,22 @@ XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
     // mark: units before the nearest candidate are passed over undecoded.
     CandidateSkipper skipper(reader, arSymbol);
     const bool skip = g_fastPaths.load(std::memory_order_relaxed) && !hasNegation(arSymbol) && skipper.isActive();
-    const bool bom = startsWithBom(reader);
 
-    const std::uint64_t count = reader.countLines();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        XLineInfo paragraph;
-        i = accumulate_line_info(reader, i, paragraph);
-        if (paragraph.len == 0)
-            continue;
-        if (skip) {
+    forEachUnit(reader, scope == Sentence,
+        [&](const XLineInfo &paragraph) {
+            if (!skip)
+                return UnitStep::Search;
             const std::int64_t from = paragraph.posMemory;
-            if (!skipper.anyIn(from, from + std::int64_t(paragraph.len))) {
-                if (skipper.exhausted(from))
-                    break;
-                continue;
-            }
-        }
-        const QString text = reader.lineAt(paragraph);
-        if (text.isEmpty())
-            continue;
-        XLineInfo unit = paragraph;
-        if (bom && unit.posMemory == 0) {
-            unit.posMemory += 3;
-            unit.len = unit.len >= 3 ? unit.len - 3 : 0;
-            unit.lenConsumed = unit.lenConsumed >= 3 ? unit.lenConsumed - 3 : 0;
-        }
-        bool more = true;
-        if (scope == Sentence) {
-            // The sentences' texts are cut from the paragraph's text rather
-            // than read again: the same characters, one decode.
-            std::vector<int> starts;
-            const std::vector<XLineInfo> sentences = cutSentences(unit, text, &starts);
-            for (std::size_t k = 0; k < sentences.size(); ++k) {
-                const QString part = text.mid(starts[k], starts[k + 1] - starts[k]);
-                index = 0;
-                XRamLayer marks = find_in_paragraph(depth + 4, sentences[k], part);
-                index = 0;
-                if (marks.isValid() && !(more = appendCapped(result, marks, reader)))
-                    break;
-            }
-        } else {
+            if (skipper.anyIn(from, from + std::int64_t(paragraph.len)))
+                return UnitStep::Search;
+            return skipper.exhausted(from) ? UnitStep::Stop : UnitStep::Pass;
+        },
+        [&](const XLineInfo &unit, const QString &text) {
             index = 0;
             XRamLayer marks = find_in_paragraph(depth + 4, unit, text);
             index = 0;
-            if (marks.isValid())
-                more = appendCapped(result, marks, reader);
-        }
-        if (!more)
-            break;
-    }
+            return !marks.isValid() || appendCapped(result, marks, reader);
+        });
     if (skipper.faulted()) {
         logError("XContentFilter::find, the mapped data became unreadable (file truncated?), file <$>",
                  reader.getFile());
@@ -621,39 +635,11 @@ XRamLayer XContentFilter::rx_find(unsigned depth, XLineReaderDA &reader)
         result.binaryFile = reader.isBinaryFile();
         return result;
     }
-    const bool bom = startsWithBom(reader);
-    const std::uint64_t count = reader.countLines();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        XLineInfo paragraph;
-        i = accumulate_line_info(reader, i, paragraph);
-        if (paragraph.len == 0)
-            continue;
-        const QString text = reader.lineAt(paragraph);
-        if (text.isEmpty())
-            continue;
-        XLineInfo unit = paragraph;
-        if (bom && unit.posMemory == 0) {
-            unit.posMemory += 3;
-            unit.len = unit.len >= 3 ? unit.len - 3 : 0;
-        }
-        bool more = true;
-        if (scope == Sentence) {
-            std::vector<int> starts;
-            const std::vector<XLineInfo> sentences = cutSentences(unit, text, &starts);
-            for (std::size_t k = 0; k < sentences.size(); ++k) {
-                const QString part = text.mid(starts[k], starts[k + 1] - starts[k]);
-                XRamLayer marks = rx_find_in_paragraph(depth + 1, sentences[k], part);
-                if (marks.isValid() && !(more = appendCapped(result, marks, reader)))
-                    break;
-            }
-        } else {
+    forEachUnit(reader, scope == Sentence, [](const XLineInfo &) { return UnitStep::Search; },
+        [&](const XLineInfo &unit, const QString &text) {
             XRamLayer marks = rx_find_in_paragraph(depth + 1, unit, text);
-            if (marks.isValid())
-                more = appendCapped(result, marks, reader);
-        }
-        if (!more)
-            break;
-    }
+            return !marks.isValid() || appendCapped(result, marks, reader);
+        });
     result.binaryFile = reader.isBinaryFile();
     return result;
 }
