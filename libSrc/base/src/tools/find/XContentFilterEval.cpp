@@ -424,6 +424,33 @@ OperatorStep applyOperator(XContentFilter &filter, const XSymbol &symbol, const 
     return OperatorStep::Next;
 }
 
+// Adds a term's or group's marks to the unit's. False when the group fails:
+// an `&` whose right side found nothing, or a negated term that is present.
+// `notMark` is what an absent negated term leaves (nothing in File scope).
+bool combineMarks(XContentFilter &filter, XRamLayer &result, const XRamLayer &found, bool fresh, bool andPending,
+    bool notPending, const XRam *notMark)
+{
+    if (!notPending) {
+        if (found.isValid()) {
+            result.merge_ramLayer(found);
+            return true;
+        }
+        if (!andPending || fresh)
+            return true;
+    } else {
+        if (!found.isValid()) {
+            if (notMark)
+                result.add_mark(*notMark);
+            return true;
+        }
+        if (!andPending)
+            return true;
+    }
+    result.clear();
+    skipFailedGroup(filter);
+    return false;
+}
+
 } // namespace
 
 XRamLayer XContentFilter::find_in_paragraph(unsigned depth, const XLineInfo &unit, const QString &text)
@@ -454,25 +481,9 @@ XRamLayer XContentFilter::find_in_paragraph(unsigned depth, const XLineInfo &uni
             continue;
         }
 
-        // Combine the term's or group's marks with what the unit has so far.
-        if (!notPending) {
-            if (found.isValid()) {
-                result.merge_ramLayer(found);
-            } else if (andPending && !fresh) {
-                result.clear();
-                skipFailedGroup(*this);
-                return result;
-            }
-        } else {
-            if (!found.isValid()) {
-                result.add_mark(XRam(unit.posMemory, unit.posMemory + std::int64_t(unit.len),
-                                     XRam::CATEGORY_SEARCH_NOT));
-            } else if (andPending) {
-                result.clear();
-                skipFailedGroup(*this);
-                return result;
-            }
-        }
+        const XRam notMark(unit.posMemory, unit.posMemory + std::int64_t(unit.len), XRam::CATEGORY_SEARCH_NOT);
+        if (!combineMarks(*this, result, found, fresh, andPending, notPending, &notMark))
+            return result;
         fresh = false;
         andPending = false;
         notPending = false;
@@ -537,20 +548,9 @@ XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
             continue;
         }
 
-        if (!notPending) {
-            if (found.isValid()) {
-                result.merge_ramLayer(found);
-            } else if (andPending && !fresh) {
-                result.clear();
-                skipFailedGroup(*this);
-                return result;
-            }
-        } else if (found.isValid() && andPending) {
-            result.clear();
-            skipFailedGroup(*this);
-            return result;
-        }
         // An absent negated term adds no mark over a whole file.
+        if (!combineMarks(*this, result, found, fresh, andPending, notPending, nullptr))
+            return result;
         fresh = false;
         andPending = false;
         notPending = false;
