@@ -10,8 +10,13 @@
 // not in its own source file.
 
 #include "FileTools_p.h"
+#include "qel/GMath.h"
 #include "qel/QelLibraries.h"
 #include "qel/QelVersion.h"
+#include "qel/Vector2.h"
+#include "qel/Vector3.h"
+#include "qel/Vector4.h"
+#include "qel/Vector4d.h"
 #include "qel/XDelimiter.h"
 
 namespace qel {
@@ -53,11 +58,21 @@ std::function<const char *(uint32_t)> QelVersion::getQelLibName = &QelLibraries:
 // ---- 5. Float helpers: float epsilon (halving from 0.5), 1 - eps, 1 + eps,
 //         double epsilon, golden ratio 1.618034 and its inverse, the invalid
 //         quaternion.
+float GMath::EPSILON = GMath::computeMachineEpsilonFloat();
+float GMath::MIN_ONE = 1.0f - GMath::computeMachineEpsilonFloat();
+float GMath::MAX_ONE = 1.0f + GMath::computeMachineEpsilonFloat();
+double GMath::EPSILON_DOUBLE = GMath::computeMachineEpsilonDouble();
+float GMath::PHI = (::sqrtf(5.0f) + 1.0f) * 0.5f;
+float GMath::INVERSE_PHI = 1.0f / GMath::PHI;
 
 // ---- 6. Invalid 2D point, line, rectangle and dimension.
 
 // ---- 7. Invalid float vectors (2, 3, 4 components) and the invalid 4-component
 //         double vector.
+const Vector2 Vector2::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT);
+const Vector3 Vector3::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT);
+const Vector4 Vector4::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT);
+const Vector4d Vector4d::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT);
 
 // ---- 8. Attribute record: the key-value formatter kvAsString.
 
