@@ -16,6 +16,7 @@
 
 namespace qel {
 
+class Quaternion;
 class Vector3;
 
 class BASE_EXPORT Matrix3
@@ -66,6 +67,11 @@ public:
     // The rotation about the axis, taken as given: a non-unit axis is only
     // logged (WARN) while GMath::CHECK_NORMALIZING is on.
     Matrix3 &setRotation(const Vector3 &axis, float angle);
+    // The rotation of the quaternion, taken as given: a non-unit quaternion is
+    // only logged (DEBUG) while GMath::CHECK_NORMALIZING is on.
+    Matrix3 &setRotation(const Quaternion &q);
+    // The quaternion of this rotation matrix.
+    Quaternion getQuaternion() const;
 
     float getElement11() const { return m_e[0]; }
     float getElement12() const { return m_e[1]; }

@@ -13,6 +13,7 @@
 #include "qel/GMath.h"
 #include "qel/QelLibraries.h"
 #include "qel/QelVersion.h"
+#include "qel/Quaternion.h"
 #include "qel/Vector2.h"
 #include "qel/Vector3.h"
 #include "qel/Vector4.h"
@@ -64,6 +65,7 @@ float GMath::MAX_ONE = 1.0f + GMath::computeMachineEpsilonFloat();
 double GMath::EPSILON_DOUBLE = GMath::computeMachineEpsilonDouble();
 float GMath::PHI = (::sqrtf(5.0f) + 1.0f) * 0.5f;
 float GMath::INVERSE_PHI = 1.0f / GMath::PHI;
+const Quaternion Quaternion::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT);
 
 // ---- 6. Invalid 2D point, line, rectangle and dimension.
 
