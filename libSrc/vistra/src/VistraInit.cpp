@@ -1,0 +1,71 @@
+// Process-wide objects of the GUI library, set up at load.
+//
+// Everything in this file is constructed in the order it is written (one
+// translation unit, so C++ guarantees that order) and destroyed in reverse
+// order at process end. base is loaded first, so its objects are in place.
+// Load-time code here opens no file and reads no setting: whatever needs a
+// file or a resource is built on first use.
+//
+// Keep the numbered order below: each slot says what goes there. A class
+// whose process-wide objects belong to a slot defines them here, at its slot,
+// not in its own source file. The resource collection registers itself (Qt's
+// resource compiler) and is the last thing set up.
+
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/LWThread_Key_Press.h"
+#include "qel/vistra/XPanel.h"
+#include "qel/vistra/XTools.h"
+
+#include <QColor>
+
+namespace qel {
+
+// ---- 1. Toolbox language "en".
+// ---- 2-5. Fixed colours: window light #efefef, base light white, window dark
+//           #2d3339, base dark #1d2125.
+// ---- 6. Required name of the configuration root, "Velka".
+// ---- 7. Dialog debug flag off.
+// ---- 8. Default help-text buffer: 16384 zero bytes.
+// ---- 9-10. Runtime log-message visualisation hook (empty) and its mutex.
+// ---- 11-13. Tray, lightweight-component debug flags off; about-box close button off.
+// ---- 14-18. Object names of editor parts: "checker", "colLabel", "fontLabel",
+//             "edFont", "comboTZ".
+// ---- 19-20. Thumbnail SVG renderers, nothing loaded.
+// ---- 21-26. Event propagation: enter events on; mouse, touch and GL debug
+//             flags off; touch filter enabled.
+// ---- 27-28. Colour and material tables.
+// ---- 29. Serial-port debug flag off.
+
+// ---- 30-31. The key watchers, constructed, not started, attached to no kernel.
+namespace {
+LWThread_Key_Press lwThreadKeyPressed;
+LWThread_Key_Press lwThreadKeyReleased;
+} // namespace
+LWThread_Key_Press &LWThread_Key_Press::pressed() { return lwThreadKeyPressed; }
+LWThread_Key_Press &LWThread_Key_Press::released() { return lwThreadKeyReleased; }
+
+// ---- 32-34. The dark style sheet's path; active and next style empty.
+const QString KernelGUI::strDarkStyleSheet = QStringLiteral(":/res/style/qdarkstyle/qdarkstyle.qss");
+QString KernelGUI::strQelStyle;
+QString KernelGUI::strQelStyleNew;
+unsigned KernelGUI::key_modifiers = 0;
+
+// ---- 35-39. Runtime configuration hooks; extraInitialization answers true.
+// ---- 40. Bold label font (weight 75).
+
+// ---- 41-43. Panel layout debugging: frames off, flicker red, frame black.
+XAtomic<bool> XPanel::atomicFlagDrawDebugRect(false);
+QColor XPanel::colFrameDebug(Qt::black);
+
+// ---- 44-55. Property, configuration, help-browser, GUI-appender, log- and
+//             statistics-window switches and names.
+// ---- 56-60. Version texts and the library's log-header line.
+
+// ---- 61. Toolbox debug flag off.
+XAtomic<bool> XTools::atomicFlagDebug(false);
+unsigned XTools::nGuiHint = 0;
+
+// ---- 62-63. File icon provider; translation-table path empty.
+// ---- 64. Event-name map: built by the first XTools::qevent_map_info.
+
+} // namespace qel

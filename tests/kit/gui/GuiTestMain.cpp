@@ -1,0 +1,47 @@
+#include "qel/vistra/KernelGUI.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+// The main of every GUI test executable: a KernelGUI is the application object,
+// the home and data folders are a temporary folder, and the font set is the
+// project's (DejaVu only) with DejaVu Sans 10 pt as application font, so text
+// measures the same everywhere.
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "GUI test main: no temporary folder for HOME\n");
+        return 1;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", QEL_FONTCONFIG_FILE);
+
+    qel::KernelGUI app(argc, argv, environ, false);
+
+    QFont font(QStringLiteral("DejaVu Sans"), 10);
+    QApplication::setFont(font);
+    const QFontInfo resolved(QApplication::font());
+    if (resolved.family() != QLatin1String("DejaVu Sans")) {
+        std::fprintf(stderr,
+            "GUI test main: the font 'DejaVu Sans' does not resolve (got '%s'); install fonts-dejavu-core "
+            "and point FONTCONFIG_FILE at the project's fonts.conf\n",
+            qPrintable(resolved.family()));
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "qel/XNode.h"
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/Qelvane.h"
+
+#include <memory>
+
+// Reaches the protected program-node setter of the test's application object.
+struct KernelAccess : qel::KernelGUI
+{
+    static void install(qel::XNode *node)
+    {
+        void (qel::KernelGUI::*setter)(qel::XNode *) = &KernelAccess::setNodeApp;
+        (qel::KernelGUI::kernelGui()->*setter)(node);
+    }
+};
+
+// A configuration tree "Qelvane"/"App" installed as the program node for the
+// life of the object; the command line and the node are restored afterwards.
+class ProgramNodeScope
+{
+public:
+    explicit ProgramNodeScope(const QString &context = QString())
+        : m_saved(*qel::KernelGUI::kernelGui())
+        , m_root(new qel::Qelvane)
+    {
+        app = m_root->createNode(QStringLiteral("App"));
+        KernelAccess::install(app);
+        if (!context.isEmpty())
+            qel::KernelGUI::kernelGui()->setCommand(context);
+    }
+    ~ProgramNodeScope()
+    {
+        KernelAccess::install(nullptr);
+        static_cast<qel::CommandLine &>(*qel::KernelGUI::kernelGui()) = m_saved;
+    }
+    ProgramNodeScope(const ProgramNodeScope &) = delete;
+    ProgramNodeScope &operator=(const ProgramNodeScope &) = delete;
+
+    qel::XNode *app = nullptr;
+
+private:
+    qel::CommandLine m_saved;
+    std::unique_ptr<qel::Qelvane> m_root;
+};
