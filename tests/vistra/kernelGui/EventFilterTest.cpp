@@ -1,3 +1,4 @@
+#include "kit/PrintQString.h"
 #include "kit/LogCapture.h"
 
 #include "qel/LogMessage.h"

@@ -1,5 +1,6 @@
 #include "KernelAccess.h"
 
+#include "kit/PrintQString.h"
 #include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 

@@ -1,3 +1,4 @@
+#include "kit/PrintQString.h"
 #include "kit/ChildProcess.h"
 #include "kit/TestApplication.h"
 
