@@ -20,6 +20,7 @@ class QObject;
 namespace qel {
 
 class XMem;
+class XTree;
 
 // Program, command and items of a kernel, for choosing and starting a context.
 struct BASE_EXPORT StartTestParameter
@@ -83,6 +84,8 @@ public:
 
     // A memory block and a function taking it, handed over as above.
     static void move_mem_to_main_thread(XMem &&block, std::function<void(XMem &&)> function);
+    // A value tree and a function taking it, handed over as above.
+    static void move_tree_to_main_thread(XTree &&tree, std::function<void(XTree &&)> function);
 
     void show(unsigned indentation) const;
 

@@ -18,7 +18,10 @@
 #include "qel/Vector3.h"
 #include "qel/Vector4.h"
 #include "qel/Vector4d.h"
+#include "qel/XDataStream.h"
 #include "qel/XDelimiter.h"
+#include "qel/XTree.h"
+#include "qel/XTypeSet.h"
 
 namespace qel {
 
@@ -55,6 +58,35 @@ std::function<const char *(uint32_t)> QelVersion::getQelLibName = &QelLibraries:
 //         "Matrix3", "Matrix4", "QString", "XTree", "XTreeArray", "XLink",
 //         "QPoint", "QPointF", "QSize", "QSizeF", "QRect", "QRectF",
 //         "QMargins", "QMarginsF".
+const QString XTypeSet::str_bool = QStringLiteral("bool");
+const QString XTypeSet::str_int8 = QStringLiteral("int8");
+const QString XTypeSet::str_uint8 = QStringLiteral("uint8");
+const QString XTypeSet::str_int16 = QStringLiteral("int16");
+const QString XTypeSet::str_uint16 = QStringLiteral("uint16");
+const QString XTypeSet::str_int32 = QStringLiteral("int32");
+const QString XTypeSet::str_uint32 = QStringLiteral("uint32");
+const QString XTypeSet::str_int64 = QStringLiteral("int64");
+const QString XTypeSet::str_uint64 = QStringLiteral("uint64");
+const QString XTypeSet::str_float = QStringLiteral("float");
+const QString XTypeSet::str_double = QStringLiteral("double");
+const QString XTypeSet::str_Vector2 = QStringLiteral("Vector2");
+const QString XTypeSet::str_Vector3 = QStringLiteral("Vector3");
+const QString XTypeSet::str_Vector4 = QStringLiteral("Vector4");
+const QString XTypeSet::str_Matrix2 = QStringLiteral("Matrix2");
+const QString XTypeSet::str_Matrix3 = QStringLiteral("Matrix3");
+const QString XTypeSet::str_Matrix4 = QStringLiteral("Matrix4");
+const QString XTypeSet::str_QString = QStringLiteral("QString");
+const QString XTypeSet::str_XTree = QStringLiteral("XTree");
+const QString XTypeSet::str_XTreeArray = QStringLiteral("XTreeArray");
+const QString XTypeSet::str_XLink = QStringLiteral("XLink");
+const QString XTypeSet::str_QPoint = QStringLiteral("QPoint");
+const QString XTypeSet::str_QPointF = QStringLiteral("QPointF");
+const QString XTypeSet::str_QSize = QStringLiteral("QSize");
+const QString XTypeSet::str_QSizeF = QStringLiteral("QSizeF");
+const QString XTypeSet::str_QRect = QStringLiteral("QRect");
+const QString XTypeSet::str_QRectF = QStringLiteral("QRectF");
+const QString XTypeSet::str_QMargins = QStringLiteral("QMargins");
+const QString XTypeSet::str_QMarginsF = QStringLiteral("QMarginsF");
 
 // ---- 5. Float helpers: float epsilon (halving from 0.5), 1 - eps, 1 + eps,
 //         double epsilon, golden ratio 1.618034 and its inverse, the invalid
@@ -81,6 +113,13 @@ const Vector4d Vector4d::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_
 // ---- 9. Typed value tree switches and class names: binary stream debug off,
 //         object base debug off, "XObject", "XTree", tree debug off,
 //         "XTreeArray", "XLink".
+XAtomic<bool> XDataStream::atomicFlagDebug(false);
+XAtomic<bool> XObject::atomicFlagDebug(false);
+const QString XObject::str_XObject = QStringLiteral("XObject");
+const QString XTree::str_XTree = QStringLiteral("XTree");
+XAtomic<bool> XTree::flagDebug(false);
+const QString XTreeArray::str_XTreeArray = QStringLiteral("XTreeArray");
+const QString XLink::str_XLink = QStringLiteral("XLink");
 
 // ---- 10. Task base debug flag off.
 
@@ -148,6 +187,7 @@ QString detail::applicationName;
 // ---- 29. Attribute record: default resolution 0 x 0.
 
 // ---- 30. Binary stream byte-order switch off.
+XAtomic<bool> XDataStream::atomicConsiderByteOrder(false);
 
 // ---- 31. Standard type converter tables (four hash maps with counters and
 //          pointers, and a fifth hash map).

@@ -3,6 +3,7 @@
 #include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/XMem.h"
+#include "qel/XTree.h"
 #include "qel/XThread.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,11 @@ void Kernel::move_mem_to_main_thread(XMem &&block, std::function<void(XMem &&)> 
     logDebug("Kernel::move_mem_to_main_thread**************+*");
     logDebug("Kernel::move_mem_to_main_thread**************+**");
     move_to_main_thread<XMem>("move_mem_to_main_thread", block, std::move(function));
+}
+
+void Kernel::move_tree_to_main_thread(XTree &&tree, std::function<void(XTree &&)> function)
+{
+    move_to_main_thread<XTree>("move_tree_to_main_thread", tree, std::move(function));
 }
 
 bool Kernel::filterQelEvents(QObject *receiver, QEvent *event)
