@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 
@@ -81,8 +82,10 @@ public:
         U *p = new U(std::move(object));
         if constexpr (std::is_base_of_v<XObject, U>)
             _setData(static_cast<XObject *>(p), XDestructor(p, isArray), typeNameOf(*p));
-        else
+        else if constexpr (HasXTypeName<U>::value)
             _setData(p, XDestructor(p, isArray), XTypeName<U>::name());
+        else
+            _setData(p, XDestructor(p, isArray), detail::destructorTypeName(typeid(U)));
         m_category = categoryOf<U>();
     }
 

@@ -35,7 +35,7 @@ T XTree::get(const QString &key, const T &tDefault)
         return static_cast<const XTree *>(this)->get<T>(key, tDefault);
     } else {
         bool found = false;
-        const XVal &v = getVal(key, &found);
+        getVal(key, &found);
         if (!found) {
             if (isDebug())
                 logDebug("XTree::get<$>, '$' not found, return default object:'$'", detail::typeNameForLog<T>(), key,
