@@ -5,6 +5,12 @@
 // `int` and `qint32` are both "int32" and `long` and `qint64` both "int64".
 // Types without a name here cannot be stored as simple values.
 
+#include "qel/Matrix2.h"
+#include "qel/Matrix3.h"
+#include "qel/Matrix4.h"
+#include "qel/Vector2.h"
+#include "qel/Vector3.h"
+#include "qel/Vector4.h"
 #include "qel/XDestructor.h"
 #include "qel/XTypeSet.h"
 
@@ -66,6 +72,12 @@ struct XTypeName : detail::XTypeNameIntegral<T>
 QEL_XTYPENAME(bool, str_bool)
 QEL_XTYPENAME(float, str_float)
 QEL_XTYPENAME(double, str_double)
+QEL_XTYPENAME(Vector2, str_Vector2)
+QEL_XTYPENAME(Vector3, str_Vector3)
+QEL_XTYPENAME(Vector4, str_Vector4)
+QEL_XTYPENAME(Matrix2, str_Matrix2)
+QEL_XTYPENAME(Matrix3, str_Matrix3)
+QEL_XTYPENAME(Matrix4, str_Matrix4)
 QEL_XTYPENAME(QString, str_QString)
 QEL_XTYPENAME(QPoint, str_QPoint)
 QEL_XTYPENAME(QPointF, str_QPointF)
@@ -119,6 +131,12 @@ QEL_XDESTRUCTOR_NAME(long long)
 QEL_XDESTRUCTOR_NAME(unsigned long long)
 QEL_XDESTRUCTOR_NAME(float)
 QEL_XDESTRUCTOR_NAME(double)
+QEL_XDESTRUCTOR_NAME(Vector2)
+QEL_XDESTRUCTOR_NAME(Vector3)
+QEL_XDESTRUCTOR_NAME(Vector4)
+QEL_XDESTRUCTOR_NAME(Matrix2)
+QEL_XDESTRUCTOR_NAME(Matrix3)
+QEL_XDESTRUCTOR_NAME(Matrix4)
 QEL_XDESTRUCTOR_NAME(QString)
 QEL_XDESTRUCTOR_NAME(QPoint)
 QEL_XDESTRUCTOR_NAME(QPointF)
@@ -131,5 +149,7 @@ QEL_XDESTRUCTOR_NAME(QMarginsF)
 QEL_XDESTRUCTOR_NAME(XTree)
 QEL_XDESTRUCTOR_NAME(XTreeArray)
 QEL_XDESTRUCTOR_NAME(XLink)
+
+#undef QEL_XDESTRUCTOR_NAME
 
 } // namespace qel

@@ -88,6 +88,12 @@ inline qel::XTree sampleTree()
     t.set<float>("float", nanWithPayload(0x12345));
     t.set<double>("double", doubleNanWithPayload(0x123456789ull));
     t.set<double>("doubleMax", std::numeric_limits<double>::max());
+    t.set<Vector2>("Vector2", Vector2(1.5f, -2.5f));
+    t.set<Vector3>("Vector3", Vector3(1, 2, nanWithPayload(0x77)));
+    t.set<Vector4>("Vector4", Vector4(1, 2, 3, -4));
+    t.set<Matrix2>("Matrix2", Matrix2(1, 2, 3, 4));
+    t.set<Matrix3>("Matrix3", Matrix3(1, 2, 3, 4, 5, 6, 7, 8, 9));
+    t.set<Matrix4>("Matrix4", Matrix4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -16));
     t.set<QString>("text", QStringLiteral("gr\u00fc\u00dfe \u4e16\u754c \U0001F600"));
     t.set<QString>("textEmpty", QString());
     t.set<QPoint>("QPoint", QPoint(-1, 2));
@@ -110,6 +116,12 @@ inline qel::XTree sampleTree()
     fillArray<quint64>(t, "a.uint64", {0ull, std::numeric_limits<quint64>::max()});
     fillArray<float>(t, "a.float", {1.5f, nanWithPayload(0x2A), -0.0f, std::numeric_limits<float>::infinity()});
     fillArray<double>(t, "a.double", {doubleNanWithPayload(7), std::numeric_limits<double>::denorm_min()});
+    fillArray<Vector2>(t, "a.Vector2", {Vector2(1, 2), Vector2(3, 4)});
+    fillArray<Vector3>(t, "a.Vector3", {Vector3(1, 2, 3)});
+    fillArray<Vector4>(t, "a.Vector4", {Vector4(1, 2, 3, 4)});
+    fillArray<Matrix2>(t, "a.Matrix2", {Matrix2(1, 2, 3, 4)});
+    fillArray<Matrix3>(t, "a.Matrix3", {Matrix3()});
+    fillArray<Matrix4>(t, "a.Matrix4", {Matrix4(), Matrix4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)});
     fillArray<QString>(t, "a.QString", {QStringLiteral("a"), QString(), QStringLiteral(""), QStringLiteral("\u00e4")});
     fillArray<QPoint>(t, "a.QPoint", {QPoint(1, 2), QPoint(-3, -4)});
     fillArray<QPointF>(t, "a.QPointF", {QPointF(1.25, 2.5)});

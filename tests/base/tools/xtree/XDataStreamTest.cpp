@@ -196,6 +196,11 @@ TEST(XDataStream, RoundTripOfEveryType)
     EXPECT_EQ(back.get<QString>("text", QString()), t.get<QString>("text", QString()));
     EXPECT_EQ(back.get<QRect>("QRect", QRect()), QRect(10, 20, 30, 40));
     EXPECT_EQ(back.get<QMarginsF>("QMarginsF", QMarginsF()), QMarginsF(1.5, 2.5, 3.5, 4.5));
+    EXPECT_EQ(back.get<Matrix4>("Matrix4", Matrix4()), t.get<Matrix4>("Matrix4", Matrix4()));
+    EXPECT_EQ(back.get<Vector3>("Vector3", Vector3()), t.get<Vector3>("Vector3", Vector3())) << "bit for bit";
+    EXPECT_TRUE(bytes.contains(hex("01" "07" "566563746f7232" "3ff8000000000000" "c004000000000000")))
+        << "Vector2 travels as two doubles";
+    EXPECT_EQ(back.get_tree_array("a.Matrix4").get<Matrix4>(1), t.get_tree_array("a.Matrix4").get<Matrix4>(1));
 
     const XTreeArray &texts = back.get_tree_array("a.QString");
     ASSERT_EQ(texts.size(), 4u);

@@ -231,8 +231,8 @@ TEST(XTree, TreeView)
     const XTree_View view = t.treeView();
     EXPECT_EQ(view.trees.size(), 1u);
     EXPECT_EQ(view.links.size(), 1u);
-    EXPECT_EQ(view.arrays.size(), 23u);
-    EXPECT_EQ(view.simples.size() + 25u, t.getMap().size());
+    EXPECT_EQ(view.arrays.size(), 29u);
+    EXPECT_EQ(view.simples.size() + 31u, t.getMap().size());
     EXPECT_EQ(*view.trees.front().first, QStringLiteral("inner"));
 }
 

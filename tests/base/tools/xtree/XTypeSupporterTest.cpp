@@ -111,7 +111,7 @@ TEST(XTypeSupporter, MapperIsFilledOnce)
     XTypeSupporter second;
     AppSupporter third;
     EXPECT_FALSE(log.contains(QStringLiteral("already present")));
-    EXPECT_EQ(XFunctionMapper::instance().size() + 6, 26) << "the vectors and matrices join with the math types";
+    EXPECT_EQ(XFunctionMapper::instance().size(), 26);
 }
 
 TEST(XTypeSupporter, DerivedTreeTypes)

@@ -25,6 +25,24 @@ QString typeNameForLog()
     else
         return destructorTypeName(typeid(T));
 }
+template <typename T, typename = void>
+struct HasFlagToString : std::false_type
+{
+};
+template <typename T>
+struct HasFlagToString<T, std::void_t<decltype(std::declval<const T &>().toString(false))>> : std::true_type
+{
+};
+
+// The text of a default value in log lines.
+template <typename T>
+QString defaultText(const T &value)
+{
+    if constexpr (HasFlagToString<T>::value && !HasToStringMember<T>::value)
+        return value.toString(false);
+    else
+        return xformat("$", value);
+}
 } // namespace detail
 
 template <typename T>
@@ -39,7 +57,7 @@ T XTree::get(const QString &key, const T &tDefault)
         if (!found) {
             if (isDebug())
                 logDebug("XTree::get<$>, '$' not found, return default object:'$'", detail::typeNameForLog<T>(), key,
-                         tDefault);
+                         detail::defaultText(tDefault));
             return tDefault;
         }
         return static_cast<const XTree *>(this)->get<T>(key, tDefault);
@@ -58,7 +76,7 @@ T XTree::get(const QString &key, const T &tDefault) const
     if (it == m_map.end()) {
         if (isDebug())
             logDebug("$, '$' not found, return default object:'$'", xformat(head, detail::typeNameForLog<T>()), key,
-                     tDefault);
+                     detail::defaultText(tDefault));
         return tDefault;
     }
     const XVal &v = it->second;

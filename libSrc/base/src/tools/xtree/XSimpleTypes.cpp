@@ -16,6 +16,7 @@
 #include "qel/XTypeName.h"
 #include "qel/XVal.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -36,12 +37,30 @@ using QtInt = std::conditional_t<
 template <typename T>
 constexpr bool isInteger = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
+// Vectors and matrices: plain runs of floats, each travelling as a double.
+template <typename T>
+constexpr bool isFloatTuple = std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
+                              std::is_same_v<T, Matrix2> || std::is_same_v<T, Matrix3> || std::is_same_v<T, Matrix4>;
+
+template <typename T>
+constexpr int floatsIn = int(sizeof(T) / sizeof(float));
+
+// A double narrowed to a float; out of range gives infinity, not undefined behaviour.
+float narrow(double d)
+{
+    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))
+        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return float(d);
+}
+
 // Bytes of one value in the single-value form (at least; texts are longer).
 template <typename T>
 constexpr qint64 wireSize()
 {
     if constexpr (std::is_same_v<T, float>)
         return 8;
+    else if constexpr (isFloatTuple<T>)
+        return 8 * floatsIn<T>;
     else if constexpr (std::is_same_v<T, QString>)
         return 4;
     else
@@ -51,12 +70,18 @@ constexpr qint64 wireSize()
 template <typename T>
 void writeOne(XDataStream &s, const T &v)
 {
-    if constexpr (isInteger<T>)
+    if constexpr (isInteger<T>) {
         s << QtInt<T>(v);
-    else if constexpr (std::is_same_v<T, QString>)
+    } else if constexpr (isFloatTuple<T>) {
+        float c[floatsIn<T>];
+        std::memcpy(c, &v, sizeof c);
+        for (const float f : c)
+            s << double(f);
+    } else if constexpr (std::is_same_v<T, QString>) {
         s.write_UTF8_String(v);
-    else
+    } else {
         s << v;
+    }
 }
 
 template <typename T>
@@ -66,6 +91,14 @@ void readOne(XDataStream &s, T &v)
         QtInt<T> q = 0;
         s >> q;
         v = T(q);
+    } else if constexpr (isFloatTuple<T>) {
+        float c[floatsIn<T>];
+        for (float &f : c) {
+            double d = 0;
+            s >> d;
+            f = narrow(d);
+        }
+        std::memcpy(&v, c, sizeof c);
     } else if constexpr (std::is_same_v<T, QString>) {
         v = s.readString();
     } else {
@@ -189,6 +222,10 @@ QString textOf(const T &v)
         return QString::number(double(v), 'f', 6);
     else if constexpr (std::is_same_v<T, QString>)
         return v;
+    else if constexpr (std::is_same_v<T, Vector3> || std::is_same_v<T, Matrix4>)
+        return v.toString(false);
+    else if constexpr (isFloatTuple<T>)
+        return v.toString();
     else
         return qt::toString(v);
 }
@@ -222,6 +259,12 @@ void registerSimpleTypes(XFunctionMapper &mapper)
     add<quint64>(mapper);
     add<float>(mapper);
     add<double>(mapper);
+    add<Vector2>(mapper);
+    add<Vector3>(mapper);
+    add<Vector4>(mapper);
+    add<Matrix2>(mapper);
+    add<Matrix3>(mapper);
+    add<Matrix4>(mapper);
     add<QString>(mapper);
     add<QPoint>(mapper);
     add<QPointF>(mapper);
