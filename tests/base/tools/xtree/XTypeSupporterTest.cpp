@@ -173,3 +173,33 @@ TEST(XTypeSupporter, SimpleTexts)
     }
     EXPECT_EQ(probe.val_simpleType_as_String(odd), QString());
 }
+
+TEST(XTypeSupporter, ArrayTexts)
+{
+    const XTypeSupporter &sup = XTypeSupporter::basicTypes();
+    XTree t;
+    fillArray<qint32>(t, "twelve", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    fillArray<qint32>(t, "ten", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    fillArray<qint64>(t, "wide", {1, 2});
+    fillArray<QString>(t, "texts", {QStringLiteral("a")});
+    fillArray<qint8>(t, "bytes", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    fillArray<Vector2>(t, "v", {Vector2(1, 2)});
+    fillArray<qint32>(t, "none", {});
+    EXPECT_EQ(sup.toString(t.get_tree_array("twelve")), QStringLiteral("1 2 3 4 5 ...8 9 10 11 12 "));
+    EXPECT_EQ(sup.toString(t.get_tree_array("ten")), QStringLiteral("1 2 3 4 5 6 7 8 9 10 "));
+    EXPECT_EQ(sup.toString(t.get_tree_array("wide")), QString());
+    EXPECT_EQ(sup.toString(t.get_tree_array("none")), QString());
+    EXPECT_EQ(sup.toString(t.get_tree_array("bytes")), QStringLiteral("[11] = HEX{01 02 03 04 05 .. 07 08 09 0A 0B} "));
+    EXPECT_EQ(sup.toString(t.get_tree_array("v")), Vector2(1, 2).toString() + QLatin1Char(' '));
+    EXPECT_EQ(sup.arrayAsString(t.get_tree_array("ten")), QStringLiteral("int32 [10] {1 2 3 4 5 6 7 8 9 10 }"));
+
+    kit::LogCapture log;
+    EXPECT_FALSE(sup.showArray(t.get_tree_array("texts"), 2));
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("XTypeSupporter::showArray, ar.type() 'QString'")});
+    EXPECT_TRUE(sup.showArray(t.get_tree_array("wide"), 0));
+    EXPECT_TRUE(log.hasText(QStringLiteral("1 2 ")));
+    EXPECT_TRUE(sup.showArray(t.get_tree_array("bytes"), 0));
+    EXPECT_TRUE(log.has(LOG_LEVEL_TEST,
+                        QStringLiteral("[11] = HEX{01 02 03 04 05 06 07 08 09 0A 0B} DEC{001 002 003 004 005 006 "
+                                       "007 008 009 010 011} ")));
+}

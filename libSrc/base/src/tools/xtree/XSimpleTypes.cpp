@@ -16,6 +16,8 @@
 #include "qel/XTypeName.h"
 #include "qel/XVal.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -244,7 +246,54 @@ void add(XFunctionMapper &mapper)
                        &textForm<T>);
 }
 
+template <typename T>
+QString listing(const XTreeArray &array)
+{
+    const T *block = static_cast<const T *>(array.getArray());
+    const std::uint64_t n = block ? array.size() : 0;
+    QString text;
+    auto add = [&](std::uint64_t i) {
+        text += textOf(block[i]);
+        text += QLatin1Char(' ');
+    };
+    if (n > 10) {
+        for (std::uint64_t i = 0; i < 5; ++i)
+            add(i);
+        text += QLatin1String("...");
+        for (std::uint64_t i = n - 5; i < n; ++i)
+            add(i);
+    } else {
+        for (std::uint64_t i = 0; i < n; ++i)
+            add(i);
+    }
+    return text;
+}
+
 } // namespace
+
+QString listElements(const XTreeArray &array, bool wide, bool &listed)
+{
+    using Lister = QString (*)(const XTreeArray &);
+    static const QHash<QString, Lister> listers = {
+        {XTypeSet::str_bool, &listing<bool>},       {XTypeSet::str_int16, &listing<qint16>},
+        {XTypeSet::str_uint16, &listing<quint16>},  {XTypeSet::str_int32, &listing<qint32>},
+        {XTypeSet::str_uint32, &listing<quint32>},  {QStringLiteral("uint"), &listing<quint32>},
+        {QStringLiteral("unsigned int"), &listing<quint32>},
+        {XTypeSet::str_float, &listing<float>},     {XTypeSet::str_double, &listing<double>},
+        {XTypeSet::str_Vector2, &listing<Vector2>}, {XTypeSet::str_Vector3, &listing<Vector3>},
+        {XTypeSet::str_Vector4, &listing<Vector4>}, {XTypeSet::str_Matrix2, &listing<Matrix2>},
+        {XTypeSet::str_Matrix3, &listing<Matrix3>}, {XTypeSet::str_Matrix4, &listing<Matrix4>},
+    };
+    static const QHash<QString, Lister> wideListers = {
+        {XTypeSet::str_int64, &listing<qint64>},
+        {XTypeSet::str_uint64, &listing<quint64>},
+    };
+    Lister lister = listers.value(array.type());
+    if (!lister && wide)
+        lister = wideListers.value(array.type());
+    listed = lister != nullptr;
+    return lister ? lister(array) : QString();
+}
 
 void registerSimpleTypes(XFunctionMapper &mapper)
 {

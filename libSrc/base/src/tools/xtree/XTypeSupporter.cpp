@@ -1,16 +1,54 @@
 #include "qel/XTypeSupporter.h"
 
+#include "XSimpleTypes_p.h"
+
 #include "qel/Logger.h"
+#include "qel/NumberTexts.h"
 #include "qel/XDataStream.h"
 #include "qel/XError.h"
 #include "qel/XFunctionMapper.h"
 #include "qel/XTree.h"
+
+#include <QStringList>
 
 #include <limits>
 
 namespace qel {
 
 namespace {
+
+// "[count] = HEX{..} " (and "DEC{..} ") of the leading and trailing bytes of
+// an 8-bit array.
+QString byteDump(const XTreeArray &array, std::uint64_t head, std::uint64_t tail, bool decimal)
+{
+    const auto *p = static_cast<const unsigned char *>(array.getArray());
+    const std::uint64_t n = p ? array.size() : 0;
+    QString hexPart;
+    QString decPart;
+    auto add = [&](std::uint64_t i) {
+        if (!hexPart.isEmpty() && !hexPart.endsWith(QLatin1Char(' ')))
+            hexPart += QLatin1Char(' ');
+        if (!decPart.isEmpty() && !decPart.endsWith(QLatin1Char(' ')))
+            decPart += QLatin1Char(' ');
+        hexPart += QStringLiteral("%1").arg(p[i], 2, 16, QLatin1Char('0')).toUpper();
+        decPart += QStringLiteral("%1").arg(p[i], 3, 10, QLatin1Char('0'));
+    };
+    if (head + tail < n) {
+        for (std::uint64_t i = 0; i < head; ++i)
+            add(i);
+        hexPart += QLatin1String(" .. ");
+        decPart += QLatin1String(" .. ");
+        for (std::uint64_t i = n - tail; i < n; ++i)
+            add(i);
+    } else {
+        for (std::uint64_t i = 0; i < n; ++i)
+            add(i);
+    }
+    if (!decimal)
+        return xformat("[$] = HEX{$} ", n, hexPart);
+    return xformat("[$] = HEX{$} DEC{$} ", format1000(std::int64_t(n)), hexPart, decPart);
+}
+
 // Bytes at least taken in a stream by one tree body and by one link url.
 constexpr qint64 kMinTreeBody = 4;
 constexpr qint64 kMinLongString = 8;
@@ -239,17 +277,35 @@ QString XTypeSupporter::val_simpleType_as_String(const XVal &value) const
 
 QString XTypeSupporter::arrayAsString(const XTreeArray &array) const
 {
-    if (!hasType(array.type()) && !isRegistered(array.type()))
+    if (!hasType(array.type()))
         return QString();
     return xformat("$ [$] {$}", array.type(), array.size(), toString(array));
 }
 
-QString XTypeSupporter::toString(const XTreeArray &) const { return QString(); }
+QString XTypeSupporter::toString(const XTreeArray &array) const
+{
+    if (array.type() == XTypeSet::str_int8)
+        return byteDump(array, 5, 5, false);
+    bool listed = false;
+    return detail::listElements(array, false, listed);
+}
 
 bool XTypeSupporter::showArray(const XTreeArray &array, unsigned indentation) const
 {
     logDebugIndented(indentation, "XTypeSupporter::showArray, ar.type() '$'", array.type());
-    return false;
+    static const QStringList byteTypes = {XTypeSet::str_int8, XTypeSet::str_uint8, QStringLiteral("char"),
+                                          QStringLiteral("uchar"), QStringLiteral("signed char"),
+                                          QStringLiteral("unsigned char")};
+    if (byteTypes.contains(array.type())) {
+        logTestIndented(indentation, "$", byteDump(array, 40, 10, true));
+        return true;
+    }
+    bool listed = false;
+    const QString text = detail::listElements(array, true, listed);
+    if (!listed)
+        return false;
+    logDebugIndented(indentation, "$", text);
+    return true;
 }
 
 } // namespace qel
