@@ -101,6 +101,7 @@ int main(int argc, char **argv)
     std::vector<QString> matched;
     std::atomic<std::uint64_t> marks{0};
     std::atomic<std::uint64_t> opened{0};
+    std::atomic<std::uint64_t> unreadable{0};
     std::atomic<std::uint64_t> openNs{0}, findNs{0}, closeNs{0};
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) {
@@ -116,8 +117,11 @@ int main(int argc, char **argv)
                 }
                 const auto a = std::chrono::steady_clock::now();
                 auto reader = std::make_unique<qel::XLineReaderDA>();
-                if (!reader->openFile(paths[i], 65536, true))
+                if (!reader->openFile(paths[i], 65536, true)) {
+                    if (reader->isFaulted())
+                        unreadable.fetch_add(1, std::memory_order_relaxed);
                     continue; // empty or unreadable: nothing to find
+                }
                 const auto b = std::chrono::steady_clock::now();
                 opened.fetch_add(1, std::memory_order_relaxed);
                 own.seekHome();
@@ -131,6 +135,8 @@ int main(int argc, char **argv)
                 openNs.fetch_add(std::uint64_t(std::chrono::duration_cast<ns>(b - a).count()), std::memory_order_relaxed);
                 findNs.fetch_add(std::uint64_t(std::chrono::duration_cast<ns>(c - b).count()), std::memory_order_relaxed);
                 closeNs.fetch_add(std::uint64_t(std::chrono::duration_cast<ns>(d - c).count()), std::memory_order_relaxed);
+                if (!layer.isComplete())
+                    unreadable.fetch_add(1, std::memory_order_relaxed);
                 if (layer.isValid()) {
                     marks.fetch_add(layer.size(), std::memory_order_relaxed);
                     std::lock_guard<std::mutex> lock(mutex);
@@ -147,6 +153,7 @@ int main(int argc, char **argv)
                 static_cast<unsigned long long>(opened.load()), matched.size(),
                 static_cast<unsigned long long>(marks.load()), scanMs, searchMs);
     // Summed over the threads: opening with the index, evaluating, closing.
+    std::printf("unreadable=%llu\n", static_cast<unsigned long long>(unreadable.load()));
     std::printf("open_ms=%.1f\nfind_ms=%.1f\nclose_ms=%.1f\n", openNs.load() / 1e6, findNs.load() / 1e6,
                 closeNs.load() / 1e6);
     if (!listFile.isEmpty()) {

@@ -42,6 +42,7 @@ public:
         std::vector<std::int64_t> sizes; // one per path
         std::uint32_t countDirs = 0;
         std::int64_t countBytes = 0;     // files and folders
+        std::uint32_t countSkippedNames = 0;
     };
 
     std::map<Key, Listing> mapCache;

@@ -42,6 +42,9 @@ public:
     std::atomic<std::uint32_t> countDirs{0};
     std::atomic<std::int64_t> countBytes{0};
     std::atomic<std::int64_t> countTextBytes{0};
+    // Entries passed over because their names are not valid UTF-8 (a Qt
+    // string cannot hold such a name, so the file could not be opened again).
+    std::atomic<std::uint32_t> countSkippedNames{0};
     std::atomic<bool> atomicRefresh{false}; // drop the cached listing at the next scan
     std::vector<QFileInfo> arFile;
     // Both point into arFile and are emptied whenever arFile is rebuilt.

@@ -26,6 +26,10 @@ public:
     std::atomic<std::int64_t> bytes{0};       // bytes considered
     std::atomic<std::int64_t> hits{0};        // hits found
     std::atomic<std::int64_t> files{0};       // files kept
+    // Files that could not be read or searched to the end (truncated while
+    // searched, not a regular file any more, a paragraph searched only in
+    // part): neither matches nor clean misses.
+    std::atomic<std::int64_t> unreadable{0};
 
     void reset();
     QString toString() const;

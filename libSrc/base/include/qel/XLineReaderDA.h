@@ -43,7 +43,9 @@ public:
 
     // Maps the file and, with index, builds the line index. A reader opens
     // one file in its life; false for a second call, a maximum below 2, a
-    // file that cannot be mapped, an empty file, or one truncated while read.
+    // file that cannot be mapped, an empty file, one truncated while read, or
+    // anything but a regular file (FIFOs and devices are refused unopened).
+    // Paths longer than PATH_MAX are opened folder by folder.
     bool openFile(const QString &name, std::uint64_t maxLineLength, bool index);
     bool openFile(const QFileInfo &file, std::uint64_t maxLineLength, bool index);
     // Reads a block instead of a file; the index is built by re_load.
@@ -87,6 +89,23 @@ public:
     bool isBinaryFile() const { return binaryFile.load(); }
     // True once a read hit a truncated mapping: the data is unreadable.
     bool isFaulted() const { return lineReader.faulted(); }
+    // Copies the bytes [pos, pos + len) into `out`; false when the range is
+    // not inside the data or the file became unreadable (then isFaulted()).
+    // Logs nothing: the caller reports the file once.
+    bool readBytes(std::int64_t pos, std::uint64_t len, QByteArray &out) const;
+    // Runs a plain read of the data (a byte loop, nothing to destroy) under
+    // the fault guard when the data is a mapped file; a fault makes the
+    // reader faulted and gives false.
+    template <typename F>
+    bool readData(F &&read) const
+    {
+        if (lineReader.faulted())
+            return false;
+        if (lineReader.readBlock(read))
+            return true;
+        lineReader.m_faulted = true;
+        return false;
+    }
     XUTF8_Detector detect_UTF8(std::uint64_t n) const { return lineReader.detect_UTF8(n); }
     const QString &getFile() const { return fileName; }
     std::uint64_t maxLineLength() const { return lineReader.maxLineLength(); }
@@ -97,8 +116,8 @@ private:
     bool copyOut(const XLineInfo &li, const char *what) const;
     bool checkRecord(const XLineInfo &li, const char *msgA, const char *msgB, bool withRecord) const;
 
-    // Reads a small regular file whole into fileBytes; false leaves it to the mapper.
-    bool readSmallFile(const QString &name);
+    // Reads `size` bytes of the open descriptor into fileBytes.
+    bool readWhole(int fd, std::uint64_t size);
     bool isFileOpen() const { return fileMapper.isMapped() || fileRead; }
     void releaseFile();
 

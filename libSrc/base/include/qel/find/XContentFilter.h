@@ -81,8 +81,11 @@ public:
 
     // --- evaluation over an indexed file (XContentFilterEval.cpp) -----------
     // The hits of the query in the reader's file: hit marks (category 10)
-    // and NOT marks (11) at UTF-8 byte offsets; a layer with marks means the
-    // file matches. Moves the cursor; callers seekHome before the next file.
+    // and NOT marks (11) at byte offsets of the file (an invalid byte counts
+    // one, a byte-order mark only at the very start of the file is skipped);
+    // a layer with marks means the file matches. A file that became
+    // unreadable meanwhile gives an empty layer flagged faulted. Moves the
+    // cursor; callers seekHome before the next file.
     XRamLayer find(unsigned depth, qel::XLineReaderDA &reader);
     // Fills `paragraph` with the physical line that starts at display line
     // `index` and returns the index of its last display line.
@@ -104,6 +107,12 @@ public:
     // plain evaluation; on by default). Process-wide, for comparisons.
     static bool fastPaths();
     static void setFastPaths(bool on);
+    // A paragraph longer than this many bytes (64 MiB by default, at most
+    // 256 MiB) is searched in windows of about this size. Terms give the
+    // marks of one pass; a regular expression, or a sentence that runs
+    // across a window, leaves the layer flagged partial. Process-wide.
+    static std::uint64_t paragraphWindow();
+    static void setParagraphWindow(std::uint64_t bytes);
 
     // --- text forms --------------------------------------------------------
     QString toString(bool unused = false) const;

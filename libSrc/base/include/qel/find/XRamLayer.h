@@ -37,7 +37,17 @@ public:
     std::uint32_t idLayer = 0;
     bool enabled = true;
     bool binaryFile = false;
+    // The file could not be read to the end (truncated while it was
+    // searched): the layer holds no marks and the file is no match.
+    bool faulted = false;
+    // Some of the file could not be searched as one text (a paragraph too
+    // long for one pass, with a regular expression or a sentence across the
+    // pieces it was searched in): the marks are true hits, but their absence
+    // proves nothing.
+    bool partial = false;
 
+    // Read and searched to the end: an empty layer is a clean miss.
+    bool isComplete() const { return !faulted && !partial; }
     bool isValid() const { return !arMarkRam.empty(); }
     explicit operator bool() const { return isValid(); }
     std::uint64_t size() const { return arMarkRam.size(); }

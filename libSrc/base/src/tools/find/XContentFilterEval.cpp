@@ -5,7 +5,6 @@
 #include "qel/find/XContentFilter.h"
 
 #include "qel/Logger.h"
-#include "qel/SigbusGuard.h"
 #include "qel/XDelimiter.h"
 #include "qel/XLineInfo.h"
 #include "qel/XLineReaderDA.h"
@@ -27,6 +26,16 @@ namespace {
 
 std::atomic<std::uint64_t> g_markCap{1000000};
 std::atomic<bool> g_fastPaths{true};
+
+// Paragraphs longer than this are searched in windows of about this size:
+// one text of a paragraph costs three times its length in memory, and a
+// Qt string holds at most 2^30 characters.
+constexpr std::uint64_t kMaxWindow = std::uint64_t(256) << 20;
+std::atomic<std::uint64_t> g_window{std::uint64_t(64) << 20};
+// How far a regular expression's text reaches past its window.
+constexpr std::int64_t kRegExAhead = 64 * 1024;
+
+enum class UnitStep { Search, Pass, Stop };
 
 constexpr std::int64_t NO_POS = std::numeric_limits<std::int64_t>::max();
 
@@ -87,6 +96,133 @@ private:
     bool split = false;
 };
 
+// A unit's text and, when its bytes are not plain valid UTF-8, where each
+// UTF-16 index of the text starts in those bytes. The library decoder turns
+// every invalid byte into a replacement character of three UTF-8 bytes and
+// drops a byte-order mark at the start of each text; here a replacement
+// character stands for the one byte it replaced and U+FEFF keeps its three,
+// so that marks point at the bytes that hold the hit.
+struct UnitText
+{
+    QString text;
+    std::vector<std::uint32_t> at; // empty: the text is the faithful decoding
+};
+
+bool startsWithBomBytes(const char *p, std::int64_t n)
+{
+    return n >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB
+        && static_cast<unsigned char>(p[2]) == 0xBF;
+}
+
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF);
+// every byte that does not belong to a valid sequence is one U+FFFD.
+void decodeExact(const unsigned char *s, std::uint32_t n, UnitText &out)
+{
+    out.text.resize(int(n));
+    out.at.resize(std::size_t(n) + 1);
+    ushort *t = reinterpret_cast<ushort *>(out.text.data());
+    std::uint32_t *at = out.at.data();
+    std::uint32_t i = 0;
+    int k = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            at[k] = i;
+            t[k++] = c;
+            ++i;
+            continue;
+        }
+        std::uint32_t len = 0;
+        std::uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        }
+        bool valid = len != 0 && i + len <= n;
+        for (std::uint32_t j = 1; valid && j < len; ++j) {
+            valid = (s[i + j] & 0xC0) == 0x80;
+            cp = (cp << 6) | (s[i + j] & 0x3F);
+        }
+        if (valid)
+            valid = !(len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) && !(len == 4 && (cp < 0x10000 || cp > 0x10FFFF));
+        if (!valid) {
+            at[k] = i;
+            t[k++] = 0xFFFD;
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            // The low half sits one byte in, as a prefix that ends inside
+            // the pair is counted elsewhere.
+            at[k] = i;
+            t[k++] = QChar::highSurrogate(cp);
+            at[k] = i + 1;
+            t[k++] = QChar::lowSurrogate(cp);
+        } else {
+            at[k] = i;
+            t[k++] = ushort(cp);
+        }
+        i += len;
+    }
+    at[k] = n;
+    out.text.resize(k);
+    out.at.resize(std::size_t(k) + 1);
+}
+
+void decodeUnit(const QByteArray &bytes, UnitText &out)
+{
+    out.at.clear();
+    if (!startsWithBomBytes(bytes.constData(), bytes.size())) {
+        out.text = QString::fromUtf8(bytes.constData(), bytes.size());
+        // Valid UTF-8 decodes without replacement characters (one that the
+        // file holds itself only costs the exact decoding below).
+        if (!out.text.contains(QChar(0xFFFD)))
+            return;
+    }
+    decodeExact(reinterpret_cast<const unsigned char *>(bytes.constData()), std::uint32_t(bytes.size()), out);
+}
+
+// A stretch of a unit's text with, when the text is not the faithful
+// decoding, the byte offset table from its first index on.
+struct UnitView
+{
+    const QString &text;
+    const std::uint32_t *at; // null: count from the text
+};
+
+// Byte counts of prefixes of a view, for increasing indexes.
+class Offsets
+{
+public:
+    explicit Offsets(const UnitView &view) : counter(view.text), text(view.text), at(view.at) {}
+
+    std::int64_t bytesTo(int m) { return at ? std::int64_t(at[m]) - std::int64_t(at[0]) : counter.bytesTo(m); }
+
+    // The bytes of the file that the characters [m, e) stand for, given their
+    // UTF-8 length: a replacement character for an invalid byte is one byte.
+    std::int64_t sourceBytes(int m, int e, std::int64_t utf8Bytes) const
+    {
+        if (!at)
+            return utf8Bytes;
+        for (int i = m; i < e; ++i) {
+            if (text.at(i).unicode() == 0xFFFD && at[i + 1] - at[i] == 1)
+                utf8Bytes -= 2;
+        }
+        return utf8Bytes;
+    }
+
+private:
+    Utf8Counter counter;
+    const QString &text;
+    const std::uint32_t *at;
+};
+
 std::uint64_t collectLimit(const XSymbol &symbol)
 {
     return std::max<std::uint64_t>(g_markCap.load(std::memory_order_relaxed), symbol.countMinimum);
@@ -94,20 +230,22 @@ std::uint64_t collectLimit(const XSymbol &symbol)
 
 // The accepted occurrences of one term in one unit of text, as hit marks at
 // the unit's base offset; empty when fewer than the minimum count were found.
-XRamLayer searchTerm(const XSymbol &symbol, const QString &text, std::int64_t base, std::uint64_t minimum,
+XRamLayer searchTerm(const XSymbol &symbol, const UnitView &view, std::int64_t base, std::uint64_t minimum,
                      std::uint64_t limit)
 {
     XRamLayer found;
+    const QString &text = view.text;
     const Qt::CaseSensitivity cs = symbol.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString &term = symbol.text;
     const int termChars = term.size();
     const std::int64_t termBytes = XLineInfo::countBytes(term);
-    Utf8Counter counter(text);
+    Offsets offsets(view);
     int m = text.indexOf(term, 0, cs);
     while (m >= 0) {
         if (!symbol.wholeWord || XDelimiter::isWord(text, m, m + termChars - 1, XDelimiter::sDelimAll)) {
-            const std::int64_t start = base + counter.bytesTo(m);
-            found.arMarkRam.emplace_back(start, start + termBytes, XRam::CATEGORY_SEARCH);
+            const std::int64_t start = base + offsets.bytesTo(m);
+            found.arMarkRam.emplace_back(start, start + offsets.sourceBytes(m, std::min(m + termChars, text.size()), termBytes),
+                                         XRam::CATEGORY_SEARCH);
             if (found.arMarkRam.size() >= limit)
                 break;
         }
@@ -117,6 +255,27 @@ XRamLayer searchTerm(const XSymbol &symbol, const QString &text, std::int64_t ba
     }
     if (minimum > 0 && found.arMarkRam.size() < minimum)
         found.arMarkRam.clear();
+    return found;
+}
+
+// Every match of a regular expression in a view (a global match, empty
+// matches included), up to `cap` marks.
+XRamLayer searchRegEx(const QRegularExpression &regEx, const UnitView &view, std::int64_t base, std::uint64_t cap)
+{
+    XRamLayer found;
+    Offsets offsets(view);
+    QRegularExpressionMatchIterator it = regEx.globalMatch(view.text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const int m = match.capturedStart(0);
+        if (m < 0)
+            continue;
+        const std::int64_t start = base + offsets.bytesTo(m);
+        const std::int64_t bytes = offsets.sourceBytes(m, match.capturedEnd(0), XLineInfo::countBytes(match.captured(0)));
+        found.arMarkRam.emplace_back(start, start + bytes, XRam::CATEGORY_SEARCH);
+        if (found.arMarkRam.size() >= cap)
+            break;
+    }
     return found;
 }
 
@@ -135,17 +294,16 @@ void skipFailedGroup(XContentFilter &filter)
     }
 }
 
-// A leading byte-order mark is not part of the decoded text: hits of the
-// first paragraph are counted from after it.
+// Only a byte-order mark at the very start of the file is no text.
 bool startsWithBom(const XLineReaderDA &reader)
 {
     const char *mem = reader.getMemory();
     if (mem == nullptr || reader.getMemorySize() < 3)
         return false;
-    unsigned char head[3] = {0, 0, 0};
-    if (!SigbusGuard::run([&] { std::memcpy(head, mem, 3); }))
+    char head[3] = {0, 0, 0};
+    if (!reader.readData([&] { std::memcpy(head, mem, 3); }))
         return false;
-    return head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+    return startsWithBomBytes(head, 3);
 }
 
 // Candidate positions of every term's bytes in the mapped file, searched
@@ -154,18 +312,21 @@ bool startsWithBom(const XLineReaderDA &reader)
 class CandidateSkipper
 {
 public:
-    CandidateSkipper(const XLineReaderDA &reader, const std::vector<XSymbol> &symbols)
+    CandidateSkipper(const XLineReaderDA &reader, const std::vector<XSymbol> &symbols) : reader(reader)
     {
         mem = reader.getMemory();
         size = std::int64_t(reader.getMemorySize());
         if (mem == nullptr || size <= 0)
             return;
-        for (const XSymbol &s : symbols) {
+        needleOf.assign(symbols.size(), -1);
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            const XSymbol &s = symbols[i];
             if (!s.isFind())
                 continue;
             ByteNeedle needle = ByteNeedle::forTerm(s.text, s.ignoreCase);
             if (!needle.usable())
                 return; // one term that cannot be looked for in bytes: no skipping
+            needleOf[i] = int(needles.size());
             needles.push_back(std::move(needle));
         }
         next.assign(needles.size(), -1);
@@ -173,7 +334,12 @@ public:
     }
 
     bool isActive() const { return active; }
-    bool faulted() const { return fault; }
+
+    // The needle of the symbol at `symbolIndex`, -1 when it has none.
+    int needleFor(std::size_t symbolIndex) const
+    {
+        return active && symbolIndex < needleOf.size() ? needleOf[symbolIndex] : -1;
+    }
 
     // The first candidate of term t that starts at or after from, NO_POS when none.
     std::int64_t nextFor(std::size_t t, std::int64_t from)
@@ -184,10 +350,8 @@ public:
         const ByteNeedle &needle = needles[t];
         const char *base = mem;
         const std::int64_t total = size;
-        if (!SigbusGuard::run([&] { found = needle.find(base, total, from); })) {
-            fault = true;
-            found = NO_POS;
-        }
+        if (!reader.readData([&] { found = needle.find(base, total, from); }))
+            found = NO_POS; // the reader is faulted now; the walk ends on it
         next[t] = found;
         return found;
     }
@@ -215,12 +379,13 @@ public:
     }
 
 private:
+    const XLineReaderDA &reader;
     const char *mem = nullptr;
     std::int64_t size = 0;
     std::vector<ByteNeedle> needles;
+    std::vector<int> needleOf;
     std::vector<std::int64_t> next;
     bool active = false;
-    bool fault = false;
 };
 
 // Appends a unit's marks to the file's result up to the cap; false once the
@@ -237,6 +402,67 @@ bool appendCapped(XRamLayer &result, const XRamLayer &unitMarks, const XLineRead
                             unitMarks.arMarkRam.begin() + std::ptrdiff_t(room));
     logWarn("XContentFilter::find, $ marks reached, further hits are not stored, file <$>", cap, reader.getFile());
     return false;
+}
+
+// A file that could not be read to the end is no match, whatever was found
+// before the fault: its marks may point past the file's new end.
+void settleFaults(XRamLayer &result, const XLineReaderDA &reader)
+{
+    result.binaryFile = reader.isBinaryFile();
+    if (!reader.isFaulted() && !result.faulted)
+        return;
+    result.clear();
+    result.faulted = true;
+    result.partial = false;
+    logWarn("XContentFilter::find, file <$> became unreadable while it was searched (truncated?), not counted as "
+            "a match",
+            reader.getFile());
+}
+
+// One physical line: its display records and its text bytes.
+struct PhysicalLine
+{
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::int64_t pos = 0;      // first byte of the text
+    std::int64_t len = 0;      // text bytes, the line feed left out
+    std::int64_t consumed = 0; // bytes up to the next physical line
+};
+
+PhysicalLine paragraphAt(const std::vector<XLineInfo> &lines, std::uint64_t index)
+{
+    PhysicalLine p;
+    p.first = p.last = index;
+    if (index >= lines.size())
+        return p;
+    const XLineInfo &first = lines[index];
+    std::uint64_t last = index;
+    while (last + 1 < lines.size() && lines[last + 1].lineNr <= first.lineNr)
+        ++last;
+    if (last + 1 < lines.size())
+        p.consumed = lines[last + 1].posMemory - first.posMemory;
+    else
+        p.consumed = lines[last].posMemory - first.posMemory + std::int64_t(lines[last].lenConsumed);
+    // The line feed is left out; a last line without one keeps all its bytes.
+    p.len = p.consumed;
+    if (p.consumed > 0 && (last + 1 < lines.size() || lines[last].lenConsumed > lines[last].len))
+        p.len = p.consumed - 1;
+    p.pos = first.posMemory;
+    p.last = last;
+    return p;
+}
+
+XLineInfo unitRecord(std::int64_t pos, std::int64_t len, std::uint64_t lineNr)
+{
+    const std::int64_t maxLen = std::int64_t(std::numeric_limits<std::uint32_t>::max());
+    XLineInfo unit;
+    unit.posMemory = pos;
+    unit.lineNr = lineNr;
+    unit.wrapPart = -1;
+    unit.len = std::uint32_t(std::min(len, maxLen));
+    unit.lenConsumed = unit.len;
+    unit.lineFeed = false;
+    return unit;
 }
 
 } // namespace
@@ -261,52 +487,51 @@ void XContentFilter::setFastPaths(bool on)
     g_fastPaths.store(on);
 }
 
+std::uint64_t XContentFilter::paragraphWindow()
+{
+    return g_window.load();
+}
+
+void XContentFilter::setParagraphWindow(std::uint64_t bytes)
+{
+    g_window.store(std::min<std::uint64_t>(std::max<std::uint64_t>(bytes, 16), kMaxWindow));
+}
+
 std::uint64_t XContentFilter::accumulate_line_info(const XLineReaderDA &reader, std::uint64_t index,
                                                    XLineInfo &paragraph)
 {
-    const std::vector<XLineInfo> &lines = reader.lineInfos();
     paragraph = XLineInfo();
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
     if (index >= lines.size())
         return index;
-    const XLineInfo &first = lines[index];
-    std::uint64_t last = index;
-    while (last + 1 < lines.size() && lines[last + 1].lineNr <= first.lineNr)
-        ++last;
-    std::int64_t consumed;
-    if (last + 1 < lines.size())
-        consumed = lines[last + 1].posMemory - first.posMemory;
-    else
-        consumed = lines[last].posMemory - first.posMemory + std::int64_t(lines[last].lenConsumed);
-    // The line feed is left out; a last line without one keeps all its bytes.
-    std::int64_t length = consumed;
-    if (consumed > 0 && (last + 1 < lines.size() || lines[last].lenConsumed > lines[last].len))
-        length = consumed - 1;
-    // A physical line beyond the record's 32-bit lengths cannot be one text;
-    // it is refused by the reader's text access (logged there) and not searched.
+    const PhysicalLine p = paragraphAt(lines, index);
+    // A physical line beyond the record's 32-bit lengths keeps the largest
+    // lengths it can; the evaluation itself counts such lines in 64 bits.
     const std::int64_t maxLen = std::int64_t(std::numeric_limits<std::uint32_t>::max());
-    paragraph.posMemory = first.posMemory;
-    paragraph.lineNr = first.lineNr;
+    paragraph.posMemory = p.pos;
+    paragraph.lineNr = lines[index].lineNr;
     paragraph.wrapPart = -1;
-    paragraph.lenConsumed = std::uint32_t(std::min(consumed, maxLen));
-    paragraph.len = std::uint32_t(std::min(length, maxLen));
-    paragraph.lineFeed = lines[last].lineFeed;
-    return last;
+    paragraph.lenConsumed = std::uint32_t(std::min(p.consumed, maxLen));
+    paragraph.len = std::uint32_t(std::min(p.len, maxLen));
+    paragraph.lineFeed = lines[p.last].lineFeed;
+    return p.last;
 }
 
 namespace {
 
-// Cuts a paragraph after every sentence mark; `charStarts` (when given)
-// receives the index in `text` where each sentence begins.
-std::vector<XLineInfo> cutSentences(const XLineInfo &paragraph, const QString &text, std::vector<int> *charStarts)
+// Cuts a unit after every sentence mark; `charStarts` (when given) receives
+// the index in the text where each sentence begins, and one past the end.
+std::vector<XLineInfo> cutSentences(const XLineInfo &paragraph, const UnitView &view, std::vector<int> *charStarts)
 {
     std::vector<XLineInfo> sentences;
+    const QString &text = view.text;
     const QString &marks = XDelimiter::sDelimAll_Sentence;
     std::int64_t pos = paragraph.posMemory;
-    Utf8Counter counter(text);
+    Offsets offsets(view);
     std::int64_t startBytes = 0;
     int begin = 0;
     auto close = [&](int endIndex) {
-        const std::int64_t endBytes = counter.bytesTo(endIndex);
+        const std::int64_t endBytes = offsets.bytesTo(endIndex);
         XLineInfo sentence;
         sentence.posMemory = pos;
         sentence.len = std::uint32_t(endBytes - startBytes);
@@ -330,63 +555,6 @@ std::vector<XLineInfo> cutSentences(const XLineInfo &paragraph, const QString &t
     if (charStarts)
         charStarts->push_back(text.size());
     return sentences;
-}
-
-} // namespace
-
-std::vector<XLineInfo> XContentFilter::create_sentences_from_paragraph(const XLineInfo &paragraph,
-                                                                       const QString &text)
-{
-    return cutSentences(paragraph, text, nullptr);
-}
-
-namespace {
-
-enum class UnitStep { Search, Pass, Stop };
-
-// Walks the paragraphs of a file, or their sentences, decoding each paragraph
-// once. `filter` decides per paragraph before it is decoded; `search` gets each
-// unit with its text and returns false to end the walk. A leading byte-order
-// mark is not part of the first paragraph's unit: its text starts after it.
-template <typename Filter, typename Search>
-void forEachUnit(XLineReaderDA &reader, bool sentences, Filter filter, Search search)
-{
-    const bool bom = startsWithBom(reader);
-    const std::uint64_t count = reader.countLines();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        XLineInfo paragraph;
-        i = XContentFilter::accumulate_line_info(reader, i, paragraph);
-        if (paragraph.len == 0)
-            continue;
-        const UnitStep step = filter(paragraph);
-        if (step == UnitStep::Stop)
-            break;
-        if (step == UnitStep::Pass)
-            continue;
-        const QString text = reader.lineAt(paragraph);
-        if (text.isEmpty())
-            continue;
-        XLineInfo unit = paragraph;
-        if (bom && unit.posMemory == 0) {
-            unit.posMemory += 3;
-            unit.len = unit.len >= 3 ? unit.len - 3 : 0;
-            unit.lenConsumed = unit.lenConsumed >= 3 ? unit.lenConsumed - 3 : 0;
-        }
-        if (!sentences) {
-            if (!search(unit, text))
-                break;
-            continue;
-        }
-        // The sentences' texts are cut from the paragraph's text rather than
-        // read again: the same characters, one decode.
-        std::vector<int> starts;
-        const std::vector<XLineInfo> units = cutSentences(unit, text, &starts);
-        bool more = true;
-        for (std::size_t k = 0; k < units.size() && more; ++k)
-            more = search(units[k], text.mid(starts[k], starts[k + 1] - starts[k]));
-        if (!more)
-            break;
-    }
 }
 
 enum class OperatorStep { Next, GroupEnds };
@@ -451,44 +619,141 @@ bool combineMarks(XContentFilter &filter, XRamLayer &result, const XRamLayer &fo
     return false;
 }
 
-} // namespace
-
-XRamLayer XContentFilter::find_in_paragraph(unsigned depth, const XLineInfo &unit, const QString &text)
+// The symbols from the cursor over one paragraph or sentence [start, end);
+// `search` gives a term's marks in the unit.
+template <typename TermSearch>
+XRamLayer evaluateUnit(XContentFilter &filter, std::int64_t start, std::int64_t end, TermSearch &search)
 {
     XRamLayer result;
     bool fresh = true;
     bool andPending = false;
     bool notPending = false;
 
-    while (has_more_symbols()) {
-        const XSymbol &symbol = current_symbol(0);
+    while (filter.has_more_symbols()) {
+        const XSymbol &symbol = filter.current_symbol(0);
         XRamLayer found;
         switch (symbol.type) {
         case XSymbol::BRACKET_OPEN:
-            ++index;
-            found = find_in_paragraph(depth + 1, unit, text);
+            ++filter.index;
+            found = evaluateUnit(filter, start, end, search);
             break;
         case XSymbol::BRACKET_CLOSE:
-            ++index;
+            ++filter.index;
             return result;
         case XSymbol::FIND:
-            ++index;
-            found = searchTerm(symbol, text, unit.posMemory, symbol.countMinimum, collectLimit(symbol));
+            ++filter.index;
+            found = search(symbol);
             break;
         default:
-            if (applyOperator(*this, symbol, result, fresh, andPending, notPending) == OperatorStep::GroupEnds)
+            if (applyOperator(filter, symbol, result, fresh, andPending, notPending) == OperatorStep::GroupEnds)
                 return result;
             continue;
         }
 
-        const XRam notMark(unit.posMemory, unit.posMemory + std::int64_t(unit.len), XRam::CATEGORY_SEARCH_NOT);
-        if (!combineMarks(*this, result, found, fresh, andPending, notPending, &notMark))
+        const XRam notMark(start, end, XRam::CATEGORY_SEARCH_NOT);
+        if (!combineMarks(filter, result, found, fresh, andPending, notPending, &notMark))
             return result;
         fresh = false;
         andPending = false;
         notPending = false;
     }
     return result;
+}
+
+// Reads and decodes the units of one file, reusing its buffers. A failed
+// read means the file became unreadable: the walk ends.
+class UnitReader
+{
+public:
+    explicit UnitReader(const XLineReaderDA &reader) : reader(reader) {}
+
+    bool load(std::int64_t pos, std::int64_t len)
+    {
+        if (len <= 0 || !reader.readBytes(pos, std::uint64_t(len), bytes))
+            return false;
+        decodeUnit(bytes, unit);
+        return true;
+    }
+
+    UnitView view() const { return UnitView{unit.text, unit.at.empty() ? nullptr : unit.at.data()}; }
+    UnitView view(const QString &part, int from) const
+    {
+        return UnitView{part, unit.at.empty() ? nullptr : unit.at.data() + from};
+    }
+    const QString &text() const { return unit.text; }
+
+private:
+    const XLineReaderDA &reader;
+    QByteArray bytes;
+    UnitText unit;
+};
+
+// A paragraph too long to be one text is searched in windows of whole
+// display records; a window's text reaches one record further back and far
+// enough ahead that a hit starting inside the window is whole, with the
+// characters around it for the whole-word test. Each hit belongs to the
+// window it starts in.
+class Windows
+{
+public:
+    Windows(const std::vector<XLineInfo> &lines, const PhysicalLine &p, std::int64_t textStart, std::uint64_t size)
+        : end(textStart + p.len)
+    {
+        starts.push_back(textStart);
+        std::int64_t windowStart = textStart;
+        bounds.push_back(0);
+        for (std::uint64_t r = p.first + 1; r <= p.last; ++r) {
+            const std::int64_t s = lines[r].posMemory;
+            if (s <= textStart || s >= end)
+                continue;
+            starts.push_back(s);
+            if (std::uint64_t(s - windowStart) >= size) {
+                bounds.push_back(starts.size() - 1);
+                windowStart = s;
+            }
+        }
+    }
+
+    std::size_t count() const { return bounds.size(); }
+    std::int64_t from(std::size_t w) const { return starts[bounds[w]]; }
+    std::int64_t to(std::size_t w) const { return w + 1 < bounds.size() ? starts[bounds[w + 1]] : end; }
+    bool isLast(std::size_t w) const { return w + 1 == bounds.size(); }
+    // The record before the window, for the character before a hit.
+    std::int64_t contextFrom(std::size_t w) const { return bounds[w] > 0 ? starts[bounds[w] - 1] : starts[0]; }
+    // The first record start at least `ahead` bytes past the window, or the end.
+    std::int64_t contextTo(std::size_t w, std::int64_t ahead) const
+    {
+        const std::int64_t want = to(w) + ahead;
+        auto it = std::lower_bound(starts.begin(), starts.end(), want);
+        return it == starts.end() ? end : *it;
+    }
+
+private:
+    std::vector<std::int64_t> starts; // record starts inside the text, the first at the text's start
+    std::vector<std::size_t> bounds;  // index in starts where each window begins
+    std::int64_t end;
+};
+
+bool ownedBy(const Windows &windows, std::size_t w, std::int64_t start)
+{
+    return start >= windows.from(w) && (start < windows.to(w) || (windows.isLast(w) && start == windows.to(w)));
+}
+
+} // namespace
+
+std::vector<XLineInfo> XContentFilter::create_sentences_from_paragraph(const XLineInfo &paragraph,
+                                                                       const QString &text)
+{
+    return cutSentences(paragraph, UnitView{text, nullptr}, nullptr);
+}
+
+XRamLayer XContentFilter::find_in_paragraph(unsigned, const XLineInfo &unit, const QString &text)
+{
+    const UnitView view{text, nullptr};
+    auto search = [&](const XSymbol &symbol) {
+        return searchTerm(symbol, view, unit.posMemory, symbol.countMinimum, collectLimit(symbol));
+    };
+    return evaluateUnit(*this, unit.posMemory, unit.posMemory + std::int64_t(unit.len), search);
 }
 
 XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
@@ -502,6 +767,8 @@ XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
 
     const bool skipping = g_fastPaths.load(std::memory_order_relaxed);
     const std::vector<XLineInfo> &lines = reader.lineInfos();
+    const bool bom = startsWithBom(reader);
+    UnitReader units(reader);
 
     while (has_more_symbols()) {
         const XSymbol &symbol = current_symbol(0);
@@ -521,19 +788,32 @@ XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
             CandidateSkipper skipper(reader, one);
             const bool skip = skipping && skipper.isActive();
             for (const XLineInfo &li : lines) {
-                if (li.len == 0)
+                std::int64_t pos = li.posMemory;
+                std::int64_t len = li.len;
+                if (bom && pos == 0) {
+                    pos = 3;
+                    len -= 3;
+                }
+                if (len <= 0)
                     continue;
-                if (skip && !skipper.termIn(0, li.posMemory, li.posMemory + std::int64_t(li.len))) {
-                    if (skipper.exhausted(li.posMemory))
+                if (skip && !skipper.termIn(0, pos, pos + len)) {
+                    if (skipper.exhausted(pos))
                         break;
                     continue;
                 }
-                const QString text = reader.lineAt(li);
+                if (!units.load(pos, len))
+                    break;
                 const std::uint64_t room = limit - found.arMarkRam.size();
-                XRamLayer lineMarks = searchTerm(symbol, text, li.posMemory, 0, room);
+                XRamLayer lineMarks = searchTerm(symbol, units.view(), pos, 0, room);
                 found.add_ram_layer(lineMarks);
                 if (found.arMarkRam.size() >= limit)
                     break;
+            }
+            if (reader.isFaulted()) {
+                result.clear();
+                result.faulted = true;
+                index = std::int32_t(arSymbol.size());
+                return result;
             }
             if (symbol.countMinimum > 0 && found.arMarkRam.size() < symbol.countMinimum)
                 found.clear();
@@ -548,6 +828,11 @@ XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
             continue;
         }
 
+        if (found.faulted) {
+            result.clear();
+            result.faulted = true;
+            return result;
+        }
         // An absent negated term adds no mark over a whole file.
         if (!combineMarks(*this, result, found, fresh, andPending, notPending, nullptr))
             return result;
@@ -558,6 +843,61 @@ XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
     return result;
 }
 
+namespace {
+
+// Walks the paragraphs of a file. `wanted` decides per paragraph (its
+// [pos, pos + len)) before anything is read; `unit` gets each paragraph that
+// fits one text with its record and view, `longUnit` each longer one. Both
+// return false to end the walk, which also ends at a failed read.
+template <typename Wanted, typename Unit, typename LongUnit>
+void walkParagraphs(XLineReaderDA &reader, UnitReader &units, Wanted wanted, Unit unit, LongUnit longUnit)
+{
+    const std::vector<XLineInfo> &lines = reader.lineInfos();
+    const bool bom = startsWithBom(reader);
+    const std::int64_t window = std::int64_t(g_window.load(std::memory_order_relaxed));
+    for (std::uint64_t i = 0; i < lines.size(); ++i) {
+        PhysicalLine p = paragraphAt(lines, i);
+        i = p.last;
+        if (bom && p.pos == 0) {
+            p.pos = 3;
+            p.len -= 3;
+        }
+        if (p.len <= 0)
+            continue;
+        const UnitStep step = wanted(p.pos, p.len);
+        if (step == UnitStep::Stop)
+            break;
+        if (step == UnitStep::Pass)
+            continue;
+        if (p.len > window) {
+            if (!longUnit(p, Windows(lines, p, p.pos, std::uint64_t(window))))
+                break;
+            continue;
+        }
+        if (!units.load(p.pos, p.len))
+            break;
+        if (!unit(unitRecord(p.pos, p.len, lines[p.first].lineNr), units.view()))
+            break;
+    }
+}
+
+// Applies `each` to the sentences of a unit, with their record and view.
+template <typename Each>
+bool forEachSentence(const XLineInfo &record, const UnitView &view, Each each)
+{
+    std::vector<int> starts;
+    const std::vector<XLineInfo> sentences = cutSentences(record, view, &starts);
+    for (std::size_t k = 0; k < sentences.size(); ++k) {
+        const QString part = view.text.mid(starts[k], starts[k + 1] - starts[k]);
+        const UnitView sentence{part, view.at ? view.at + starts[k] : nullptr};
+        if (!each(sentences[k], sentence))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
 {
     if (isRegEx)
@@ -567,6 +907,7 @@ XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
         XRamLayer fileResult = find_in_file(depth + 4, reader);
         if (fileResult.arMarkRam.size() > g_markCap.load())
             fileResult.arMarkRam.resize(std::size_t(g_markCap.load()));
+        settleFaults(fileResult, reader);
         return fileResult;
     }
 
@@ -582,65 +923,137 @@ XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
     // Without negation only a unit that holds the bytes of a term can give a
     // mark: units before the nearest candidate are passed over undecoded.
     CandidateSkipper skipper(reader, arSymbol);
-    const bool skip = g_fastPaths.load(std::memory_order_relaxed) && !hasNegation(arSymbol) && skipper.isActive();
+    const bool fast = g_fastPaths.load(std::memory_order_relaxed) && skipper.isActive();
+    const bool skipUnits = fast && !hasNegation(arSymbol);
+    const bool sentences = scope == Sentence;
+    UnitReader units(reader);
 
-    forEachUnit(reader, scope == Sentence,
-        [&](const XLineInfo &paragraph) {
-            if (!skip)
-                return UnitStep::Search;
-            const std::int64_t from = paragraph.posMemory;
-            if (skipper.anyIn(from, from + std::int64_t(paragraph.len)))
+    auto evaluate = [&](const XLineInfo &unit, const UnitView &view) {
+        auto search = [&](const XSymbol &symbol) {
+            return searchTerm(symbol, view, unit.posMemory, symbol.countMinimum, collectLimit(symbol));
+        };
+        index = 0;
+        XRamLayer marks = evaluateUnit(*this, unit.posMemory, unit.posMemory + std::int64_t(unit.len), search);
+        index = 0;
+        return !marks.isValid() || appendCapped(result, marks, reader);
+    };
+
+    walkParagraphs(reader, units,
+        [&](std::int64_t from, std::int64_t len) {
+            if (!skipUnits || skipper.anyIn(from, from + len))
                 return UnitStep::Search;
             return skipper.exhausted(from) ? UnitStep::Stop : UnitStep::Pass;
         },
-        [&](const XLineInfo &unit, const QString &text) {
+        [&](const XLineInfo &unit, const UnitView &view) {
+            if (!sentences)
+                return evaluate(unit, view);
+            return forEachSentence(unit, view, evaluate);
+        },
+        [&](const PhysicalLine &p, const Windows &windows) {
+            if (sentences) {
+                // Sentences are cut per window; one that runs across a
+                // window's end is searched as two.
+                for (std::size_t w = 0; w < windows.count(); ++w) {
+                    const std::int64_t a = windows.from(w);
+                    if (!units.load(a, windows.to(w) - a))
+                        return false;
+                    const QString &text = units.text();
+                    if (!windows.isLast(w) && !text.isEmpty() && !XDelimiter::sDelimAll_Sentence.contains(text.back()))
+                        result.partial = true;
+                    if (!forEachSentence(unitRecord(a, windows.to(w) - a, 0), units.view(), evaluate))
+                        return false;
+                }
+                return true;
+            }
+            // A term's marks are those a single pass would give: every window
+            // that may hold a hit is searched, each hit kept by its window.
+            auto search = [&](const XSymbol &symbol) {
+                XRamLayer found;
+                const std::uint64_t limit = collectLimit(symbol);
+                const int needle = fast ? skipper.needleFor(std::size_t(&symbol - arSymbol.data())) : -1;
+                const std::int64_t ahead = 3 * std::int64_t(XLineInfo::countBytes(symbol.text)) + 8;
+                for (std::size_t w = 0; w < windows.count() && found.arMarkRam.size() < limit; ++w) {
+                    const std::int64_t a = windows.contextFrom(w);
+                    const std::int64_t c = windows.contextTo(w, ahead);
+                    if (needle >= 0 && !skipper.termIn(std::size_t(needle), windows.from(w), c)) {
+                        if (skipper.nextFor(std::size_t(needle), windows.from(w)) == NO_POS)
+                            break;
+                        continue;
+                    }
+                    if (!units.load(a, c - a))
+                        break;
+                    const std::uint64_t room = limit - found.arMarkRam.size();
+                    const XRamLayer marks = searchTerm(symbol, units.view(), a, 0,
+                        room + std::uint64_t(windows.from(w) - a) + std::uint64_t(c - windows.to(w)) + 1);
+                    for (const XRam &m : marks) {
+                        if (ownedBy(windows, w, m.start) && found.arMarkRam.size() < limit)
+                            found.add_mark(m);
+                    }
+                }
+                if (symbol.countMinimum > 0 && found.arMarkRam.size() < symbol.countMinimum)
+                    found.clear();
+                return found;
+            };
             index = 0;
-            XRamLayer marks = find_in_paragraph(depth + 4, unit, text);
+            XRamLayer marks = evaluateUnit(*this, p.pos, p.pos + p.len, search);
             index = 0;
-            return !marks.isValid() || appendCapped(result, marks, reader);
+            return !reader.isFaulted() && (!marks.isValid() || appendCapped(result, marks, reader));
         });
-    if (skipper.faulted()) {
-        logError("XContentFilter::find, the mapped data became unreadable (file truncated?), file <$>",
-                 reader.getFile());
-        result.clear();
-    }
-    result.binaryFile = reader.isBinaryFile();
+    settleFaults(result, reader);
     return result;
 }
 
 XRamLayer XContentFilter::rx_find_in_paragraph(unsigned, const XLineInfo &unit, const QString &text)
 {
-    XRamLayer found;
-    Utf8Counter counter(text);
-    const std::uint64_t cap = g_markCap.load(std::memory_order_relaxed);
-    QRegularExpressionMatchIterator it = regEx.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const int m = match.capturedStart(0);
-        if (m < 0)
-            continue;
-        const std::int64_t start = unit.posMemory + counter.bytesTo(m);
-        found.arMarkRam.emplace_back(start, start + XLineInfo::countBytes(match.captured(0)), XRam::CATEGORY_SEARCH);
-        if (found.arMarkRam.size() >= cap)
-            break;
-    }
-    return found;
+    return searchRegEx(regEx, UnitView{text, nullptr}, unit.posMemory, g_markCap.load(std::memory_order_relaxed));
 }
 
-XRamLayer XContentFilter::rx_find(unsigned depth, XLineReaderDA &reader)
+XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
 {
     XRamLayer result;
     result.reader = &reader;
-    if (!regEx.isValid() || regEx.pattern().isEmpty()) {
+    if (!regEx.isValid()) {
         result.binaryFile = reader.isBinaryFile();
         return result;
     }
-    forEachUnit(reader, scope == Sentence, [](const XLineInfo &) { return UnitStep::Search; },
-        [&](const XLineInfo &unit, const QString &text) {
-            XRamLayer marks = rx_find_in_paragraph(depth + 1, unit, text);
-            return !marks.isValid() || appendCapped(result, marks, reader);
+    const std::uint64_t cap = g_markCap.load(std::memory_order_relaxed);
+    const bool sentences = scope == Sentence;
+    UnitReader units(reader);
+    auto evaluate = [&](const XLineInfo &unit, const UnitView &view) {
+        const XRamLayer marks = searchRegEx(regEx, view, unit.posMemory, cap);
+        return !marks.isValid() || appendCapped(result, marks, reader);
+    };
+    walkParagraphs(reader, units, [](std::int64_t, std::int64_t) { return UnitStep::Search; },
+        [&](const XLineInfo &unit, const UnitView &view) {
+            if (!sentences)
+                return evaluate(unit, view);
+            return forEachSentence(unit, view, evaluate);
+        },
+        [&](const PhysicalLine &, const Windows &windows) {
+            // A match may run across a window's end: what is found is true,
+            // what is not found is not proven absent.
+            result.partial = true;
+            for (std::size_t w = 0; w < windows.count(); ++w) {
+                const std::int64_t a = windows.from(w);
+                const std::int64_t c = sentences ? windows.to(w) : windows.contextTo(w, kRegExAhead);
+                if (!units.load(a, c - a))
+                    return false;
+                if (sentences) {
+                    if (!forEachSentence(unitRecord(a, c - a, 0), units.view(), evaluate))
+                        return false;
+                    continue;
+                }
+                XRamLayer owned;
+                for (const XRam &m : searchRegEx(regEx, units.view(), a, cap)) {
+                    if (ownedBy(windows, w, m.start))
+                        owned.add_mark(m);
+                }
+                if (owned.isValid() && !appendCapped(result, owned, reader))
+                    return false;
+            }
+            return true;
         });
-    result.binaryFile = reader.isBinaryFile();
+    settleFaults(result, reader);
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <climits>
+#include <memory>
 #include <cstring>
 #include <random>
 
@@ -105,6 +107,7 @@ XDirInfo::XDirInfo(const XDirInfo &other)
       countDirs(other.countDirs.load()),
       countBytes(other.countBytes.load()),
       countTextBytes(other.countTextBytes.load()),
+      countSkippedNames(other.countSkippedNames.load()),
       arFile(other.arFile),
       textExtensions(other.textExtensions),
       m_sizes(other.m_sizes)
@@ -123,6 +126,7 @@ XDirInfo &XDirInfo::operator=(const XDirInfo &other)
     countDirs = other.countDirs.load();
     countBytes = other.countBytes.load();
     countTextBytes = other.countTextBytes.load();
+    countSkippedNames = other.countSkippedNames.load();
     arFile = other.arFile;
     textExtensions = other.textExtensions;
     m_sizes = other.m_sizes;
@@ -170,6 +174,7 @@ void XDirInfo::scan_dir(const QString &path)
     countTextBytes = 0;
     countTextFiles = 0;
     countTextFilesSeen = 0;
+    countSkippedNames = 0;
 
     if (atomicRefresh.exchange(false) && !path.isEmpty())
         cacheDir.deleteEntry(path);
@@ -181,6 +186,7 @@ void XDirInfo::scan_dir(const QString &path)
         countFiles = static_cast<std::uint32_t>(arFile.size());
         countDirs = cached.countDirs;
         countBytes = cached.countBytes;
+        countSkippedNames = cached.countSkippedNames;
         logDebug("XDirInfo::scan_dir, <<<$>>> from cache", path);
         return;
     }
@@ -203,6 +209,7 @@ void XDirInfo::scan_dir(const QString &path)
         listing.sizes = m_sizes;
         listing.countDirs = countDirs;
         listing.countBytes = countBytes;
+        listing.countSkippedNames = countSkippedNames;
         cacheDir.putListing(path, hiddenFiles, listing);
     }
 }
@@ -212,78 +219,125 @@ void XDirInfo::recursiveDirLoop(const QString &directory, bool recursive)
     listFolder(directory, QFile::encodeName(directory), recursive);
 }
 
+namespace {
+
+// An open folder that deeper folders are opened relative to, closed when the
+// last folder waiting below it has been listed.
+struct Anchor
+{
+    explicit Anchor(int descriptor) : fd(descriptor) {}
+    ~Anchor() { ::close(fd); }
+    Anchor(const Anchor &) = delete;
+    Anchor &operator=(const Anchor &) = delete;
+    int fd;
+};
+
+// A folder path relative to its anchor stays well below PATH_MAX: a longer
+// one is opened from a new anchor at its parent. So a tree of any depth is
+// walked while a few descriptors are open (one per this many path bytes).
+constexpr int kRelativeLimit = PATH_MAX / 2;
+
+} // namespace
+
 bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bool recursive)
 {
-    // One descriptor at a time: the folder is read and its entries examined
-    // first, and it is closed before its sub-folders are listed, so deep trees
-    // cannot run out of descriptors. Files of a folder therefore come before
-    // the content of its sub-folders.
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    QString prefix = directory;
-    QByteArray nativePrefix = native;
-    if (!prefix.endsWith(QLatin1Char('/')))
-        prefix += QLatin1Char('/');
-    if (!nativePrefix.endsWith('/'))
-        nativePrefix += '/';
-
-    struct SubFolder
+    // Folders are listed depth first in the order the file system gives
+    // them: a folder's files, then each of its sub-folders with all below
+    // it. A folder is read and closed before its sub-folders are listed.
+    struct Pending
     {
+        std::shared_ptr<Anchor> anchor; // null: relative to the working folder
+        QByteArray relative;
         QString path;
-        QByteArray native;
         std::int64_t size;
     };
-    std::vector<SubFolder> subFolders;
+    std::vector<Pending> pending;
+    std::vector<Pending> subFolders;
+    bool first = true;
+    bool rootOpened = false;
+    pending.push_back(Pending{nullptr, native, directory, 0});
 
-    while (const struct dirent *entry = ::readdir(dir)) {
+    while (!pending.empty()) {
+        Pending folder = std::move(pending.back());
+        pending.pop_back();
         if (atomicStop.load(std::memory_order_relaxed))
             break;
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        if (name[0] == '.' && !hiddenFiles)
-            continue;
-        const std::size_t length = std::strlen(name);
-        if (!isValidUtf8(name, length)) {
-            logWarn("XDirInfo::recursiveDirLoop, skipped an entry of <<<$>>> whose name is not valid UTF-8", directory);
+        if (!first) {
+            countBytes += folder.size;
+            countDirs += 1;
+        }
+        const int fd = ::openat(folder.anchor ? folder.anchor->fd : AT_FDCWD, folder.relative.constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool isRoot = first;
+        first = false;
+        if (fd < 0)
+            continue; // an unreadable sub-folder lists as empty
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
             continue;
         }
-        struct stat st;
-        if (::fstatat(fd, name, &st, 0) != 0)
-            continue; // a dangling link, or gone meanwhile: not a file we could read
-        if (S_ISDIR(st.st_mode) && recursive) {
-            if (!m_visited.emplace(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)).second) {
-                logDebug("XDirInfo::recursiveDirLoop, <<<$>>> was entered before, not again",
-                         prefix + QFile::decodeName(QByteArray::fromRawData(name, static_cast<int>(length))));
+        rootOpened = rootOpened || isRoot;
+        QString prefix = folder.path;
+        QByteArray relativePrefix = folder.relative;
+        if (!prefix.endsWith(QLatin1Char('/')))
+            prefix += QLatin1Char('/');
+        if (!relativePrefix.endsWith('/'))
+            relativePrefix += '/';
+
+        subFolders.clear();
+        while (const struct dirent *entry = ::readdir(dir)) {
+            if (atomicStop.load(std::memory_order_relaxed))
+                break;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (name[0] == '.' && !hiddenFiles)
+                continue;
+            const std::size_t length = std::strlen(name);
+            if (!isValidUtf8(name, length)) {
+                countSkippedNames += 1;
+                logWarn("XDirInfo::recursiveDirLoop, skipped an entry of <<<$>>> whose name is not valid UTF-8",
+                        folder.path);
                 continue;
             }
-            subFolders.push_back(SubFolder{joinPath(prefix, name, length),
-                                           nativePrefix + QByteArray(name, static_cast<int>(length)),
-                                           static_cast<std::int64_t>(st.st_size)});
-        } else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-            countFiles += 1;
-            countBytes += static_cast<std::int64_t>(st.st_size);
-            arFile.emplace_back(joinPath(prefix, name, length));
-            m_sizes.push_back(static_cast<std::int64_t>(st.st_size));
+            struct stat st;
+            if (::fstatat(fd, name, &st, 0) != 0)
+                continue; // a dangling link, or gone meanwhile: not a file we could read
+            if (S_ISDIR(st.st_mode) && recursive) {
+                if (!m_visited.emplace(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino))
+                         .second) {
+                    logDebug("XDirInfo::recursiveDirLoop, <<<$>>> was entered before, not again",
+                             prefix + QFile::decodeName(QByteArray::fromRawData(name, static_cast<int>(length))));
+                    continue;
+                }
+                subFolders.push_back(Pending{folder.anchor, relativePrefix + QByteArray(name, static_cast<int>(length)),
+                                             joinPath(prefix, name, length), static_cast<std::int64_t>(st.st_size)});
+            } else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+                countFiles += 1;
+                countBytes += static_cast<std::int64_t>(st.st_size);
+                arFile.emplace_back(joinPath(prefix, name, length));
+                m_sizes.push_back(static_cast<std::int64_t>(st.st_size));
+            }
+            // fifos, sockets and devices are not files a search can read
         }
-        // fifos, sockets and devices are not files a search can read
-    }
-    ::closedir(dir);
 
-    for (const SubFolder &sub : subFolders) {
-        if (atomicStop.load(std::memory_order_relaxed))
-            break;
-        countBytes += sub.size;
-        countDirs += 1;
-        listFolder(sub.path, sub.native, true); // an unreadable sub-folder lists as empty
+        if (!subFolders.empty() && relativePrefix.size() + NAME_MAX >= kRelativeLimit) {
+            // Deep enough: the sub-folders are opened from this folder itself.
+            const int anchorFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            if (anchorFd >= 0) {
+                auto anchor = std::make_shared<Anchor>(anchorFd);
+                for (Pending &sub : subFolders) {
+                    sub.anchor = anchor;
+                    sub.relative = sub.relative.mid(relativePrefix.size());
+                }
+            }
+        }
+        ::closedir(dir);
+        for (auto it = subFolders.rbegin(); it != subFolders.rend(); ++it)
+            pending.push_back(std::move(*it));
     }
-    return true;
+    return rootOpened;
 }
 
 void XDirInfo::setupTextFiles()
@@ -357,10 +411,13 @@ std::vector<QFileInfo> XDirInfo::get_flat_directory_info(const QString &path)
 
 QString XDirInfo::toString() const
 {
-    return xformat("dirs:$, files:$, bytes:$, text files:$, text bytes:$", format1000(countDirs.load()),
-                   format1000(countFiles.load()), formatBytes(static_cast<double>(countBytes.load())),
-                   format1000(static_cast<std::int64_t>(ar_text_files.size())),
-                   formatBytes(static_cast<double>(countTextBytes.load())));
+    QString text = xformat("dirs:$, files:$, bytes:$, text files:$, text bytes:$", format1000(countDirs.load()),
+                           format1000(countFiles.load()), formatBytes(static_cast<double>(countBytes.load())),
+                           format1000(static_cast<std::int64_t>(ar_text_files.size())),
+                           formatBytes(static_cast<double>(countTextBytes.load())));
+    if (countSkippedNames.load() > 0)
+        text += xformat(", names skipped (not UTF-8):$", format1000(countSkippedNames.load()));
+    return text;
 }
 
 void XDirInfo::show_files(std::uint32_t indent) const

@@ -12,6 +12,7 @@ XFindStats &XFindStats::operator=(const XFindStats &other)
         bytes.store(other.bytes.load());
         hits.store(other.hits.load());
         files.store(other.files.load());
+        unreadable.store(other.unreadable.load());
     }
     return *this;
 }
@@ -23,6 +24,7 @@ void XFindStats::reset()
     bytes = 0;
     hits = 0;
     files = 0;
+    unreadable = 0;
 }
 
 QString XFindStats::toString() const
@@ -33,6 +35,8 @@ QString XFindStats::toString() const
     s += QStringLiteral("lines :") + format1000(lines.load()) + QStringLiteral(", ");
     s += QStringLiteral("bytes :") + formatBytes(static_cast<double>(bytes.load())) + QStringLiteral(", ");
     s += QStringLiteral("hits :") + format1000(hits.load());
+    if (unreadable.load() > 0)
+        s += QStringLiteral(", unreadable :") + format1000(unreadable.load());
     return s;
 }
 

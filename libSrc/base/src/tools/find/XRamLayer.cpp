@@ -29,7 +29,9 @@ XRamLayer::XRamLayer(XRamLayer &&other) noexcept
       arMarkRam(std::move(other.arMarkRam)),
       idLayer(other.idLayer),
       enabled(other.enabled),
-      binaryFile(other.binaryFile)
+      binaryFile(other.binaryFile),
+      faulted(other.faulted),
+      partial(other.partial)
 {
     other.arMarkRam.clear();
 }
@@ -43,6 +45,8 @@ XRamLayer &XRamLayer::operator=(XRamLayer &&other) noexcept
         idLayer = other.idLayer;
         enabled = other.enabled;
         binaryFile = other.binaryFile;
+        faulted = other.faulted;
+        partial = other.partial;
     }
     return *this;
 }

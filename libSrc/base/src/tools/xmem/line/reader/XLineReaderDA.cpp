@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,19 +247,60 @@ void XLineReaderDA::releaseFile()
 // thousands of small files.
 static constexpr std::uint64_t kReadWholeLimit = std::uint64_t(8) << 20;
 
-bool XLineReaderDA::readSmallFile(const QString &name)
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// A path longer than the system takes in one call (a file deep in a tree) is
+// opened folder by folder, a stretch of names at a time, holding at most two
+// descriptors.
+int openLongPath(const QByteArray &native)
 {
-    const QByteArray native = QFile::encodeName(name);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
-        || std::uint64_t(st.st_size) > kReadWholeLimit) {
-        ::close(fd);
-        return false;
+    constexpr int kStretch = PATH_MAX / 2;
+    int at = native.startsWith('/') ? 1 : 0;
+    int dirFd = ::open(at == 1 ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return -1;
+    const int lastSlash = native.lastIndexOf('/');
+    while (at < lastSlash) {
+        // The longest run of whole names that fits, at least one name.
+        int end = native.indexOf('/', at);
+        for (int slash = end; slash >= 0 && slash <= lastSlash && slash - at <= kStretch;
+             slash = native.indexOf('/', slash + 1))
+            end = slash;
+        if (end > at) {
+            const int next = ::openat(dirFd, native.mid(at, end - at).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int saved = errno;
+            ::close(dirFd);
+            if (next < 0) {
+                errno = saved;
+                return -1;
+            }
+            dirFd = next;
+        }
+        at = end + 1;
     }
-    const std::uint64_t size = std::uint64_t(st.st_size);
+    const int fd = ::openat(dirFd, native.constData() + std::max(at, lastSlash + 1), kOpenFlags);
+    const int saved = errno;
+    ::close(dirFd);
+    errno = saved;
+    return fd;
+}
+
+// Opens without blocking: a path listed as a file may have become a FIFO or
+// a device since, and an open of those would wait for a writer or a line.
+int openForReading(const QByteArray &native)
+{
+    const int fd = ::open(native.constData(), kOpenFlags);
+    if (fd >= 0 || errno != ENAMETOOLONG)
+        return fd;
+    return openLongPath(native);
+}
+
+} // namespace
+
+bool XLineReaderDA::readWhole(int fd, std::uint64_t size)
+{
     fileBytes.reAlloc(size, -1);
     std::uint64_t done = 0;
     while (done < size) {
@@ -269,7 +311,6 @@ bool XLineReaderDA::readSmallFile(const QString &name)
             break;
         done += std::uint64_t(got);
     }
-    ::close(fd);
     if (done != size) {
         fileBytes = XMem();
         return false;
@@ -291,14 +332,46 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
     fromFile.store(true);
     longestLineCache.store(0);
     fileName = name;
-    if (readSmallFile(name)) {
+
+    const int fd = openForReading(QFile::encodeName(name));
+    if (fd < 0) {
+        logError("XLineReaderDA::open, problems mapping file <$> !", name);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        logError("XLineReaderDA::openFile, <$> is not a regular file, not read", name);
+        return false;
+    }
+    const std::uint64_t size = st.st_size > 0 ? std::uint64_t(st.st_size) : 0;
+    if (size == 0) {
+        ::close(fd);
+        return false;
+    }
+    if (size <= kReadWholeLimit) {
+        const bool read = readWhole(fd, size);
+        ::close(fd);
+        if (!read) {
+            logError("XLineReaderDA::open, problems reading file <$> !", name);
+            return false;
+        }
         if (!lineReader.setMemory(&fileBytes, maxLineLength)) {
             releaseFile();
             return false;
         }
     } else {
-        fileMapper.setFileName(name);
-        if (!fileMapper.mapReadOnly()) {
+        // The mapping is made of the very file checked above, through its
+        // descriptor: the path may meanwhile lead elsewhere, or be too long
+        // to open by name.
+        fileMapper.setFileName(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        bool mapped = fileMapper.mapReadOnly();
+        if (!mapped) {
+            fileMapper.setFileName(name);
+            mapped = fileMapper.mapReadOnly();
+        }
+        ::close(fd);
+        if (!mapped) {
             logError("XLineReaderDA::open, problems mapping file <$> !", name);
             return false;
         }
@@ -470,6 +543,20 @@ bool XLineReaderDA::copyOut(const XLineInfo &li, const char *what) const
         return false;
     }
     return true;
+}
+
+bool XLineReaderDA::readBytes(std::int64_t pos, std::uint64_t len, QByteArray &out) const
+{
+    out.clear();
+    if (len == 0)
+        return true;
+    if (pos < 0 || len > std::uint64_t(INT32_MAX) || !lineReader.isValidPos(std::uint64_t(pos))
+        || !lineReader.isValidPos(std::uint64_t(pos) + len - 1) || (fromFile.load() && !isFileOpen()))
+        return false;
+    out.resize(int(len));
+    char *dst = out.data();
+    const char *src = lineReader.pMem + pos;
+    return readData([&] { std::memcpy(dst, src, std::size_t(len)); });
 }
 
 QString XLineReaderDA::lineAt(const XLineInfo &li) const
