@@ -276,14 +276,15 @@ TEST_F(EvalCrossCheck, BinaryFilesAreSearchedAndFlagged)
 
 TEST_F(EvalCrossCheck, HitsPastTwoGiBKeepTheirOffsets)
 {
-    // A sparse file: a hole of 2 GiB + 100 bytes, then text.
+    // A sparse file: one line of 2 GiB + 100 bytes (a hole, then a term),
+    // then a short line.
     const QString file = path("big.bin");
     const std::int64_t at = (std::int64_t(1) << 31) + 100;
     {
         const int fd = ::open(QFile::encodeName(file).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
         ASSERT_GE(fd, 0);
-        const char tail[] = "\nfind me here\n";
-        ASSERT_EQ(::pwrite(fd, tail, sizeof(tail) - 1, at - 1), ssize_t(sizeof(tail) - 1));
+        const char tail[] = "deep needle\nfind me here\n";
+        ASSERT_EQ(::pwrite(fd, tail, sizeof(tail) - 1, at - 12), ssize_t(sizeof(tail) - 1));
         ::close(fd);
     }
     auto reader = open(file);
@@ -295,6 +296,14 @@ TEST_F(EvalCrossCheck, HitsPastTwoGiBKeepTheirOffsets)
     const qel::find::XRamLayer inFile = run(query("here", XContentFilter::File), *reader);
     ASSERT_EQ(inFile.size(), 1u);
     EXPECT_EQ(inFile.arMarkRam[0].start, at + 8);
+    // The term near the end of the long line, in both scopes.
+    for (auto scope : {XContentFilter::Paragraph, XContentFilter::File}) {
+        const qel::find::XRamLayer deep = run(query("needle", scope), *reader);
+        ASSERT_EQ(deep.size(), 1u) << int(scope);
+        EXPECT_EQ(deep.arMarkRam[0].start, at - 7);
+        EXPECT_EQ(deep.arMarkRam[0].end, at - 1);
+        EXPECT_TRUE(deep.isComplete());
+    }
 }
 
 } // namespace

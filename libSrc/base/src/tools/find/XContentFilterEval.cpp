@@ -734,6 +734,17 @@ private:
     std::int64_t end;
 };
 
+// Whether the text before byte `pos` ends with a sentence mark.
+bool endsSentence(const XLineReaderDA &reader, std::int64_t pos)
+{
+    QByteArray tail;
+    const std::int64_t from = std::max<std::int64_t>(0, pos - 3);
+    if (!reader.readBytes(from, std::uint64_t(pos - from), tail))
+        return false;
+    const QString text = QString::fromUtf8(tail);
+    return !text.isEmpty() && XDelimiter::sDelimAll_Sentence.contains(text.back());
+}
+
 bool ownedBy(const Windows &windows, std::size_t w, std::int64_t start)
 {
     return start >= windows.from(w) && (start < windows.to(w) || (windows.isLast(w) && start == windows.to(w)));
@@ -952,18 +963,24 @@ XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
         [&](const PhysicalLine &p, const Windows &windows) {
             if (sentences) {
                 // Sentences are cut per window; one that runs across a
-                // window's end is searched as two.
+                // window's end is searched as two, and then the file is
+                // not fully searched.
                 for (std::size_t w = 0; w < windows.count(); ++w) {
                     const std::int64_t a = windows.from(w);
-                    if (!units.load(a, windows.to(w) - a))
-                        return false;
-                    const QString &text = units.text();
-                    if (!windows.isLast(w) && !text.isEmpty() && !XDelimiter::sDelimAll_Sentence.contains(text.back()))
+                    const std::int64_t b = windows.to(w);
+                    if (!windows.isLast(w) && !endsSentence(reader, b))
                         result.partial = true;
-                    if (!forEachSentence(unitRecord(a, windows.to(w) - a, 0), units.view(), evaluate))
+                    if (skipUnits && !skipper.anyIn(a, b)) {
+                        if (skipper.exhausted(a))
+                            break;
+                        continue;
+                    }
+                    if (!units.load(a, b - a))
+                        return false;
+                    if (!forEachSentence(unitRecord(a, b - a, 0), units.view(), evaluate))
                         return false;
                 }
-                return true;
+                return !reader.isFaulted();
             }
             // A term's marks are those a single pass would give: every window
             // that may hold a hit is searched, each hit kept by its window.
