@@ -200,6 +200,14 @@ TEST_F(DirInfoFixture, NamesThatAreNotUtf8AreSkippedAndLogged)
               (std::set<QString>{"a.txt", "sub/b.log", "sub/deeper/c.TXT", QString::fromUtf8("good\xef\xbf\xbd.txt")}));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
                         QStringLiteral("XDirInfo::recursiveDirLoop, skipped an entry of <<<%1>>> whose name is not valid UTF-8").arg(root)));
+    // Counted for the result summary, also when the listing comes from the cache.
+    EXPECT_EQ(scanner.countSkippedNames.load(), 1u);
+    EXPECT_TRUE(scanner.toString().endsWith(", names skipped (not UTF-8):1"));
+    XDirInfo again;
+    again.scan_dir(root);
+    EXPECT_EQ(again.countSkippedNames.load(), 1u);
+    EXPECT_EQ(XDirInfo(again).countSkippedNames.load(), 1u);
+    ::unlink(bad.constData()); // the temporary folder's removal goes by Qt names
 }
 
 TEST_F(DirInfoFixture, StopFromAnotherThreadEndsTheWalkAndCachesNothing)
@@ -466,6 +474,10 @@ TEST(XFindStatsApi, CountersAndText)
     qel::XFindStats assigned;
     assigned = copy;
     EXPECT_EQ(assigned.bytes.load(), 2500000);
+    // Files not read to the end are shown once there are any.
+    assigned.unreadable = 3;
+    EXPECT_TRUE(assigned.toString().endsWith(", hits :1.234, unreadable :3"));
+    EXPECT_EQ(qel::XFindStats(assigned).unreadable.load(), 3);
 }
 
 TEST(HashFunctors, FileInfoHashIgnoresCase)

@@ -7,7 +7,6 @@
 #include "kit/TempDir.h"
 
 #include "qel/XDirInfo.h"
-#include "qel/XFindStats.h"
 
 #include <QFile>
 
@@ -68,12 +67,6 @@ TEST_F(UnreadableFiles, FileTruncatedWhileMappedGivesAFaultedEmptyLayer)
         EXPECT_FALSE(layer.isComplete());
         EXPECT_EQ(log.count("became unreadable while it was searched"), 1) << c.query << " " << int(c.scope);
     }
-
-    qel::XFindStats stats;
-    stats.unreadable += 1;
-    EXPECT_TRUE(stats.toString().endsWith(", unreadable :1"));
-    stats.reset();
-    EXPECT_EQ(stats.toString().indexOf("unreadable"), -1); // a clean search reads as before
 }
 
 // Runs openFile on another thread; a call that blocks fails the test after a
