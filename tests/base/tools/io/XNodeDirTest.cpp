@@ -398,4 +398,25 @@ TEST_F(DirTree, ShowLines)
     EXPECT_EQ(got, want);
 }
 
+// A factory that makes no folders.
+class NullCreator : public qel::XDirFileCreator
+{
+public:
+    XNodeDir *createNodeDir(const QString &) override { return nullptr; }
+};
+
+TEST(DirTreeFatal, FactoryWithoutNodeEndsTheProcess)
+{
+    if (kit::isChild()) {
+        NullCreator creator;
+        qel::XDirScanParameter parameter;
+        parameter.creator = &creator;
+        delete XNodeDir::scanDir(QDir::tempPath(), parameter);
+        return;
+    }
+    const kit::ChildResult result = kit::runSelf("DirTreeFatal.FactoryWithoutNodeEndsTheProcess");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains("nullptr:nDir == NULL\n")) << result.out.constData();
+}
+
 } // namespace

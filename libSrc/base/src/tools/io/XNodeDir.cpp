@@ -59,7 +59,8 @@ void Scan::list(XNodeDir *node, const QString &path, std::int32_t depth)
         if (entry.isDir()) {
             dirs += 1;
             XNodeDir *dir = creator->createNodeDir(entry.fileName());
-            QEL_CHECK_NULL(dir);
+            if (!dir)
+                nullPointerHandling(__FILE__, __LINE__, "nDir == NULL");
             const QString dirPath = entry.absoluteFilePath();
             dir->setPath(dirPath);
             if (!node->addNode(dir, false)) {
@@ -78,7 +79,8 @@ void Scan::list(XNodeDir *node, const QString &path, std::int32_t depth)
             continue;
         files += 1;
         XNodeFile *file = creator->createNodeFile(entry.fileName());
-        QEL_CHECK_NULL(file);
+        if (!file)
+            nullPointerHandling(__FILE__, __LINE__, "nFile == NULL");
         file->setPath(entry.absoluteFilePath());
         file->setULong(QStringLiteral("size"), quint64(entry.size()));
         if (!node->addNode(file, false))
