@@ -13,9 +13,12 @@
 
 #include <cstdint>
 
+class QTextStream;
+
 namespace qel {
 
 class XTree;
+class XTypeSupporter;
 
 class BASE_EXPORT XObject
 {
@@ -40,6 +43,14 @@ public:
     virtual QString keyOf(const XObject *child) const;
     // "/key/key..." from the root down to this object; empty for a root.
     virtual QString path() const;
+    // The text listing of the object: DEBUG log lines at the indentation, or
+    // lines into a stream. The label is the object's key (may be empty),
+    // throughLink marks an object reached through a link, an index of 0 or
+    // more is tagged "[007] ". Here one line "XObject".
+    virtual void show(const XTypeSupporter &supporter, unsigned indent, const QString &label, bool throughLink,
+                      int index) const;
+    virtual void toStream(QTextStream &stream, const XTypeSupporter &supporter, unsigned indent,
+                          const QString &label, bool throughLink, int index) const;
 
     void _swapObject(XObject &other);
 

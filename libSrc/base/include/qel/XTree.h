@@ -28,6 +28,7 @@
 namespace qel {
 
 class XDataStream;
+class XTypeSupporter;
 
 class BASE_EXPORT XTree : public XObject
 {
@@ -108,6 +109,21 @@ public:
     void setFilename(const QString &name) { m_filename = name; }
 
     XTree_View treeView();
+
+    // Text forms. toString: the type, the number of nested trees and the
+    // simple entries; toStringExtended: every entry as {key: 'text'}.
+    QString toString(const XTypeSupporter &supporter) const;
+    QString toStringExtended(const XTypeSupporter &supporter) const;
+    // Lists the tree and, indented, its nested trees, link targets and
+    // arrays. A link to a tree that is being listed already (an ancestor,
+    // or a tree further up this listing) shows its url instead, so cycles end.
+    void show(const XTypeSupporter &supporter, unsigned indent, const QString &label, bool throughLink,
+              int index) const override;
+    // As show, into a stream, without following links.
+    void toStream(QTextStream &stream, const XTypeSupporter &supporter, unsigned indent, const QString &label,
+                  bool throughLink, int index) const override;
+    // Logs the url or the missing target of every link below the tree.
+    void showLinks(unsigned indent);
     Map &getMap() { return m_map; }
     const Map &getMap() const { return m_map; }
 
@@ -164,6 +180,10 @@ private:
     void collect(std::vector<T *> &out, bool recursive, bool includeArrayElements);
     XObject *resolveLast(XObject *current, const QString &key, bool &handled);
     static void logTyped(int which, const QString &type, const QString &key, const QString &extra);
+    // The first line of show and toStream.
+    QString headLine(const XTypeSupporter &supporter, const QString &label, bool throughLink, int index) const;
+    QString typeHead() const;
+    QString entryList(const XTypeSupporter &supporter) const;
 
     Map m_map;
     QString m_filename;

@@ -18,6 +18,7 @@
 namespace qel {
 
 class XTree;
+class XTypeSupporter;
 
 class BASE_EXPORT XTreeArray : public XObject
 {
@@ -85,6 +86,21 @@ public:
     XObject *objectByKey(const QString &key) override;
     QString keyOf(const XObject *pChild) const override;
     XTree *getTree(const QString &key) override;
+    // Text forms. showTrees and toStreamTrees list the first count element
+    // trees (no more than the array holds).
+    QString toString(const XTypeSupporter &supporter) const;
+    QString toStringExtended(const XTypeSupporter &supporter) const;
+    // One line at indentation 0, whatever the arguments.
+    void show(const XTypeSupporter &supporter, unsigned indent, const QString &label, bool throughLink,
+              int index) const override;
+    void showExtended(unsigned indent, const QString &key, const XTypeSupporter &supporter) const;
+    void showExtended(unsigned indent, const XTypeSupporter &supporter) const;
+    void showTrees(unsigned indent, const QString &key, std::uint64_t count, const XTypeSupporter &supporter) const;
+    void toStreamTrees(QTextStream &stream, unsigned indent, const QString &key, std::uint64_t count,
+                       const XTypeSupporter &supporter) const;
+    void toStream_Extended(QTextStream &stream, unsigned indent, const QString &key,
+                           const XTypeSupporter &supporter) const;
+
     // Frees the block and forgets it; the count stays.
     void _deleteContents();
 

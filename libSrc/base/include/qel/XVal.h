@@ -119,6 +119,14 @@ public:
     // "SIMPLE", "TREE", "ARRAY", "LINK" or "UNKNOWN-CATEGORY".
     static QString categoryToString(std::uint8_t category);
 
+    // "type, text": the supporter's text of a simple value or an array;
+    // "pVal == nullptr" without data.
+    QString toStringExtended(const XTypeSupporter &supporter) const;
+    // The same with the standard supporter.
+    QString toString() const;
+    // Lists a tree or an array value as log lines; other values list nothing.
+    void showExtended(unsigned indent, const XTypeSupporter &supporter) const;
+
 private:
     template <typename U>
     static constexpr std::uint8_t categoryOf()

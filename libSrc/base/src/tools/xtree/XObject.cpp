@@ -1,10 +1,12 @@
 #include "qel/XObject.h"
 
 #include "qel/Logger.h"
+#include "qel/StringTools.h"
 #include "qel/XError.h"
 #include "qel/XTypeName.h"
 
 #include <QStringList>
+#include <QTextStream>
 
 #include <utility>
 
@@ -90,6 +92,17 @@ bool XObject::hasSameRoot(const XObject *pOther) const
         return true;
     }
     return rootObject() == pOther->rootObject();
+}
+
+void XObject::show(const XTypeSupporter &, unsigned indent, const QString &, bool, int) const
+{
+    logDebugIndented(indent, "$", str_XObject);
+}
+
+void XObject::toStream(QTextStream &stream, const XTypeSupporter &, unsigned indent, const QString &, bool,
+                       int) const
+{
+    stream << xspace(indent) << str_XObject << '\n';
 }
 
 } // namespace qel

@@ -1,11 +1,18 @@
 #include "qel/XTree.h"
 
 #include "qel/Logger.h"
+#include "qel/NumberTexts.h"
+#include "qel/StringTools.h"
 #include "qel/XDataStream.h"
 #include "qel/XError.h"
 #include "qel/XTypeSupporter.h"
 
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace qel {
 
@@ -364,6 +371,172 @@ bool XTree::readFromStream(XDataStream &stream)
     if (!ok)
         clear();
     return ok;
+}
+
+namespace {
+
+// The trees whose show is running on this thread, outermost first.
+thread_local std::vector<const XObject *> showChain;
+
+struct ShowChainEntry
+{
+    explicit ShowChainEntry(const XObject *tree) { showChain.push_back(tree); }
+    ~ShowChainEntry() { showChain.pop_back(); }
+    ShowChainEntry(const ShowChainEntry &) = delete;
+    ShowChainEntry &operator=(const ShowChainEntry &) = delete;
+};
+
+// True when following a link of `holder` to `target` would list a tree that
+// is being listed already: the holder itself, one of its ancestors, or a tree
+// further up the running listing.
+bool isListedAlready(const XObject *target, const XObject *holder)
+{
+    for (const XObject *o = holder; o; o = o->parent())
+        if (o == target)
+            return true;
+    return std::find(showChain.begin(), showChain.end(), target) != showChain.end();
+}
+
+QString indexTag(int index) { return index >= 0 ? prf("[%03d] ", index) : QString(); }
+
+// Shows a link's target, or its url where following it would list a tree again.
+void showLinkTarget(const XLink &link, const XObject *holder, const XTypeSupporter &supporter, unsigned indent,
+                    const QString &key, int index)
+{
+    const XObject *target = link.object();
+    if (!isListedAlready(target, holder)) {
+        target->show(supporter, indent, key, true, index);
+        return;
+    }
+    const QString label = key.isEmpty() ? QString() : key + QLatin1Char(' ');
+    logDebugIndented(indent, "$$-> XLink '$'", label, indexTag(index), link.url());
+}
+
+} // namespace
+
+QString XTree::typeHead() const
+{
+    const QString type = getTypeAsString();
+    return type == str_XTree ? type : type + QStringLiteral("(XTree)");
+}
+
+QString XTree::entryList(const XTypeSupporter &supporter) const
+{
+    QStringList entries;
+    for (const auto &entry : m_map) {
+        const std::uint8_t category = entry.second.getCategory();
+        if (category != TREE && category != ARRAY && category != LINK)
+            entries.append(QLatin1Char('{') + entry.first + QLatin1Char(':') + entry.second.toStringExtended(supporter)
+                           + QLatin1Char('}'));
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+QString XTree::headLine(const XTypeSupporter &supporter, const QString &label, bool throughLink, int index) const
+{
+    QString line = label.isEmpty() ? QString() : label + QLatin1Char(' ');
+    line += indexTag(index);
+    line += throughLink ? QStringLiteral("->") : QStringLiteral("+");
+    line += QLatin1Char(' ') + typeHead() + entryList(supporter);
+    return line;
+}
+
+QString XTree::toString(const XTypeSupporter &supporter) const
+{
+    QString text = typeHead();
+    int subTrees = 0;
+    bool simples = false;
+    for (const auto &entry : m_map) {
+        const std::uint8_t category = entry.second.getCategory();
+        if (category == TREE)
+            ++subTrees;
+        else if (category != ARRAY && category != LINK)
+            simples = true;
+    }
+    if (subTrees > 0)
+        text += xformat("(SubTrees:$)", subTrees);
+    if (simples)
+        text += QStringLiteral(", ") + entryList(supporter);
+    return text;
+}
+
+QString XTree::toStringExtended(const XTypeSupporter &supporter) const
+{
+    QString text;
+    for (const auto &entry : m_map) {
+        const XVal &value = entry.second;
+        const XTree *nested = supporter.isTreeType(value.getType()) ? value.getPointer<XTree>() : nullptr;
+        const QString valueText =
+            nested ? nested->toString(XTypeSupporter::basicTypes()) : value.toStringExtended(supporter);
+        text += QLatin1Char('{') + entry.first + QStringLiteral(": '") + valueText + QStringLiteral("'} ");
+    }
+    return text;
+}
+
+void XTree::show(const XTypeSupporter &supporter, unsigned indent, const QString &label, bool throughLink,
+                 int index) const
+{
+    const ShowChainEntry listing(this);
+    logDebugIndented(indent, "$", headLine(supporter, label, throughLink, index));
+    for (const auto &entry : m_map) {
+        if (const XTree *tree = entry.second.isTree() ? entry.second.getPointer<XTree>() : nullptr)
+            tree->show(supporter, indent + 4, entry.first, false, -1);
+    }
+    for (const auto &entry : m_map) {
+        const XLink *link = entry.second.isLink() ? entry.second.getPointer<XLink>() : nullptr;
+        if (link && link->object())
+            showLinkTarget(*link, this, supporter, indent + 4, entry.first, -1);
+    }
+    for (const auto &entry : m_map) {
+        const XTreeArray *array = entry.second.isArray() ? entry.second.getPointer<XTreeArray>() : nullptr;
+        if (!array)
+            continue;
+        if (supporter.isTreeType(array->type())) {
+            array->showTrees(indent + 4, entry.first, array->size(), supporter);
+        } else if (array->isCategoryLink()) {
+            logDebugIndented(indent + 4, "$ [$] XLinks =>>>", entry.first, array->size());
+            for (std::uint64_t i = 0; array->getArray() && i < array->size(); ++i) {
+                const auto *link = dynamic_cast<const XLink *>(array->elementObject(i));
+                if (link && link->object())
+                    showLinkTarget(*link, this, supporter, indent + 8, entry.first, int(i));
+            }
+        } else {
+            array->showExtended(indent + 4, entry.first, supporter);
+        }
+    }
+}
+
+void XTree::toStream(QTextStream &stream, const XTypeSupporter &supporter, unsigned indent, const QString &label,
+                     bool throughLink, int index) const
+{
+    stream << xspace(indent) << headLine(supporter, label, throughLink, index) << '\n';
+    for (const auto &entry : m_map) {
+        if (const XTree *tree = entry.second.isTree() ? entry.second.getPointer<XTree>() : nullptr)
+            tree->toStream(stream, supporter, indent + 4, entry.first, false, -1);
+    }
+    for (const auto &entry : m_map) {
+        const XTreeArray *array = entry.second.isArray() ? entry.second.getPointer<XTreeArray>() : nullptr;
+        if (!array)
+            continue;
+        if (supporter.isTreeType(array->type()))
+            array->toStreamTrees(stream, indent + 4, entry.first, array->size(), supporter);
+        else if (array->isCategoryLink())
+            stream << xspace(indent + 4) << entry.first << " [" << array->size() << "] XLinks =>>>\n";
+        else
+            array->toStream_Extended(stream, indent + 4, entry.first, supporter);
+    }
+}
+
+void XTree::showLinks(unsigned indent)
+{
+    const std::vector<XLink *> links = get_by_type_impl<XLink>(true, true, true);
+    logDebugIndented(indent, "XTree::showLinks, link's:$", links.size());
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (const XObject *target = links[i]->object())
+            logDebugIndented(indent + 4, "XTree::showLinks, ln[$], path: '$'", i, target->path());
+        else
+            logDebugIndented(indent + 4, "XTree::showLinks, ln[$], object() == nullptr!", i);
+    }
 }
 
 } // namespace qel

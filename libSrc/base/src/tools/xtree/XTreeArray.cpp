@@ -1,8 +1,16 @@
 #include "qel/XTreeArray.h"
 
 #include "qel/Logger.h"
+#include "qel/NumberTexts.h"
+#include "qel/StringTools.h"
 #include "qel/XError.h"
 #include "qel/XTree.h"
+#include "qel/XTypeSupporter.h"
+#include "qel/XVal.h"
+
+#include <QTextStream>
+
+#include <algorithm>
 
 namespace qel {
 
@@ -139,6 +147,58 @@ void XTreeArray::logWrongType(const QString &have, const QString &want)
 void XTreeArray::logOutOfRange(std::uint64_t index, std::uint64_t count)
 {
     logError("XTreeArray::getPointerAt, out of range,  index:$, size():$", index, count);
+}
+
+QString XTreeArray::toString(const XTypeSupporter &) const
+{
+    return xformat("XTreeArray<$>, category:$, elements:$", m_type, XVal::categoryToString(m_category), m_count);
+}
+
+QString XTreeArray::toStringExtended(const XTypeSupporter &) const { return xformat("$ [$]", m_type, m_count); }
+
+void XTreeArray::show(const XTypeSupporter &, unsigned, const QString &, bool, int) const
+{
+    logDebugIndented(0, "XTreeArray, type:<$>, size:$", m_type, m_count);
+}
+
+void XTreeArray::showExtended(unsigned indent, const QString &key, const XTypeSupporter &supporter) const
+{
+    logDebugIndented(indent, "$: $ [$], $", key, m_type, format1000(std::int64_t(m_count)), supporter.toString(*this));
+}
+
+void XTreeArray::showExtended(unsigned indent, const XTypeSupporter &supporter) const
+{
+    logDebugIndented(indent, "$ [$], $", m_type, format1000(std::int64_t(m_count)), supporter.toString(*this));
+}
+
+void XTreeArray::showTrees(unsigned indent, const QString &key, std::uint64_t count,
+                           const XTypeSupporter &supporter) const
+{
+    logDebugIndented(indent, "$: array of $ [$]", key, m_type, format1000(std::int64_t(count)));
+    // A count above the array's own lists what the array holds.
+    const std::uint64_t n = std::min(count, m_array ? m_count : 0);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (const XObject *element = elementObject(i))
+            element->show(supporter, indent + 4, QString(), false, int(i));
+    }
+}
+
+void XTreeArray::toStreamTrees(QTextStream &stream, unsigned indent, const QString &key, std::uint64_t count,
+                               const XTypeSupporter &supporter) const
+{
+    stream << xspace(indent) << key << ": array of " << m_type << " [" << format1000(std::int64_t(count)) << "]\n";
+    const std::uint64_t n = std::min(count, m_array ? m_count : 0);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        if (const XObject *element = elementObject(i))
+            element->toStream(stream, supporter, indent + 4, QString(), false, int(i));
+    }
+}
+
+void XTreeArray::toStream_Extended(QTextStream &stream, unsigned indent, const QString &key,
+                                   const XTypeSupporter &supporter) const
+{
+    stream << xspace(indent) << key << ": " << m_type << " [" << format1000(std::int64_t(m_count)) << "], "
+           << supporter.toString(*this) << '\n';
 }
 
 } // namespace qel

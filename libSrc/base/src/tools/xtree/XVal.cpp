@@ -2,6 +2,8 @@
 
 #include "qel/Logger.h"
 #include "qel/XError.h"
+#include "qel/XTree.h"
+#include "qel/XTypeSupporter.h"
 
 #include <cstring>
 
@@ -116,6 +118,40 @@ QString XVal::categoryToString(std::uint8_t category)
     default:
         return QStringLiteral("UNKNOWN-CATEGORY");
     }
+}
+
+QString XVal::toStringExtended(const XTypeSupporter &supporter) const
+{
+    if (!m_data)
+        return QStringLiteral("pVal == nullptr");
+    QString text = m_type + QStringLiteral(", ");
+    switch (m_category) {
+    case XObject::ARRAY:
+        return text + supporter.arrayAsString(*static_cast<const XTreeArray *>(object()));
+    case XObject::TREE:
+        return text + QStringLiteral("XTREE?");
+    case XObject::SIMPLE: {
+        const QString value = supporter.val_simpleType_as_String(*this);
+        if (value.isEmpty())
+            return text + xformat("XTypeSupporter@$<$> not supported!", supporter.getName(), m_type);
+        return text + value;
+    }
+    default:
+        logError("XVal::toStringExtended - wrong place her, category:$", int(m_category));
+        return text;
+    }
+}
+
+QString XVal::toString() const { return toStringExtended(XTypeSupporter::basicTypes()); }
+
+void XVal::showExtended(unsigned indent, const XTypeSupporter &supporter) const
+{
+    if (!m_data)
+        return;
+    if (m_category == XObject::TREE)
+        static_cast<const XTree *>(object())->show(supporter, indent, QString(), false, -1);
+    else if (m_category == XObject::ARRAY)
+        static_cast<const XTreeArray *>(object())->showExtended(indent + 4, supporter);
 }
 
 } // namespace qel
