@@ -1,0 +1,52 @@
+#pragma once
+
+#include "qel/BaseExport.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace qel {
+
+// A text file written through a C stream (LF line ends). The object owns its
+// stream: it moves, never copies, and closes the stream when it goes. Writes
+// report failure by false (an object without a stream logs an ERROR line);
+// each write is flushed, so a full disk shows in its result.
+class BASE_EXPORT XFile
+{
+public:
+    enum MODE : std::uint32_t {
+        MODE_NONE = 0,
+        // Creates or truncates the file; the only mode that opens anything.
+        MODE_WRITE_TEXT = 2,
+    };
+
+    XFile(const QString &name, MODE mode);
+    virtual ~XFile();
+
+    XFile(XFile &&other) noexcept;
+    XFile &operator=(XFile &&other) noexcept;
+    XFile(const XFile &) = delete;
+    XFile &operator=(const XFile &) = delete;
+
+    bool is_valid() const { return fp != nullptr; }
+    explicit operator bool() const { return is_valid(); }
+    const QString &name() const { return fileName; }
+    MODE getMode() const { return mode; }
+
+    // The text's UTF-8 bytes, then a line feed when asked.
+    bool write(const QString &text, bool lineEnd);
+    // A null pointer ends the process (a caller's fault, not a file's).
+    bool write_cstring(const char *pData);
+
+private:
+    bool checkStream(const char *where) const;
+    void close();
+
+    std::FILE *fp = nullptr;
+    QString fileName;
+    MODE mode = MODE_NONE;
+};
+
+} // namespace qel

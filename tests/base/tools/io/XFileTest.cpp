@@ -1,0 +1,110 @@
+#include "qel/XFile.h"
+
+#include "kit/ChildProcess.h"
+#include "kit/LogCapture.h"
+#include "kit/TempDir.h"
+
+#include "PrintQString.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+using qel::XFile;
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+class XFileTest : public kit::TempDirTest
+{
+};
+
+TEST_F(XFileTest, WritesUtf8TextsAndCStrings)
+{
+    const QString name = path("out.txt");
+    {
+        XFile file(name, XFile::MODE_WRITE_TEXT);
+        ASSERT_TRUE(file.is_valid());
+        EXPECT_TRUE(file.write(QStringLiteral("Gr\u00fc\u00df \u4e2d"), false));
+        EXPECT_TRUE(file.write(QStringLiteral("x"), true));
+        EXPECT_TRUE(file.write_cstring(""));
+        EXPECT_TRUE(file.write_cstring("abc"));
+        // Flushed as written: the bytes are there before the file closes.
+        EXPECT_EQ(readAll(name), QByteArray("Gr\xC3\xBC\xC3\x9F \xE4\xB8\xAD" "x\nabc"));
+    }
+    // Opening again truncates.
+    {
+        XFile file(name, XFile::MODE_WRITE_TEXT);
+        EXPECT_TRUE(file.write(QString(), true));
+    }
+    EXPECT_EQ(readAll(name), QByteArray("\n"));
+}
+
+TEST_F(XFileTest, ObjectsWithoutStream)
+{
+    kit::LogCapture log;
+    struct Row
+    {
+        const char *name;
+        QString file;
+        XFile::MODE mode;
+    };
+    const Row rows[] = {
+        {"mode that opens nothing", path("none.txt"), XFile::MODE_NONE},
+        {"other mode value", path("one.txt"), XFile::MODE(1)},
+        {"missing folder", path("missing/x.txt"), XFile::MODE_WRITE_TEXT},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        XFile file(row.file, row.mode);
+        EXPECT_FALSE(file.is_valid());
+        EXPECT_FALSE(bool(file));
+        EXPECT_FALSE(file.write(QStringLiteral("x"), true));
+        EXPECT_FALSE(file.write_cstring("x"));
+        EXPECT_FALSE(QFileInfo::exists(row.file));
+    }
+    log.sync();
+    EXPECT_EQ(log.count(QStringLiteral("fp == NULL")), 6);
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XFile::write, fp == NULL, file '" + path("none.txt") + "'"));
+}
+
+TEST_F(XFileTest, MovesOwnTheStream)
+{
+    const QString first = path("first.txt");
+    const QString second = path("second.txt");
+    XFile a(first, XFile::MODE_WRITE_TEXT);
+    XFile b(std::move(a));
+    EXPECT_FALSE(a.is_valid());
+    EXPECT_TRUE(b.write(QStringLiteral("one"), false));
+    EXPECT_EQ(b.name(), first);
+
+    XFile c(second, XFile::MODE_WRITE_TEXT);
+    c = std::move(b);
+    EXPECT_FALSE(b.is_valid());
+    EXPECT_TRUE(c.write(QStringLiteral("two"), false));
+    EXPECT_EQ(c.name(), first);
+    EXPECT_EQ(readAll(first), QByteArray("onetwo"));
+    EXPECT_EQ(readAll(second), QByteArray());
+}
+
+TEST(XFileFatal, NullCStringEndsTheProcess)
+{
+    if (kit::isChild()) {
+        XFile file(QDir::tempPath() + "/qel-xfile-fatal.txt", XFile::MODE_NONE);
+        file.write_cstring(nullptr);
+        return;
+    }
+    const kit::ChildResult result = kit::runSelf("XFileFatal.NullCStringEndsTheProcess");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains("nullptr:pData == NULL\n")) << result.out.constData();
+}
+
+} // namespace
