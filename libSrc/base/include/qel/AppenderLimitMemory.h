@@ -36,7 +36,6 @@ public:
 private:
     std::uint32_t m_removeIndex;
     std::uint32_t m_maxCount;
-    std::uint32_t m_third;
     // Guards the lists so that the text forms may be asked for at any time.
     mutable std::mutex m_mutex;
     std::vector<LogMessage *> m_messages;

@@ -23,7 +23,9 @@ public:
     // Adds the pairs of the text; the record is not cleared. Never fails: an
     // unclosed quote and a bare "--" are logged and the rest is still read.
     void fromString(const QString &text);
-    using XRecord::fromString;
+    // The record's own key="value" and semicolon forms. Without defaults for
+    // the first flag, so a call with the text alone is the pair form above.
+    void fromString(const QString &text, bool semicolonForm, bool splitAtLineEnds = false) override;
 
     QString operator[](const QString &key) const;
     explicit operator bool() const { return hasAttributes(); }

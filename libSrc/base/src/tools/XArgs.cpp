@@ -16,6 +16,11 @@ constexpr char16_t PROTECTED_BLANK = 0x03E7;
 
 XArgs::~XArgs() = default;
 
+void XArgs::fromString(const QString &text, bool semicolonForm, bool splitAtLineEnds)
+{
+    XRecord::fromString(text, semicolonForm, splitAtLineEnds);
+}
+
 void XArgs::fromString(const QString &text)
 {
     QString copy = text;

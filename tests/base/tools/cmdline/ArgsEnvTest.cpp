@@ -93,7 +93,8 @@ TEST(ArgsEnv, FromMainCopiesAndOwns)
     ArgsEnv copy(args);
     ArgsEnv assigned;
     assigned = copy;
-    assigned = assigned;
+    const ArgsEnv &same = assigned; // assignment to itself, through a reference
+    assigned = same;
     ArgsEnv moved(std::move(copy));
     EXPECT_TRUE(copy.isEmpty());
     EXPECT_EQ(copy.getArgc(), 0);

@@ -5,10 +5,9 @@
 
 namespace qel {
 
-AppenderLimitMemory::AppenderLimitMemory(std::uint32_t removeIndex, std::uint32_t maxCount, std::uint32_t third)
+AppenderLimitMemory::AppenderLimitMemory(std::uint32_t removeIndex, std::uint32_t maxCount, std::uint32_t)
     : m_removeIndex(removeIndex)
     , m_maxCount(maxCount)
-    , m_third(third)
 {
     setName(QStringLiteral("limitMemory"));
 }
