@@ -190,7 +190,8 @@ TEST(Vector, Arithmetic)
     EXPECT_EQ(c, Vector3(5, 7, 9));
     c %= a; // uses the old components throughout
     EXPECT_EQ(c, Vector3(5, 7, 9) % a);
-    c -= c;
+    const Vector3 &same = c; // subtracting itself, through a reference
+    c -= same;
     EXPECT_TRUE(c.isZero());
 
     EXPECT_EQ(Vector2(1, 0) % Vector2(0, 1), Vector3(0, 0, 1));
