@@ -4,11 +4,14 @@
 
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qel {
 
 class XNode;
+class XmlIncludeBudget;
 class XmlNodeCreator;
 
 // Builds a node tree from the tokenizer's callbacks and replaces INCLUDE
@@ -19,6 +22,11 @@ class BASE_EXPORT QelSaxParser : public SaxParser
 public:
     // At most this many INCLUDE files nested in one another.
     static constexpr int MAX_INCLUDE_DEPTH = 16;
+    // At most this many included documents, of at most this many bytes
+    // together, for one document with everything it includes at any depth;
+    // more fails the whole parse.
+    static constexpr int MAX_INCLUDED_DOCUMENTS = 1000;
+    static constexpr std::int64_t MAX_INCLUDED_BYTES = 64 * 1024 * 1024;
 
     // `ownDocument` false (a document from outside): INCLUDE elements are
     // plain elements and $(NAME) placeholders stay as written.
@@ -31,6 +39,9 @@ public:
     XNode *root() const { return nRoot; }
     // The files being included around this parse, outermost first.
     void setIncludeChain(const QStringList &chain) { m_includeChain = chain; }
+    // The budget of the parse this one is nested in; without one, the parser
+    // keeps its own.
+    void setIncludeBudget(XmlIncludeBudget *budget) { m_budget = budget; }
 
 private:
     bool includeFile(const Attributes &attributes);
@@ -41,6 +52,8 @@ private:
     XmlNodeCreator *nodeCreator;
     bool m_ownDocument;
     QStringList m_includeChain;
+    XmlIncludeBudget *m_budget = nullptr;
+    std::unique_ptr<XmlIncludeBudget> m_ownBudget;
 };
 
 } // namespace qel

@@ -22,6 +22,7 @@ namespace qel {
 class XMem;
 class XNode_Parse_Control;
 class XStringStream;
+class XmlIncludeBudget;
 class XmlNodeCreator;
 
 // How moveWithinStack moves a child.
@@ -218,7 +219,9 @@ protected:
 private:
     friend class QelSaxParser;
 
-    bool iterateChildren(const Visitor &visit, int depth);
+    // Calls step for this node and every node below, in document order, with
+    // the level below this node; any depth, without recursion.
+    void forEachDepthFirst(const std::function<void(const XNode *node, unsigned level)> &step) const;
     // The sibling name test of a node with many children looks its type and
     // name up in a set, rebuilt after any change other than an append.
     static constexpr int NAME_INDEX_FROM = 32;
@@ -232,11 +235,13 @@ private:
     void appendChild(XNode *node);
     void setFileField(const QString &file) { m_file = file; }
     static XNode *parseText(const QString &text, const QString &source, XmlNodeCreator *creator,
-        XNode_Parse_Control *control, bool ownDocument, const QStringList &includeChain, bool &failed);
+        XNode_Parse_Control *control, bool ownDocument, const QStringList &includeChain, XmlIncludeBudget *budget,
+        bool &failed);
     static XNode *parseMemoryText(const QString &text, XmlNodeCreator *creator, bool ownDocument, const char *failure);
-    static XNode *parseIncludedFile(const QString &path, XmlNodeCreator *creator, const QStringList &chain);
+    static XNode *parseIncludedFile(const QString &path, XmlNodeCreator *creator, const QStringList &chain,
+        XmlIncludeBudget *budget);
     static XNode *parseFileImpl(const QString &path, XmlNodeCreator *creator, XNode_Parse_Control *control,
-        bool ownDocument, const QStringList &includeChain);
+        bool ownDocument, const QStringList &includeChain, XmlIncludeBudget *budget);
 
     NodeList m_children;
     QString m_type;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -353,6 +354,53 @@ TEST_F(XmlFiles, Includes)
     EXPECT_TRUE(log.contains("QelSaxParser::inspectText, depth:1 > stackNodes.size():1"));
     EXPECT_TRUE(log.contains("INCLUDE cycle"));
     EXPECT_TRUE(log.contains("INCLUDE nested deeper than 16"));
+}
+
+TEST_F(XmlFiles, IncludeFanOutIsBounded)
+{
+    kit::LogCapture log;
+    // Each file includes the next four times: 4^16 parses without a budget.
+    for (int i = 0; i < 17; ++i) {
+        QByteArray text = QStringLiteral("<F%1>").arg(i).toUtf8();
+        if (i < 16) {
+            for (int k = 0; k < 4; ++k)
+                text += QStringLiteral("<INCLUDE file=\"f%1.xml\"/>").arg(i + 1).toUtf8();
+        }
+        text += QStringLiteral("</F%1>").arg(i).toUtf8();
+        writeFile(QStringLiteral("f%1.xml").arg(i), text);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(Tree(XNode::parseFile(path("f0.xml"))));
+    EXPECT_LT(timer.elapsed(), 30000);
+    ASSERT_TRUE(log.sync());
+    EXPECT_EQ(log.count(QStringLiteral("XNode::inspectTypeAttribs, INCLUDE budget exceeded: more than 1000 included "
+                                       "documents or 67108864 bytes in one document, '")
+                  + path("f")),
+        1);
+
+    // Fifty includes of ordinary parts still load: the budget spent above
+    // belonged to that document alone.
+    QByteArray many = "<Doc>";
+    for (int i = 0; i < 50; ++i) {
+        writeFile(QStringLiteral("parts/p%1.xml").arg(i), QStringLiteral("<P n=\"%1\"><Q/></P>").arg(i).toUtf8());
+        many += QStringLiteral("<INCLUDE file=\"parts/p%1.xml\"/>").arg(i).toUtf8();
+    }
+    many += "</Doc>";
+    Tree tree(XNode::parseFile(writeFile("many.xml", many)));
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->size(), 50);
+    EXPECT_EQ(tree->nodeAt(49)->getString("n"), "49");
+
+    // The bytes count too, before anything is read: a (sparse) part of 65 MiB.
+    QFile big(path("big.xml"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(65 * 1024 * 1024));
+    big.close();
+    log.clear();
+    EXPECT_FALSE(Tree(XNode::parseFile(writeFile("heavy.xml", "<Doc><INCLUDE file=\"big.xml\"/></Doc>"))));
+    ASSERT_TRUE(log.sync());
+    EXPECT_EQ(log.count("INCLUDE budget exceeded"), 1);
 }
 
 TEST_F(XmlFiles, ProgressAndCancel)

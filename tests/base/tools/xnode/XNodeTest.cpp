@@ -10,7 +10,11 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+
+#include <pthread.h>
 
 using qel::XNode;
 
@@ -514,6 +518,133 @@ TEST(XNodeChildren, NameTestOfManyChildrenFollowsEveryChange)
             ASSERT_EQ(root.containsNode_Type_Name(type, name), scan(type, name)) << step << " " << qPrintable(type + "@" + name);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Runs work on a thread with a stack of `bytes` and waits for it.
+void runWithStack(std::size_t bytes, const std::function<void()> &work)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    auto body = [](void *argument) -> void * {
+        (*static_cast<const std::function<void()> *>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, const_cast<std::function<void()> *>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// A chain of `levels` nodes, each with an attribute and, every tenth, a text
+// and a leaf sibling of its child, so order and texts count in the digest.
+XNode *chain(int levels)
+{
+    XNode *root = XNode::createRoot("L");
+    XNode *node = root;
+    for (int i = 1; i < levels; ++i) {
+        node->setString("k", QString::number(i % 7));
+        if (i % 10 == 0) {
+            node->setText(QStringLiteral("t%1").arg(i));
+            node->addNode(XNode::createRoot("Leaf"), false);
+        }
+        XNode *next = XNode::createRoot("L");
+        node->addNode(next, false);
+        node = next;
+    }
+    return root;
+}
+
+TEST(XNodeDeep, HundredThousandLevelsOnASmallStack)
+{
+    constexpr int kLevels = 100000;
+    struct
+    {
+        int copySize = 0;
+        bool sameDigest = false;
+        int visited = 0;
+        int deepestLevel = 0;
+        bool containsDeepest = false;
+        bool duplicates = true;
+        int deleted = -1;
+        int writtenLines = 0;
+    } seen;
+    runWithStack(1024 * 1024, [&seen] {
+        std::unique_ptr<XNode> root(chain(kLevels));
+        std::unique_ptr<XNode> copy(root->deepCopy());
+        seen.copySize = copy->sizeRecursive(true);
+        seen.sameDigest = copy->getMD5(true).toString() == root->getMD5(true).toString();
+        const XNode *deepest = nullptr;
+        copy->iterateTree([&seen, &deepest](XNode *node, int depth) {
+            ++seen.visited;
+            if (depth > seen.deepestLevel) {
+                seen.deepestLevel = depth;
+                deepest = node;
+            }
+            return true;
+        });
+        seen.containsDeepest = copy->containsNodeRecursive(deepest);
+        seen.duplicates = copy->checkDuplicateNames();
+        copy->showContents(0, 0x20);
+        copy->deleteChildren();
+        seen.deleted = copy->sizeRecursive(true);
+        root.reset();
+
+        // The written form grows with the square of the depth (four blanks a
+        // level), so the writer is shown a tree deep enough to overflow this
+        // stack were it recursive, not one of a hundred thousand levels.
+        std::unique_ptr<XNode> written(chain(2000));
+        seen.writtenLines = XNode::saveNodeToString(written.get()).count(QLatin1Char('\n'));
+    });
+    const int leaves = (kLevels - 1) / 10;
+    EXPECT_EQ(seen.copySize, kLevels + leaves);
+    EXPECT_TRUE(seen.sameDigest);
+    EXPECT_EQ(seen.visited, kLevels + leaves - 1);
+    EXPECT_EQ(seen.deepestLevel, kLevels - 2);
+    EXPECT_TRUE(seen.containsDeepest);
+    EXPECT_FALSE(seen.duplicates);
+    EXPECT_EQ(seen.deleted, 1);
+    // Each chain node but the last has a start and an end line; leaves and the last one line each.
+    EXPECT_EQ(seen.writtenLines, 2 * 1999 + 1 + 199);
+}
+
+TEST(XNodeDeep, WalksKeepDocumentOrder)
+{
+    // Pre-order with first children first, as the recursive walks had it.
+    XNode root;
+    root.setType("R");
+    XNode *a = child(root, "A", "a");
+    child(*a, "A", "a1")->setText("x");
+    child(*a, "A", "a2");
+    child(root, "B", "b");
+    QStringList names;
+    root.iterateTree([&names](XNode *node, int depth) {
+        names << node->getName() + ':' + QString::number(depth);
+        return true;
+    });
+    EXPECT_EQ(names, QStringList({"a:0", "a1:1", "a2:1", "b:0"}));
+
+    // The digest feeds each node's text and attributes before its children's.
+    qel::MD5 expected;
+    for (const char *piece : {"name", "a", "x", "name", "a1", "name", "a2", "name", "b"})
+        expected.update(piece, unsigned(std::strlen(piece)));
+    expected.finalize();
+    EXPECT_EQ(root.getMD5(true).toString(), expected.toString());
+
+    kit::LogCapture log;
+    root.showContents(2, 0x20);
+    ASSERT_TRUE(log.sync());
+    QStringList lines;
+    for (const kit::LogLine &line : log.lines()) {
+        if (line.text.startsWith('<'))
+            lines << QString::number(line.indentation) + ' ' + line.text;
+    }
+    EXPECT_EQ(lines, QStringList({"2 <R> [2]", "6 <A> [2] {name: 'a'}", "10 <A> [0] {name: 'a1'} \"x\"",
+                                  "10 <A> [0] {name: 'a2'}", "6 <B> [0] {name: 'b'}"}));
 }
 
 } // namespace

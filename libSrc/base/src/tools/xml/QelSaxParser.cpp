@@ -1,6 +1,7 @@
 #include "qel/QelSaxParser.h"
 
 #include "XmlEntities_p.h"
+#include "XmlIncludeBudget_p.h"
 #include "qel/Environment.h"
 #include "qel/FileTools.h"
 #include "qel/Logger.h"
@@ -67,6 +68,12 @@ bool QelSaxParser::inspectTypeAttribs(const QString &type, const Attributes &att
 
 bool QelSaxParser::includeFile(const Attributes &attributes)
 {
+    if (!m_budget) {
+        m_ownBudget = std::make_unique<XmlIncludeBudget>();
+        m_budget = m_ownBudget.get();
+    }
+    if (m_budget->exceeded())
+        return false;
     if (!nCurrent) {
         // Nothing is there yet to receive the included tree.
         logError("QelSaxParser::inspectTypeAttribs, INCLUDE before any element in '$'", getFile());
@@ -90,7 +97,14 @@ bool QelSaxParser::includeFile(const Attributes &attributes)
             path);
         return true;
     }
-    XNode *included = XNode::parseIncludedFile(path, nodeCreator, chain);
+    // Counted before the file is read, so a refused file costs nothing.
+    if (!m_budget->take(path, QFileInfo(path).size()))
+        return false;
+    XNode *included = XNode::parseIncludedFile(path, nodeCreator, chain, m_budget);
+    if (m_budget->exceeded()) {
+        delete included;
+        return false;
+    }
     if (!included)
         return true;
     const QString includeRoot = attributes.value(QStringLiteral("includeRoot"));

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <vector>
 
 namespace qel {
 
@@ -49,11 +50,44 @@ XNode::XNode()
         logTest("XNode::XNode()");
 }
 
+namespace {
+
+// The nodes that the outermost destructor running on this thread still has to
+// delete; null while no tree is being deleted here. Inner destructors hand
+// their children to it instead of deleting them, so a tree of any depth is
+// deleted without one stack frame per level.
+thread_local std::vector<XNode *> *pendingDeletes = nullptr;
+
+// Deletes the nodes and their subtrees, first to last and parents before their
+// children, as deleting them one by one would; empties the list.
+void deleteNodes(XNode::NodeList &nodes)
+{
+    if (nodes.isEmpty())
+        return;
+    if (pendingDeletes) {
+        for (auto it = nodes.crbegin(); it != nodes.crend(); ++it)
+            pendingDeletes->push_back(*it);
+        nodes.clear();
+        return;
+    }
+    std::vector<XNode *> pending(nodes.crbegin(), nodes.crend());
+    nodes.clear();
+    pendingDeletes = &pending;
+    while (!pending.empty()) {
+        XNode *node = pending.back();
+        pending.pop_back();
+        delete node;
+    }
+    pendingDeletes = nullptr;
+}
+
+} // namespace
+
 XNode::~XNode()
 {
     if (atomicFlagDebug)
         logTest("XNode::~XNode()");
-    qDeleteAll(m_children);
+    deleteNodes(m_children);
 }
 
 namespace {
@@ -116,19 +150,11 @@ XNode *XNode::createNode(const QString &type, const QString &name, XmlNodeCreato
 
 namespace {
 
-void copyInto(const XNode *source, XNode *target, XmlNodeCreator *creator)
+void copyOwn(const XNode *source, XNode *target)
 {
     source->copyAttributesTo(target);
     if (source->hasText())
         target->setText(source->getText());
-    for (const XNode *child : source->children()) {
-        XNode *copy = creator->create(child->getType());
-        if (!copy)
-            nullPointerHandling(__FILE__, __LINE__, "nDest == NULL");
-        // Appended before it is filled, so siblings of equal type and name survive.
-        target->addNode(copy, false);
-        copyInto(child, copy, creator);
-    }
 }
 
 } // namespace
@@ -140,7 +166,31 @@ XNode *XNode::deepCopy(XmlNodeCreator *creator) const
     XNode *copy = used->create(m_type);
     if (!copy)
         nullPointerHandling(__FILE__, __LINE__, "nDest == NULL");
-    copyInto(this, copy, used);
+    copyOwn(this, copy);
+    // Depth first with an explicit stack: nodes are created in document order
+    // and a tree of any depth is copied.
+    struct Frame
+    {
+        const XNode *source;
+        XNode *target;
+        int next;
+    };
+    std::vector<Frame> stack{{this, copy, 0}};
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.next >= frame.source->m_children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const XNode *child = frame.source->m_children.at(frame.next++);
+        XNode *childCopy = used->create(child->getType());
+        if (!childCopy)
+            nullPointerHandling(__FILE__, __LINE__, "nDest == NULL");
+        // Appended before it is filled, so siblings of equal type and name survive.
+        frame.target->addNode(childCopy, false);
+        copyOwn(child, childCopy);
+        stack.push_back({child, childCopy, 0});
+    }
     copy->m_file = m_file;
     return copy;
 }
@@ -154,7 +204,7 @@ void XNode::appendChild(XNode *node)
 
 void XNode::deleteChildren()
 {
-    qDeleteAll(m_children);
+    deleteNodes(m_children);
     clear();
 }
 
@@ -394,9 +444,13 @@ bool XNode::containsNode(const XNode *node) const
 
 bool XNode::containsNodeRecursive(const XNode *node) const
 {
-    for (const XNode *child : m_children) {
-        if (child == node || child->containsNodeRecursive(node))
+    std::vector<const XNode *> pending(m_children.cbegin(), m_children.cend());
+    while (!pending.empty()) {
+        const XNode *current = pending.back();
+        pending.pop_back();
+        if (current == node)
             return true;
+        pending.insert(pending.end(), current->m_children.cbegin(), current->m_children.cend());
     }
     return false;
 }
@@ -558,29 +612,42 @@ QString XNode::getStringBottomUp(const QString &key, const QString &defaultValue
     return defaultValue;
 }
 
-bool XNode::iterateChildren(const Visitor &visit, int depth)
-{
-    for (XNode *child : m_children) {
-        if (!visit(child, depth))
-            return false;
-        if (!child->iterateChildren(visit, depth + 1)) {
-            // The child's subtree stopped: skip the child's later siblings, go on above.
-            continue;
-        }
-    }
-    return true;
-}
-
 void XNode::iterateTree(const Visitor &visit)
 {
-    iterateChildren(visit, 0);
+    // Depth first with an explicit stack, so a tree of any depth can be walked.
+    // A visitor that returns false skips the node's subtree and its later
+    // siblings; the walk goes on with the parent's next sibling.
+    struct Frame
+    {
+        XNode *node;
+        int next;
+    };
+    std::vector<Frame> stack{{this, 0}};
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.next >= frame.node->m_children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        XNode *child = frame.node->m_children.at(frame.next++);
+        if (!visit(child, int(stack.size()) - 1)) {
+            stack.pop_back();
+            continue;
+        }
+        stack.push_back({child, 0});
+    }
 }
 
 int XNode::sizeRecursive(bool withSelf) const
 {
     int count = withSelf ? 1 : 0;
-    for (const XNode *child : m_children)
-        count += child->sizeRecursive(true);
+    std::vector<const XNode *> pending(m_children.cbegin(), m_children.cend());
+    while (!pending.empty()) {
+        const XNode *node = pending.back();
+        pending.pop_back();
+        ++count;
+        pending.insert(pending.end(), node->m_children.cbegin(), node->m_children.cend());
+    }
     return count;
 }
 
@@ -618,18 +685,33 @@ bool XNode::isTypeName(const QString &token) const
 
 bool XNode::checkDuplicateNames() const
 {
-    QSet<QString> keys;
-    for (const XNode *child : m_children) {
+    // Each level's names are compared among siblings, in document order, with
+    // an explicit stack so that a tree of any depth is checked.
+    struct Frame
+    {
+        const XNode *node;
+        int next;
+        QSet<QString> keys;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({this, 0, {}});
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.next >= frame.node->m_children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const XNode *child = frame.node->m_children.at(frame.next++);
         if (child->hasName()) {
             const QString key = child->m_type + QLatin1Char('@') + child->getName();
-            if (keys.contains(key)) {
+            if (frame.keys.contains(key)) {
                 logWarn("XNode::checkDuplicateNames - '$' already exists !", key);
                 return true;
             }
-            keys.insert(key);
+            frame.keys.insert(key);
         }
-        if (child->hasChildren() && child->checkDuplicateNames())
-            return true;
+        if (child->hasChildren())
+            stack.push_back({child, 0, {}});
     }
     return false;
 }
@@ -735,14 +817,18 @@ void XNode::remove_all_pointer()
 
 void XNode::_getMD5(MD5 &md5, bool withChildren) const
 {
-    feed(md5, m_text);
-    for (auto it = mapAttributes.constBegin(); it != mapAttributes.constEnd(); ++it) {
-        feed(md5, it.key());
-        feed(md5, it.value());
-    }
-    if (withChildren) {
-        for (const XNode *child : m_children)
-            child->_getMD5(md5, true);
+    // Each node's text and attributes, then its children's, in document order.
+    std::vector<const XNode *> pending{this};
+    while (!pending.empty()) {
+        const XNode *node = pending.back();
+        pending.pop_back();
+        feed(md5, node->m_text);
+        for (auto it = node->mapAttributes.constBegin(); it != node->mapAttributes.constEnd(); ++it) {
+            feed(md5, it.key());
+            feed(md5, it.value());
+        }
+        if (withChildren)
+            pending.insert(pending.end(), node->m_children.crbegin(), node->m_children.crend());
     }
 }
 
@@ -782,11 +868,23 @@ QString XNode::contentsLine(const KeyValueFormatter &formatter) const
     return line;
 }
 
+void XNode::forEachDepthFirst(const std::function<void(const XNode *node, unsigned level)> &step) const
+{
+    std::vector<std::pair<const XNode *, unsigned>> pending{{this, 0}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        step(node, level);
+        for (auto it = node->m_children.crbegin(); it != node->m_children.crend(); ++it)
+            pending.emplace_back(*it, level + 1);
+    }
+}
+
 void XNode::showContents(unsigned indentation, unsigned levelBits, const KeyValueFormatter &formatter) const
 {
-    Logger::log(new LogMessageString(contentsLine(formatter)), levelBits, indentation);
-    for (const XNode *child : m_children)
-        child->showContents(indentation + 4, levelBits, formatter);
+    forEachDepthFirst([&](const XNode *node, unsigned level) {
+        Logger::log(new LogMessageString(node->contentsLine(formatter)), levelBits, indentation + 4 * level);
+    });
 }
 
 void XNode::show_pure_console(unsigned indentation) const
@@ -794,9 +892,9 @@ void XNode::show_pure_console(unsigned indentation) const
     const KeyValueFormatter plain = [](const QString &key, const QString &value) {
         return key + QStringLiteral(": '") + value + QLatin1Char('\'');
     };
-    Logger::printToCout(QString(int(indentation), QLatin1Char(' ')) + contentsLine(plain));
-    for (const XNode *child : m_children)
-        child->show_pure_console(indentation + 4);
+    forEachDepthFirst([&](const XNode *node, unsigned level) {
+        Logger::printToCout(QString(int(indentation + 4 * level), QLatin1Char(' ')) + node->contentsLine(plain));
+    });
 }
 
 QString XNode::toStringForQTreeView() const

@@ -183,19 +183,21 @@ bool XNode::saveNodeToXml(const QString &path, const QString &comment) const
 // --- reader -----------------------------------------------------------------
 
 XNode *XNode::parseText(const QString &text, const QString &source, XmlNodeCreator *creator,
-    XNode_Parse_Control *control, bool ownDocument, const QStringList &includeChain, bool &failed)
+    XNode_Parse_Control *control, bool ownDocument, const QStringList &includeChain, XmlIncludeBudget *budget,
+    bool &failed)
 {
     XmlNodeCreator plain;
     QelSaxParser parser(creator ? creator : &plain, ownDocument);
     parser.setFile(source);
     parser.setIncludeChain(includeChain);
+    parser.setIncludeBudget(budget);
     parser.setBuffer(text);
     failed = !parser.parse(control);
     return parser.root();
 }
 
 XNode *XNode::parseFileImpl(const QString &givenPath, XmlNodeCreator *creator, XNode_Parse_Control *callerControl,
-    bool ownDocument, const QStringList &includeChain)
+    bool ownDocument, const QStringList &includeChain, XmlIncludeBudget *budget)
 {
     if (givenPath.isEmpty()) {
         logError("XNode::parseFile, s.length() == 0 !, no file ?");
@@ -236,7 +238,7 @@ XNode *XNode::parseFileImpl(const QString &givenPath, XmlNodeCreator *creator, X
     }
 
     bool failed = false;
-    XNode *root = parseText(text, path, creator, control, ownDocument, includeChain, failed);
+    XNode *root = parseText(text, path, creator, control, ownDocument, includeChain, budget, failed);
     if (!failed) {
         control->timeEnd = std::int64_t(getMicroseconds());
         if (control->flagCancel) {
@@ -266,7 +268,7 @@ XNode *XNode::parseFileImpl(const QString &givenPath, XmlNodeCreator *creator, X
 
 XNode *XNode::parseFile(const QString &path, XmlNodeCreator *creator, XNode_Parse_Control *control, bool ownDocument)
 {
-    return parseFileImpl(path, creator, control, ownDocument, QStringList());
+    return parseFileImpl(path, creator, control, ownDocument, QStringList(), nullptr);
 }
 
 XNode *XNode::parseFile(const QFileInfo &info, XmlNodeCreator *creator, XNode_Parse_Control *control, bool ownDocument)
@@ -278,15 +280,16 @@ XNode *XNode::parseFile(const QFileInfo &info, XmlNodeCreator *creator, XNode_Pa
     return parseFile(info.absoluteFilePath(), creator, control, ownDocument);
 }
 
-XNode *XNode::parseIncludedFile(const QString &path, XmlNodeCreator *creator, const QStringList &chain)
+XNode *XNode::parseIncludedFile(const QString &path, XmlNodeCreator *creator, const QStringList &chain,
+    XmlIncludeBudget *budget)
 {
-    return parseFileImpl(path, creator, nullptr, true, chain);
+    return parseFileImpl(path, creator, nullptr, true, chain, budget);
 }
 
 XNode *XNode::parseMemoryText(const QString &text, XmlNodeCreator *creator, bool ownDocument, const char *failure)
 {
     bool failed = false;
-    XNode *root = parseText(text, QString(), creator, nullptr, ownDocument, QStringList(), failed);
+    XNode *root = parseText(text, QString(), creator, nullptr, ownDocument, QStringList(), nullptr, failed);
     if (failed) {
         logError("$", failure);
         delete root;
