@@ -1,6 +1,6 @@
 // The XML reader on outside input. The first byte picks the entry point and
 // whether the document is one of the program's own (INCLUDE and $(NAME) on);
-// in the file form the rest is up to four documents a.xml .. d.xml, separated
+// in the file form the rest is up to eight documents a.xml .. h.xml, separated
 // by "@@@@", written to a scratch folder, and a.xml is read.
 //
 // Checked on every tree that loads: the written text read again writes itself
@@ -36,7 +36,7 @@ XNode *readFiles(const QByteArray &payload, bool ownDocument)
     QStringList names;
     int from = 0;
     while (from <= payload.size()) {
-        int at = names.size() < 3 ? payload.indexOf("@@@@", from) : -1;
+        int at = names.size() < 7 ? payload.indexOf("@@@@", from) : -1;
         if (at < 0)
             at = payload.size();
         const QString name = folder + QLatin1Char('/') + QLatin1Char(char('a' + names.size())) + QStringLiteral(".xml");
