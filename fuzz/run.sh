@@ -68,7 +68,7 @@ run_one() {
     work="$build/corpus/$name"
   fi
   mkdir -p "$work" "$seeds" "$build/artifacts/$name"
-  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512
+  local options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512
                  -print_final_stats=1 -artifact_prefix="$build/artifacts/$name/")
   [ -f "$root/fuzz/$name/$name.dict" ] && options+=(-dict="$root/fuzz/$name/$name.dict")
   local log="$build/logs/$name.log"

@@ -3,9 +3,8 @@
 // expression, display line length), one byte with the query's length, the
 // query as UTF-8, then the block's bytes.
 //
-// Checked: every mark has 0 <= start <= end and, in a block of valid UTF-8,
-// lies inside the block; the byte-skipping evaluation gives exactly the marks
-// of the plain one.
+// Checked: every mark lies inside the block with start <= end, and the
+// byte-skipping evaluation gives exactly the marks of the plain one.
 
 #include "kit/FuzzKit.h"
 
@@ -75,13 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                 .arg(regex)
                                 .arg(lineLength)
                                 .arg(describe(plain), describe(fast));
-    // Offsets are counted in the UTF-8 of the decoded text: a byte that is not
-    // UTF-8 decodes to U+FFFD, three bytes long, so only a block of valid
-    // UTF-8 keeps every mark inside its bytes.
-    const bool validUtf8 = QString::fromUtf8(blockBytes).toUtf8() == blockBytes;
     for (const qel::find::XRam &mark : plain) {
         FUZZ_CHECK(mark.start >= 0 && mark.start <= mark.end, context);
-        FUZZ_CHECK(!validUtf8 || mark.end <= blockSize, context);
+        FUZZ_CHECK(mark.end <= blockSize, context);
     }
     FUZZ_CHECK(describe(plain) == describe(fast), context);
     return 0;
