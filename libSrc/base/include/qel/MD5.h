@@ -56,6 +56,8 @@ public:
     static QString md5FromString(QString text);
     static QByteArray md5FromQByteArray(const QByteArray &bytes, bool unused);
     static QByteArray md5_16(const QByteArray &bytes);
+    // Hex digest of a regular file; an empty text (and an ERROR line) when it
+    // cannot be read whole.
     static QString md5FromFile(const char *pFile);
     static QString md5FromFile(const QString &path);
     // Feeds the file's bytes into `md5` without finalizing; a missing or

@@ -13,6 +13,8 @@
 
 namespace qel {
 
+class XRamInfo;
+
 // A growable block that owns its bytes. Every block gets a number from a
 // process-wide counter (the move constructor keeps the source's). A block
 // that never held a byte has no storage: mem() is null. One thread at a time;
@@ -80,6 +82,8 @@ public:
     std::uint32_t getCounterMemBlock() const { return m_counter; }
     // A block with this block's bytes, error word and number; this block is renumbered.
     XMem copy();
+    // Size and MD5 of the bytes.
+    XRamInfo createRamInfo() const;
 
     bool loadFromFileAsString(const QString &name);
     // ":" names through Qt's resources, others through FileReader.

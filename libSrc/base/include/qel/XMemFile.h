@@ -2,6 +2,7 @@
 
 #include "qel/BaseExport.h"
 #include "qel/XMem.h"
+#include "qel/XMimeType.h"
 
 #include <QString>
 
@@ -10,7 +11,9 @@ class QFileInfo;
 namespace qel {
 
 // An owned block that holds a file's content, such as a log message's
-// attachment. Copies carry the source's block number.
+// attachment, and knows its MIME type: loading a whole file takes the type
+// from the file's extension; new content (setString, set_raw_data, clear)
+// empties the type and keeps its url. Copies carry the source's block number.
 class BASE_EXPORT XMemFile : public XMem
 {
 public:
@@ -31,14 +34,24 @@ public:
     using XMem::set_raw_data;
     using XMem::setString;
     bool loadFromFile(const QString &name, std::uint64_t partSize) override;
+    void clear() override;
 
-    // The bytes decoded as UTF-8.
+    // The bytes decoded as UTF-8; empty (and logged) for 2 GiB or more,
+    // which a QString cannot take.
     QString asString() const;
+
+    XMimeType getMimeType() { return m_mimeType; }
+    const XMimeType &getMimeType() const { return m_mimeType; }
+    bool hasMimeType() const { return m_mimeType.hasType(); }
+    void setMimeType(const XMimeType &mimeType) { m_mimeType = mimeType; }
 
     // The whole file decoded as UTF-8; empty (and logged) when it cannot be
     // loaded or is empty.
     static QString fromFile(const QString &name);
     static QString fromFile(const QFileInfo &info);
+
+private:
+    XMimeType m_mimeType;
 };
 
 } // namespace qel

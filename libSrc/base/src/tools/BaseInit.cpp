@@ -20,6 +20,7 @@
 #include "qel/Vector4d.h"
 #include "qel/XDataStream.h"
 #include "qel/XDelimiter.h"
+#include "qel/XMimeType.h"
 #include "qel/XTree.h"
 #include "qel/XTypeSet.h"
 
@@ -180,6 +181,7 @@ QString detail::applicationName;
 // ---- 26. Random text generator delimiter texts (word sets and sentence sets).
 
 // ---- 27. Default MIME type "application" / "octet-stream".
+const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));
 
 // ---- 28. Node tree: debug off, full empty tags off, the standard
 //          node-information collector, the attribute key "_pointer".

@@ -1,6 +1,7 @@
 #include "qel/MD5.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
 #include <QByteArray>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,15 +173,24 @@ TEST_F(MD5File, AgreesWithMd5sum)
     EXPECT_EQ(qel::MD5::md5FromFile(QFile::encodeName(big).constData()), md5sumOf(big));
 }
 
-TEST_F(MD5File, MissingFileAndFoldersFeedNothingAndNamesMayBeNonAscii)
+TEST_F(MD5File, UnreadableFilesHaveNoDigestAndNamesMayBeNonAscii)
 {
-    const QString emptyDigest = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
-    EXPECT_EQ(qel::MD5::md5FromFile(path(QStringLiteral("missing"))), emptyDigest);
-    EXPECT_EQ(qel::MD5::md5FromFile(path()), emptyDigest);
+    const QString missing = path(QStringLiteral("missing"));
+    const QString fifo = path(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    kit::LogCapture log;
+    // The digest of empty input would pass for that of an empty file.
+    for (const QString &bad : {missing, path(), fifo, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_EQ(qel::MD5::md5FromFile(bad), QString());
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, QStringLiteral("MD5::md5FromFile, cannot read '%1'").arg(bad)));
+    }
+    const QString empty = writeFile(QStringLiteral("empty"), QByteArray());
+    EXPECT_EQ(qel::MD5::md5FromFile(empty), "D41D8CD98F00B204E9800998ECF8427E");
 
     qel::MD5 md5;
     md5.update("abc", 3);
-    qel::MD5::addMD5FromFile(QFile::encodeName(path(QStringLiteral("missing"))).constData(), md5);
+    qel::MD5::addMD5FromFile(QFile::encodeName(missing).constData(), md5);
     EXPECT_EQ(md5.finalize().toString(), "900150983CD24FB0D6963F7D28E17F72");
 
     for (const QString &name : {QStringLiteral("Отчёт.txt"), QStringLiteral("报告.txt")}) {
@@ -188,6 +200,15 @@ TEST_F(MD5File, MissingFileAndFoldersFeedNothingAndNamesMayBeNonAscii)
         fed.updateFile(file.toUtf8().constData());
         EXPECT_EQ(fed.finalize().toString(), "900150983CD24FB0D6963F7D28E17F72");
     }
+
+    if (!kit::canDropRoot())
+        GTEST_SKIP() << "cannot run without read rights here";
+    const QString locked = writeFile(QStringLiteral("locked"), QByteArray("abc"));
+    // The folder must be searchable for the file to be found at all.
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const int code = kit::runWithoutRoot([&] { return qel::MD5::md5FromFile(locked).isEmpty() ? 0 : 1; });
+    EXPECT_EQ(code, 0) << "an unreadable file gives an empty text";
 }
 
 TEST(MD5Fatal, NullBufferEndsTheProcess)

@@ -1,6 +1,9 @@
 #include "qel/MD5.h"
 
+#include "qel/Logger.h"
 #include "qel/XError.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -335,45 +338,68 @@ QByteArray MD5::md5_16(const QByteArray &bytes)
     return QByteArray(reinterpret_cast<const char *>(md5.m_digest), 16);
 }
 
-QString MD5::md5FromFile(const char *pFile)
-{
-    QEL_CHECK_NULL(pFile);
-    MD5 md5;
-    addMD5FromFile(pFile, md5);
-    return md5.finalize().toString();
-}
+namespace {
 
-QString MD5::md5FromFile(const QString &path) { return md5FromFile(path.toUtf8().constData()); }
-
-void MD5::addMD5FromFile(const char *pFile, MD5 &md5)
+// Feeds the whole regular file into md5; false (md5 untouched or partly fed)
+// when it cannot be opened, is no regular file, or a read fails or ends short.
+bool feedFile(const char *pFile, MD5 &md5)
 {
-    if (!pFile)
-        return;
     // The path's bytes go to the system as they are: UTF-8 names open.
-    const int fd = ::open(pFile, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(pFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return;
+        return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return;
+        return false;
     }
     const std::uint64_t length = std::uint64_t(st.st_size);
     constexpr std::size_t kChunk = 65536;
     unsigned char buffer[kChunk];
     std::uint64_t done = 0;
+    bool failed = false;
     while (done < length) {
         const std::uint64_t left = length - done;
         const std::size_t want = left < kChunk ? std::size_t(left) : kChunk;
         const ssize_t got = ::read(fd, buffer, want);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got <= 0) {
+            failed = true;
             break;
+        }
         md5.update64(buffer, std::uint64_t(got));
         done += std::uint64_t(got);
     }
     ::close(fd);
+    return !failed;
+}
+
+} // namespace
+
+QString MD5::md5FromFile(const char *pFile)
+{
+    QEL_CHECK_NULL(pFile);
+    MD5 md5;
+    // A file we could not read has no digest; the digest of empty input
+    // would pass for that of an empty file.
+    if (!feedFile(pFile, md5)) {
+        logError("MD5::md5FromFile, cannot read '$'", QFile::decodeName(pFile));
+        return QString();
+    }
+    return md5.finalize().toString();
+}
+
+QString MD5::md5FromFile(const QString &path) { return md5FromFile(QFile::encodeName(path).constData()); }
+
+void MD5::addMD5FromFile(const char *pFile, MD5 &md5)
+{
+    if (!pFile)
+        return;
+    // Bytes go into a copy first, so a file that fails halfway leaves md5 unchanged.
+    MD5 fed = md5;
+    if (feedFile(pFile, fed))
+        md5 = fed;
 }
 
 QString MD5::bytes16AsHex(const char *digest)

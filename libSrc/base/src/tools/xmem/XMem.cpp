@@ -6,6 +6,7 @@
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
 #include "qel/XByteArray.h"
+#include "qel/XRamInfo.h"
 
 #include <QFile>
 
@@ -574,5 +575,7 @@ bool XMem::saveToFile(const QString &name, std::uint64_t partSize)
     }
     return saveBytes(name, partSize ? partSize : m_size, true);
 }
+
+XRamInfo XMem::createRamInfo() const { return XRamInfo::ramInfoFromRawMemory(m_data, m_size); }
 
 } // namespace qel
