@@ -38,30 +38,32 @@ public:
             m_ok = EVP_DigestUpdate(m_ctx, data, count) == 1;
     }
 
-    // The digest so far; empty when the engine failed. The running state
-    // stays usable (the digest is taken from a copy).
+    // The digest; empty when the engine failed. Ends the engine's run: the
+    // next use starts with reset().
     QByteArray result()
     {
-        if (!m_ok)
-            return QByteArray();
-        EVP_MD_CTX *copy = EVP_MD_CTX_new();
         unsigned char out[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        const bool done = copy && EVP_MD_CTX_copy_ex(copy, m_ctx) == 1 && EVP_DigestFinal_ex(copy, out, &length) == 1;
-        EVP_MD_CTX_free(copy);
+        const bool done = m_ok && EVP_DigestFinal_ex(m_ctx, out, &length) == 1;
+        m_ok = false;
         return done ? QByteArray(reinterpret_cast<const char *>(out), int(length)) : QByteArray();
     }
 
 private:
+    // Fetched once per process: an implicit fetch on every init costs more
+    // than hashing a small file.
     const EVP_MD *type() const
     {
+        static EVP_MD *const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        static EVP_MD *const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+        static EVP_MD *const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
         switch (m_algo) {
         case ALGO::SHA1:
-            return EVP_sha1();
+            return sha1;
         case ALGO::SHA256:
-            return EVP_sha256();
+            return sha256;
         default:
-            return EVP_md5();
+            return md5;
         }
     }
 
