@@ -38,6 +38,8 @@ public:
 
     // The record (size and digest) of count bytes at p.
     static XRamInfo ramInfoFromRawMemory(const void *p, std::uint64_t count);
+    // The record of a tree's top-level form, written into a counting device.
+    static XRamInfo ramInfoFromTree(const XTree &tree, const XTypeSupporter &supporter, bool withDigest);
 
 private:
     MD5 m_digest;

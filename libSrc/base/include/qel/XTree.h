@@ -13,6 +13,8 @@
 
 #include "qel/BaseExport.h"
 #include "qel/XByteArray.h"
+#include "qel/XMem.h"
+#include "qel/XRamInfo.h"
 #include "qel/XLink.h"
 #include "qel/XObject.h"
 #include "qel/XTreeArray.h"
@@ -20,10 +22,14 @@
 #include "qel/XTypeName.h"
 #include "qel/XVal.h"
 
+#include <QIODevice>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <vector>
+
+class QFileInfo;
 
 namespace qel {
 
@@ -135,6 +141,61 @@ public:
     // Reads a tree body into this tree. A damaged body or a value the
     // supporter cannot read stops at once: false, with the tree left empty.
     bool readFromStream(XDataStream &stream);
+
+    // --- the top-level form: the type name (long string), then the body ---
+    // Stored as memory images, plain files, checksummed compressed files and
+    // base64 texts (XTreeFiles.cpp). Every loader returns false when the read,
+    // the type name or a checksum fails, with the tree left empty, so that a
+    // caller never saves over a store it could not read; a loader that fails
+    // before reading leaves the tree unchanged.
+
+    // Writes the top-level form into an open device; false when it failed.
+    bool writeToDevice(QIODevice *device, const XTypeSupporter &supporter) const;
+    // Clears the tree, then reads the top-level form of this tree's type.
+    bool readFromDevice(QIODevice *device, const XTypeSupporter &supporter);
+
+    // Exactly the top-level form; empty (and logged) for an empty tree.
+    XMem createMem(const XTypeSupporter &supporter) const;
+    // Exactly the top-level form; empty for an empty tree.
+    XByteArray createByteArray(const XTypeSupporter &supporter) const;
+    // The tree of a memory image; empty when the block holds none.
+    static XTree load(XMem &block, const XTypeSupporter &supporter);
+    // Makes target hold exactly this tree's entries.
+    void copy(XTree &target, const XTypeSupporter &supporter) const;
+    XTree create_copy(const XTypeSupporter &supporter) const;
+
+    // Writes the whole file anew (temporary file and rename): a save that
+    // fails leaves the old file intact. Binds the tree to the name.
+    bool saveAsFile(const QString &name, const XTypeSupporter &supporter);
+    // saveAsFile with the bound file name.
+    bool save(const XTypeSupporter &supporter);
+    // Reads a plain tree file (read-only); the bound name does not change.
+    bool loadFromFile(const QString &name, const XTypeSupporter &supporter);
+    // A new tree loaded from the file and bound to its name, whatever the result.
+    static XTree load(const QString &name, const XTypeSupporter &supporter);
+    // A name is bound; with check, a file of that name exists.
+    bool isBoundToFile(bool check) const;
+
+    // 16 bytes of MD5 over the rest, then Qt's compressed top-level form. An
+    // empty tree packs no bytes, and such a packing reads back as an empty tree.
+    XByteArray write_to_compressed_bytes(const XTypeSupporter &supporter) const;
+    bool read_from_compressed_bytes(const XByteArray &bytes, const XTypeSupporter &supporter);
+    bool save_as_compressed_file(const QString &name, const XTypeSupporter &supporter) const;
+    bool save_as_compressed_file(const QFileInfo &file, const XTypeSupporter &supporter) const;
+    bool load_from_compressed_file(const QString &name, const XTypeSupporter &supporter);
+    bool load_from_compressed_file(const QFileInfo &file, const XTypeSupporter &supporter);
+
+    // Base64 of the decimal text of the compressed form, always written and
+    // read with the standard supporter.
+    QString create_string_base64(const XTypeSupporter &supporter) const;
+    static XTree create_tree_from_base64(const QString &text, const XTypeSupporter &supporter);
+
+    // Size (and MD5) of the top-level form, measured without storing it.
+    XRamInfo createRamInfo(const XTypeSupporter &supporter, bool withDigest) const;
+    std::uint64_t calc_mem_size(const XTypeSupporter &supporter) const;
+    MD5 calc_MD5(const XTypeSupporter &supporter) const;
+    // The digest in upper case with blanks.
+    QString calc_MD5Sum(const XTypeSupporter &supporter) const;
 
     // --- typed accessors -------------------------------------------------
     // The simple value of a key as T. An absent key gets an empty value
