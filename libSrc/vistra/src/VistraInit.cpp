@@ -13,6 +13,7 @@
 
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/LWThread_Key_Press.h"
+#include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
 
@@ -24,6 +25,7 @@ namespace qel {
 // ---- 2-5. Fixed colours: window light #efefef, base light white, window dark
 //           #2d3339, base dark #1d2125.
 // ---- 6. Required name of the configuration root, "Velka".
+const QString Qelvane::strConfigName = QStringLiteral("Velka");
 // ---- 7. Dialog debug flag off.
 // ---- 8. Default help-text buffer: 16384 zero bytes.
 // ---- 9-10. Runtime log-message visualisation hook (empty) and its mutex.

@@ -30,6 +30,15 @@ public:
         if (!context.isEmpty())
             qel::KernelGUI::kernelGui()->setCommand(context);
     }
+    // A root's first child (made when missing) as the program node; null clears it.
+    static void installRoot(qel::XNode *root)
+    {
+        if (!root) {
+            KernelAccess::install(nullptr);
+            return;
+        }
+        KernelAccess::install(root->hasChildren() ? root->nodeAt(0) : root->createNode(QStringLiteral("App")));
+    }
     ~ProgramNodeScope()
     {
         KernelAccess::install(nullptr);
