@@ -8,11 +8,19 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF >/dev/null
 cmake --build build
 
-# The main program once it exists; until then the console runner of registered contexts.
-for program in build/src/sorvik build/src/qelconsole; do
-  if [ -x "$program" ]; then
-    exec "$program" "$@"
-  fi
-done
-echo "Built: $(cd build && ls libSrc/*/lib*.so* 2>/dev/null | tr '\n' ' ')"
-echo "No program to start yet."
+# ./run.sh alone starts the main program (until it exists, the GUI runner).
+# ./run.sh <context> [--key value ...] runs that context in test mode: the GUI
+# library's and the core library's contexts in the GUI runner, all others in
+# the main program.
+main=build/src/sorvik
+runner=build/src/qelgui
+if [ $# -eq 0 ]; then
+  [ -x "$main" ] && exec "$main"
+  exec "$runner"
+fi
+export QELTESTING=X
+case "$1" in
+  vistra.*|base.*) exec "$runner" "$@" ;;
+esac
+[ -x "$main" ] && exec "$main" "$@"
+exec "$runner" "$@"

@@ -12,6 +12,7 @@
 // resource compiler) and is the last thing set up.
 
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/LWThread_Key_Press.h"
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XPanel.h"
@@ -53,6 +54,15 @@ QString KernelGUI::strQelStyleNew;
 unsigned KernelGUI::key_modifiers = 0;
 
 // ---- 35-39. Runtime configuration hooks; extraInitialization answers true.
+bool KernelGUIConfig::flagConsoleOnly = true;
+bool KernelGUIConfig::flagTesting = true;
+bool KernelGUIConfig::flagLoggerExit = false;
+bool KernelGUIConfig::flagLoggerApplicationQuit = false;
+QString KernelGUIConfig::mainMethod;
+std::function<int(KernelGUI &)> KernelGUIConfig::callBackBeforeTest;
+std::function<bool()> KernelGUIConfig::askShowConfigInfo;
+std::function<bool(KernelGUI &)> KernelGUIConfig::extraInitialization = [](KernelGUI &) { return true; };
+std::function<bool(KernelGUI &)> KernelGUIConfig::lang_ini;
 // ---- 40. Bold label font (weight 75).
 
 // ---- 41-43. Panel layout debugging: frames off, flicker red, frame black.

@@ -104,6 +104,7 @@ protected:
 
 private:
     friend class LWThread_Key_Press;
+    friend class VistraTesting;
     bool keyFilter(QObject *receiver, QEvent *event);
     XNode *nodeAppChecked() const;
 

@@ -45,6 +45,22 @@ public:
     static QString headerSave();
 
     static std::function<void(XNode *)> actionsMapperGlobal;
+
+    // ---- the run --------------------------------------------------------
+    // Creates the application object and runs the GUI or the console path.
+    static int mainTest(int argc, char **argv, char **envp, bool ask, const QStringList &headerLines);
+    static int mainTest(KernelGUI &kernel, bool ask, const QStringList &headerLines);
+    static int mainTestConsole(KernelGUI &kernel, bool ask, const QStringList &headerLines);
+    // Logger from the program's "Logger" node (null: console, all levels).
+    static void setupLogger(VistraTesting &framework, XNode *nLogger, const QStringList &headerLines);
+
+    // Adds an appender this run owns; the run deletes it after the logger stopped.
+    void addOwnedAppender(Appender *appender);
+    // Stops the logger and deletes the run's appenders.
+    void quitLogger();
+
+private:
+    QList<Appender *> m_owned;
 };
 
 } // namespace qel

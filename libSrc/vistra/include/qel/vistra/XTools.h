@@ -74,6 +74,10 @@ public:
     static void setGuiHint(unsigned hint) { nGuiHint = hint; }
     static unsigned guiHint() { return nGuiHint; }
 
+    // ---- fonts -------------------------------------------------------------
+    // The application font from family, point size and antialiasing.
+    static void loadGUIFonts(const QString &family, int size, bool antialias, const QStringList &files);
+
     // ---- text forms -------------------------------------------------------
     static QString Vector2D_as_string(const QVector2D &value);
     static QString Vector3D_as_string(const QVector3D &value);
