@@ -2,6 +2,7 @@
 #include "kit/LogCapture.h"
 
 #include "qel/LogMessage.h"
+#include "qel/XNode.h"
 #include "qel/vistra/EventFilter.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+
+#include <memory>
 
 using qel::EventFilter;
 using qel::XFilterQEvents;
@@ -214,4 +217,67 @@ TEST(EventFilter, ShowFilter)
     kit::LogCapture log;
     filter.show_filter(2);
     EXPECT_EQ(log.texts(qel::LOG_LEVEL_DEBUG), QStringList({"EventFilter@K [0]", "Debug Output WhiteList [1]", "Enter"}));
+}
+
+TEST(XFilterQEvents, NodeRoundTrip)
+{
+    std::unique_ptr<qel::XNode> node(qel::XNode::createRoot("QEventsDebug"));
+    XFilterQEvents saved;
+    saved.debugOutput = 6;
+    saved.flagWhiteList = false;
+    saved.types = {QEvent::Enter, QEvent::Leave, QEvent::Paint};
+    saved.toNode(node.get());
+    ASSERT_TRUE(node->hasAttribute("base64"));
+
+    XFilterQEvents loaded;
+    loaded.fromNode(node.get());
+    EXPECT_EQ(loaded.debugOutput.load(), 6);
+    EXPECT_FALSE(loaded.flagWhiteList.load());
+    EXPECT_EQ(loaded.types, saved.types);
+    EXPECT_TRUE(loaded.isTreeConsole());
+
+    // Without types the ones held stay.
+    XFilterQEvents none;
+    none.debugOutput = 2;
+    none.toNode(node.get());
+    loaded.fromNode(node.get());
+    EXPECT_EQ(loaded.debugOutput.load(), 2);
+    EXPECT_TRUE(loaded.flagWhiteList.load());
+    EXPECT_EQ(loaded.types, saved.types);
+
+    // Without the attribute nothing changes.
+    std::unique_ptr<qel::XNode> empty(qel::XNode::createRoot("QEventsDebug"));
+    loaded.fromNode(empty.get());
+    EXPECT_EQ(loaded.debugOutput.load(), 2);
+}
+
+TEST(XFilterQEvents, DamagedValueChangesNothing)
+{
+    std::unique_ptr<qel::XNode> good(qel::XNode::createRoot("QEventsDebug"));
+    XFilterQEvents some;
+    some.debugOutput = 2;
+    some.types = {1, 2, 3};
+    some.toNode(good.get());
+    const QString valid = good->getString("base64");
+    const QByteArray bytes = QByteArray::fromBase64(valid.toLatin1());
+
+    const QString rows[] = {
+        "garbage!!", "", valid.left(valid.size() / 2), QString::fromLatin1(bytes.left(bytes.size() - 3).toBase64()),
+        QString::fromLatin1(QByteArray(3 * 1024 * 1024, '\xff').toBase64()),
+        QString::fromLatin1(QByteArray::fromHex("00ffffffff").toBase64()),
+    };
+    for (const QString &text : rows) {
+        std::unique_ptr<qel::XNode> node(qel::XNode::createRoot("QEventsDebug"));
+        node->setString("base64", text);
+        XFilterQEvents held;
+        held.debugOutput = 4;
+        held.flagWhiteList = false;
+        held.types = {7};
+        kit::LogCapture log;
+        held.fromNode(node.get());
+        EXPECT_EQ(held.debugOutput.load(), 4) << text.left(40).toStdString();
+        EXPECT_FALSE(held.flagWhiteList.load());
+        EXPECT_EQ(held.types, std::unordered_set<int>({7}));
+        EXPECT_EQ(log.count("XFilterQEvents::fromNode"), 1) << text.left(40).toStdString();
+    }
 }

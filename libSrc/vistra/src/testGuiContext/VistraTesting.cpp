@@ -63,7 +63,7 @@ void applyEventChoice(XNode *nEvents)
     if (!nEvents)
         return;
     XFilterQEvents choice;
-    // TREE: choice.fromNode(nEvents);
+    choice.fromNode(nEvents);
     KernelGUI::kernelGui()->event_filter()->set_what_you_see(choice);
 }
 
