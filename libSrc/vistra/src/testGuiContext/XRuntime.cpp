@@ -12,6 +12,7 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/Qelvane.h"
+#include "qel/vistra/TraditionalArgs.h"
 #include "qel/vistra/VistraTesting.h"
 #include "qel/vistra/XBox.h"
 #include "qel/vistra/XLibVistra.h"
@@ -148,6 +149,34 @@ int XRuntime::runStandard(int argc, char **argv, char **envp, const QString &com
     if (hasEnv(QStringLiteral("NOCONSOLE")))
         hideWindowsConsole();
     return runtime.mainMethod(argc, argv, envp);
+}
+
+int XRuntime::runStandard(TraditionalArgs &args, const QString &company, const QString &mainMethodName,
+    const char *helpText)
+{
+    if (!hasDisplay()) {
+        printLine("no display: set DISPLAY or QT_QPA_PLATFORM");
+        return 1;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    XRuntime &runtime = getInstance(company);
+    if (!runtime.init(args.argc, args.argv, args.envp, mainMethodName)) {
+        printLine("cannot init XRuntime");
+        return 1;
+    }
+    if (checkHelp(args.argc, args.argv)) {
+        runtime.showProgramHelp(args.argc, args.argv, args.envp, helpText ? helpText : defaultHelpText());
+        return 20;
+    }
+    if (hasEnv(QStringLiteral("NOCONSOLE")))
+        hideWindowsConsole();
+    return runtime.mainMethod(args.argc, args.argv, args.envp);
+}
+
+int XRuntime::runStandardTest(TraditionalArgs &args, const QString &company, const char *helpText)
+{
+    setEnv(QStringLiteral("QELTESTING"), QStringLiteral("X"));
+    return runStandard(args, company, QStringLiteral("dummy"), helpText);
 }
 
 int XRuntime::runStandardTest(int argc, char **argv, char **envp, const QString &company, const char *helpText)

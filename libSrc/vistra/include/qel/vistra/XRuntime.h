@@ -11,6 +11,7 @@
 namespace qel {
 
 class LogMessage;
+class TraditionalArgs;
 
 // The entry of every GUI program: configuration file, scale factor, the
 // application object, logger, the start context and the end of the run.
@@ -25,6 +26,10 @@ public:
     // Test entry: QELTESTING=X and the main method "dummy".
     static int runStandardTest(int argc, char **argv, char **envp, const QString &company,
         const char *helpText = nullptr);
+    // The short form over a prepared argument set: no configuration or scaling steps.
+    static int runStandard(TraditionalArgs &args, const QString &company, const QString &mainMethod,
+        const char *helpText = nullptr);
+    static int runStandardTest(TraditionalArgs &args, const QString &company, const char *helpText = nullptr);
     static XRuntime &getInstance(const QString &company);
 
     bool init(int argc, char **argv, char **envp, const QString &mainMethod);

@@ -10,6 +10,9 @@ class VISTRA_EXPORT XStatsWindow
 public:
     // Opens the window on first use, afterwards shows or hides it.
     static void toggle_show_stats();
+    // Marks the window's configuration node ("XStatsWindow" below the tool node) not visible.
+    static void setNodeVisibleFalse();
+    static void hideWin();
 };
 
 } // namespace qel
