@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     std::printf("  read             %8.1f ms  %7.0f MB/s\n", readMs, mbPerS(double(bytes), readMs));
     std::printf("  memcpy           %8.1f ms  %7.0f MB/s (into touched memory)\n", memcpyMs,
                 mbPerS(double(bytes), memcpyMs));
-    std::printf("  memcpy fresh     %8.1f ms  %7.0f MB/s (into new memory, as the reader does)\n", memcpyFreshMs,
+    std::printf("  memcpy fresh     %8.1f ms  %7.0f MB/s (into new memory with small pages)\n", memcpyFreshMs,
                 mbPerS(double(bytes), memcpyFreshMs));
     std::printf("  dd bs=1M         %8.1f ms  %7.0f MB/s (/dev/zero to /dev/null, with process start)\n", ddRun,
                 mbPerS(double(bytes), ddRun));
@@ -126,10 +126,16 @@ int main(int argc, char **argv)
         map.insert(keys.at(i), i);
     }
 
+    // Both sides write into memory reserved (and touched) beforehand, so that
+    // page faults of a growing buffer do not decide the comparison.
     QByteArray treeImage;
+    treeImage.reserve(m * 40 + 4096);
+    treeImage.fill('\0', m * 40);
     const double treeWriteMs = best(3, [&] {
-        treeImage.clear();
-        XDataStream s(&treeImage, QIODevice::WriteOnly);
+        treeImage.resize(0);
+        QBuffer device(&treeImage);
+        device.open(QIODevice::WriteOnly);
+        XDataStream s(&device);
         small.writeToStream(s);
     });
     const double treeReadMs = best(3, [&] {
@@ -139,9 +145,13 @@ int main(int argc, char **argv)
             std::abort();
     });
     QByteArray mapImage;
+    mapImage.reserve(m * 40 + 4096);
+    mapImage.fill('\0', m * 40);
     const double mapWriteMs = best(3, [&] {
-        mapImage.clear();
-        QDataStream s(&mapImage, QIODevice::WriteOnly);
+        mapImage.resize(0);
+        QBuffer device(&mapImage);
+        device.open(QIODevice::WriteOnly);
+        QDataStream s(&device);
         s << map;
     });
     const double mapReadMs = best(3, [&] {
