@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cxxabi.h>
 #include <memory>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace qel {
@@ -120,6 +121,19 @@ bool convertToLocalTime(std::int64_t seconds, std::tm &result)
         return false;
     result = broken;
     return true;
+}
+
+void adviseLargeBlock(void *p, std::uint64_t size)
+{
+    constexpr std::uint64_t hugePage = 2u << 20;
+    if (!p || size < 4 * hugePage)
+        return;
+    // Only the whole pages inside the block.
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (std::uintptr_t(p) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(p) + size) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 } // namespace qel

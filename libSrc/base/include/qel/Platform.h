@@ -42,5 +42,9 @@ BASE_EXPORT QString get_exe_path(bool full);
 BASE_EXPORT bool convertToUTC(std::int64_t seconds, std::tm &result);
 // The same conversion into local time.
 BASE_EXPORT bool convertToLocalTime(std::int64_t seconds, std::tm &result);
+// A hint for a large block that is about to be filled: back it with large
+// pages where the system offers them, so that the first writes cost fewer
+// page faults. Small blocks and systems without such pages are left alone.
+BASE_EXPORT void adviseLargeBlock(void *p, std::uint64_t size);
 
 } // namespace qel

@@ -46,6 +46,9 @@ public:
 
     // True when a type has simple-value functions (one of the 26 names).
     static bool isRegistered(const QString &name);
+    // The shared text of a standard type name given as UTF-8 bytes; null
+    // for other bytes.
+    static const QString *knownTypeName(const char *bytes, int size);
     // The category byte a value of this type name is read as (SIMPLE, TREE,
     // LINK, ARRAY), or 0 when this supporter cannot read it.
     std::uint8_t expectedCategory(const QString &type) const;

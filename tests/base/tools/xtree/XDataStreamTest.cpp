@@ -60,6 +60,22 @@ private:
     qint64 m_room;
 };
 
+// A sink that cannot seek, like a pipe.
+class Pipe : public QIODevice
+{
+public:
+    QByteArray data;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *p, qint64 len) override
+    {
+        data.append(p, int(len));
+        return len;
+    }
+};
+
 } // namespace
 
 TEST(XDataStream, GoldenBytes)
@@ -256,11 +272,18 @@ TEST(XDataStream, WritingSkipsWhatCannotBeRead)
     XTreeArray untyped;
     t["untyped"].setValMove(std::move(untyped), false);
     XTree back;
-    ASSERT_TRUE(readBody(bodyOf(t), back));
+    const QByteArray bytes = bodyOf(t);
+    ASSERT_TRUE(readBody(bytes, back));
     EXPECT_EQ(back.getMap().size(), 2u) << "the value and the empty untyped array";
+    // Without seeking the count is found beforehand: the same bytes.
+    Pipe pipe;
+    pipe.open(QIODevice::WriteOnly);
+    XDataStream s(&pipe);
+    EXPECT_TRUE(t.writeToStream(s));
+    EXPECT_EQ(pipe.data, bytes);
     EXPECT_TRUE(back.containsKey("ok"));
     EXPECT_TRUE(back.containsKey("untyped"));
-    EXPECT_EQ(log.count(QStringLiteral("XTree::writeToStream, key")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("XTree::writeToStream, key")), 4);
 }
 
 namespace {

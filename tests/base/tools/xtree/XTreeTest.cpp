@@ -1,5 +1,6 @@
 #include "TreeBytes.h"
 
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/TestApplication.h"
 
@@ -255,4 +256,17 @@ TEST(XTree, MoveToGuiThread)
     EXPECT_TRUE(onGui);
     EXPECT_TRUE(sourceEmpty);
     EXPECT_EQ(got, want);
+}
+
+TEST(XTree, NullRequiredPointerIsFatal)
+{
+    if (kit::isChild()) {
+        XTree t;
+        XObject *none = nullptr;
+        t.setParent(none);
+        return;
+    }
+    const kit::ChildResult result = kit::runSelf("XTree.NullRequiredPointerIsFatal");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains("nullptr:parent == NULL")) << result.out.constData();
 }

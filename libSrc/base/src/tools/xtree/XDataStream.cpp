@@ -147,8 +147,39 @@ qint64 XDataStream::readCount()
     return n;
 }
 
+namespace {
+
+// Short ASCII texts (keys, type names) are the common case: their UTF-8 form
+// is made on the stack, after `prefix` bytes left free for a length field.
+// Gives the byte count, or -1 when the text is longer or not ASCII.
+int asciiInto(const QString &text, char *buffer, int capacity, int prefix)
+{
+    const int n = text.size();
+    if (n > capacity - prefix)
+        return -1;
+    const QChar *c = text.constData();
+    char *out = buffer + prefix;
+    for (int i = 0; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        if (u >= 0x80)
+            return -1;
+        out[i] = char(u);
+    }
+    return n;
+}
+
+} // namespace
+
 bool XDataStream::write_UTF8_String(const QString &text)
 {
+    char buffer[8 + 248];
+    const int ascii = asciiInto(text, buffer, int(sizeof buffer), 8);
+    if (ascii >= 0) {
+        qToBigEndian<qint64>(ascii, buffer);
+        if (QDataStream::writeRawData(buffer, 8 + ascii) != 8 + ascii)
+            return failWrite();
+        return status() == Ok;
+    }
     const QByteArray bytes = text.toUtf8();
     writeCount(bytes.size());
     if (writeBigData(bytes.constData(), bytes.size()) != bytes.size())
@@ -181,6 +212,14 @@ QString XDataStream::readString()
 
 bool XDataStream::write_short_UTF8_String(const QString &text)
 {
+    char buffer[1 + 254];
+    const int ascii = asciiInto(text, buffer, int(sizeof buffer), 1);
+    if (ascii >= 0) {
+        buffer[0] = char(ascii);
+        if (QDataStream::writeRawData(buffer, 1 + ascii) != 1 + ascii)
+            return failWrite();
+        return status() == Ok;
+    }
     QByteArray bytes = text.toUtf8();
     if (bytes.size() > 254) {
         logWarn("XDataStream::write_short_UTF8_String, str.length() > 254, $ > 254, cut now", text.length(),
@@ -212,6 +251,9 @@ QString XDataStream::readShortString()
         failRead(QStringLiteral("XDataStream::readShortString, bytes are no UTF-8 text"));
         return QString();
     }
+    // Short strings are mostly type names: hand out the shared text.
+    if (const QString *known = XTypeSupporter::knownTypeName(buffer, n))
+        return *known;
     return QString::fromUtf8(buffer, n);
 }
 
@@ -350,9 +392,19 @@ qint64 XDataStream::skipBigData(qint64 len)
 
 bool XDataStream::writeVal(const XVal &value)
 {
-    *this << quint8(value.getCategory());
-    if (!write_short_UTF8_String(value.getType()))
-        return false;
+    // Category byte and type name in one write when the name is ASCII.
+    char buffer[2 + 254];
+    const int ascii = asciiInto(value.getType(), buffer, int(sizeof buffer), 2);
+    if (ascii >= 0) {
+        buffer[0] = char(value.getCategory());
+        buffer[1] = char(ascii);
+        if (QDataStream::writeRawData(buffer, 2 + ascii) != 2 + ascii)
+            return failWrite();
+    } else {
+        *this << quint8(value.getCategory());
+        if (!write_short_UTF8_String(value.getType()))
+            return false;
+    }
     if (!m_supporter->writeVal(*this, value))
         return false;
     return status() == Ok;

@@ -9,6 +9,7 @@
 
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
+#include "qel/Platform.h"
 #include "qel/QtToString.h"
 #include "qel/XDataStream.h"
 #include "qel/XFunctionMapper.h"
@@ -180,6 +181,7 @@ bool arrayReader(XDataStream &s, XVal &value, std::uint64_t count)
         }
     } else if (raw) {
         const qint64 size = qint64(count * sizeof(T));
+        adviseLargeBlock(block, std::uint64_t(size));
         if (size) {
             const qint64 r = s.readBigData(block, size);
             if (r != size) {

@@ -326,19 +326,35 @@ XTree_View XTree::treeView()
 bool XTree::writeToStream(XDataStream &stream) const
 {
     const XTypeSupporter &supporter = stream.typeSupporter();
+    // The count comes first but is known only at the end: on a seekable device
+    // it is written afterwards into its place, else found by a first pass.
+    QIODevice *device = stream.device();
+    const bool patch = device && !device->isSequential() && stream.status() == QDataStream::Ok;
+    const qint64 countAt = patch ? device->pos() : 0;
     qint32 count = 0;
+    if (!patch)
+        for (const auto &entry : m_map)
+            count += supporter.canWrite(entry.second) ? 1 : 0;
+    stream << count;
+    qint32 written = 0;
     for (const auto &entry : m_map) {
-        if (supporter.canWrite(entry.second))
-            ++count;
-        else
+        if (!supporter.canWrite(entry.second)) {
             logWarn("XTree::writeToStream, key '$' skipped: no data or type <$> not writable", entry.first,
                     entry.second.getType());
-    }
-    stream << count;
-    for (const auto &entry : m_map) {
-        if (!supporter.canWrite(entry.second))
             continue;
+        }
         if (!stream.write_UTF8_String(entry.first) || !stream.writeVal(entry.second))
+            return false;
+        ++written;
+    }
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (patch && written != 0) {
+        const qint64 end = device->pos();
+        if (!device->seek(countAt))
+            return false;
+        stream << written;
+        if (!device->seek(end))
             return false;
     }
     return stream.status() == QDataStream::Ok;

@@ -72,6 +72,30 @@ const XTypeSupporter &XTypeSupporter::basicTypes()
 
 bool XTypeSupporter::isRegistered(const QString &name) { return XFunctionMapper::instance().contains(name); }
 
+const QString *XTypeSupporter::knownTypeName(const char *bytes, int size)
+{
+    static const QString *const names[] = {
+        &XTypeSet::str_bool,    &XTypeSet::str_int8,    &XTypeSet::str_uint8,    &XTypeSet::str_int16,
+        &XTypeSet::str_uint16,  &XTypeSet::str_int32,   &XTypeSet::str_uint32,   &XTypeSet::str_int64,
+        &XTypeSet::str_uint64,  &XTypeSet::str_float,   &XTypeSet::str_double,   &XTypeSet::str_Vector2,
+        &XTypeSet::str_Vector3, &XTypeSet::str_Vector4, &XTypeSet::str_Matrix2,  &XTypeSet::str_Matrix3,
+        &XTypeSet::str_Matrix4, &XTypeSet::str_QString, &XTypeSet::str_XTree,    &XTypeSet::str_XTreeArray,
+        &XTypeSet::str_XLink,   &XTypeSet::str_QPoint,  &XTypeSet::str_QPointF,  &XTypeSet::str_QSize,
+        &XTypeSet::str_QSizeF,  &XTypeSet::str_QRect,   &XTypeSet::str_QRectF,   &XTypeSet::str_QMargins,
+        &XTypeSet::str_QMarginsF};
+    for (const QString *name : names) {
+        if (name->size() != size)
+            continue;
+        const QChar *c = name->constData();
+        int i = 0;
+        while (i < size && c[i].unicode() == static_cast<unsigned char>(bytes[i]))
+            ++i;
+        if (i == size)
+            return name;
+    }
+    return nullptr;
+}
+
 std::uint8_t XTypeSupporter::expectedCategory(const QString &type) const
 {
     if (isRegistered(type))
