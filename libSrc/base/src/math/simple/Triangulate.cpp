@@ -1,0 +1,186 @@
+#include "qel/Triangulate.h"
+
+#include "TriangulatePlain_p.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qel {
+
+namespace {
+
+// Below this many corners the plain form is as fast.
+constexpr int kPlainBelow = 64;
+
+// The fast form walks the same working list in the same order, kept as a
+// circular linked list (a clipped corner leaves in O(1)), and answers the ear
+// test's "is any other corner inside" through a uniform grid of the corners
+// still left. Only corners whose cells meet the triangle's box, widened by a
+// hundredth of its longest edge, are tested, with the same float test as the
+// plain form. That is exact for triangles whose angles are not tiny (sine of
+// each angle >= 1e-3): float rounding can then only admit points within
+// about 1e-3 of the longest edge outside the triangle. Thinner triangles, and
+// boxes that cover more cells than corners are left, scan all corners left as
+// the plain form does. Contours with non-finite coordinates use the plain form.
+class EarGrid
+{
+public:
+    EarGrid(const std::vector<Vector2> &contour, const std::vector<int> &order) : m_contour(contour)
+    {
+        const int n = static_cast<int>(order.size());
+        float minX = contour[0].getX(), maxX = minX, minY = contour[0].getY(), maxY = minY;
+        for (const Vector2 &p : contour) {
+            minX = std::min(minX, p.getX());
+            maxX = std::max(maxX, p.getX());
+            minY = std::min(minY, p.getY());
+            maxY = std::max(maxY, p.getY());
+        }
+        m_cells = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
+        m_minX = minX;
+        m_minY = minY;
+        const double w = static_cast<double>(maxX) - minX, h = static_cast<double>(maxY) - minY;
+        m_scaleX = w > 0 ? m_cells / w : 0.0;
+        m_scaleY = h > 0 ? m_cells / h : 0.0;
+        m_grid.assign(static_cast<std::size_t>(m_cells) * m_cells, {});
+        m_cellOf.resize(n);
+        m_next.resize(n);
+        m_prev.resize(n);
+        m_index = order;
+        for (int i = 0; i < n; ++i) {
+            m_next[i] = i + 1 < n ? i + 1 : 0;
+            m_prev[i] = i > 0 ? i - 1 : n - 1;
+            const Vector2 &p = contour[order[i]];
+            const int cell = cellY(p.getY()) * m_cells + cellX(p.getX());
+            m_cellOf[i] = cell;
+            m_grid[cell].push_back(i);
+        }
+        m_left = n;
+    }
+
+    int next(int node) const { return m_next[node]; }
+    const Vector2 &point(int node) const { return m_contour[m_index[node]]; }
+
+    void remove(int node)
+    {
+        m_next[m_prev[node]] = m_next[node];
+        m_prev[m_next[node]] = m_prev[node];
+        std::vector<int> &cell = m_grid[m_cellOf[node]];
+        *std::find(cell.begin(), cell.end(), node) = cell.back();
+        cell.pop_back();
+        --m_left;
+    }
+
+    // The ear test of the plain form for the nodes u, v, w.
+    bool isEar(int u, int v, int w) const
+    {
+        const Vector2 &a = point(u), &b = point(v), &c = point(w);
+        if (!detail::earTurnsLeft(a, b, c))
+            return false;
+        const double cross = (double(b.getX()) - a.getX()) * (double(c.getY()) - a.getY())
+            - (double(b.getY()) - a.getY()) * (double(c.getX()) - a.getX());
+        const double longest2 = std::max({squared(a, b), squared(b, c), squared(c, a)});
+        if (cross >= 1e-3 * longest2) {
+            const double margin = 0.01 * std::sqrt(longest2);
+            const double x0 = std::min({a.getX(), b.getX(), c.getX()}) - margin;
+            const double x1 = std::max({a.getX(), b.getX(), c.getX()}) + margin;
+            const double y0 = std::min({a.getY(), b.getY(), c.getY()}) - margin;
+            const double y1 = std::max({a.getY(), b.getY(), c.getY()}) + margin;
+            const int cx0 = cellX(x0), cx1 = cellX(x1), cy0 = cellY(y0), cy1 = cellY(y1);
+            if (static_cast<double>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) < m_left) {
+                for (int cy = cy0; cy <= cy1; ++cy)
+                    for (int cx = cx0; cx <= cx1; ++cx)
+                        for (int node : m_grid[cy * m_cells + cx])
+                            if (node != u && node != v && node != w && detail::insideTriangle(a, b, c, point(node)))
+                                return false;
+                return true;
+            }
+        }
+        for (int node = m_next[w]; node != u; node = m_next[node])
+            if (detail::insideTriangle(a, b, c, point(node)))
+                return false;
+        return true;
+    }
+
+private:
+    static double squared(const Vector2 &p, const Vector2 &q)
+    {
+        const double dx = double(p.getX()) - q.getX(), dy = double(p.getY()) - q.getY();
+        return dx * dx + dy * dy;
+    }
+    int clampCell(double c) const
+    {
+        if (!(c > 0))
+            return 0;
+        return c >= m_cells ? m_cells - 1 : static_cast<int>(c);
+    }
+    int cellX(double x) const { return clampCell((x - m_minX) * m_scaleX); }
+    int cellY(double y) const { return clampCell((y - m_minY) * m_scaleY); }
+
+    const std::vector<Vector2> &m_contour;
+    int m_cells = 1;
+    double m_minX = 0, m_minY = 0, m_scaleX = 0, m_scaleY = 0;
+    std::vector<std::vector<int>> m_grid;
+    std::vector<int> m_cellOf;
+    std::vector<int> m_next;
+    std::vector<int> m_prev;
+    std::vector<int> m_index;
+    int m_left = 0;
+};
+
+bool allFinite(const std::vector<Vector2> &contour)
+{
+    for (const Vector2 &p : contour)
+        if (!std::isfinite(p.getX()) || !std::isfinite(p.getY()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+float Triangulate::getArea(const std::vector<Vector2> &contour)
+{
+    const int n = static_cast<int>(contour.size());
+    float area = 0.0f;
+    for (int p = n - 1, q = 0; q < n; p = q++)
+        area += contour[p].getX() * contour[q].getY() - contour[q].getX() * contour[p].getY();
+    return area * 0.5f;
+}
+
+bool Triangulate::snip(const std::vector<Vector2> &contour, int u, int v, int w, int n, const int *V)
+{
+    return detail::plainSnip(contour, u, v, w, n, V);
+}
+
+bool Triangulate::makeMesh(const std::vector<Vector2> &contour, std::vector<Vector2> &result)
+{
+    const int n = static_cast<int>(contour.size());
+    if (n < kPlainBelow || !allFinite(contour))
+        return detail::makeMeshPlain(contour, result);
+
+    EarGrid grid(contour, detail::earWorkingList(contour));
+    // Node n - 1 is position nv - 1 of the plain walk; the walk goes on from
+    // the corner after a clipped one, or one corner further on.
+    int nv = n;
+    int count = 2 * nv;
+    int u = n - 1;
+    while (nv > 2) {
+        if (0 >= (count--))
+            return false;
+        const int v = grid.next(u);
+        const int w = grid.next(v);
+        if (grid.isEar(u, v, w)) {
+            result.push_back(grid.point(u));
+            result.push_back(grid.point(v));
+            result.push_back(grid.point(w));
+            grid.remove(v);
+            --nv;
+            count = 2 * nv;
+            u = w;
+        } else {
+            u = v;
+        }
+    }
+    return true;
+}
+
+} // namespace qel
