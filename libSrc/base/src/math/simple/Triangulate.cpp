@@ -12,16 +12,27 @@ namespace {
 // Below this many corners the plain form is as fast.
 constexpr int kPlainBelow = 64;
 
+// Unit roundoff of float.
+constexpr double kUnit = 1.0 / 16777216.0;
+
 // The fast form walks the same working list in the same order, kept as a
 // circular linked list (a clipped corner leaves in O(1)), and answers the ear
 // test's "is any other corner inside" through a uniform grid of the corners
-// still left. Only corners whose cells meet the triangle's box, widened by a
-// hundredth of its longest edge, are tested, with the same float test as the
-// plain form. That is exact for triangles whose angles are not tiny (sine of
-// each angle >= 1e-3): float rounding can then only admit points within
-// about 1e-3 of the longest edge outside the triangle. Thinner triangles, and
-// boxes that cover more cells than corners are left, scan all corners left as
-// the plain form does. Contours with non-finite coordinates use the plain form.
+// still left, testing only the corners in the cells that meet the triangle's
+// box widened by a margin, with the same float test as the plain form.
+//
+// Why the margin keeps the answer exact: each of the three float edge values
+// is x * y - z * w over float differences; its sign is that of the exact value
+// of the rounded products, so a point passes only where every edge value
+// is >= -(2u + u^2)(|x y| + |z w|), that is no farther outside an edge line
+// than about 2u times its distance from the edge's base corner (u = 2^-24).
+// Near an edge that is within 2u (L + D) of the triangle (L the longest edge,
+// D the distance); past a corner of angle t it needs D sin t <= 4u (D + L), so
+// D <= 4u L / (sin t - 4u). With sin t >= cross / L^2 for every angle the
+// margin below covers both with room for the rounding of the edge directions.
+// Triangles too thin for that bound (sine <= 64u), and boxes that cover more
+// cells than corners are left, scan all corners left as the plain form does.
+// Contours with non-finite coordinates use the plain form.
 class EarGrid
 {
 public:
@@ -79,8 +90,11 @@ public:
         const double cross = (double(b.getX()) - a.getX()) * (double(c.getY()) - a.getY())
             - (double(b.getY()) - a.getY()) * (double(c.getX()) - a.getX());
         const double longest2 = std::max({squared(a, b), squared(b, c), squared(c, a)});
-        if (cross >= 1e-3 * longest2) {
-            const double margin = 0.01 * std::sqrt(longest2);
+        // The sine of every angle is at least cross / longest^2.
+        const double sine = cross / longest2;
+        if (sine > 64 * kUnit) {
+            const double longest = std::sqrt(longest2);
+            const double margin = 8 * kUnit * longest / (sine - 8 * kUnit) + 16 * kUnit * longest + 1e-30;
             const double x0 = std::min({a.getX(), b.getX(), c.getX()}) - margin;
             const double x1 = std::max({a.getX(), b.getX(), c.getX()}) + margin;
             const double y0 = std::min({a.getY(), b.getY(), c.getY()}) - margin;
