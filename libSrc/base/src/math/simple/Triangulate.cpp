@@ -52,7 +52,10 @@ public:
         const double w = static_cast<double>(maxX) - minX, h = static_cast<double>(maxY) - minY;
         m_scaleX = w > 0 ? m_cells / w : 0.0;
         m_scaleY = h > 0 ? m_cells / h : 0.0;
+        m_scaleYSafe = h > 0 ? m_scaleY : 1e-300;
         m_grid.assign(static_cast<std::size_t>(m_cells) * m_cells, {});
+        m_rowFirst.resize(m_cells);
+        m_rowLast.resize(m_cells);
         m_cellOf.resize(n);
         m_next.resize(n);
         m_prev.resize(n);
@@ -95,15 +98,29 @@ public:
         if (sine > 64 * kUnit) {
             const double longest = std::sqrt(longest2);
             const double margin = 8 * kUnit * longest / (sine - 8 * kUnit) + 16 * kUnit * longest + 1e-30;
-            const double x0 = std::min({a.getX(), b.getX(), c.getX()}) - margin;
-            const double x1 = std::max({a.getX(), b.getX(), c.getX()}) + margin;
             const double y0 = std::min({a.getY(), b.getY(), c.getY()}) - margin;
             const double y1 = std::max({a.getY(), b.getY(), c.getY()}) + margin;
-            const int cx0 = cellX(x0), cx1 = cellX(x1), cy0 = cellY(y0), cy1 = cellY(y1);
-            if (static_cast<double>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) < m_left) {
-                for (int cy = cy0; cy <= cy1; ++cy)
-                    for (int cx = cx0; cx <= cx1; ++cx)
-                        for (int node : m_grid[cy * m_cells + cx])
+            const int cy0 = cellY(y0), cy1 = cellY(y1);
+            // Row by row, only the cells that the widened triangle meets.
+            // (A quarter row of slack covers the rounding of the row bounds.)
+            double total = 0;
+            const int rows = cy1 - cy0 + 1;
+            for (int r = 0; r < rows; ++r) {
+                const int cy = cy0 + r;
+                const double s0 = std::max(y0, m_minY + (cy - 0.25) / m_scaleYSafe) - margin;
+                const double s1 = std::min(y1, m_minY + (cy + 1.25) / m_scaleYSafe) + margin;
+                double lo = 1e300, hi = -1e300;
+                clipEdge(a, b, s0, s1, lo, hi);
+                clipEdge(b, c, s0, s1, lo, hi);
+                clipEdge(c, a, s0, s1, lo, hi);
+                m_rowFirst[r] = cellX(lo - margin);
+                m_rowLast[r] = lo <= hi ? cellX(hi + margin) : m_rowFirst[r] - 1;
+                total += m_rowLast[r] - m_rowFirst[r] + 1;
+            }
+            if (total < m_left) {
+                for (int r = 0; r < rows; ++r)
+                    for (int cx = m_rowFirst[r]; cx <= m_rowLast[r]; ++cx)
+                        for (int node : m_grid[(cy0 + r) * m_cells + cx])
                             if (node != u && node != v && node != w && detail::insideTriangle(a, b, c, point(node)))
                                 return false;
                 return true;
@@ -116,6 +133,22 @@ public:
     }
 
 private:
+    // Widens [lo, hi] by the x values of the segment p-q within y in [s0, s1].
+    static void clipEdge(const Vector2 &p, const Vector2 &q, double s0, double s1, double &lo, double &hi)
+    {
+        const double px = p.getX(), py = p.getY(), qx = q.getX(), qy = q.getY();
+        if (std::max(py, qy) < s0 || std::min(py, qy) > s1)
+            return;
+        double xa = px, xb = qx;
+        if (py != qy) {
+            const double t0 = std::clamp((s0 - py) / (qy - py), 0.0, 1.0);
+            const double t1 = std::clamp((s1 - py) / (qy - py), 0.0, 1.0);
+            xa = px + (qx - px) * t0;
+            xb = px + (qx - px) * t1;
+        }
+        lo = std::min({lo, xa, xb});
+        hi = std::max({hi, xa, xb});
+    }
     static double squared(const Vector2 &p, const Vector2 &q)
     {
         const double dx = double(p.getX()) - q.getX(), dy = double(p.getY()) - q.getY();
@@ -132,9 +165,11 @@ private:
 
     const std::vector<Vector2> &m_contour;
     int m_cells = 1;
-    double m_minX = 0, m_minY = 0, m_scaleX = 0, m_scaleY = 0;
+    double m_minX = 0, m_minY = 0, m_scaleX = 0, m_scaleY = 0, m_scaleYSafe = 1e-300;
     std::vector<std::vector<int>> m_grid;
     std::vector<int> m_cellOf;
+    mutable std::vector<int> m_rowFirst; // the cell range of each row of a query
+    mutable std::vector<int> m_rowLast;
     std::vector<int> m_next;
     std::vector<int> m_prev;
     std::vector<int> m_index;
