@@ -139,6 +139,31 @@ inline bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof(double)) == 0;
 }
 
+// Truncation toward zero to 64 bits; not-a-number and values outside the
+// 64-bit range give INT64_MIN, as the processor's conversion does, without
+// the undefined behaviour of a plain cast.
+inline std::int64_t truncToInt64(double v)
+{
+    if (v > -9223372036854775808.0 && v < 9223372036854775808.0)
+        return static_cast<std::int64_t>(v);
+    return INT64_MIN;
+}
+
+// Two's-complement wrapping sum and difference of 64-bit values (no overflow trap).
+inline std::int64_t wrapAdd(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+inline std::int64_t wrapSub(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+// The 32-bit signed difference of the low 32 bits of two values.
+inline std::int32_t sub32(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 } // namespace detail
 
 } // namespace qel

@@ -10,7 +10,11 @@
 // not in its own source file.
 
 #include "FileTools_p.h"
+#include "qel/GDimension.h"
+#include "qel/GLine.h"
 #include "qel/GMath.h"
+#include "qel/GPoint.h"
+#include "qel/GRect.h"
 #include "qel/QelLibraries.h"
 #include "qel/QelVersion.h"
 #include "qel/Quaternion.h"
@@ -101,6 +105,10 @@ float GMath::INVERSE_PHI = 1.0f / GMath::PHI;
 const Quaternion Quaternion::INVALID(GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT, GMath::MAX_FLOAT);
 
 // ---- 6. Invalid 2D point, line, rectangle and dimension.
+const GPoint GPoint::INVALID(GMath::MIN_GLONG, GMath::MIN_GLONG);
+const GLine GLine::INVALID(GMath::MIN_GLONG, GMath::MIN_GLONG, GMath::MIN_GLONG, GMath::MIN_GLONG);
+const GRect GRect::INVALID(GMath::MIN_GLONG, GMath::MIN_GLONG, GMath::MIN_GLONG, GMath::MIN_GLONG);
+const GDimension GDimension::INVALID(GMath::MIN_GLONG, GMath::MIN_GLONG);
 
 // ---- 7. Invalid float vectors (2, 3, 4 components) and the invalid 4-component
 //         double vector.
