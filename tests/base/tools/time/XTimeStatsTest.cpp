@@ -68,6 +68,7 @@ TEST(XStopwatch, StatesTotalsAndTexts)
 
 TEST(XTimeStats, SlotsAreNumberedAndStopWithTheirHandle)
 {
+    qel::Logger::setThreadIDMain();
     XTimeStats stats(100);
     {
         XTimeSlot a = stats.startSlot("first");
@@ -145,6 +146,7 @@ TEST(XTimeStats, DoubleStopAndChaining)
 
 TEST(XTimeStats, SortsAndReportLines)
 {
+    qel::Logger::setThreadIDMain();
     XTimeStats stats(10);
     XTimeSlot longSlot = stats.startSlot("long");
     XTimeSlot shortSlot = stats.startSlot("short");
@@ -215,6 +217,7 @@ TEST(XTimeStats, HandlesOutliveAClearSafely)
 
 TEST(XTimeStats, ClearWhileEightThreadsMeasure)
 {
+    qel::Logger::setThreadIDMain();
     XTimeStats stats(512);
     std::atomic<bool> go{true};
     std::vector<std::thread> threads;
