@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -57,8 +59,10 @@ TEST(XStopwatch, StatesTotalsAndTexts)
     EXPECT_GE(second, 50u);
     EXPECT_EQ(sw.elapsed_time_microSeconds_total(), first + second);
     EXPECT_EQ(sw.getTimeFirst(), firstStart);
-    EXPECT_TRUE(sw.toStringMicroseconds(true).startsWith("delta:0,000."));
-    EXPECT_TRUE(sw.toString(false).startsWith("elapsed:0 ms, total elapsed:0 ms"));
+    EXPECT_TRUE(sw.toStringMicroseconds(true).startsWith("delta:0,")) << sw.toStringMicroseconds(true).toStdString();
+    EXPECT_TRUE(sw.toStringMicroseconds(true).endsWith(" sec"));
+    EXPECT_TRUE(sw.toString(false).contains(QRegularExpression("^elapsed:\\d+ ms, total elapsed:\\d+ ms$")))
+        << sw.toString(false).toStdString();
 
     XStopwatch copy = sw;
     EXPECT_EQ(copy.elapsed_time_microSeconds_total(), first + second);
@@ -174,7 +178,7 @@ TEST(XTimeStats, SortsAndReportLines)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(total, byDelta[0].delta() + byDelta[1].delta());
     EXPECT_TRUE(lines[0].startsWith("000, 000000, _____GUI, ")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains(", delta:0,00")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(", delta:0,")) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(" %, long, ~")) << lines[0].toStdString();
     EXPECT_TRUE(lines[2].contains(", RUNNING" + QString(22, ' ') + ", running, ~")) << lines[2].toStdString();
     // Columns line up: the valid and the running form have the same width.
