@@ -10,6 +10,8 @@
 
 namespace qel {
 
+class Vector3;
+
 // Static helpers on byte arrays: self-delimiting frames for byte streams
 // (a zero byte, the payload in COBS, a zero byte; optionally with an MD5
 // tag), removal from receive buffers, and hex / decimal / binary / character
@@ -93,6 +95,9 @@ public:
     {
         show(indentation, LOG_LEVEL_TEST, ar, flags, head, tail);
     }
+
+    // The vector's short text form.
+    static QString toStringHelper(const Vector3 &v);
 };
 
 } // namespace qel

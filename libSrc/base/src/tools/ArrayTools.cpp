@@ -5,6 +5,7 @@
 #include "qel/MD5.h"
 #include "qel/MersenneTwister.h"
 #include "qel/NumberTexts.h"
+#include "qel/Vector3.h"
 #include "qel/xformat.h"
 
 #include <QMutex>
@@ -440,6 +441,11 @@ void ArrayTools::show(unsigned indentation, std::uint32_t levelBit, const QByteA
                       std::uint64_t head, std::uint64_t tail)
 {
     detail::logAt(levelBit, indentation, "$", multiPartText(ar, flags, head, tail));
+}
+
+QString ArrayTools::toStringHelper(const Vector3 &v)
+{
+    return v.toString(false);
 }
 
 } // namespace qel

@@ -10,6 +10,7 @@
 // not in its own source file.
 
 #include "FileTools_p.h"
+#include "qel/AbstractTask.h"
 #include "qel/GMath.h"
 #include "qel/QelLibraries.h"
 #include "qel/MersenneTwister.h"
@@ -128,6 +129,7 @@ const QString XTreeArray::str_XTreeArray = QStringLiteral("XTreeArray");
 const QString XLink::str_XLink = QStringLiteral("XLink");
 
 // ---- 10. Task base debug flag off.
+XAtomic<bool> AbstractTask::atomicFlagDebug{false};
 
 // ---- 11. The process-wide random generator (false, 65536).
 MersenneTwister MersenneTwister::processWide(false, 65536);

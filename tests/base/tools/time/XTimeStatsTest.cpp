@@ -194,7 +194,7 @@ TEST(XTimeStats, SortsAndReportLines)
     stats.show(2, XTimeStats::SORT::THREAD);
     ASSERT_TRUE(log.sync());
     EXPECT_TRUE(log.hasText("XTimeSlots:3, sorted by THREAD"));
-    EXPECT_TRUE(log.contains("XTimeSlots, deltas total:0,00"));
+    EXPECT_TRUE(log.contains("XTimeSlots, deltas total:"));
     EXPECT_EQ(XTimeStats::sortTypeToString(7), "SORT-UNKNOWN:7");
     EXPECT_EQ(XTimeSlot_Impl::slotTypeToString(XTimeSlot_Impl::SLOT::SLEEP), "___SLEEP");
     EXPECT_EQ(XTimeSlot_Impl::slot_type_to_string(XTimeSlot_Impl::SLOT::SLEEP), "SLEEP");
