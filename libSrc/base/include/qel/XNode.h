@@ -19,6 +19,7 @@ class QFileInfo;
 
 namespace qel {
 
+class XGenericTypes;
 class XMem;
 class XNode_Parse_Control;
 class XStringStream;
@@ -60,6 +61,10 @@ public:
     virtual bool checkDuplicateNames() const;
     virtual bool initializeContents();
     virtual XNode *createNode(const QString &type, const QString &name = QString(), XmlNodeCreator *creator = nullptr);
+    // The node-type description of this node's document: the root when it is
+    // one, else the root's first "XGenericTypes" child; null (with WARN lines)
+    // when there is none or it was not read with an XGenericTypeCreator.
+    virtual XGenericTypes *getXGenericTypes();
 
     // Creating, copying, deleting
     static XNode *createRoot(const QString &type, const QString &name = QString(), XmlNodeCreator *creator = nullptr);

@@ -10,12 +10,14 @@
 // not in its own source file.
 
 #include "FileTools_p.h"
+#include "qel/AbstractTask.h"
 #include "qel/GDimension.h"
 #include "qel/GLine.h"
 #include "qel/GMath.h"
 #include "qel/GPoint.h"
 #include "qel/GRect.h"
 #include "qel/QelLibraries.h"
+#include "qel/MersenneTwister.h"
 #include "qel/QelVersion.h"
 #include "qel/Quaternion.h"
 #include "qel/Vector2.h"
@@ -27,6 +29,11 @@
 #include "qel/XMimeType.h"
 #include "qel/XTree.h"
 #include "qel/XTypeSet.h"
+#include "qel/XLineGenerator.h"
+#include "qel/XStopwatch.h"
+#include "qel/XTimeSlot_Impl.h"
+#include "qel/XTimeStats.h"
+#include "time/XTimeSlotBlock_p.h"
 
 namespace qel {
 
@@ -131,8 +138,10 @@ const QString XTreeArray::str_XTreeArray = QStringLiteral("XTreeArray");
 const QString XLink::str_XLink = QStringLiteral("XLink");
 
 // ---- 10. Task base debug flag off.
+XAtomic<bool> AbstractTask::atomicFlagDebug{false};
 
 // ---- 11. The process-wide random generator (false, 65536).
+MersenneTwister MersenneTwister::processWide(false, 65536);
 
 // ---- 12. Qt message filter: its two empty lists.
 
@@ -142,6 +151,7 @@ const QString XLink::str_XLink = QStringLiteral("XLink");
 //          between path components.
 
 // ---- 15. Stopwatch debug flag off.
+XAtomic<bool> XStopwatch::atomicFlagDebug{false};
 
 // ---- 16. Word and sentence delimiter sets (XDelimiter).
 const char *const XDelimiter::pDelimASCII = " \t{,;:./}()[]@\\+-*/%^#!?<>|&~=\"'`";
@@ -181,12 +191,33 @@ QString detail::applicationName;
 // ---- 22. Console appender time format 1.
 
 // ---- 23. Timing: slot debug flag off, statistics enabled, one default slot.
+XAtomic<bool> XTimeSlot_Impl::atomicFlagDebug{false};
+XAtomic<bool> XTimeStats::atomicFlagEnabled{true};
+std::shared_ptr<detail::TimeSlotBlock> XTimeStats::dummyBlock = [] {
+    auto block = std::make_shared<detail::TimeSlotBlock>(1);
+    block->make(0);
+    return block;
+}();
 
 // ---- 24. Argument record: "NIX" for a key given without a value.
 
 // ---- 25. Worker debug flag off; memory block and memory wrapper debug flags off.
 
 // ---- 26. Random text generator delimiter texts (word sets and sentence sets).
+const QString XLineGenerator::sWordDelimiterSpaceOnly = QStringLiteral(" ");
+const QString XLineGenerator::sWordDelimiterASCII = QStringLiteral(" \t{,;:./}()[]\\+-*/#!?<>|&~=");
+const QString XLineGenerator::sWordDelimiterChin = QString::fromUtf8("\uFF0E\u3002\u2026");
+const QString XLineGenerator::sWordDelimiterExt =
+    XLineGenerator::sWordDelimiterASCII
+    + QString::fromUtf8("\uFF0E\u3002\uFF1A\u2026\u2026\u3002\uFF01\uFF1F");
+const std::vector<QString> XLineGenerator::arWordDelims = {
+    XLineGenerator::sWordDelimiterSpaceOnly, XLineGenerator::sWordDelimiterASCII,
+    XLineGenerator::sWordDelimiterChin, XLineGenerator::sWordDelimiterExt};
+const QString XLineGenerator::sLineEndingASCII = QStringLiteral(".!?");
+const QString XLineGenerator::sLineEndingChin = QString::fromUtf8("\uFF0E\u3002\u2026\u2026");
+const QString XLineGenerator::sLineEndingExt = XLineGenerator::sLineEndingASCII + XLineGenerator::sLineEndingChin;
+const std::vector<QString> XLineGenerator::arSentenceEnding = {
+    XLineGenerator::sLineEndingASCII, XLineGenerator::sLineEndingChin, XLineGenerator::sLineEndingExt};
 
 // ---- 27. Default MIME type "application" / "octet-stream".
 const XMimeType XMimeType::mtDefault(QStringLiteral("application"), QStringLiteral("octet-stream"));

@@ -1,5 +1,7 @@
 #include "qel/AbstractMemory.h"
 
+#include "tools/ArrayTools_p.h"
+#include "qel/ArrayTools.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
 #include "qel/SigbusGuard.h"
@@ -135,47 +137,11 @@ void AbstractMemory::show(unsigned indentation) const
 QString AbstractMemory::dumpBytes(const char *p, std::uint64_t len, std::uint64_t head, std::uint64_t tail, bool ascii,
                                   bool hex, bool md5)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    const std::uint64_t n = len;
-    QString chars;
-    QString hexPart;
-    auto addByte = [&](std::uint64_t i) {
-        const unsigned char b = static_cast<unsigned char>(p[i]);
-        if (ascii)
-            chars += b < 0x20 ? QLatin1Char('.') : QChar(ushort(b));
-        if (hex) {
-            hexPart += QLatin1Char(digits[b >> 4]);
-            hexPart += QLatin1Char(digits[b & 0x0F]);
-            if (i + 1 != n)
-                hexPart += QLatin1Char(' ');
-        }
-    };
-    // head + tail may overflow when a caller asks for "everything".
-    const bool shorten = head < n && tail < n && head + tail < n;
-    if (shorten) {
-        for (std::uint64_t i = 0; i < head; ++i)
-            addByte(i);
-        if (ascii)
-            chars += QLatin1String(" .. ");
-        if (hex)
-            hexPart += QLatin1String(" .. ");
-        for (std::uint64_t i = n - tail; i < n; ++i)
-            addByte(i);
-    } else {
-        for (std::uint64_t i = 0; i < n; ++i)
-            addByte(i);
-    }
-    QString text = QStringLiteral("[") + format1000(std::int64_t(n)) + QStringLiteral("] = ");
-    if (ascii)
-        text += QStringLiteral("{") + chars + QStringLiteral("} ");
-    if (hex)
-        text += QStringLiteral("HEX{") + hexPart + QStringLiteral("} ");
-    if (md5) {
-        MD5 digest;
-        digest.update64(reinterpret_cast<const unsigned char *>(p), len);
-        text += QStringLiteral("MD5{") + digest.finalize().toString() + QStringLiteral("} ");
-    }
-    return text;
+    if (len <= std::uint64_t(std::numeric_limits<int>::max()))
+        return ArrayTools::qByteArrayToString(QByteArray::fromRawData(p, int(len)), head, tail, ascii, hex, md5, 0, 0,
+                                              QString());
+    // Mapped files beyond what a byte array can view.
+    return detail::dumpText(p, len, head, tail, ascii, hex, md5, 0, 0, QString());
 }
 
 QString AbstractMemory::toString(std::uint64_t head, std::uint64_t tail, bool ascii, bool hex, bool md5) const

@@ -1,5 +1,7 @@
 #include "qel/XNode.h"
 
+#include "qel/XGenericTypes.h"
+
 #include "qel/LogMessageString.h"
 #include "qel/Logger.h"
 #include "qel/StringTools.h"
@@ -925,6 +927,28 @@ void CHECK_NODE(const char *, const XNode *node, const char *)
 XNode *XNodeIterator::operator*() const
 {
     return m_node->nodeAt(m_index);
+}
+
+XGenericTypes *XNode::getXGenericTypes()
+{
+    XNode *top = root();
+    if (top->getType() == QLatin1String("XGenericTypes")) {
+        if (XGenericTypes *types = dynamic_cast<XGenericTypes *>(top))
+            return types;
+        logWarn("XNode::getXGenericTypes, the root <XGenericTypes> is no 'XGenericTypes' object");
+        logWarn("Did you forget to add a proper 'XmlNodeCreator' instance ?");
+        return nullptr;
+    }
+    XNode *found = top->query(QStringLiteral("XGenericTypes"));
+    if (!found) {
+        logWarn("XNode::getXGenericTypes, we do not have <XGenericTypes> tag under root node !");
+        return nullptr;
+    }
+    if (XGenericTypes *types = dynamic_cast<XGenericTypes *>(found))
+        return types;
+    logWarn("XNode::getXGenericTypes, <XGenericTypes> below the root is no 'XGenericTypes' object");
+    logWarn("Did you forget to add a proper 'XmlNodeCreator' instance ?");
+    return nullptr;
 }
 
 } // namespace qel
