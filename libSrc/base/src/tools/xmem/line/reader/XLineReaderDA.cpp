@@ -547,13 +547,14 @@ bool XLineReaderDA::copyOut(const XLineInfo &li, const char *what) const
 
 bool XLineReaderDA::readBytes(std::int64_t pos, std::uint64_t len, QByteArray &out) const
 {
-    out.clear();
-    if (len == 0)
+    if (len == 0) {
+        out.clear();
         return true;
+    }
     if (pos < 0 || len > std::uint64_t(INT32_MAX) || !lineReader.isValidPos(std::uint64_t(pos))
         || !lineReader.isValidPos(std::uint64_t(pos) + len - 1) || (fromFile.load() && !isFileOpen()))
         return false;
-    out.resize(int(len));
+    out.resize(int(len)); // keeps the buffer of an earlier, longer read
     char *dst = out.data();
     const char *src = lineReader.pMem + pos;
     return readData([&] { std::memcpy(dst, src, std::size_t(len)); });
