@@ -39,6 +39,15 @@ public:
     bool write(const QString &text, bool lineEnd);
     // A null pointer ends the process (a caller's fault, not a file's).
     bool write_cstring(const char *pData);
+    // count lines of `length` random letters A-Z, each numbered "000001_"...
+    // in front when asked.
+    bool write_random_line(std::uint32_t length, std::uint32_t count, bool numbered);
+
+    // A new, empty file (mode 0600) in the temporary folder named with count
+    // random letters A-Z and ".txt" when asked; created exclusively, so no
+    // one else's file or link is ever taken over. Empty (logged) when the
+    // folder cannot be written.
+    static QString createTmpFileName(std::uint32_t count, bool textEnding);
 
 private:
     bool checkStream(const char *where) const;

@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +28,43 @@ QByteArray readAll(const QString &path)
 class XFileTest : public kit::TempDirTest
 {
 };
+
+TEST_F(XFileTest, TemporaryNamesAreFreshFilesOfTheirShape)
+{
+    const QString a = XFile::createTmpFileName(16, true);
+    const QString b = XFile::createTmpFileName(16, true);
+    const QString c = XFile::createTmpFileName(3, false);
+    for (const QString &name : {a, b, c})
+        ASSERT_FALSE(name.isEmpty());
+    EXPECT_NE(a, b);
+    const QRegularExpression txt("^" + QRegularExpression::escape(QDir::tempPath()) + "/[A-Z]{16}\\.txt$");
+    EXPECT_TRUE(txt.match(a).hasMatch()) << a.toStdString();
+    EXPECT_TRUE(QRegularExpression("/[A-Z]{3}$").match(c).hasMatch()) << c.toStdString();
+
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+    for (const QString &name : {a, b, c})
+        QFile::remove(name);
+}
+
+TEST_F(XFileTest, UnwritableTemporaryFolderGivesNoName)
+{
+    if (!kit::canDropRoot())
+        GTEST_SKIP() << "cannot run without root rights here";
+    const QString closed = path("closed");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ::chmod(QFile::encodeName(path()).constData(), 0755);
+    ::chmod(QFile::encodeName(closed).constData(), 0555);
+    const int code = kit::runWithoutRoot([closed] {
+        qputenv("TMPDIR", QFile::encodeName(closed));
+        return XFile::createTmpFileName(16, true).isEmpty() ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QDir(closed).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
 
 TEST_F(XFileTest, WritesUtf8TextsAndCStrings)
 {
@@ -46,6 +85,27 @@ TEST_F(XFileTest, WritesUtf8TextsAndCStrings)
         EXPECT_TRUE(file.write(QString(), true));
     }
     EXPECT_EQ(readAll(name), QByteArray("\n"));
+}
+
+TEST_F(XFileTest, RandomLines)
+{
+    const QString name = path("random.txt");
+    {
+        XFile file(name, XFile::MODE_WRITE_TEXT);
+        EXPECT_TRUE(file.write_random_line(4, 3, true));
+        EXPECT_TRUE(file.write_random_line(5, 2, false));
+        EXPECT_TRUE(file.write_random_line(7, 0, true));
+    }
+    const QList<QByteArray> lines = readAll(name).split('\n');
+    ASSERT_EQ(lines.size(), 6); // five lines and the empty rest after the last feed
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(lines[i].startsWith(QByteArray("00000") + char('1' + i) + "_")) << lines[i].constData();
+        EXPECT_TRUE(QRegularExpression("^\\d{6}_[A-Z]{4}$").match(QString::fromLatin1(lines[i])).hasMatch());
+    }
+    for (int i = 3; i < 5; ++i)
+        EXPECT_TRUE(QRegularExpression("^[A-Z]{5}$").match(QString::fromLatin1(lines[i])).hasMatch())
+            << lines[i].constData();
+    EXPECT_TRUE(lines[5].isEmpty());
 }
 
 TEST_F(XFileTest, ObjectsWithoutStream)
@@ -69,10 +129,11 @@ TEST_F(XFileTest, ObjectsWithoutStream)
         EXPECT_FALSE(bool(file));
         EXPECT_FALSE(file.write(QStringLiteral("x"), true));
         EXPECT_FALSE(file.write_cstring("x"));
+        EXPECT_FALSE(file.write_random_line(3, 2, true));
         EXPECT_FALSE(QFileInfo::exists(row.file));
     }
     log.sync();
-    EXPECT_EQ(log.count(QStringLiteral("fp == NULL")), 6);
+    EXPECT_EQ(log.count(QStringLiteral("fp == NULL")), 9);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XFile::write, fp == NULL, file '" + path("none.txt") + "'"));
 }
 
