@@ -24,6 +24,9 @@ public:
     qint64 size() const override;
     qint64 bytesAvailable() const override;
     qint64 bytesToWrite() const override;
+    // Bytes already counted and digested cannot be taken back, so writers
+    // must not seek back to patch what they wrote.
+    bool isSequential() const override { return true; }
 
     void finalizeWriting();
     XRamInfo ramInfo() const;
