@@ -60,6 +60,8 @@ public:
     virtual QString arrayAsString(const XTreeArray &array) const;
     virtual bool showArray(const XTreeArray &array, unsigned indentation) const;
     virtual QString toString(const XTreeArray &array) const;
+    // The supporter's own name text stays callable beside the array form.
+    using NameAble::toString;
 
 protected:
     virtual bool writeVal(XDataStream &stream, const XVal &value) const;
