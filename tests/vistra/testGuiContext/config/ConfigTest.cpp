@@ -86,6 +86,7 @@ TEST_F(Config, AcceptOrReplace)
         {"forced", valid, "1", true},
         {"empty", "", nullptr, true},
         {"binary", QByteArray("\x00\x01\xff\xfe<Q", 6), nullptr, true},
+        {"truncated", valid.left(valid.indexOf("<Mine") + 8), nullptr, true},
     };
     for (const Row &row : rows) {
         QFile::remove(configPath() + ".bak");
@@ -105,6 +106,29 @@ TEST_F(Config, AcceptOrReplace)
             EXPECT_FALSE(QFile::exists(configPath() + ".bak"));
         }
     }
+}
+
+// Large files: a 50 MB root that never closes is replaced (and kept whole as the
+// backup); a valid file with thousands of entries is accepted as it is.
+TEST_F(Config, LargeFiles)
+{
+    QByteArray huge = "<Qelvane name=\"Velka\" >\n";
+    huge += QByteArray(50 * 1024 * 1024, 'x');
+    writeFile("app-config.xml", huge);
+    std::unique_ptr<Qelvane> root = load();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(masked(readAll(configPath())), readAll(QStringLiteral(QEL_CONFIG_GOLDEN)));
+    EXPECT_EQ(QFileInfo(configPath() + ".bak").size(), huge.size());
+
+    QByteArray many = "<Qelvane name=\"Velka\" >\n<" + qel::application_name().toUtf8() + " >\n<ActionsGlobal>\n";
+    for (int i = 0; i < 20000; ++i)
+        many += "<Action keySequence=\"F1\" name=\"user." + QByteArray::number(i) + "\" />\n";
+    many += "</ActionsGlobal>\n</" + qel::application_name().toUtf8() + ">\n</Qelvane>\n";
+    writeFile("app-config.xml", many);
+    root = load();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->query(qel::application_name())->query("ActionsGlobal")->size(), 20000);
+    EXPECT_EQ(readAll(configPath()), many);
 }
 
 TEST_F(Config, OldRootNameBanner)

@@ -1,16 +1,20 @@
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
+#include "qel/XErrorMap.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/VistraTesting.h"
+#include "qel/vistra/XLibVistra.h"
 #include "qel/vistra/XRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 namespace {
 
@@ -58,7 +62,20 @@ protected:
         QFile file(configPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+
+    void setConfig(const QByteArray &bytes) const
+    {
+        QFile file(configPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
 };
+
+// Each line of the context's output stands alone; "LINE-DEBUG" must not match a header.
+bool hasLine(const QString &out, const QString &text)
+{
+    return out.contains(QRegularExpression("(^|\\s)" + QRegularExpression::escape(text) + "(\\s|$)"));
+}
 
 } // namespace
 
@@ -150,6 +167,141 @@ TEST_F(Runtime, NoDisplay)
     const ProbeRun r = run({"probe.ok"}, {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "no display: set DISPLAY or QT_QPA_PLATFORM\n");
+}
+
+// The program's "Logger" node decides the level mask and the appenders; the
+// context logs one line per level from FATAL to DEBUG.
+TEST_F(Runtime, LoggerSetUpFromTheLoggerNode)
+{
+    ASSERT_EQ(run({"probe.ok"}, {"QELTESTING=X", "qelShowState=2"}).code, 0);
+    const QByteArray base = config();
+    const QRegularExpression loggerNode("<Logger[^>]*>[\\s\\S]*?</Logger>\\s*\\n");
+    ASSERT_TRUE(QString::fromUtf8(base).contains(loggerNode)) << base.constData();
+
+    const QString logDir = path("logs");
+    struct Row
+    {
+        const char *name;
+        QString logger; // replaces the node; empty: no node
+        QStringList shown;
+        QStringList hidden;
+    };
+    const QStringList all = {"LINE-FATAL", "LINE-ERROR", "LINE-WARN", "LINE-INFO", "LINE-DEBUG"};
+    const Row rows[] = {
+        {"default", "<Logger BitMask=\"8190\"><AppenderTerminal enabled=\"true\" /></Logger>\n", all, {}},
+        {"mask 6", "<Logger BitMask=\"6\"><AppenderTerminal enabled=\"true\" /></Logger>\n",
+            {"LINE-FATAL", "LINE-ERROR"}, {"LINE-WARN", "LINE-INFO", "LINE-DEBUG"}},
+        {"terminal disabled, no mask", "<Logger><AppenderTerminal enabled=\"false\" /></Logger>\n", all, {}},
+        {"no terminal", "<Logger BitMask=\"8190\" />\n", {}, all},
+        {"no logger node", "", QStringList{"<Logger> Tag not found, set console output, all levels"} + all, {}},
+        {"uncreatable log folder",
+            "<Logger><AppenderTerminal /><AppenderFile enabled=\"true\" dir=\"/proc/qel-none/logs\" file=\"run.txt\" "
+            "maxLen=\"7\" /></Logger>\n",
+            QStringList{"Problems with Logfile, dir '/proc/qel-none/logs', file: 'run.txt', maxLen:7"} + all, {}},
+        {"log file", "<Logger><AppenderTerminal /><AppenderFile enabled=\"true\" dir=\"" + logDir
+                + "\" file=\"run.txt\" /></Logger>\n",
+            all, {"Problems with Logfile"}},
+    };
+    for (const Row &row : rows) {
+        setConfig(QString::fromUtf8(base).replace(loggerNode, row.logger).toUtf8());
+        const ProbeRun r = run({"probe.levels"}, {"QELTESTING=X", "qelShowState=2"});
+        EXPECT_EQ(r.code, 0) << row.name << ": the run goes on\n" << qPrintable(r.out);
+        for (const QString &text : row.shown)
+            EXPECT_TRUE(r.out.contains(text) && (!text.startsWith("LINE-") || hasLine(r.out, text)))
+                << row.name << ": " << qPrintable(text) << "\n" << qPrintable(r.out);
+        for (const QString &text : row.hidden)
+            EXPECT_FALSE(hasLine(r.out, text) || r.out.contains(text)) << row.name << ": " << qPrintable(text);
+    }
+    QFile logFile(logDir + "/run.txt");
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QByteArray logged = logFile.readAll();
+    EXPECT_TRUE(logged.contains("LINE-DEBUG") && logged.contains("LINE-FATAL")) << logged.constData();
+}
+
+TEST_F(Runtime, SecondStartKeepsTheLogWindowSettings)
+{
+    ASSERT_EQ(run({"probe.ok"}, {"QELTESTING=X", "qelShowState=2"}).code, 0);
+    QByteArray first = config();
+    ASSERT_EQ(first.count("<AppenderGUI"), 1) << first.constData();
+    ASSERT_EQ(first.count("<LogWindow "), 1) << first.constData();
+    setConfig(first.replace("<LogWindow ", "<LogWindow marker=\"kept\" "));
+    ASSERT_EQ(run({"probe.ok"}, {"QELTESTING=X", "qelShowState=2"}).code, 0);
+    const QByteArray second = config();
+    EXPECT_EQ(second.count("<AppenderGUI"), 1) << second.constData();
+    EXPECT_TRUE(second.contains("<LogWindow marker=\"kept\" ")) << second.constData();
+}
+
+TEST_F(Runtime, HeaderLinesComeFirstInTheirOrder)
+{
+    const ProbeRun r = run({"probe.levels"}, {"QELTESTING=X", "qelShowState=2", "PROBE_HEADERS=1"});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.out);
+    const int one = r.out.indexOf("HEADER-one");
+    const int two = r.out.indexOf("HEADER-two");
+    const int three = r.out.indexOf("HEADER-three");
+    const int context = r.out.indexOf("LINE-FATAL");
+    EXPECT_TRUE(one >= 0 && one < two && two < three && three < context) << qPrintable(r.out);
+}
+
+TEST_F(Runtime, GuiContextUnderAConsoleKernelGivesThree)
+{
+    const ProbeRun r = run({"probe.ok"}, {"PROBE_CONSOLE=1"});
+    EXPECT_EQ(r.code, 3) << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains("RAN"));
+}
+
+// The routine used before the application object exists and the one used
+// after it name the same file; the runtime wrote the configuration there.
+TEST_F(Runtime, BothPathRoutinesNameTheConfiguration)
+{
+    const ProbeRun r = run({"probe.paths"}, {"QELTESTING=X", "qelShowState=2", "PROBE_PATHS=1"});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.out);
+    const QString pre = QRegularExpression("PRE:(\\S+)").match(r.out).captured(1);
+    const QString post = QRegularExpression("POST:(\\S+)").match(r.out).captured(1);
+    EXPECT_EQ(pre, configPath());
+    EXPECT_EQ(post, configPath());
+    EXPECT_FALSE(config().isEmpty());
+}
+
+TEST_F(Runtime, UncreatableConfigurationFolderEndsWithOne)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const ProbeRun r = run({"probe.ok"}, {"QELTESTING=X", "XDG_DATA_HOME=/proc/qel-none"});
+    EXPECT_EQ(r.code, 1) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("XRuntime::get_config_path, problems creating <<</proc/qel-none/qelvane/qel_runtime_probe>>>"))
+        << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains("RAN"));
+    EXPECT_GE(timer.elapsed(), 2900) << "the message stays readable for 3 s";
+}
+
+TEST_F(Runtime, ThousandsOfActionsRunAndSaveBack)
+{
+    ASSERT_EQ(run({"probe.ok"}, {"QELTESTING=X", "qelShowState=2"}).code, 0);
+    QByteArray many;
+    for (int i = 0; i < 5000; ++i)
+        many += "<Action keySequence=\"Ctrl+F" + QByteArray::number(i % 12 + 1) + "\" name=\"user." + QByteArray::number(i)
+            + "\" />\n";
+    QByteArray bytes = config();
+    ASSERT_TRUE(bytes.contains("</ActionsGlobal>"));
+    setConfig(bytes.replace("</ActionsGlobal>", many + "</ActionsGlobal>"));
+    const ProbeRun r = run({"probe.ok"}, {"QELTESTING=X", "qelShowState=2"});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.out);
+    EXPECT_EQ(config().count("<Action "), 5013);
+    EXPECT_TRUE(config().contains("name=\"user.4999\""));
+}
+
+TEST(RuntimeLibrary, IniLibraryRegistersItsCodeOnce)
+{
+    // The error map refuses a second registration of a code with a console line.
+    testing::internal::CaptureStdout();
+    qel::XLibVistra::iniLibrary(0, nullptr, nullptr);
+    const auto size = qel::XErrorMap::size();
+    qel::XLibVistra::iniLibrary(0, nullptr, nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(qel::XLibVistra::isInitialized());
+    EXPECT_EQ(qel::XErrorMap::getError(200), "KernelGUI not running");
+    EXPECT_EQ(qel::XErrorMap::size(), size);
+    EXPECT_EQ(out.find("already present"), std::string::npos) << out;
 }
 
 TEST(RuntimePaths, BothRoutinesNameTheSameFile)

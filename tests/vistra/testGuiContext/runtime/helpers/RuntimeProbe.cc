@@ -3,17 +3,27 @@
 //   PROBE_MAIN       the main method (default probe.ok)
 //   PROBE_CALLBACK   a number returned by the before-test hook
 //   PROBE_KEEP_BOXES boxes stay open (screenshots)
+//   PROBE_HEADERS    the run goes through VistraTesting::mainTest with three header lines
+//   PROBE_CONSOLE    the run goes through the console runner (a console kernel)
+//   PROBE_PATHS      prints the configuration path named before the application object exists
+#include "qel/FileTools.h"
+#include "qel/KernelTerminalConfig.h"
+#include "qel/Logger.h"
+#include "qel/QelTestFramework.h"
 #include "qel/XNode.h"
 #include "qel/vistra/DiaQelState.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/TestGuiContext.h"
+#include "qel/vistra/VistraTesting.h"
 #include "qel/vistra/XRuntime.h"
 
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -57,7 +67,27 @@ int seven(qel::KernelGUI &kernel)
     return 7;
 }
 
+// One line per level, for the logger set-up's level mask and appenders.
+int levels(qel::KernelGUI &)
+{
+    const std::pair<std::uint32_t, const char *> rows[] = {{qel::LOG_LEVEL_FATAL, "LINE-FATAL"},
+        {qel::LOG_LEVEL_ERROR, "LINE-ERROR"}, {qel::LOG_LEVEL_WARNING, "LINE-WARN"}, {qel::LOG_LEVEL_INFO, "LINE-INFO"},
+        {qel::LOG_LEVEL_DEBUG, "LINE-DEBUG"}};
+    for (const auto &row : rows)
+        qel::detail::logAt(row.first, 0, "$", row.second);
+    return 0;
+}
+
+// The path the running application object names for the configuration.
+int paths(qel::KernelGUI &)
+{
+    say(QStringLiteral("POST:%1").arg(qel::VistraTesting::getAppConfigPath()));
+    return 0;
+}
+
 const qel::TestGuiContextAdder okContext(ok, QStringLiteral("probe.ok"));
+const qel::TestGuiContextAdder levelsContext(levels, QStringLiteral("probe.levels"));
+const qel::TestGuiContextAdder pathsContext(paths, QStringLiteral("probe.paths"));
 const qel::TestGuiContextAdder sevenContext(seven, QStringLiteral("probe.seven"));
 
 } // namespace
@@ -70,5 +100,20 @@ int main(int argc, char **argv, char **envp)
     }
     const QString mainMethod = qEnvironmentVariableIsSet("PROBE_MAIN") ? QString::fromLocal8Bit(qgetenv("PROBE_MAIN"))
                                                                        : QStringLiteral("probe.ok");
+    if (qEnvironmentVariableIsSet("PROBE_CONSOLE")) {
+        qel::KernelTerminalConfig::flagTesting = true;
+        return qel::QelTestFramework::mainTest(argc, argv, envp, false);
+    }
+    if (qEnvironmentVariableIsSet("PROBE_PATHS")) {
+        qel::set_application_name(argv[0]);
+        say(QStringLiteral("PRE:%1").arg(qel::XRuntime::get_config_path(QStringLiteral("qelvane"))));
+    }
+    if (qEnvironmentVariableIsSet("PROBE_HEADERS")) {
+        // The start path of a program that brings its own log header.
+        if (!qel::XRuntime::getInstance(QStringLiteral("qelvane")).init(argc, argv, envp, mainMethod))
+            return 1;
+        return qel::VistraTesting::mainTest(argc, argv, envp, true,
+            {QStringLiteral("HEADER-one"), QStringLiteral("HEADER-two"), QStringLiteral("HEADER-three")});
+    }
     return qel::XRuntime::runStandard(argc, argv, envp, QStringLiteral("qelvane"), mainMethod);
 }
