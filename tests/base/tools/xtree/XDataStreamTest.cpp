@@ -147,6 +147,45 @@ TEST(XDataStream, StringsRoundTripAndCut)
     EXPECT_EQ(in.status(), QDataStream::Ok);
 }
 
+// Texts longer than 256 bytes take another reading path than short ones; a
+// zero byte in them once ended the text there, so a key read from a stream
+// wrote back as a different key.
+TEST(XDataStream, LongTextsKeepZeroBytes)
+{
+    const QString longText = QString(300, QLatin1Char('x')) + QChar(0) + QStringLiteral("tail");
+    const QString longKey = QChar(0) + QString(299, QLatin1Char('k'));
+    // 256 bytes with invalid UTF-8 read as a shorter text, whose UTF-8 form is
+    // longer than 256 bytes: the second read takes the long path.
+    const QByteArray raw = QByteArray(1, '\0') + QByteArray(255, '\xff');
+    const QString shortThenLong = QString::fromUtf8(raw.constData(), raw.size());
+    ASSERT_EQ(shortThenLong.size(), 256);
+
+    XTree t;
+    t.set<QString>(longKey, longText);
+    t.set<qint32>(shortThenLong, 7);
+    t.set<qint32>(QString(), 8);
+    const QByteArray bytes = bodyOf(t);
+    XTree back;
+    ASSERT_TRUE(readBody(bytes, back));
+    EXPECT_EQ(back.getMap().size(), 3u) << "no key collapsed into the empty key";
+    EXPECT_EQ(back.get<QString>(longKey, QString()), longText);
+    EXPECT_EQ(back.get<qint32>(shortThenLong, 0), 7);
+    EXPECT_EQ(back.get<qint32>(QString(), 0), 8);
+    EXPECT_EQ(bodyOf(back), bytes);
+
+    // The fuzz finding's shape: a 256-byte key starting with a zero byte and
+    // holding bytes that are not UTF-8, read, written and read again.
+    QByteArray stored = hex("00000001") + hex("0000000000000100") + QByteArray(1, '\0') + QByteArray(255, '\xfb')
+                        + hex("01" "05" "696e743332" "00000009");
+    XTree once;
+    ASSERT_TRUE(readBody(stored, once));
+    const QByteArray first = bodyOf(once);
+    XTree twice;
+    ASSERT_TRUE(readBody(first, twice));
+    EXPECT_EQ(bodyOf(twice), first);
+    EXPECT_EQ(twice.getMap().begin()->first.size(), 256);
+}
+
 TEST(XDataStream, BigDataPieces)
 {
     for (const qint64 size : {qint64(0x100000), qint64(0x100001), qint64(3)}) {

@@ -207,7 +207,8 @@ QString XDataStream::readString()
     QByteArray bytes(int(n), Qt::Uninitialized);
     if (readBigData(bytes.data(), n) != n)
         return QString();
-    return QString::fromUtf8(bytes);
+    // Qt's QByteArray overload stops at the first zero byte; the text goes on.
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 bool XDataStream::write_short_UTF8_String(const QString &text)
