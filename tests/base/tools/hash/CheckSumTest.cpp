@@ -70,7 +70,8 @@ class CheckSumFile : public kit::TempDirTest
 TEST_F(CheckSumFile, AgreesWithCoreutils)
 {
     QStringList files;
-    for (int size : {0, 1, 65536, 65537})
+    // Small files are read, files over 8 MiB mapped: both sides of the edge.
+    for (int size : {0, 1, 65536, 65537, 8 << 20, (8 << 20) + 1})
         files << writeFile(QStringLiteral("f%1.bin").arg(size), randomBytes(size, quint32(size)));
     files << writeFile(QStringLiteral("big.bin"), randomBytes(100 * 1000 * 1000, 7));
     files << writeFile(QStringLiteral("Отчёт 报告.bin"), QByteArray("abc"));
@@ -105,6 +106,27 @@ TEST_F(CheckSumFile, AgreesWithCoreutils)
     // A second calc without reset hashes the file again from the start.
     sum.calc(r.run, r.percent);
     EXPECT_EQ(sum.toString(true), spaced);
+}
+
+// Many small files, one object each, the way a folder is checksummed: every
+// digest is md5sum's for the same file.
+TEST_F(CheckSumFile, ManySmallFilesAgreeWithMd5sum)
+{
+    QStringList files;
+    for (int i = 0; i < 300; ++i)
+        files << writeFile(QStringLiteral("small%1.txt").arg(i), randomBytes(i * 37 % 9000, quint32(1000 + i)));
+    QProcess p;
+    p.start(QStringLiteral("md5sum"), files);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+    ASSERT_GE(lines.size(), files.size());
+    Flags r;
+    for (int i = 0; i < files.size(); ++i) {
+        CheckSum sum(QFileInfo(files.at(i)), ALGO::MD5);
+        sum.calc(r.run, r.percent);
+        ASSERT_EQ(sum.toString(false), QString::fromLatin1(lines.at(i).left(32)).toUpper()) << files.at(i).toStdString();
+        ASSERT_EQ(r.percent.load(), 100);
+    }
 }
 
 TEST_F(CheckSumFile, StateTable)
@@ -259,21 +281,25 @@ TEST_F(CheckSumFile, FilesThatCannotBeHashedLeaveNoChecksum)
 
 TEST_F(CheckSumFile, TruncatedWhileHashedFailsCleanly)
 {
-    const QString file = writeFile(QStringLiteral("shrinks"), randomBytes(64 * 65536, 3));
-    CheckSum sum(QFileInfo(file), ALGO::SHA1);
-    Flags r;
-    // The debug switch pauses 200 ms at every tenth: time to cut the file.
-    CheckSum::setDebug(true);
-    std::thread worker([&] { sum.calc(r.run, r.percent); });
-    const bool reached = waitUntil([&] { return r.percent.load() >= 10; });
-    if (reached)
-        ::truncate(QFile::encodeName(file).constData(), 0);
-    worker.join();
-    CheckSum::setDebug(false);
-    ASSERT_TRUE(reached);
-    EXPECT_EQ(sum.get_error(), ERR::CALCULATION);
-    EXPECT_TRUE(sum.get_checksum().isEmpty());
-    EXPECT_EQ(r.percent.load(), -1);
+    // A read file ends early; a mapped one faults (SIGBUS) past the new end.
+    for (const int size : {64 * 65536, 256 * 65536}) {
+        SCOPED_TRACE(size);
+        const QString file = writeFile(QStringLiteral("shrinks%1").arg(size), randomBytes(size, 3));
+        CheckSum sum(QFileInfo(file), ALGO::SHA1);
+        Flags r;
+        // The debug switch pauses 200 ms at every tenth: time to cut the file.
+        CheckSum::setDebug(true);
+        std::thread worker([&] { sum.calc(r.run, r.percent); });
+        const bool reached = waitUntil([&] { return r.percent.load() >= 10; });
+        if (reached)
+            ::truncate(QFile::encodeName(file).constData(), 0);
+        worker.join();
+        CheckSum::setDebug(false);
+        ASSERT_TRUE(reached);
+        EXPECT_EQ(sum.get_error(), ERR::CALCULATION);
+        EXPECT_TRUE(sum.get_checksum().isEmpty());
+        EXPECT_EQ(r.percent.load(), -1);
+    }
 }
 
 // 4 GiB + 1 zero bytes, sparse: counts beyond 32 bits and a cancel mid-file.

@@ -5,13 +5,18 @@
 #include "qel/QelTime.h"
 #include "qel/QtToString.h"
 #include "qel/SigbusGuard.h"
-#include "qel/XFileMapper.h"
 
 #include <QFile>
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qel {
 
@@ -110,6 +115,79 @@ bool isRegularFile(const QString &path, bool &exists)
     exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
     return exists && S_ISREG(st.st_mode);
 }
+
+// Files up to this size are read, larger ones mapped. Unmapping costs a
+// flush of every core's address cache, far more than reading a small file
+// (a folder of headers hashed file by file took five times as long as
+// md5sum on it); for large files the mapping saves the copy.
+constexpr std::uint64_t kReadUpTo = std::uint64_t(8) << 20;
+
+// One regular file opened for hashing: its length as opened, and either a
+// read-only mapping (large files) or block reads into a buffer.
+class HashSource
+{
+public:
+    HashSource() = default;
+    HashSource(const HashSource &) = delete;
+    HashSource &operator=(const HashSource &) = delete;
+    ~HashSource()
+    {
+        if (m_map)
+            ::munmap(m_map, m_length);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // False for anything but a regular file that opens and, when large, maps.
+    // Non-blocking open: a name swapped to a FIFO since it was checked does
+    // not hold us; the type is checked again on what was opened.
+    bool open(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat st;
+        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        m_length = std::uint64_t(st.st_size);
+        if (m_length <= kReadUpTo) {
+            m_buffer.reset(new char[std::size_t(std::min(m_length, kBlock)) + 1]);
+            return true;
+        }
+        void *map = ::mmap(nullptr, std::size_t(m_length), PROT_READ, MAP_SHARED, m_fd, 0);
+        if (map == MAP_FAILED)
+            return false;
+        m_map = map;
+        ::madvise(m_map, std::size_t(m_length), MADV_SEQUENTIAL);
+        return true;
+    }
+
+    std::uint64_t length() const { return m_length; }
+    // Mapped bytes fault when the file shrinks: touch them under the guard.
+    bool isMapped() const { return m_map != nullptr; }
+
+    // Bytes [at, at + count): in the mapping, or read into the buffer (count
+    // at most one block). Null when a read ends early or fails: the file shrank.
+    const char *bytes(std::uint64_t at, std::size_t count)
+    {
+        if (m_map)
+            return static_cast<const char *>(m_map) + at;
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t r = ::pread(m_fd, m_buffer.get() + got, count - got, off_t(at + got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                return nullptr;
+            got += std::size_t(r);
+        }
+        return m_buffer.get();
+    }
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_length = 0;
+    void *m_map = nullptr;
+    std::unique_ptr<char[]> m_buffer;
+};
 
 } // namespace
 
@@ -233,21 +311,13 @@ void CheckSum::calc(XAtomic<bool> &run, XAtomic<int> &percent)
     }
     const bool debug = isDebug();
 
-    // Mapped once; a file we cannot map (missing, unreadable, no regular
+    // Opened once; a file we cannot open (missing, unreadable, no regular
     // file) leaves no checksum behind, never the previous file's.
     const QString path = m_file.absoluteFilePath();
     bool exists = false;
-    const bool regular = isRegularFile(path, exists);
-    XFileMapper mapper(path, nullptr);
-    const char *data = nullptr;
-    std::uint64_t length = 0;
-    bool mapped = regular && mapper.mapReadOnly();
-    if (mapped) {
-        data = mapper.mem();
-        length = mapper.length();
-        mapped = data != nullptr || length == 0;
-    }
-    if (!mapped) {
+    HashSource source;
+    // FIFOs and devices are never opened: the open alone could block or act.
+    if (!isRegularFile(path, exists) || !source.open(path)) {
         logError("CheckSum::calc, problems mapping file");
         m_err = exists ? ERR::FILE_OPEN : ERR::FILE_NOT_EXIST;
         m_checksum.clear();
@@ -255,6 +325,7 @@ void CheckSum::calc(XAtomic<bool> &run, XAtomic<int> &percent)
         m_timeEnd = getMicroseconds();
         return;
     }
+    const std::uint64_t length = source.length();
     if (debug)
         logDebug("CheckSum::calc, <<<$>>>, algo:$, len:$", qt::toString(m_file), algo_as_string(),
                  format1000(std::int64_t(length)));
@@ -274,13 +345,22 @@ void CheckSum::calc(XAtomic<bool> &run, XAtomic<int> &percent)
     bool readable = true;
     while (run.load() && done < length) {
         const std::uint64_t count = std::min(kBlock, length - done);
-        BlockJob job{m_engine.get(), data + done, std::size_t(count)};
-        if (!SigbusGuard::run([](void *ctx) {
-                auto *j = static_cast<BlockJob *>(ctx);
-                j->engine->add(j->data, j->count);
-            }, &job)) {
+        const char *data = source.bytes(done, std::size_t(count));
+        if (!data) {
             readable = false;
             break;
+        }
+        if (source.isMapped()) {
+            BlockJob job{m_engine.get(), data, std::size_t(count)};
+            if (!SigbusGuard::run([](void *ctx) {
+                    auto *j = static_cast<BlockJob *>(ctx);
+                    j->engine->add(j->data, j->count);
+                }, &job)) {
+                readable = false;
+                break;
+            }
+        } else {
+            m_engine->add(data, std::size_t(count));
         }
         done += count;
         ++blocks;
