@@ -19,12 +19,19 @@
 #include "qel/vistra/XTools.h"
 
 #include <QColor>
+#include <QFileIconProvider>
 
 namespace qel {
 
-// ---- 1. Toolbox language "en".
+// ---- 1. Toolbox language "en"; no translation table loaded.
+QString XTools::lang = QStringLiteral("en");
+XNode *XTools::nGUI = nullptr;
 // ---- 2-5. Fixed colours: window light #efefef, base light white, window dark
 //           #2d3339, base dark #1d2125.
+const QColor XTools::colWindowLight(QStringLiteral("#efefef"));
+const QColor XTools::colBaseLight(Qt::white);
+const QColor XTools::colWindowDark(QStringLiteral("#2d3339"));
+const QColor XTools::colBaseDark(QStringLiteral("#1d2125"));
 // ---- 6. Required name of the configuration root, "Velka".
 const QString Qelvane::strConfigName = QStringLiteral("Velka");
 // ---- 7. Dialog debug flag off.
@@ -77,7 +84,14 @@ QColor XPanel::colFrameDebug(Qt::black);
 XAtomic<bool> XTools::atomicFlagDebug(false);
 unsigned XTools::nGuiHint = 0;
 
-// ---- 62-63. File icon provider; translation-table path empty.
+// ---- 62-63. File icon provider; translation-table path empty (the default
+//             table stands in for it).
+namespace {
+QFileIconProvider fileIconProviderObject;
+} // namespace
+QFileIconProvider &XTools::fileIconProvider() { return fileIconProviderObject; }
+QString XTools::strLangPath;
+const QString XTools::strDefaultLangPath = QStringLiteral(":/lang/lang.xml");
 // ---- 64. Event-name map: built by the first XTools::qevent_map_info.
 
 } // namespace qel

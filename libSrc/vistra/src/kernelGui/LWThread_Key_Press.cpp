@@ -4,6 +4,7 @@
 #include "qel/QelTime.h"
 #include "qel/XThreadPool.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XTools.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -56,7 +57,7 @@ void LWThread_Key_Press::runCustom()
     QMutexLocker lock(&m_mutex);
     if (!m_modifiers.isEmpty() && m_kernel && m_listener) {
         Listener *listener = m_listener;
-        qt::run_in_Gui_Thread(m_kernel->m_alive.guard([listener]() { listener->fire(); }), 0);
+        XTools::run_in_gui_thread(m_kernel->m_alive.guard([listener]() { listener->fire(); }), 0);
     }
     m_modifiers.clear();
     m_started.store(false);

@@ -3,20 +3,29 @@
 #include "qel/XAtomic.h"
 #include "qel/vistra/VistraExport.h"
 
+#include <QColor>
 #include <QEvent>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 class QBuffer;
-class QColor;
+class QComboBox;
+class QFileIconProvider;
+class QFileInfo;
 class QFont;
+class QFrame;
 class QIcon;
 class QImage;
 class QKeySequence;
+class QLayout;
 class QLine;
 class QLineF;
 class QMargins;
@@ -74,9 +83,118 @@ public:
     static void setGuiHint(unsigned hint) { nGuiHint = hint; }
     static unsigned guiHint() { return nGuiHint; }
 
+    // ---- translated texts ---------------------------------------------------
+    // The table is read once (lang_ini, the first xt or the first get_ar_lang)
+    // and kept for the run; an unreadable table leaves an empty one, so every
+    // text comes back in English. GUI thread only.
+    static QString lang;
+    static XNode *nGUI;
+    // Loads the table once and returns it. With `preferUserCopy` the copy
+    // "lang.xml" in the configuration folder is read, or written from the
+    // compiled-in table when it is missing or broken (a broken copy is kept
+    // aside as "lang.xml.broken-<time>").
+    static XNode *lang_ini(bool preferUserCopy);
+    // The language codes the table offers, sorted, without duplicates.
+    static std::vector<QString> get_ar_lang();
+    static std::vector<QString> get_ar_lang_from_node(const XNode *node);
+    // True (and `lang` set) when the table offers the code.
+    static bool is_lang_valid(const QString &code);
+    static bool set_lang(const QString &code);
+    // An empty path stands for the default table ":/lang/lang.xml".
+    static QString get_lang_path();
+    static void set_lang_path(const QString &path);
+    static const QString strDefaultLangPath;
+
     // ---- fonts -------------------------------------------------------------
-    // The application font from family, point size and antialiasing.
+    // Loads the font files (the six compiled-in mono faces when `files` is
+    // empty) and makes family/size the application font; the loaded family
+    // also stands in for "Source Code Pro".
     static void loadGUIFonts(const QString &family, int size, bool antialias, const QStringList &files);
+    static const QStringList &defaultFontFiles();
+    static QFont getMonoFont(int pixelSize);
+    static bool isMonoFont(const QFont &font);
+    static bool isMonoFont(const QWidget *widget);
+    // Point size if positive, else pixel size if positive, else `defaultSize`.
+    static int fontSize(const QWidget *widget, int defaultSize);
+    static int fontWeight(const QWidget *widget);
+    static QFont get_font_resized(const QFont &font, int delta);
+    // The setters build one new font from the widget's font and give it to the
+    // widget and, when `recursive` is set and the widget is a panel, to every
+    // widget below it.
+    static void setFontSize(QWidget *widget, int size, bool recursive);
+    static void setFontWeight(QWidget *widget, int weight, bool recursive);
+    static void setFontWeightBold(QWidget *widget, bool recursive);
+    static void setFontWeightNormal(QWidget *widget, bool recursive);
+    static void addFontWeight(QWidget *widget, int delta, bool recursive);
+    static void setFontItalic(QWidget *widget, bool recursive);
+    static void setFontRecursive(QWidget *widget, const QFont &font);
+    static double get_font_scale_factor();
+    static void set_font_scale_factor(double factor);
+
+    // ---- style sheets, colours, icons ----------------------------------------
+    // Library-wide grounds: panel backgrounds and input-flash end colours.
+    static const QColor colWindowLight;
+    static const QColor colBaseLight;
+    static const QColor colWindowDark;
+    static const QColor colBaseDark;
+
+    static bool isQelStyleDark();
+    // Fusion as application style, and the dark sheet on `widget` when it is
+    // not null; the sheet text (empty when it cannot be read).
+    static QString setDarkStyle(QWidget *widget);
+    // One rule ".<QtClass>{background-color:<colour>;}" replacing the widget's sheet.
+    static void setBackgroundColor(QWidget *widget, const QColor &colour);
+    static void setBackgroundColor(QWidget *widget, const QString &colour);
+    static QString get_first_QType_from_XType(const QWidget *widget);
+    // The colour the widget's background is painted with.
+    static QColor backgroundColor(const QWidget *widget);
+    // `now` at once, `after` `ms` later unless the widget is gone by then.
+    static void flash_widget(QWidget *widget, const QColor &now, const QColor &after, unsigned ms);
+    static void flash_combobox_editable(QComboBox *comboBox, unsigned ms);
+    static QString colorToString(const QColor &colour);
+    // Qt's names and "#rgb"/"#rrggbb"; an unsigned decimal number is an RGB value.
+    static QColor colorFromString(const QString &text);
+    static QColor grabScreenColor(const QPoint &point);
+    // A modal colour dialog; true and `out` set when the user accepts.
+    static bool getTheColor(const QColor &start, QColor &out, QWidget *parent);
+    // width > 0 scales a picture to that width, < 0 keeps its size, 0 loads the
+    // icon straight from the path (and says so when that gives nothing).
+    static QIcon get_icon(const QString &path, int width, const char *format = nullptr);
+    static QPixmap read_pixMap(const QString &path, int width, const char *format = nullptr);
+    static QPixmap pixmap_from_file(const QString &path, const QSize &size);
+    static QIcon get_file_icon_association(const QFileInfo &info);
+    static QIcon get_file_icon_association(const QString &path);
+    static void setCursorPixmap(QWidget *widget, const QString &path, const QPoint &hotSpot);
+
+    // ---- GUI thread, screens, windows -----------------------------------------
+    // On the GUI thread: at once for 0, else after `delayMs`; from another
+    // thread: posted to the GUI thread without the delay.
+    static void run_in_gui_thread(std::function<void()> function, unsigned delayMs = 0);
+    // A repaint request of the widget, dropped when the widget is gone by then.
+    static void run_update_in_gui_thread(QWidget *widget, unsigned delayMs = 0);
+    // Delivers what is posted and pending, user input excepted.
+    static void syncEvents();
+    static QRect screenRect();
+    static QRect adapt_to_screen_limits(const QRect &rect);
+    static void centerOnScreen(QWidget *widget);
+    static void centerOnScreen(QWidget *widget, const QSize &size);
+    static QRect rect_widget_global(const QWidget *widget);
+    static bool is_cursor_inside_widget(const QWidget *widget);
+    static void exitGui(int code);
+    static void reboot_program();
+    static void setFrameless(QWidget *widget);
+    static void setSunken(QFrame *frame);
+    // Replaces `oldWidget` in the layout (nested layouts too) and detaches it;
+    // the caller owns it afterwards.
+    static bool widgetReplace(QLayout *layout, QWidget *oldWidget, QWidget *newWidget);
+    static int widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets);
+    // The widget is a framework panel (derived classes count).
+    static bool isPanel(const QWidget *widget);
+    // Synthetic mouse input; (0,0) stands for the widget's centre.
+    static void sendMouseMove(QWidget *widget, const QPoint &point);
+    static void sendMousePress(QWidget *widget, const QPoint &point, Qt::MouseButton button);
+    static void sendMouseRelease(QWidget *widget, const QPoint &point, Qt::MouseButton button);
+    static void simulateMouseClickLeft(QWidget *widget, const QPoint &point);
 
     // ---- text forms -------------------------------------------------------
     static QString Vector2D_as_string(const QVector2D &value);
@@ -113,7 +231,17 @@ public:
 
 private:
     static unsigned nGuiHint;
+    static QString strLangPath;
+    static QFileIconProvider &fileIconProvider();
 };
+
+// The text in the current language, or the text itself.
+VISTRA_EXPORT QString xt(const QString &key);
+
+// A null node ends the process. A missing attribute gives the default; one
+// that holds no colour gives an invalid colour.
+VISTRA_EXPORT QColor colorFromNode(const XNode *node, const QString &key, const QColor &defaultColour);
+VISTRA_EXPORT void colorToNode(XNode *node, const QString &key, const QColor &colour);
 
 // A colour as its name, any other value as its framework text form.
 VISTRA_EXPORT QString variantToString(const QVariant &value);
