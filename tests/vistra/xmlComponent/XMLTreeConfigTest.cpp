@@ -331,13 +331,14 @@ TEST_F(TreeConfig, IconsFromADiskDocument)
     EXPECT_EQ(centre(darkCfg.iconByType("Red", first)), kRed);
 }
 
-// A document from a Qt resource finds its icons below the resource prefix.
+// A document its owner marks as a resource finds its icons below the
+// resource prefix; one parsed from a resource file, beside that file.
 TEST_F(TreeConfig, IconsFromAResourceDocument)
 {
     std::unique_ptr<XNode> node(XNode::parseString(
         "<XTreeConfig resourcePrefix=\":/res/icons/default/\"><XGenericTypes><Plus1 icon=\"plus1.svg\"/>"
         "<Gone icon=\"gone.svg\"/></XGenericTypes></XTreeConfig>"));
-    node->setFile(":/res/trees/look.xml");
+    node->setFile(":RESOURCE");
     XMLTreeConfig cfg;
     kit::LogCapture log;
     cfg.fromXML(node.get());
@@ -348,6 +349,14 @@ TEST_F(TreeConfig, IconsFromAResourceDocument)
     EXPECT_EQ(cfg.iconByType("Gone", fallback).cacheKey(), fallback.cacheKey());
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
         "XTreeConfig::iconByType, (res) problems with icon:':/res/icons/default/gone.svg' - set to default"));
+
+    std::unique_ptr<XNode> beside(XNode::parseString("<XTreeConfig><XGenericTypes><Minus1 icon=\"minus1.svg\"/>"
+                                                     "</XGenericTypes></XTreeConfig>"));
+    beside->setFile(":/res/icons/default/dark/look.xml");
+    XMLTreeConfig besideCfg;
+    besideCfg.fromXML(beside.get());
+    EXPECT_EQ(besideCfg.iconByType("Minus1", fallback).pixmap(16, 16).toImage(),
+        QIcon(":/res/icons/default/dark/minus1.svg").pixmap(16, 16).toImage());
 }
 
 TEST_F(TreeConfig, ShowLines)

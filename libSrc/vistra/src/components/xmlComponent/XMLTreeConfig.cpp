@@ -52,13 +52,6 @@ QColor readColor(const XNode *node, const QString &key, const char *defaultName)
     return QColor(node->getString(key, QString::fromLatin1(defaultName)));
 }
 
-// A document parsed from a Qt resource keeps the resource path as its file.
-bool readFromResource(const XNode *node)
-{
-    const QString &file = node->root()->getFile();
-    return node->isResourceFile() || (file.startsWith(QLatin1String(":/")));
-}
-
 } // namespace
 
 XMLTreeConfig::XMLTreeConfig()
@@ -246,7 +239,7 @@ QIcon XMLTreeConfig::iconByType(const QString &type, QIcon defaultIcon) const
         record.icon = defaultIcon;
         return record.icon;
     }
-    if (readFromResource(description)) {
+    if (description->isResourceFile()) {
         const QString full = resourcePrefix + path;
         if (!QFile::exists(full)) {
             record.icon = defaultIcon;
@@ -262,6 +255,8 @@ QIcon XMLTreeConfig::iconByType(const QString &type, QIcon defaultIcon) const
         }
         return record.icon;
     }
+    // A document parsed from a resource file keeps that name, so its icons
+    // resolve against the resource folder here.
     const QString full = description->getDir().absolutePath() + QLatin1Char('/') + path;
     const QIcon icon(path.startsWith(QLatin1Char(':')) ? path : full);
     if (icon.isNull()) {
