@@ -239,33 +239,28 @@ QIcon XMLTreeConfig::iconByType(const QString &type, QIcon defaultIcon) const
         record.icon = defaultIcon;
         return record.icon;
     }
-    if (description->isResourceFile()) {
-        const QString full = resourcePrefix + path;
-        if (!QFile::exists(full)) {
-            record.icon = defaultIcon;
-            logWarn("XTreeConfig::iconByType, (res) problems with icon:'$' - set to default", full);
-            return record.icon;
-        }
-        const QIcon icon(full);
+    // The loaded icon, or the default with the warning of the branch that failed.
+    const auto keep = [&record, &defaultIcon](const QIcon &icon, const char *warning, const QString &full) {
         if (icon.isNull()) {
             record.icon = defaultIcon;
-            logWarn("XTreeConfig::iconByType, (res, icon.isNull() ) problems with icon:'$' - set to default", full);
+            logWarn(warning, full);
         } else {
             record.icon = icon;
         }
         return record.icon;
+    };
+    if (description->isResourceFile()) {
+        const QString full = resourcePrefix + path;
+        if (!QFile::exists(full))
+            return keep(QIcon(), "XTreeConfig::iconByType, (res) problems with icon:'$' - set to default", full);
+        return keep(QIcon(full), "XTreeConfig::iconByType, (res, icon.isNull() ) problems with icon:'$' - set to default",
+            full);
     }
     // A document parsed from a resource file keeps that name, so its icons
     // resolve against the resource folder here.
     const QString full = description->getDir().absolutePath() + QLatin1Char('/') + path;
-    const QIcon icon(path.startsWith(QLatin1Char(':')) ? path : full);
-    if (icon.isNull()) {
-        record.icon = defaultIcon;
-        logWarn("XTreeConfig::iconByType, problems with icon: '$' - set to default", full);
-    } else {
-        record.icon = icon;
-    }
-    return record.icon;
+    return keep(QIcon(path.startsWith(QLatin1Char(':')) ? path : full),
+        "XTreeConfig::iconByType, problems with icon: '$' - set to default", full);
 }
 
 bool XMLTreeConfig::checkStandardTypes() const
