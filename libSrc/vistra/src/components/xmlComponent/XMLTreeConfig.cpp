@@ -7,31 +7,15 @@
 #include "qel/XGenericTypes.h"
 #include "qel/XNode.h"
 #include "qel/vistra/EditorDescription.h"
-#include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XTools.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 
 namespace qel {
 
 namespace {
-
-// The fixed-pitch font of the system at a pixel size.
-QFont monoFont(int pixelSize)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-bool isDark()
-{
-    return KernelGUI::isQelStyleDark();
-}
 
 // An integer attribute; a missing or unreadable one gets the default, which
 // is written back so that the node shows what is in use.
@@ -55,7 +39,7 @@ QColor readColor(const XNode *node, const QString &key, const char *defaultName)
 } // namespace
 
 XMLTreeConfig::XMLTreeConfig()
-    : font(monoFont(24))
+    : font(XTools::getMonoFont(24))
     , bg(Qt::white)
     , vg(Qt::black)
     , bgMouseOver(Qt::darkGray)
@@ -65,7 +49,7 @@ XMLTreeConfig::XMLTreeConfig()
     , bgSelect(Qt::blue)
     , vgSelect(Qt::white)
 {
-    const QString folder = isDark() ? QStringLiteral(":/res/icons/default/dark/") : QStringLiteral(":/res/icons/default/");
+    const QString folder = XTools::isQelStyleDark() ? QStringLiteral(":/res/icons/default/dark/") : QStringLiteral(":/res/icons/default/");
     iconDefault = QIcon(folder + QStringLiteral("default.svg"));
     iconPlus = QIcon(folder + QStringLiteral("plus1.svg"));
     iconMinus = QIcon(folder + QStringLiteral("minus1.svg"));
@@ -75,7 +59,7 @@ XMLTreeConfig::~XMLTreeConfig() = default;
 
 XNode *XMLTreeConfig::createDefaultConfig()
 {
-    const bool dark = isDark();
+    const bool dark = XTools::isQelStyleDark();
     XNode *root = XNode::createRoot(QStringLiteral("XTreeConfig"));
 
     XNode *font = root->createNode(QStringLiteral("XFont"));
@@ -136,9 +120,9 @@ bool XMLTreeConfig::fromXML(XNode *node)
     resourcePrefix = node->getString(QStringLiteral("resourcePrefix"), QString());
 
     XNode *nFont = node->getCreateNode(QStringLiteral("XFont"));
-    font = monoFont(readInt(nFont, QStringLiteral("size"), 16));
+    font = XTools::getMonoFont(readInt(nFont, QStringLiteral("size"), 16));
 
-    const XNode *colors = node->getCreateNode(isDark() ? QStringLiteral("ColorsDark") : QStringLiteral("Colors"));
+    const XNode *colors = node->getCreateNode(XTools::isQelStyleDark() ? QStringLiteral("ColorsDark") : QStringLiteral("Colors"));
     bg = readColor(colors, QStringLiteral("bg"), "white");
     vg = readColor(colors, QStringLiteral("vg"), "black");
     bgMouseOver = readColor(colors, QStringLiteral("bgMouseOver"), "black");
@@ -233,7 +217,7 @@ QIcon XMLTreeConfig::iconByType(const QString &type, QIcon defaultIcon) const
 
     const XNode *description = record.node;
     QString path = description->getString(QStringLiteral("icon"), QString());
-    if (isDark() && description->hasAttribute(QStringLiteral("iconDark")))
+    if (XTools::isQelStyleDark() && description->hasAttribute(QStringLiteral("iconDark")))
         path = description->getString(QStringLiteral("iconDark"));
     if (path.isEmpty()) {
         record.icon = defaultIcon;
