@@ -11,10 +11,14 @@
 // not in its own source file. The resource collection registers itself (Qt's
 // resource compiler) and is the last thing set up.
 
+#include "qel/Logger.h"
+#include "qel/vistra/BaseEventPropagation.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/LWThread_Key_Press.h"
 #include "qel/vistra/Qelvane.h"
+#include "qel/vistra/VistraVersion.h"
+#include "qel/vistra/XMouseEventListener.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
 
@@ -43,6 +47,8 @@ const QString Qelvane::strConfigName = QStringLiteral("Velka");
 // ---- 19-20. Thumbnail SVG renderers, nothing loaded.
 // ---- 21-26. Event propagation: enter events on; mouse, touch and GL debug
 //             flags off; touch filter enabled.
+XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled(true);
+XAtomic<bool> XMouseEventListener::atomicDebugFlag(false);
 // ---- 27-28. Colour and material tables.
 // ---- 29. Serial-port debug flag off.
 
@@ -74,11 +80,20 @@ std::function<bool(KernelGUI &)> KernelGUIConfig::lang_ini;
 
 // ---- 41-43. Panel layout debugging: frames off, flicker red, frame black.
 XAtomic<bool> XPanel::atomicFlagDrawDebugRect(false);
+QColor XPanel::colFlickerDebug(Qt::red);
 QColor XPanel::colFrameDebug(Qt::black);
+unsigned XPanel::widthFrameDebug = 2;
 
 // ---- 44-55. Property, configuration, help-browser, GUI-appender, log- and
 //             statistics-window switches and names.
 // ---- 56-60. Version texts and the library's log-header line.
+QString VistraVersion::strVersion = QStringLiteral("1.11.44");
+QString VistraVersion::strVersionSuffix;
+QString VistraVersion::strBuildDate = QStringLiteral(__DATE__);
+QString VistraVersion::strBuildTime = QStringLiteral(__TIME__);
+namespace {
+const bool libInfoRegistered = XAdditionalLibInfos::addLibInfo(VistraVersion::all(), false);
+} // namespace
 
 // ---- 61. Toolbox debug flag off.
 XAtomic<bool> XTools::atomicFlagDebug(false);

@@ -5,6 +5,7 @@
 #include "qel/Platform.h"
 #include "qel/QtToString.h"
 #include "qel/XNode.h"
+#include "qel/vistra/XPanel.h"
 #include "qel/xformat.h"
 
 #include <QBuffer>
@@ -180,6 +181,8 @@ QString XTools::widgetInfo(const QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("widget==nullptr");
+    if (const auto *panel = qobject_cast<const XPanel *>(widget))
+        return panel->toString();
     return QStringLiteral("widget");
 }
 

@@ -1,19 +1,174 @@
 #pragma once
 
+#include "qel/Logger.h"
 #include "qel/XAtomic.h"
+#include "qel/XError.h"
+#include "qel/XEventListener.h"
+#include "qel/vistra/AbstractWidgetContainer.h"
 #include "qel/vistra/VistraExport.h"
+#include "qel/vistra/XEventPropagation.h"
+#include "qel/vistra/XGrowable.h"
 
 #include <QColor>
+#include <QFrame>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QLayout;
 
 namespace qel {
 
-// The framework's panel. Only its layout-debug switches exist so far.
-class VISTRA_EXPORT XPanel
+// The layout container every window's content is built from: a frame with one
+// Qt layout whose items are the panel's children, in layout order. Children
+// change through add, insert, replace and remove, each with the same rules
+// (duplicate check, optional growable policy, reparenting, listenerChanged);
+// a null widget or a missing layout there is a programming error. GUI thread only.
+//
+// QFrame comes first among the bases because Qt's meta-object compiler takes
+// the first base as the QObject base.
+class VISTRA_EXPORT XPanel : public QFrame, public AbstractWidgetContainer, public XEventPropagation<XPanel>
 {
+    Q_OBJECT
+
 public:
-    // Panels draw a frame around their layout while this is on.
+    // No layout until set_args or one of the set_ layout operations.
+    XPanel();
+    explicit XPanel(QLayout *layout);
+    // Vertical: a QVBoxLayout; every other value: a QHBoxLayout.
+    explicit XPanel(Qt::Orientation orientation);
+    explicit XPanel(bool vertical);
+    ~XPanel() override;
+
+    // ---- layout set-up -------------------------------------------------------
+    // Second phase of a panel made without layout; call at most once. Margins
+    // of all -1 and a negative spacing keep the layout's defaults.
+    void set_args(Qt::Orientation orientation, XGrowable growable = NOT_GROWABLE,
+        const QMargins &margins = QMARGINS_INVALID, int spacing = -1);
+    // These replace the current layout; the children stay children of the panel.
+    XPanel *set_horizontal_layout();
+    XPanel *set_vertical_layout();
+    XPanel *set_orientation(Qt::Orientation orientation);
+    XPanel *setMargins(const QMargins &margins);
+    XPanel *setMargins(int left, int top, int right, int bottom);
+    XPanel *setSpacing(int spacing);
+    XPanel *setGrowable();
+    bool isHorizontal() const;
+    bool isVertical() const;
+
+    // ---- adding, inserting, replacing, removing -----------------------------
+    template <typename T>
+    T *add(T *w, bool growable = false)
+    {
+        if (!w)
+            nullPointerHandling(__FILE__, __LINE__, "w == NULL");
+        if (!lay) {
+            Logger::printToCout("XPanel::add, lay == nullptr !");
+            nullPointerHandling(__FILE__, __LINE__, "lay == NULL");
+        }
+        if (containsWidget(w)) {
+            logError("XPanel::add, w already in container");
+            return w;
+        }
+        appendToLayout(w, growable);
+        return w;
+    }
+    QWidget *add_widget(QWidget *widget) override;
+    // Box layouts insert at the index (past the end appends); others append.
+    QWidget *insertAt(QWidget *w, unsigned index);
+    // The old widget is detached (no parent), not deleted.
+    QWidget *replace(QWidget *w1, QWidget *w2, bool growable);
+    void removeAt(int index, bool deleteWidget);
+    void removeLast(bool deleteWidget);
+    // One listenerChanged for all, also on an empty panel.
+    void removeAll(bool deleteWidget);
+    void removeWidget(QWidget *w, bool deleteWidget);
+    void removeSpacerLast();
+    // Swaps two items of a box layout.
+    void exchangeIndices(int index1, int index2);
+    void exchangeIndicesLast2();
+    void re_Layout(bool recursive);
+    bool updateInGuiThread();
+
+    // ---- factories ----------------------------------------------------------
+    // A new T added through add_widget; with arguments, T's set_args follows.
+    template <typename T>
+    T *create()
+    {
+        T *component = new T();
+        if (!component)
+            nullPointerHandling(__FILE__, __LINE__, "component == NULL");
+        add_widget(component);
+        return component;
+    }
+    template <typename T, typename... Args>
+    T *create(Args &&...args)
+    {
+        T *component = create<T>();
+        component->set_args(std::forward<Args>(args)...);
+        return component;
+    }
+
+    // ---- queries ------------------------------------------------------------
+    int countChildren() const;
+    // Null for an item without widget; out-of-range indices log an ERROR.
+    QWidget *widgetAt(int index) const;
+    QWidget *widgetLast() const;
+    int indexOfWidget(QWidget *w) const;
+    bool containsWidget(QWidget *w) const;
+    bool containsName(const QString &name) const;
+    bool hasChild(const QString &name, bool recursive) const;
+    std::vector<XPanel *> subPanels() const;
+    XPanel *parentPanel() const;
+    QString name() const { return objectName(); }
+    void setName(const QString &name) { setObjectName(name); }
+    bool hasName() const { return !objectName().isEmpty(); }
+    bool isObjectName(const QString &name) const { return objectName() == name; }
+    QRect rectGlobal() const;
+    bool containsPointGlobal(const QPoint &p) const;
+    QSize sizeOfVerticalContents() const;
+    void adaptMinimumMaximumSize();
+
+    // ---- appearance ---------------------------------------------------------
+    void set_transparent();
+    void set_col_flash(const QColor &colour) { colFlash = colour; }
+    QColor get_col_flash() const { return colFlash; }
+
+    // ---- diagnostics --------------------------------------------------------
+    virtual QString type_as_string() const;
+    QString toString() const override;
+    virtual void showPanels(unsigned indentation, bool recursive) const;
+    void dump_component_tree(unsigned indentation) const;
+    // f sees each sub-panel (not this one); true stops the walk at that level.
+    virtual void walkPanelHierarchy(unsigned depth, std::function<bool(XPanel *, unsigned)> f, unsigned maxDepth);
+    // f sees each item's widget, null for items without one.
+    virtual void walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, unsigned)> f, unsigned maxDepth);
+
+    XEventListener<std::function<void()>> listenerChanged;
+
+    static constexpr QMargins QMARGINS_INVALID{-1, -1, -1, -1};
+    // Every panel outlines itself while this is on.
     static XAtomic<bool> atomicFlagDrawDebugRect;
     static QColor colFrameDebug;
+    static unsigned widthFrameDebug;
+    static QColor colFlickerDebug;
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+    QLayout *lay = nullptr;
+    QColor colFlash;
+
+private:
+    void appendToLayout(QWidget *w, bool growable);
+    void installLayout(QLayout *layout);
+    void changed();
 };
 
 } // namespace qel
