@@ -909,7 +909,71 @@ bool forEachSentence(const XLineInfo &record, const UnitView &view, Each each)
 
 } // namespace
 
+namespace {
+
+// Whether a query without negation may have a hit in the reader's data. The
+// query's walk is run once with each term standing for "its bytes occur in
+// the file": without negation the walk is monotone in its terms, so when it
+// fails there, it fails in every unit. True when that cannot be decided.
+bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader)
+{
+    const std::vector<XSymbol> &symbols = filter.arSymbol;
+    if (symbols.empty())
+        return false;
+    if (hasNegation(symbols))
+        return true;
+    std::vector<ByteNeedle> needles;
+    needles.reserve(symbols.size());
+    for (const XSymbol &s : symbols) {
+        needles.push_back(s.isFind() ? ByteNeedle::forTerm(s.text, s.ignoreCase) : ByteNeedle());
+        if (s.isFind() && !needles.back().usable())
+            return true;
+    }
+    const char *mem = reader.getMemory();
+    const std::int64_t size = std::int64_t(reader.getMemorySize());
+    auto present = [&](const XSymbol &symbol) {
+        XRamLayer found;
+        const ByteNeedle &needle = needles[std::size_t(&symbol - symbols.data())];
+        std::int64_t at = NO_POS;
+        if (!reader.readData([&] { at = needle.find(mem, size, 0); }) || at != NO_POS)
+            found.add_mark(XRam(0, 1, XRam::CATEGORY_SEARCH));
+        return found;
+    };
+    filter.index = 0;
+    const bool may = evaluateUnit(filter, 0, size, present).isValid();
+    filter.index = 0;
+    return may || reader.isFaulted();
+}
+
+} // namespace
+
 XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
+{
+    // A file opened without its index is indexed here, and only when a hit is
+    // possible: most files of a search hold none, and for those the index
+    // would cost more than reading them. Without it the evaluation below
+    // walks no unit and gives the layer of a file without hits.
+    bool judgeBinary = false;
+    if (!reader.isIndexed() && reader.getMemory() != nullptr) {
+        if (isRegEx || !g_fastPaths.load(std::memory_order_relaxed) || mayHoldHit(*this, reader)) {
+            reader.seekHome();
+            reader.create_internal_line_infos();
+        } else {
+            judgeBinary = true;
+        }
+    }
+    XRamLayer layer = evaluate(depth, reader);
+    if (judgeBinary && !layer.faulted) {
+        const char *mem = reader.getMemory();
+        const std::uint64_t size = reader.getMemorySize();
+        bool binary = false;
+        if (reader.readData([&] { binary = XLineReaderDA::isBinaryData(mem, size); }))
+            layer.binaryFile = binary;
+    }
+    return layer;
+}
+
+XRamLayer XContentFilter::evaluate(unsigned depth, XLineReaderDA &reader)
 {
     if (isRegEx)
         return rx_find(depth + 4, reader);

@@ -4,6 +4,7 @@
 #include "qel/SigbusGuard.h"
 #include "qel/XDelimiter.h"
 #include "tools/xmem/line/LineDeps_p.h"
+#include "tools/xmem/line/reader/FileReadBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -223,8 +224,10 @@ XLineReaderDA::XLineReaderDA(AbstractMemory *mem, std::uint64_t maxLineLength, b
     }
     if (!lineReader.setMemory(mem, maxLineLength))
         return;
-    if (index)
+    if (index) {
         arLines = createLineInfos(true);
+        indexed = true;
+    }
 }
 
 XLineReaderDA::~XLineReaderDA()
@@ -236,10 +239,11 @@ void XLineReaderDA::releaseFile()
 {
     if (fileMapper.isMapped())
         fileMapper.unMap();
-    if (fileRead) {
-        fileBytes = XMem();
-        fileRead = false;
+    if (fileBytes) {
+        FileReadBuffer::giveBack(fileBytes);
+        fileBytes = nullptr;
     }
+    fileRead = false;
 }
 
 // Files up to this size are read instead of mapped: taking a mapping down
@@ -301,10 +305,13 @@ int openForReading(const QByteArray &native)
 
 bool XLineReaderDA::readWhole(int fd, std::uint64_t size)
 {
-    fileBytes.reAlloc(size, -1);
+    if (!fileBytes)
+        fileBytes = FileReadBuffer::take();
+    if (!fileBytes->resize(size))
+        return false;
     std::uint64_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, fileBytes.mem() + done, std::size_t(size - done));
+        const ssize_t got = ::read(fd, fileBytes->mem() + done, std::size_t(size - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -312,7 +319,8 @@ bool XLineReaderDA::readWhole(int fd, std::uint64_t size)
         done += std::uint64_t(got);
     }
     if (done != size) {
-        fileBytes = XMem();
+        FileReadBuffer::giveBack(fileBytes);
+        fileBytes = nullptr;
         return false;
     }
     fileRead = true;
@@ -356,7 +364,7 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
             logError("XLineReaderDA::open, problems reading file <$> !", name);
             return false;
         }
-        if (!lineReader.setMemory(&fileBytes, maxLineLength)) {
+        if (!lineReader.setMemory(fileBytes, maxLineLength)) {
             releaseFile();
             return false;
         }
@@ -386,6 +394,7 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
     }
     if (index) {
         arLines = createLineInfos(true);
+        indexed = true;
         if (lineReader.faulted()) {
             releaseFile();
             return false;
@@ -404,6 +413,7 @@ bool XLineReaderDA::setMemory(AbstractMemory *mem, std::uint64_t maxLineLength)
     if (!lineReader.setMemory(mem, maxLineLength))
         return false;
     fromFile.store(false);
+    indexed = false;
     m_cString.clear();
     return true;
 }
@@ -421,6 +431,7 @@ void XLineReaderDA::re_load(std::uint64_t maxLineLength)
     longestLineCache.store(0);
     m_cString.clear();
     arLines = createLineInfos(true);
+    indexed = true;
 }
 
 std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
@@ -462,9 +473,15 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     return records;
 }
 
+bool XLineReaderDA::isBinaryData(const char *data, std::uint64_t size)
+{
+    return data != nullptr && looksBinary(reinterpret_cast<const unsigned char *>(data), size);
+}
+
 std::uint64_t XLineReaderDA::create_internal_line_infos()
 {
     arLines = createLineInfos(true);
+    indexed = true;
     longestLineCache.store(0);
     return arLines.size();
 }
@@ -497,7 +514,7 @@ std::uint64_t XLineReaderDA::countAllBytes() const
 {
     if (!fromFile.load() || !isFileOpen())
         return 0;
-    return fileRead ? fileBytes.size() : fileMapper.length();
+    return fileRead ? fileBytes->length() : fileMapper.length();
 }
 
 const XLineInfo &XLineReaderDA::lineInfoAt(std::uint64_t index) const
