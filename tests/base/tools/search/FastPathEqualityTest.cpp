@@ -110,8 +110,10 @@ TEST_F(FastPathEquality, UnindexedOpeningGivesTheIndexedResultOnOddBytes)
                 for (auto scope : {XContentFilter::Paragraph, XContentFilter::Sentence, XContentFilter::File})
                     expectSameOutcome(query(QString::fromUtf8(q), scope), file, q);
             }
-            for (const char *rx : {"a+b", "[0-9]{4}", "^t", "x?", "(?i)k\\w"})
-                expectSameOutcome(query(QString::fromUtf8(rx), XContentFilter::Paragraph, true), file, rx);
+            for (const char *rx : {"a+b", "[0-9]{4}", "^t", "x?", "(?i)k\\w", "da.e", "zz+", "q"}) {
+                for (auto scope : {XContentFilter::Paragraph, XContentFilter::File})
+                    expectSameOutcome(query(QString::fromUtf8(rx), scope, true), file, rx);
+            }
         }
     }
 }
@@ -134,6 +136,22 @@ TEST_F(FastPathEquality, UnindexedReaderIsIndexedOnlyWhenAHitIsPossible)
         EXPECT_EQ(reader->isIndexed(), row.indexed) << row.query;
         EXPECT_EQ(reader->countLines(), row.indexed ? 2u : 0u) << row.query;
     }
+    // A regular expression matches lines of UTF-8 without the index; in
+    // sentences it needs the index when the byte every match holds is there.
+    for (const char *rx : {"zet+q", "gam+a", "(?i)zeta", "z?", "[xy]+"}) {
+        auto reader = openUnindexed(path);
+        run(query(rx, XContentFilter::Paragraph, true), *reader);
+        EXPECT_FALSE(reader->isIndexed()) << rx;
+    }
+    const Row sentences[] = {{"zet+q", false}, {"gam+a", true}, {"(?i)zeta", true}, {"z?", true}};
+    for (const Row &row : sentences) {
+        auto reader = openUnindexed(path);
+        run(query(row.query, XContentFilter::Sentence, true), *reader);
+        EXPECT_EQ(reader->isIndexed(), row.indexed) << row.query;
+    }
+    auto odd = openUnindexed(writeFile("odd.txt", "alpha \xFF beta\n"));
+    run(query("beta", XContentFilter::Paragraph, true), *odd);
+    EXPECT_TRUE(odd->isIndexed()) << "not UTF-8: matched as text";
 }
 
 // The machine's own headers: real source files, some large, some odd.
@@ -155,6 +173,8 @@ TEST_F(FastPathEquality, UnindexedOpeningGivesTheIndexedResultOnARealTree)
             for (auto scope : {XContentFilter::Paragraph, XContentFilter::File})
                 expectSameOutcome(query(q, scope), files[i], q);
         }
+        for (const char *rx : {"[0-9]{4}-[0-9]{2}", "(?i)mutex_\\w+", "^#\\s*define\\s+\\w+\\(", "\\s+$"})
+            expectSameOutcome(query(rx, XContentFilter::Paragraph, true), files[i], rx);
     }
 }
 
@@ -193,3 +213,74 @@ TEST_F(FastPathEquality, ReadStorageIsKeptPerThread)
 }
 
 } // namespace
+
+namespace {
+
+// Valid UTF-8 only: letters of several scripts, pairs, CR, NUL, blanks.
+QByteArray validText(std::mt19937 &rng, int length)
+{
+    static const char *const pieces[] = {"a", "b", "ab", "k", "K", " ", "  ", ".", "\n", "\r\n", "\r", "\t",
+                                         "\xC3\xA4", "\xC3\x84", "\xF0\x9F\x98\x80", "\xE4\xB8\xAD",
+                                         "\xE2\x84\xAA", "\xEF\xBF\xBD", "\xEF\xBB\xBF", "2026-12-14", "7", "_",
+                                         "\xD0\xB6", "\xD0\x96"};
+    const int count = int(sizeof(pieces) / sizeof(pieces[0]));
+    QByteArray out;
+    std::uniform_int_distribution<int> pick(0, count);
+    while (out.size() < length) {
+        const int i = pick(rng);
+        out.append(i == count ? QByteArray(1, '\0') : QByteArray(pieces[i]));
+    }
+    return out;
+}
+
+const char *const kRegExes[] = {"a+b", "[0-9]{4}-[0-9]{2}-[0-9]{2}", "^a", "b$", "x?", "", "\\b", "(?=a)",
+                                "a|", "(?i)k", "(?i)\xC3\xA4+", "\\w+", ".", "[^a ]+", "\\x{1F600}",
+                                "(*CRLF)a?", "(*ANYCRLF)$", "\\p{L}+", "\\s+", "(a)(b)?", "\xE4\xB8\xAD.",
+                                "(?m)^", "\\C", "\\X", "[\\x{FFFD}\\x{FEFF}]", "\\R", "\\0"};
+
+} // namespace
+
+TEST_F(FastPathEquality, RegularExpressionsOnBytesGiveTheMarksOfTheTextMatch)
+{
+    std::mt19937 rng(777);
+    std::vector<QString> files;
+    for (int f = 0; f < 24; ++f)
+        files.push_back(writeFile(QStringLiteral("v%1.txt").arg(f), validText(rng, 1 + int(rng() % 700))));
+    for (int f = 0; f < 12; ++f) // invalid bytes: those paragraphs stay with the text match
+        files.push_back(writeFile(QStringLiteral("o%1.txt").arg(f), oddText(rng, 100 + f)));
+    for (const QString &file : files) {
+        auto reader = open(file);
+        ASSERT_TRUE(reader->isOpen());
+        for (const char *rx : kRegExes) {
+            for (auto scope : {XContentFilter::Paragraph, XContentFilter::File, XContentFilter::Sentence}) {
+                const XContentFilter filter = query(QString::fromUtf8(rx), scope, true);
+                ASSERT_TRUE(filter.isValid()) << rx;
+                XContentFilter::setFastPaths(false);
+                const QString text = outcome(run(filter, *reader));
+                XContentFilter::setFastPaths(true);
+                const QString bytes = outcome(run(filter, *reader));
+                ASSERT_EQ(bytes, text) << rx << " in " << file.toStdString();
+                auto lazy = openUnindexed(file);
+                ASSERT_EQ(outcome(run(filter, *lazy)), text) << rx << " unindexed, in " << file.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(FastPathEquality, RegularExpressionMarksStopAtTheCap)
+{
+    const QString file = writeFile("many.txt", QByteArray(300, 'a') + "\n" + QByteArray(300, 'a'));
+    auto reader = open(file);
+    const std::uint64_t saved = XContentFilter::markCap();
+    XContentFilter::setMarkCap(450);
+    for (const char *rx : {"a", "x?"}) {
+        const XContentFilter filter = query(rx, XContentFilter::Paragraph, true);
+        XContentFilter::setFastPaths(false);
+        const XRamLayer text = run(filter, *reader);
+        XContentFilter::setFastPaths(true);
+        const XRamLayer bytes = run(filter, *reader);
+        EXPECT_EQ(bytes.size(), 450u) << rx;
+        EXPECT_EQ(outcome(bytes), outcome(text)) << rx;
+    }
+    XContentFilter::setMarkCap(saved);
+}

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qel {
@@ -23,6 +24,8 @@ class XLineInfo;
 class XLineReaderDA;
 
 namespace find {
+
+class ByteRegEx;
 
 class BASE_EXPORT XContentFilter
 {
@@ -124,6 +127,11 @@ public:
 private:
     // find over the reader's index as it stands.
     XRamLayer evaluate(unsigned depth, qel::XLineReaderDA &reader);
+    // The byte form of regEx, made at the first use (null: it has none).
+    const ByteRegEx *byteForm();
+
+    std::shared_ptr<const ByteRegEx> byteRegEx; // shared by copies: matching only reads it
+    bool byteRegExTried = false;
     bool addOptions(XSymbol &symbol, const std::vector<QString> &tokens, std::size_t &pos);
 };
 
