@@ -263,6 +263,26 @@ TEST(XLineReaderDA, HugeLinesAndManyLines)
     EXPECT_EQ(many.reader.longestLine(), 0u);
 }
 
+// The verdict is made sixteen bytes at a time: every byte value at places
+// inside and at the ends of those steps, and just inside and past the first
+// 1024 bytes, against the rule itself.
+TEST(XLineReaderDA, BinaryVerdictForEveryByteAndPlace)
+{
+    for (int value = 0; value < 256; ++value) {
+        const bool control = value < 32 && value != 8 && value != 9 && value != 10 && value != 13;
+        for (int at : {0, 1, 7, 14, 15, 16, 17, 31, 33, 500, 1007, 1008, 1015, 1016, 1022, 1023, 1024, 1030}) {
+            for (int size : {at + 1, at + 5, 1040}) {
+                if (at >= size)
+                    continue;
+                QByteArray bytes(size, 'a');
+                bytes[at] = char(value);
+                EXPECT_EQ(XLineReaderDA::isBinaryData(bytes.constData(), std::uint64_t(size)), control && at < 1024)
+                    << "byte " << value << " at " << at << " of " << size;
+            }
+        }
+    }
+}
+
 TEST(XLineReaderDA, BinaryVerdict)
 {
     struct Row

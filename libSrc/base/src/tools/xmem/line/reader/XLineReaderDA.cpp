@@ -22,6 +22,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qel {
 
@@ -72,7 +75,24 @@ const CutTables &cutTables()
 bool looksBinary(const unsigned char *p, std::uint64_t size)
 {
     const std::uint64_t n = std::min<std::uint64_t>(size, 1024);
-    for (std::uint64_t i = 0; i < n; ++i) {
+    std::uint64_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a search asks this of every file it reads.
+    const __m128i highestControl = _mm_set1_epi8(31);
+    const __m128i backspace = _mm_set1_epi8(8);
+    const __m128i tab = _mm_set1_epi8(9);
+    const __m128i lineFeed = _mm_set1_epi8(10);
+    const __m128i carriageReturn = _mm_set1_epi8(13);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backspace), _mm_cmpeq_epi8(v, tab)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, carriageReturn)));
+        if (_mm_movemask_epi8(_mm_andnot_si128(allowed, control)) != 0)
+            return true;
+    }
+#endif
+    for (; i < n; ++i) {
         const unsigned char b = p[i];
         if (b < 32 && b != 8 && b != 9 && b != 10 && b != 13)
             return true;
