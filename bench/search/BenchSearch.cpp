@@ -4,11 +4,13 @@
 // the compiled query and keep the files whose layer holds marks.
 //
 //   bench_search <root> <threads> <query> [--regex] [--scope file|paragraph|sentence]
-//                [--plain] [--list <out-file>] [--files <out-file>]
+//                [--plain] [--indexed] [--list <out-file>] [--files <out-file>]
 //
 // Prints "key=value" lines that run.sh reads; --list writes the matching
 // paths, --files every scanned path (NUL-separated, for other tools to read
-// exactly the same files).
+// exactly the same files). Files are opened without their line index, which
+// the query builds only where a hit is possible; --indexed opens every file
+// with its index (the reference path).
 
 #include "qel/XDirInfo.h"
 #include "qel/XFileFilter.h"
@@ -51,12 +53,15 @@ int main(int argc, char **argv)
     const int threads = std::clamp(args.at(2).toInt(), 1, 64);
     const QString text = args.at(3);
     bool regex = false;
+    bool indexed = false;
     QString listFile;
     QString filesFile;
     qel::find::XContentFilter::Scope scope = qel::find::XContentFilter::Paragraph;
     for (int i = 4; i < args.size(); ++i) {
         if (args.at(i) == "--regex")
             regex = true;
+        else if (args.at(i) == "--indexed")
+            indexed = true;
         else if (args.at(i) == "--plain")
             qel::find::XContentFilter::setFastPaths(false);
         else if (args.at(i) == "--scope" && i + 1 < args.size()) {
@@ -117,7 +122,7 @@ int main(int argc, char **argv)
                 }
                 const auto a = std::chrono::steady_clock::now();
                 auto reader = std::make_unique<qel::XLineReaderDA>();
-                if (!reader->openFile(paths[i], 65536, true)) {
+                if (!reader->openFile(paths[i], 65536, indexed)) {
                     if (reader->isFaulted())
                         unreadable.fetch_add(1, std::memory_order_relaxed);
                     continue; // empty or unreadable: nothing to find

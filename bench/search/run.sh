@@ -1,33 +1,56 @@
 #!/usr/bin/env bash
 # Console content search (scan, then N threads over the files) against grep
-# and ripgrep on the same files, binary files included. The machine's other
-# load shows in the figures: run it on a quiet machine.
+# and ripgrep on the same files, binary files included, on three trees: a
+# generated corpus, a corpus made from files already on the machine
+# (headers, Python library, Perl modules, documentation, manual pages), and
+# /usr/include itself. The machine's other load shows in the figures: each
+# time is the best of $REPEAT runs (default 3), all under nice.
 #
-#   bench/search/run.sh [path/to/bench_search] [files] [megabytes]
+#   bench/search/run.sh [path/to/bench_search] [files] [megabytes] [real-megabytes]
 #
-# Makes a deterministic corpus below /tmp and removes it afterwards; also
-# searches /usr/include. Prints the file counts (they must agree) and the
-# wall-time ratios (ours / theirs; below 1 means faster).
+# BEFORE=<path to an older bench_search> adds its times (the same queries)
+# for a before/after table. Makes its corpora below /tmp and removes them
+# afterwards. Prints the file counts (they must agree), the wall-time ratios
+# (ours / theirs; below 1 means faster) and the processors used with 8 threads.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="${1:-$("$here/../build.sh" bench_search)}"
 files="${2:-20000}"
 megabytes="${3:-1000}"
+realMegabytes="${4:-1000}"
+repeat="${REPEAT:-3}"
+before="${BEFORE:-}"
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
 
-data=/tmp/qel-bench-search
+data=$(mktemp -d /tmp/qel-bench-search.XXXXXX)
 corpus="$data/corpus"
-rm -rf "$data"
-mkdir -p "$data"
+real="$data/real"
 trap 'rm -rf "$data"' EXIT
 
 python3 "$here/make_corpus.py" "$corpus" "$files" "$megabytes"
+python3 "$here/make_real_corpus.py" "$real" "$realMegabytes"
 
-ms() { date +%s%N; }
 ratio() { python3 -c "import sys; a,b=float(sys.argv[1]),float(sys.argv[2]); print('%.2f' % (a/b if b else 0))" "$1" "$2"; }
-# Wall time of a command in ms; its stdout goes to $data/out.
-timed() { local t0 t1; t0=$(ms); "$@" >"$data/out" 2>/dev/null || true; t1=$(ms); echo $(( (t1 - t0) / 1000000 )); }
+# Best wall time in ms of $repeat runs of a command reading stdin from the
+# file $in (default /dev/null); stdout of the best run goes to $data/out and
+# the processors it used ((user + sys) / wall) to $data/cpu.
+in=/dev/null
+timed() {
+    local best=999999999 r t0 t1 ms
+    for ((r = 0; r < repeat; r++)); do
+        t0=$(date +%s%N)
+        /usr/bin/time -f '%U %S' -o "$data/time" nice "$@" <"$in" >"$data/run" 2>/dev/null || true
+        t1=$(date +%s%N)
+        ms=$(( (t1 - t0) / 1000000 ))
+        if (( ms < best )); then
+            best=$ms
+            mv "$data/run" "$data/out"
+            tail -n 1 "$data/time" | awk -v w="$ms" '{ printf "%.1f", (w > 0) ? ($1 + $2) * 1000 / w : 0 }' >"$data/cpu"
+        fi
+    done
+    echo "$best"
+}
 count() { wc -l <"$data/out" | tr -d ' '; }
 
 export LC_ALL=C.UTF-8
@@ -41,36 +64,52 @@ bench() {
     local listed; listed=$(tr -cd '\0' <"$data/files" | wc -c)
     # Warm the page cache for everybody.
     xargs -0 cat <"$data/files" >/dev/null 2>&1 || true
-    local gMs gN rMs rN rg8Ms
+    local gMs gN rMs rN rg8Ms rgCpu
     # shellcheck disable=SC2086
-    gMs=$(timed xargs -0 -n 4000 grep -a -H $grepArgs <"$data/files"); gN=$(count)
+    in="$data/files"
+    gMs=$(timed xargs -0 -n 4000 grep -a -H $grepArgs); gN=$(count)
     # shellcheck disable=SC2086
-    rMs=$(timed xargs -0 -n 4000 rg -uuu -a -j1 $rgArgs <"$data/files"); rN=$(count)
+    rMs=$(timed xargs -0 -n 4000 rg -uuu -a -j1 $rgArgs); rN=$(count)
     # shellcheck disable=SC2086
-    rg8Ms=$(timed xargs -0 -n 4000 rg -uuu -a -j8 $rgArgs <"$data/files")
-    local line="[$label] $listed files:"
+    rg8Ms=$(timed xargs -0 -n 100000 rg -uuu -a -j8 $rgArgs); rgCpu=$(cat "$data/cpu")
+    in=/dev/null
+    local line="[$label] $listed files:" o1 o8 n1 n8 oCpu b1="" b8=""
     for n in 1 8; do
         local oMs oN
         # shellcheck disable=SC2086
         oMs=$(timed "$bin" "$root" "$n" "$query" $flags --list "$data/ours")
         oN=$(wc -l <"$data/ours" | tr -d ' ')
         line="$line ours/$n: ${oN} hits ${oMs} ms;"
-        [ "$n" = 1 ] && o1=$oMs && n1=$oN
-        [ "$n" = 8 ] && o8=$oMs && n8=$oN
+        if [ "$n" = 1 ]; then o1=$oMs; n1=$oN; else o8=$oMs; n8=$oN; oCpu=$(cat "$data/cpu"); fi
+        if [ -n "$before" ]; then
+            # shellcheck disable=SC2086
+            local bMs; bMs=$(timed "$before" "$root" "$n" "$query" $flags --list "$data/before")
+            [ "$n" = 1 ] && b1=$bMs || b8=$bMs
+            cmp -s "$data/ours" "$data/before" || line="$line (before listed other files!)"
+        fi
     done
     echo "$line grep: ${gN} hits ${gMs} ms; rg -j1: ${rN} hits ${rMs} ms; rg -j8: ${rg8Ms} ms"
     local agree="agree"
     { [ "$n1" = "$gN" ] && [ "$n8" = "$gN" ] && [ "$rN" = "$gN" ]; } || agree="DIFFER"
-    echo "[$label]   counts $agree; ratios ours1/grep $(ratio "$o1" "$gMs"), ours8/grep $(ratio "$o8" "$gMs"), ours1/rg1 $(ratio "$o1" "$rMs"), ours8/rg8 $(ratio "$o8" "$rg8Ms")"
+    echo "[$label]   counts $agree; ratios ours1/grep $(ratio "$o1" "$gMs"), ours8/grep $(ratio "$o8" "$gMs"), ours1/rg1 $(ratio "$o1" "$rMs"), ours8/rg8 $(ratio "$o8" "$rg8Ms"); processors with 8 threads: ours $oCpu, rg $rgCpu"
+    if [ -n "$before" ]; then
+        echo "[$label]   before: 1 thread ${b1} ms, 8 threads ${b8} ms; speed-up $(ratio "$b1" "$o1")x and $(ratio "$b8" "$o8")x; before1/grep $(ratio "$b1" "$gMs"), before8/rg8 $(ratio "$b8" "$rg8Ms")"
+    fi
 }
 
 date_rx='[0-9]{4}-[0-9]{2}-[0-9]{2}'
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 bench "corpus literal" "$corpus" 'Quasar' '' '-lF Quasar' '-l -F Quasar'
 bench "corpus literal{i}" "$corpus" 'quasar{i}' '' '-liF quasar' '-l -i -F quasar'
 bench "corpus and" "$corpus" 'Quasar & nebula' '' '-lE Quasar.*nebula|nebula.*Quasar' '-l -e Quasar.*nebula|nebula.*Quasar'
 bench "corpus regex" "$corpus" "$date_rx" '--regex' "-lE $date_rx" "-l -e $date_rx"
+bench "real literal" "$real" 'PTHREAD_MUTEX' '' '-lF PTHREAD_MUTEX' '-l -F PTHREAD_MUTEX'
+bench "real literal{i}" "$real" 'pthread_mutex{i}' '' '-liF pthread_mutex' '-l -i -F pthread_mutex'
+bench "real and" "$real" 'socket & timeout' '' '-lE socket.*timeout|timeout.*socket' '-l -e socket.*timeout|timeout.*socket'
+bench "real regex" "$real" "$date_rx" '--regex' "-lE $date_rx" "-l -e $date_rx"
 inc=/usr/include
 bench "include literal" "$inc" 'PTHREAD_MUTEX' '' '-lF PTHREAD_MUTEX' '-l -F PTHREAD_MUTEX'
 bench "include literal{i}" "$inc" 'pthread_mutex{i}' '' '-liF pthread_mutex' '-l -i -F pthread_mutex'
 bench "include and" "$inc" 'static & inline' '' '-lE static.*inline|inline.*static' '-l -e static.*inline|inline.*static'
 bench "include regex" "$inc" "$date_rx" '--regex' "-lE $date_rx" "-l -e $date_rx"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

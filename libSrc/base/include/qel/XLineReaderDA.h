@@ -19,6 +19,7 @@ class QFileInfo;
 namespace qel {
 
 class AbstractMemory;
+class FileReadBuffer;
 
 // Maps a text file read-only (or takes a block it does not own), cuts it once
 // into an index of display lines and hands out any line by number. A line
@@ -87,6 +88,13 @@ public:
     std::int64_t file_to_screen(std::uint64_t index) const;
     bool isWrappedUTF8Extended() const { return wrappedUTF8Extended; }
     bool isBinaryFile() const { return binaryFile.load(); }
+    // The binary rule the index build applies to its data: a byte below 32
+    // other than backspace, tab, line feed or carriage return among the
+    // first 1024. Plain byte loop (callers run it under the fault guard).
+    static bool isBinaryData(const char *data, std::uint64_t size);
+    // Whether the index was built since the data was taken (openFile with
+    // index, re_load, create_internal_line_infos or the block constructor).
+    bool isIndexed() const { return indexed; }
     // True once a read hit a truncated mapping: the data is unreadable.
     bool isFaulted() const { return lineReader.faulted(); }
     // Copies the bytes [pos, pos + len) into `out`; false when the range is
@@ -123,7 +131,7 @@ private:
 
     QString fileName;
     XFileMapper fileMapper;
-    XMem fileBytes;
+    FileReadBuffer *fileBytes = nullptr; // a small file read whole (the thread's kept storage)
     bool fileRead = false;
     XLineReader lineReader;
     std::vector<XLineInfo> arLines;
@@ -133,6 +141,7 @@ private:
     std::uint64_t lineCount = 0;
     std::uint64_t wrapCount = 0;
     bool wrappedUTF8Extended = false;
+    bool indexed = false;
     mutable QByteArray m_bytes;   // bytes of the last record read
     mutable QByteArray m_cString; // the text of cStringAt
 };

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qel {
@@ -23,6 +24,8 @@ class XLineInfo;
 class XLineReaderDA;
 
 namespace find {
+
+class ByteRegEx;
 
 class BASE_EXPORT XContentFilter
 {
@@ -86,6 +89,9 @@ public:
     // a layer with marks means the file matches. A file that became
     // unreadable meanwhile gives an empty layer flagged faulted. Moves the
     // cursor; callers seekHome before the next file.
+    // A file opened without its index (openFile with index false) is indexed
+    // only when one of the query's terms occurs in its bytes (or that cannot
+    // be told in bytes); the result is the same as with the index.
     XRamLayer find(unsigned depth, qel::XLineReaderDA &reader);
     // Fills `paragraph` with the physical line that starts at display line
     // `index` and returns the index of its last display line.
@@ -119,6 +125,13 @@ public:
     void show(std::uint32_t indent) const;
 
 private:
+    // find over the reader's index as it stands.
+    XRamLayer evaluate(unsigned depth, qel::XLineReaderDA &reader);
+    // The byte form of regEx, made at the first use (null: it has none).
+    const ByteRegEx *byteForm();
+
+    std::shared_ptr<const ByteRegEx> byteRegEx; // shared by copies: matching only reads it
+    bool byteRegExTried = false;
     bool addOptions(XSymbol &symbol, const std::vector<QString> &tokens, std::size_t &pos);
 };
 

@@ -4,6 +4,8 @@
 #include "qel/XTokenizer.h"
 #include "qel/xformat.h"
 
+#include "tools/find/ByteRegEx.h"
+
 #include <algorithm>
 
 #include <utility>
@@ -34,7 +36,9 @@ XContentFilter::XContentFilter(const XContentFilter &other)
       regEx(other.regEx.pattern(), other.regEx.patternOptions()),
       scope(other.scope),
       index(other.index),
-      isRegEx(other.isRegEx)
+      isRegEx(other.isRegEx),
+      byteRegEx(other.byteRegEx),
+      byteRegExTried(other.byteRegExTried)
 {
 }
 
@@ -47,6 +51,8 @@ XContentFilter &XContentFilter::operator=(const XContentFilter &other)
         scope = other.scope;
         index = other.index;
         isRegEx = other.isRegEx;
+        byteRegEx = other.byteRegEx;
+        byteRegExTried = other.byteRegExTried;
     }
     return *this;
 }
@@ -57,7 +63,9 @@ XContentFilter::XContentFilter(XContentFilter &&other) noexcept
       regEx(std::move(other.regEx)),
       scope(other.scope),
       index(other.index),
-      isRegEx(other.isRegEx)
+      isRegEx(other.isRegEx),
+      byteRegEx(std::move(other.byteRegEx)),
+      byteRegExTried(other.byteRegExTried)
 {
 }
 
@@ -70,6 +78,8 @@ XContentFilter &XContentFilter::operator=(XContentFilter &&other) noexcept
         scope = other.scope;
         index = other.index;
         isRegEx = other.isRegEx;
+        byteRegEx = std::move(other.byteRegEx);
+        byteRegExTried = other.byteRegExTried;
     }
     return *this;
 }
@@ -116,6 +126,8 @@ bool XContentFilter::createSymbols(const QString &text, bool regex)
     expression = text;
     isRegEx = regex;
 
+    byteRegEx.reset();
+    byteRegExTried = false;
     if (regex) {
         regEx = QRegularExpression(text);
         return regEx.isValid();

@@ -10,6 +10,7 @@
 #include "qel/XLineReaderDA.h"
 
 #include "tools/find/ByteNeedle_p.h"
+#include "tools/find/ByteRegEx.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionMatchIterator>
@@ -386,6 +387,45 @@ private:
     std::vector<int> needleOf;
     std::vector<std::int64_t> next;
     bool active = false;
+};
+
+// The next position of one byte in the reader's data, searched lazily from
+// a unit's start.
+class RequiredByte
+{
+public:
+    RequiredByte(const XLineReaderDA &reader, int byte) : reader(reader), byte(byte)
+    {
+        mem = reader.getMemory();
+        size = std::int64_t(reader.getMemorySize());
+        if (mem == nullptr || size <= 0)
+            this->byte = -1;
+    }
+
+    bool isActive() const { return byte >= 0; }
+
+    // The first position at or after from, NO_POS when none (or unreadable).
+    std::int64_t next(std::int64_t from)
+    {
+        if (found == NO_POS || found >= from)
+            return found;
+        found = NO_POS;
+        if (from < size) {
+            const void *p = nullptr;
+            if (!reader.readData([&] { p = std::memchr(mem + from, byte, std::size_t(size - from)); }))
+                return found;
+            if (p)
+                found = static_cast<const char *>(p) - mem;
+        }
+        return found;
+    }
+
+private:
+    const XLineReaderDA &reader;
+    int byte;
+    const char *mem = nullptr;
+    std::int64_t size = 0;
+    std::int64_t found = -1;
 };
 
 // Appends a unit's marks to the file's result up to the cap; false once the
@@ -909,7 +949,154 @@ bool forEachSentence(const XLineInfo &record, const UnitView &view, Each each)
 
 } // namespace
 
+namespace {
+
+// Whether a query without negation may have a hit in the reader's data. The
+// query's walk is run once with each term standing for "its bytes occur in
+// the file": without negation the walk is monotone in its terms, so when it
+// fails there, it fails in every unit. True when that cannot be decided.
+bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader)
+{
+    const std::vector<XSymbol> &symbols = filter.arSymbol;
+    if (symbols.empty())
+        return false;
+    if (hasNegation(symbols))
+        return true;
+    std::vector<ByteNeedle> needles;
+    needles.reserve(symbols.size());
+    for (const XSymbol &s : symbols) {
+        needles.push_back(s.isFind() ? ByteNeedle::forTerm(s.text, s.ignoreCase) : ByteNeedle());
+        if (s.isFind() && !needles.back().usable())
+            return true;
+    }
+    const char *mem = reader.getMemory();
+    const std::int64_t size = std::int64_t(reader.getMemorySize());
+    auto present = [&](const XSymbol &symbol) {
+        XRamLayer found;
+        const ByteNeedle &needle = needles[std::size_t(&symbol - symbols.data())];
+        std::int64_t at = NO_POS;
+        if (!reader.readData([&] { at = needle.find(mem, size, 0); }) || at != NO_POS)
+            found.add_mark(XRam(0, 1, XRam::CATEGORY_SEARCH));
+        return found;
+    };
+    filter.index = 0;
+    const bool may = evaluateUnit(filter, 0, size, present).isValid();
+    filter.index = 0;
+    return may || reader.isFaulted();
+}
+
+// A regular expression over the paragraphs of a file without its index:
+// each physical line straight from the bytes, only those holding the byte
+// every match needs. False when a line needs what only the index path does
+// (a line longer than a window, bytes that are not UTF-8, a failed read):
+// the caller then searches the indexed file from the start.
+bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLayer &result)
+{
+    const char *mem = reader.getMemory();
+    const std::int64_t size = std::int64_t(reader.getMemorySize());
+    if (mem == nullptr || size <= 0)
+        return false;
+    const std::int64_t window = std::int64_t(g_window.load(std::memory_order_relaxed));
+    const std::uint64_t cap = g_markCap.load(std::memory_order_relaxed);
+    const bool bom = startsWithBom(reader);
+    RequiredByte required(reader, form.requiredByte());
+    QByteArray raw;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::int64_t pos = 0;
+    while (pos < size) {
+        if (required.isActive()) {
+            const std::int64_t at = required.next(pos);
+            if (at == NO_POS)
+                return !reader.isFaulted();
+            if (at > pos) {
+                const void *lf = nullptr;
+                if (!reader.readData([&] { lf = memrchr(mem + pos, '\n', std::size_t(at - pos)); }))
+                    return false;
+                if (lf)
+                    pos = static_cast<const char *>(lf) - mem + 1;
+            }
+        }
+        const void *lf = nullptr;
+        if (!reader.readData([&] { lf = std::memchr(mem + pos, '\n', std::size_t(size - pos)); }))
+            return false;
+        const std::int64_t end = lf ? static_cast<const char *>(lf) - mem : size;
+        std::int64_t from = pos;
+        std::int64_t len = end - pos;
+        if (bom && from == 0) {
+            from = 3;
+            len -= 3;
+        }
+        pos = end + 1;
+        if (len <= 0)
+            continue;
+        if (len > window || !reader.readBytes(from, std::uint64_t(len), raw))
+            return false;
+        if (form.matchAll(raw.constData(), std::size_t(raw.size()), cap, spans) == ByteRegEx::Outcome::NotUtf8)
+            return false;
+        if (spans.empty())
+            continue;
+        XRamLayer marks;
+        marks.arMarkRam.reserve(spans.size());
+        for (const auto &span : spans)
+            marks.arMarkRam.emplace_back(from + std::int64_t(span.first), from + std::int64_t(span.second),
+                                         XRam::CATEGORY_SEARCH);
+        if (!appendCapped(result, marks, reader))
+            return true;
+    }
+    return true;
+}
+
+} // namespace
+
 XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
+{
+    // A file opened without its index is indexed here, and only when a hit is
+    // possible: most files of a search hold none, and for those the index
+    // would cost more than reading them. Without it the evaluation below
+    // walks no unit and gives the layer of a file without hits.
+    bool judgeBinary = false;
+    if (!reader.isIndexed() && reader.getMemory() != nullptr) {
+        const bool fast = g_fastPaths.load(std::memory_order_relaxed);
+        if (fast && isRegEx && scope != Sentence && byteForm()) {
+            XRamLayer direct;
+            direct.reader = &reader;
+            if (matchLinesDirect(*byteRegEx, reader, direct)) {
+                const char *mem = reader.getMemory();
+                const std::uint64_t size = reader.getMemorySize();
+                bool binary = false;
+                if (reader.readData([&] { binary = XLineReaderDA::isBinaryData(mem, size); })) {
+                    direct.binaryFile = binary;
+                    return direct;
+                }
+            }
+        }
+        bool may = !fast;
+        if (fast && isRegEx) {
+            const ByteRegEx *form = byteForm();
+            RequiredByte required(reader, form ? form->requiredByte() : -1);
+            may = !required.isActive() || required.next(0) != NO_POS || reader.isFaulted();
+        } else if (fast) {
+            may = mayHoldHit(*this, reader);
+        }
+        if (may) {
+            reader.seekHome();
+            reader.create_internal_line_infos();
+        } else {
+            judgeBinary = true;
+        }
+    }
+    XRamLayer layer = evaluate(depth, reader);
+    if (judgeBinary && !layer.faulted) {
+        const char *mem = reader.getMemory();
+        const std::uint64_t size = reader.getMemorySize();
+        bool binary = false;
+        if (reader.readData([&] { binary = XLineReaderDA::isBinaryData(mem, size); }))
+            layer.binaryFile = binary;
+    }
+    return layer;
+}
+
+XRamLayer XContentFilter::evaluate(unsigned depth, XLineReaderDA &reader)
 {
     if (isRegEx)
         return rx_find(depth + 4, reader);
@@ -1040,7 +1227,38 @@ XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
         const XRamLayer marks = searchRegEx(regEx, view, unit.posMemory, cap);
         return !marks.isValid() || appendCapped(result, marks, reader);
     };
-    walkParagraphs(reader, units, [](std::int64_t, std::int64_t) { return UnitStep::Search; },
+    // A paragraph without the byte every match holds is passed over; one of
+    // valid UTF-8 is matched on its bytes; any other (and every sentence) as
+    // text, below.
+    const bool fast = g_fastPaths.load(std::memory_order_relaxed);
+    const ByteRegEx *form = fast ? byteForm() : nullptr;
+    const ByteRegEx *bytes = sentences ? nullptr : form;
+    const std::int64_t window = std::int64_t(g_window.load(std::memory_order_relaxed));
+    RequiredByte required(reader, form ? form->requiredByte() : -1);
+    QByteArray raw;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    auto onBytes = [&](std::int64_t pos, std::int64_t len) {
+        if (required.isActive()) {
+            const std::int64_t at = required.next(pos);
+            if (at == NO_POS)
+                return UnitStep::Stop;
+            if (at >= pos + len)
+                return UnitStep::Pass;
+        }
+        if (!bytes || len > window || !reader.readBytes(pos, std::uint64_t(len), raw))
+            return UnitStep::Search;
+        if (bytes->matchAll(raw.constData(), std::size_t(raw.size()), cap, spans) == ByteRegEx::Outcome::NotUtf8)
+            return UnitStep::Search;
+        if (spans.empty())
+            return UnitStep::Pass;
+        XRamLayer marks;
+        marks.arMarkRam.reserve(spans.size());
+        for (const auto &span : spans)
+            marks.arMarkRam.emplace_back(pos + std::int64_t(span.first), pos + std::int64_t(span.second),
+                                         XRam::CATEGORY_SEARCH);
+        return appendCapped(result, marks, reader) ? UnitStep::Pass : UnitStep::Stop;
+    };
+    walkParagraphs(reader, units, onBytes,
         [&](const XLineInfo &unit, const UnitView &view) {
             if (!sentences)
                 return evaluate(unit, view);
@@ -1072,6 +1290,19 @@ XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
         });
     settleFaults(result, reader);
     return result;
+}
+
+const ByteRegEx *XContentFilter::byteForm()
+{
+    if (byteRegEx && !byteRegEx->isFormOf(regEx)) {
+        byteRegEx.reset();
+        byteRegExTried = false;
+    }
+    if (!byteRegExTried) {
+        byteRegEx = ByteRegEx::compile(regEx);
+        byteRegExTried = true;
+    }
+    return byteRegEx.get();
 }
 
 XRamLayer XContentFilter::rx_find_in_file(unsigned, XLineReaderDA &)

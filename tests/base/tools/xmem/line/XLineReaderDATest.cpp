@@ -199,6 +199,50 @@ TEST(XLineReaderDA, InvariantsOverRandomBytes)
     }
 }
 
+// Line feeds are found a block at a time: every record ends exactly where
+// a plain split at the line feeds says, whatever the alignment of the data,
+// the length of the stretches between line feeds (a few bytes to thousands)
+// and where the data ends within a block.
+TEST(XLineReaderDA, RecordsEndAtTheLineFeedsOfAPlainSplit)
+{
+    std::mt19937 rng(64);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes;
+        const int lines = int(rng() % 40);
+        for (int i = 0; i < lines; ++i) {
+            const int kind = int(rng() % 10);
+            const int len = kind < 6 ? int(rng() % 70) : kind < 9 ? int(rng() % 300) : int(rng() % 5000);
+            bytes += QByteArray(len, char('a' + rng() % 26));
+            if (rng() % 8 == 0)
+                bytes += '\r';
+            bytes += '\n';
+        }
+        bytes += QByteArray(int(rng() % 130), 'z'); // a last line with or without bytes
+        // The same bytes at every offset within a 64-byte block.
+        const int shift = int(rng() % 64);
+        const QByteArray shifted = QByteArray(shift, '\n') + bytes;
+        Indexed ix(shifted, 100000);
+        std::vector<std::int64_t> expectedStarts;
+        for (int i = 0; i < shift; ++i)
+            expectedStarts.push_back(i);
+        for (int at = 0; at < bytes.size();) {
+            expectedStarts.push_back(shift + at);
+            const int lf = bytes.indexOf('\n', at);
+            at = lf < 0 ? bytes.size() : lf + 1;
+        }
+        ASSERT_EQ(ix.reader.countLines(), expectedStarts.size()) << "round " << round;
+        for (std::size_t i = 0; i < expectedStarts.size(); ++i) {
+            const XLineInfo &li = ix.reader.lineInfoAt(i);
+            ASSERT_EQ(li.posMemory, expectedStarts[i]) << "round " << round << " record " << i;
+            const std::int64_t end = i + 1 < expectedStarts.size() ? expectedStarts[i + 1] - 1
+                                     : shifted.size() - (shifted.endsWith('\n') ? 1 : 0);
+            const bool cr = end > li.posMemory && shifted[int(end - 1)] == '\r';
+            ASSERT_EQ(std::int64_t(li.len), end - li.posMemory - (cr ? 1 : 0)) << "round " << round << " record " << i;
+            ASSERT_TRUE(li.lineFeed);
+        }
+    }
+}
+
 // A line feed found once serves every piece of the line it ends: a huge line
 // without line feeds is cut in linear time (a search per piece would take
 // hours here), and ten million one-byte lines index exactly.
@@ -217,6 +261,26 @@ TEST(XLineReaderDA, HugeLinesAndManyLines)
     EXPECT_EQ(many.reader.lineInfoAt(9999999).lineNr, 9999999u);
     EXPECT_EQ(many.reader.file_to_screen(9999999), 9999999);
     EXPECT_EQ(many.reader.longestLine(), 0u);
+}
+
+// The verdict is made sixteen bytes at a time: every byte value at places
+// inside and at the ends of those steps, and just inside and past the first
+// 1024 bytes, against the rule itself.
+TEST(XLineReaderDA, BinaryVerdictForEveryByteAndPlace)
+{
+    for (int value = 0; value < 256; ++value) {
+        const bool control = value < 32 && value != 8 && value != 9 && value != 10 && value != 13;
+        for (int at : {0, 1, 7, 14, 15, 16, 17, 31, 33, 500, 1007, 1008, 1015, 1016, 1022, 1023, 1024, 1030}) {
+            for (int size : {at + 1, at + 5, 1040}) {
+                if (at >= size)
+                    continue;
+                QByteArray bytes(size, 'a');
+                bytes[at] = char(value);
+                EXPECT_EQ(XLineReaderDA::isBinaryData(bytes.constData(), std::uint64_t(size)), control && at < 1024)
+                    << "byte " << value << " at " << at << " of " << size;
+            }
+        }
+    }
 }
 
 TEST(XLineReaderDA, BinaryVerdict)

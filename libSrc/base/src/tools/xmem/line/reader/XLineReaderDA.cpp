@@ -4,6 +4,7 @@
 #include "qel/SigbusGuard.h"
 #include "qel/XDelimiter.h"
 #include "tools/xmem/line/LineDeps_p.h"
+#include "tools/xmem/line/reader/FileReadBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,9 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace qel {
@@ -71,7 +75,24 @@ const CutTables &cutTables()
 bool looksBinary(const unsigned char *p, std::uint64_t size)
 {
     const std::uint64_t n = std::min<std::uint64_t>(size, 1024);
-    for (std::uint64_t i = 0; i < n; ++i) {
+    std::uint64_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a search asks this of every file it reads.
+    const __m128i highestControl = _mm_set1_epi8(31);
+    const __m128i backspace = _mm_set1_epi8(8);
+    const __m128i tab = _mm_set1_epi8(9);
+    const __m128i lineFeed = _mm_set1_epi8(10);
+    const __m128i carriageReturn = _mm_set1_epi8(13);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backspace), _mm_cmpeq_epi8(v, tab)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, carriageReturn)));
+        if (_mm_movemask_epi8(_mm_andnot_si128(allowed, control)) != 0)
+            return true;
+    }
+#endif
+    for (; i < n; ++i) {
         const unsigned char b = p[i];
         if (b < 32 && b != 8 && b != 9 && b != 10 && b != 13)
             return true;
@@ -223,8 +244,10 @@ XLineReaderDA::XLineReaderDA(AbstractMemory *mem, std::uint64_t maxLineLength, b
     }
     if (!lineReader.setMemory(mem, maxLineLength))
         return;
-    if (index)
+    if (index) {
         arLines = createLineInfos(true);
+        indexed = true;
+    }
 }
 
 XLineReaderDA::~XLineReaderDA()
@@ -236,10 +259,11 @@ void XLineReaderDA::releaseFile()
 {
     if (fileMapper.isMapped())
         fileMapper.unMap();
-    if (fileRead) {
-        fileBytes = XMem();
-        fileRead = false;
+    if (fileBytes) {
+        FileReadBuffer::giveBack(fileBytes);
+        fileBytes = nullptr;
     }
+    fileRead = false;
 }
 
 // Files up to this size are read instead of mapped: taking a mapping down
@@ -301,10 +325,13 @@ int openForReading(const QByteArray &native)
 
 bool XLineReaderDA::readWhole(int fd, std::uint64_t size)
 {
-    fileBytes.reAlloc(size, -1);
+    if (!fileBytes)
+        fileBytes = FileReadBuffer::take();
+    if (!fileBytes->resize(size))
+        return false;
     std::uint64_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, fileBytes.mem() + done, std::size_t(size - done));
+        const ssize_t got = ::read(fd, fileBytes->mem() + done, std::size_t(size - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -312,7 +339,8 @@ bool XLineReaderDA::readWhole(int fd, std::uint64_t size)
         done += std::uint64_t(got);
     }
     if (done != size) {
-        fileBytes = XMem();
+        FileReadBuffer::giveBack(fileBytes);
+        fileBytes = nullptr;
         return false;
     }
     fileRead = true;
@@ -356,7 +384,7 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
             logError("XLineReaderDA::open, problems reading file <$> !", name);
             return false;
         }
-        if (!lineReader.setMemory(&fileBytes, maxLineLength)) {
+        if (!lineReader.setMemory(fileBytes, maxLineLength)) {
             releaseFile();
             return false;
         }
@@ -386,6 +414,7 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
     }
     if (index) {
         arLines = createLineInfos(true);
+        indexed = true;
         if (lineReader.faulted()) {
             releaseFile();
             return false;
@@ -404,6 +433,7 @@ bool XLineReaderDA::setMemory(AbstractMemory *mem, std::uint64_t maxLineLength)
     if (!lineReader.setMemory(mem, maxLineLength))
         return false;
     fromFile.store(false);
+    indexed = false;
     m_cString.clear();
     return true;
 }
@@ -421,6 +451,7 @@ void XLineReaderDA::re_load(std::uint64_t maxLineLength)
     longestLineCache.store(0);
     m_cString.clear();
     arLines = createLineInfos(true);
+    indexed = true;
 }
 
 std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
@@ -462,9 +493,15 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     return records;
 }
 
+bool XLineReaderDA::isBinaryData(const char *data, std::uint64_t size)
+{
+    return data != nullptr && looksBinary(reinterpret_cast<const unsigned char *>(data), size);
+}
+
 std::uint64_t XLineReaderDA::create_internal_line_infos()
 {
     arLines = createLineInfos(true);
+    indexed = true;
     longestLineCache.store(0);
     return arLines.size();
 }
@@ -497,7 +534,7 @@ std::uint64_t XLineReaderDA::countAllBytes() const
 {
     if (!fromFile.load() || !isFileOpen())
         return 0;
-    return fileRead ? fileBytes.size() : fileMapper.length();
+    return fileRead ? fileBytes->length() : fileMapper.length();
 }
 
 const XLineInfo &XLineReaderDA::lineInfoAt(std::uint64_t index) const

@@ -1,0 +1,167 @@
+#include "tools/find/ByteRegEx.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <utility>
+
+namespace qel {
+namespace find {
+
+namespace {
+
+std::uint32_t pcreOptions(QRegularExpression::PatternOptions options)
+{
+    std::uint32_t out = PCRE2_UTF;
+    if (options & QRegularExpression::CaseInsensitiveOption)
+        out |= PCRE2_CASELESS;
+    if (options & QRegularExpression::DotMatchesEverythingOption)
+        out |= PCRE2_DOTALL;
+    if (options & QRegularExpression::MultilineOption)
+        out |= PCRE2_MULTILINE;
+    if (options & QRegularExpression::ExtendedPatternSyntaxOption)
+        out |= PCRE2_EXTENDED;
+    if (options & QRegularExpression::InvertedGreedinessOption)
+        out |= PCRE2_UNGREEDY;
+    if (options & QRegularExpression::DontCaptureOption)
+        out |= PCRE2_NO_AUTO_CAPTURE;
+    if (options & QRegularExpression::UseUnicodePropertiesOption)
+        out |= PCRE2_UCP;
+    return out;
+}
+
+// What one thread needs to match: a match block for the whole match and a
+// JIT stack of the size Qt gives its own (32 KiB growing to 512 KiB).
+struct ThreadMatch
+{
+    pcre2_match_data *data = nullptr;
+    pcre2_match_context *context = nullptr;
+    pcre2_jit_stack *stack = nullptr;
+
+    ThreadMatch()
+    {
+        data = pcre2_match_data_create(1, nullptr);
+        context = pcre2_match_context_create(nullptr);
+        stack = pcre2_jit_stack_create(32 * 1024, 512 * 1024, nullptr);
+        if (context && stack)
+            pcre2_jit_stack_assign(context, nullptr, stack);
+    }
+    ~ThreadMatch()
+    {
+        pcre2_jit_stack_free(stack);
+        pcre2_match_context_free(context);
+        pcre2_match_data_free(data);
+    }
+    ThreadMatch(const ThreadMatch &) = delete;
+    ThreadMatch &operator=(const ThreadMatch &) = delete;
+};
+
+ThreadMatch &threadMatch()
+{
+    thread_local ThreadMatch match;
+    return match;
+}
+
+bool isContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+} // namespace
+
+std::shared_ptr<const ByteRegEx> ByteRegEx::compile(const QRegularExpression &regEx)
+{
+    const QString pattern = regEx.pattern();
+    // \C is one code unit: a byte here, a UTF-16 unit in the Qt form.
+    if (!regEx.isValid() || pattern.contains(QLatin1String("\\C")))
+        return nullptr;
+    const QByteArray utf8 = pattern.toUtf8();
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), PCRE2_SIZE(utf8.size()),
+                                     pcreOptions(regEx.patternOptions()), &error, &errorOffset, nullptr);
+    if (!code)
+        return nullptr;
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); // without JIT the interpreter matches
+    std::shared_ptr<ByteRegEx> out(new ByteRegEx());
+    out->m_code = code;
+    out->m_pattern = pattern;
+    out->m_options = regEx.patternOptions();
+    std::uint32_t newline = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_NEWLINE, &newline);
+    out->m_crlfNewline = newline == PCRE2_NEWLINE_CRLF || newline == PCRE2_NEWLINE_ANY
+                         || newline == PCRE2_NEWLINE_ANYCRLF;
+    // The library does not say whether its literal is caseless: only
+    // patterns without case options, inline or given, use it.
+    if (!(regEx.patternOptions() & QRegularExpression::CaseInsensitiveOption)
+        && !pattern.contains(QLatin1String("(?"))) {
+        for (const auto &info : {std::make_pair(PCRE2_INFO_LASTCODETYPE, PCRE2_INFO_LASTCODEUNIT),
+                                 std::make_pair(PCRE2_INFO_FIRSTCODETYPE, PCRE2_INFO_FIRSTCODEUNIT)}) {
+            std::uint32_t type = 0;
+            std::uint32_t unit = 0;
+            if (pcre2_pattern_info(code, info.first, &type) == 0 && type == 1
+                && pcre2_pattern_info(code, info.second, &unit) == 0 && unit < 0x80) {
+                out->m_required = int(unit);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+ByteRegEx::~ByteRegEx()
+{
+    pcre2_code_free(static_cast<pcre2_code *>(m_code));
+}
+
+ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, std::uint64_t cap,
+                                       std::vector<std::pair<std::size_t, std::size_t>> &out) const
+{
+    out.clear();
+    ThreadMatch &tm = threadMatch();
+    if (!tm.data)
+        return Outcome::NotUtf8; // no match block: let the text form match
+    const auto *code = static_cast<const pcre2_code *>(m_code);
+    const auto *s = reinterpret_cast<PCRE2_SPTR>(subject);
+    std::uint32_t checked = 0; // the first call checks the whole subject
+    std::size_t offset = 0;
+    bool previousEmpty = false;
+    for (;;) {
+        int rc;
+        if (previousEmpty) {
+            rc = pcre2_match(code, s, size, offset, checked | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED, tm.data,
+                             tm.context);
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                // One character on, a CR LF pair as one when CR LF ends lines.
+                ++offset;
+                if (m_crlfNewline && offset < size && subject[offset - 1] == '\r' && subject[offset] == '\n')
+                    ++offset;
+                else
+                    while (offset < size && isContinuation(static_cast<unsigned char>(subject[offset])))
+                        ++offset;
+                if (offset > size)
+                    break;
+                rc = pcre2_match(code, s, size, offset, checked, tm.data, tm.context);
+            }
+        } else {
+            rc = pcre2_match(code, s, size, offset, checked, tm.data, tm.context);
+        }
+        if (rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21) {
+            out.clear();
+            return Outcome::NotUtf8;
+        }
+        if (rc < 0)
+            break; // no further match, or an error: the walk ends
+        checked = PCRE2_NO_UTF_CHECK;
+        const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(tm.data);
+        out.emplace_back(std::size_t(ov[0]), std::size_t(ov[1]));
+        if (out.size() >= cap)
+            break;
+        previousEmpty = ov[0] == ov[1];
+        offset = ov[1];
+    }
+    return Outcome::Matched;
+}
+
+} // namespace find
+} // namespace qel
