@@ -13,8 +13,8 @@
 
 namespace qel {
 
-// The MD5, SHA-1 or SHA-256 checksum of one file. calc hashes the mapped
-// file in 64 KiB blocks on a worker thread while another thread reads the
+// The MD5, SHA-1 or SHA-256 checksum of one file. calc reads and hashes
+// the file in 64 KiB blocks on a worker thread while another thread reads the
 // percentage and may cancel through the run flag; get_checksum is the
 // one-shot form without progress. No lock: while calc runs, no other member
 // of the same object is called. Only regular files are hashed.

@@ -4,7 +4,6 @@
 #include "qel/NumberTexts.h"
 #include "qel/QelTime.h"
 #include "qel/QtToString.h"
-#include "qel/SigbusGuard.h"
 
 #include <QFile>
 
@@ -14,7 +13,6 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +34,6 @@ public:
 
     void reset() { m_ok = m_ctx && EVP_DigestInit_ex(m_ctx, type(), nullptr) == 1; }
 
-    // No allocation, no lock: safe to leave by the SIGBUS guard's long jump.
     void add(const char *data, std::size_t count)
     {
         if (m_ok)
@@ -116,14 +113,11 @@ bool isRegularFile(const QString &path, bool &exists)
     return exists && S_ISREG(st.st_mode);
 }
 
-// Files up to this size are read, larger ones mapped. Unmapping costs a
-// flush of every core's address cache, far more than reading a small file
-// (a folder of headers hashed file by file took five times as long as
-// md5sum on it); for large files the mapping saves the copy.
-constexpr std::uint64_t kReadUpTo = std::uint64_t(8) << 20;
-
-// One regular file opened for hashing: its length as opened, and either a
-// read-only mapping (large files) or block reads into a buffer.
+// The file is read block by block, never mapped: on this platform faulting
+// in mapped pages and unmapping them (a flush of every core's address cache)
+// cost twice the time of reading a large file, and five times md5sum's for a
+// folder of small files hashed one by one (bench/checksum). Reading also
+// leaves nothing for a shrinking file to fault on: it simply ends early.
 class HashSource
 {
 public:
@@ -132,15 +126,13 @@ public:
     HashSource &operator=(const HashSource &) = delete;
     ~HashSource()
     {
-        if (m_map)
-            ::munmap(m_map, m_length);
         if (m_fd >= 0)
             ::close(m_fd);
     }
 
-    // False for anything but a regular file that opens and, when large, maps.
-    // Non-blocking open: a name swapped to a FIFO since it was checked does
-    // not hold us; the type is checked again on what was opened.
+    // False for anything but a regular file that opens. Non-blocking open:
+    // a name swapped to a FIFO since it was checked does not hold us; the
+    // type is checked again on what was opened.
     bool open(const QString &path)
     {
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -148,28 +140,18 @@ public:
         if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
             return false;
         m_length = std::uint64_t(st.st_size);
-        if (m_length <= kReadUpTo) {
-            m_buffer.reset(new char[std::size_t(std::min(m_length, kBlock)) + 1]);
-            return true;
-        }
-        void *map = ::mmap(nullptr, std::size_t(m_length), PROT_READ, MAP_SHARED, m_fd, 0);
-        if (map == MAP_FAILED)
-            return false;
-        m_map = map;
-        ::madvise(m_map, std::size_t(m_length), MADV_SEQUENTIAL);
+        m_buffer.reset(new char[std::size_t(std::min(m_length, kBlock)) + 1]);
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         return true;
     }
 
+    // The length when opened: what is hashed, whatever the file does meanwhile.
     std::uint64_t length() const { return m_length; }
-    // Mapped bytes fault when the file shrinks: touch them under the guard.
-    bool isMapped() const { return m_map != nullptr; }
 
-    // Bytes [at, at + count): in the mapping, or read into the buffer (count
-    // at most one block). Null when a read ends early or fails: the file shrank.
+    // Bytes [at, at + count), count at most one block, read into the buffer.
+    // Null when the read ends early or fails: the file shrank or went bad.
     const char *bytes(std::uint64_t at, std::size_t count)
     {
-        if (m_map)
-            return static_cast<const char *>(m_map) + at;
         std::size_t got = 0;
         while (got < count) {
             const ssize_t r = ::pread(m_fd, m_buffer.get() + got, count - got, off_t(at + got));
@@ -185,7 +167,6 @@ public:
 private:
     int m_fd = -1;
     std::uint64_t m_length = 0;
-    void *m_map = nullptr;
     std::unique_ptr<char[]> m_buffer;
 };
 
@@ -333,12 +314,6 @@ void CheckSum::calc(XAtomic<bool> &run, XAtomic<int> &percent)
     // Each calculation hashes from an empty state, so a second calc without
     // reset gives the file's checksum again, not that of the file twice.
     m_engine->reset();
-    struct BlockJob
-    {
-        Engine *engine;
-        const char *data;
-        std::size_t count;
-    };
     std::uint64_t done = 0;
     std::uint64_t blocks = 0;
     int lastTenth = 0;
@@ -350,18 +325,7 @@ void CheckSum::calc(XAtomic<bool> &run, XAtomic<int> &percent)
             readable = false;
             break;
         }
-        if (source.isMapped()) {
-            BlockJob job{m_engine.get(), data, std::size_t(count)};
-            if (!SigbusGuard::run([](void *ctx) {
-                    auto *j = static_cast<BlockJob *>(ctx);
-                    j->engine->add(j->data, j->count);
-                }, &job)) {
-                readable = false;
-                break;
-            }
-        } else {
-            m_engine->add(data, std::size_t(count));
-        }
+        m_engine->add(data, std::size_t(count));
         done += count;
         ++blocks;
         percent = int(double(done) / double(length) * 100.0);
