@@ -1,5 +1,5 @@
-// File checksums: the digest engines one by one over the same mapped file
-// (the shape of CheckSum::calc's loop), CheckSum::calc itself, and a folder
+// File checksums: the digest engines one by one over the same file read in
+// 64 KiB blocks (the shape of CheckSum::calc's loop), CheckSum::calc itself, and a folder
 // tree hashed file by file. run.sh compares with md5sum, sha1sum, sha256sum.
 //
 //   bench_checksum engines FILE      candidate engines per algorithm
@@ -25,7 +25,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +66,16 @@ int engines(const char *path)
         return 1;
     }
     const std::size_t n = std::size_t(st.st_size);
-    const char *p = static_cast<const char *>(::mmap(nullptr, n, PROT_READ, MAP_SHARED, fd, 0));
+    // Each engine sees the blocks as CheckSum::calc does: read into one buffer.
+    std::vector<char> buffer(kBlock);
+    auto eachBlock = [&](const std::function<void(const char *, std::size_t)> &add) {
+        for (std::size_t o = 0; o < n; o += kBlock) {
+            const std::size_t count = std::min(kBlock, n - o);
+            if (::pread(fd, buffer.data(), count, off_t(o)) != ssize_t(count))
+                std::abort();
+            add(buffer.data(), count);
+        }
+    };
     const double mib = double(n) / 1048576.0;
     auto report = [&](const char *algo, const char *engine, double s) {
         std::printf("  %-7s %-20s %.3f s  %5.0f MiB/s\n", algo, engine, s, mib / s);
@@ -84,15 +92,13 @@ int engines(const char *path)
     for (const auto &a : algos) {
         report(a.name, "QCryptographicHash", median3([&] {
                    QCryptographicHash h(a.qt);
-                   for (std::size_t o = 0; o < n; o += kBlock)
-                       h.addData(p + o, int(std::min(kBlock, n - o)));
+                   eachBlock([&](const char *b, std::size_t c) { h.addData(b, int(c)); });
                    (void)h.result();
                }));
         report(a.name, "OpenSSL libcrypto", median3([&] {
                    EVP_MD_CTX *c = EVP_MD_CTX_new();
                    EVP_DigestInit_ex(c, a.evp, nullptr);
-                   for (std::size_t o = 0; o < n; o += kBlock)
-                       EVP_DigestUpdate(c, p + o, std::min(kBlock, n - o));
+                   eachBlock([&](const char *b, std::size_t k) { EVP_DigestUpdate(c, b, k); });
                    unsigned char out[EVP_MAX_MD_SIZE];
                    unsigned int len = 0;
                    EVP_DigestFinal_ex(c, out, &len);
@@ -101,8 +107,9 @@ int engines(const char *path)
         if (a.qt == QCryptographicHash::Md5)
             report(a.name, "qel::MD5", median3([&] {
                        qel::MD5 m;
-                       for (std::size_t o = 0; o < n; o += kBlock)
-                           m.update64(reinterpret_cast<const unsigned char *>(p) + o, std::min(kBlock, n - o));
+                       eachBlock([&](const char *b, std::size_t c) {
+                           m.update64(reinterpret_cast<const unsigned char *>(b), c);
+                       });
                        m.finalize();
                    }));
         qel::CheckSum sum(QFileInfo(QString::fromLocal8Bit(path)), algoOf(QByteArray(a.name).toLower().constData()));
@@ -113,7 +120,6 @@ int engines(const char *path)
                    sum.calc(run, percent);
                }));
     }
-    ::munmap(const_cast<char *>(p), n);
     ::close(fd);
     return 0;
 }

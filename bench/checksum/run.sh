@@ -24,7 +24,7 @@ best() { sort -n | head -1; }
 load() { cut -d' ' -f1 /proc/loadavg; }
 timed() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1; }
 
-echo "bench_checksum: candidate engines over the mapped 1 GiB file in 64 KiB blocks (median of 3)"
+echo "bench_checksum: candidate engines over the 1 GiB file read in 64 KiB blocks (median of 3, load $(load))"
 "$BIN" engines "$DATA"
 
 echo "bench_checksum: CheckSum::calc (engine: OpenSSL libcrypto) against coreutils, 1 GiB"
