@@ -48,29 +48,38 @@ bool waitFor(Condition condition, int ms = 3000)
     return true;
 }
 
-TEST(XToolsStyle, BackgroundRuleNamesTheQtClass)
+TEST(XToolsStyle, BackgroundRuleNamesTheClass)
 {
     struct Row
     {
         std::unique_ptr<QWidget> widget;
+        const char *qtClass;
         const char *rule;
     };
     Row rows[] = {
-        {std::make_unique<QLabel>(), ".QLabel{background-color:#ff0000;}"},
-        {std::make_unique<QFrame>(), ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QScrollArea>(), ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QTextEdit>(), ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QSplitter>(), ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QDialog>(), ".QDialog{background-color:#ff0000;}"},
-        {std::make_unique<QMainWindow>(), ".QMainWindow{background-color:#ff0000;}"},
-        {std::make_unique<QPushButton>(), ".QPushButton{background-color:#ff0000;}"},
-        {std::make_unique<QLineEdit>(), ".QLineEdit{background-color:#ff0000;}"},
-        {std::make_unique<QWidget>(), ".QWidget{background-color:#ff0000;}"},
+        {std::make_unique<QLabel>(), "QLabel", ".QLabel{background-color:#ff0000;}"},
+        {std::make_unique<QFrame>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QScrollArea>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QTextEdit>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QSplitter>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QDialog>(), "QDialog", ".QDialog{background-color:#ff0000;}"},
+        {std::make_unique<QMainWindow>(), "QMainWindow", ".QMainWindow{background-color:#ff0000;}"},
+        {std::make_unique<QPushButton>(), "QPushButton", ".QPushButton{background-color:#ff0000;}"},
+        {std::make_unique<QLineEdit>(), "QLineEdit", ".QLineEdit{background-color:#ff0000;}"},
+        {std::make_unique<QWidget>(), "QWidget", ".QWidget{background-color:#ff0000;}"},
     };
     for (Row &row : rows) {
         row.widget->setStyleSheet(QStringLiteral("QWidget{color:blue;}"));
+        EXPECT_EQ(XTools::get_first_QType_from_XType(row.widget.get()), row.qtClass);
         XTools::setBackgroundColor(row.widget.get(), QColor(Qt::red));
         EXPECT_EQ(row.widget->styleSheet(), row.rule);
+        // A widget of exactly that Qt class paints red (a button blends it into its bevel).
+        if (row.qtClass != QLatin1String(row.widget->metaObject()->className()) ||
+            qobject_cast<QPushButton *>(row.widget.get()))
+            continue;
+        row.widget->resize(60, 40);
+        row.widget->ensurePolished();
+        EXPECT_EQ(row.widget->grab().toImage().pixelColor(30, 20), QColor(Qt::red)) << row.rule;
     }
     kit::LogCapture log;
     XTools::setBackgroundColor(nullptr, QStringLiteral("red"));
