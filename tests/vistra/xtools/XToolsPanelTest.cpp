@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -15,19 +14,6 @@ using qel::XPanel;
 using qel::XTools;
 
 namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // Switches the dark style on for its lifetime.
 struct DarkStyle
@@ -116,18 +102,18 @@ TEST(XToolsPanel, FlashAndFlickerReturnToThePanelBackground)
     panel.set_col_flash(QColor(Qt::yellow));
     panel.flash_alert(30);
     EXPECT_EQ(panel.styleSheet(), ".QFrame{background-color:#ffff00;}");
-    EXPECT_TRUE(waitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#efefef;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#efefef;}"; }));
 
     panel.flickerBackround(QColor(Qt::red), 30);
     EXPECT_EQ(panel.styleSheet(), ".QFrame{background-color:#ff0000;}");
     {
         // The colour to return to is the one of the style in force at the start.
         DarkStyle dark;
-        EXPECT_TRUE(waitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#efefef;}"; }));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#efefef;}"; }));
         panel.flickerBackround(QColor(Qt::blue), 20);
         panel.flash_alert(20);
     }
-    EXPECT_TRUE(waitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#2d3339;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#2d3339;}"; }));
 }
 
 TEST(XToolsPanel, FlickerOfAPanelDeletedMeanwhileIsDropped)

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QIcon>
@@ -33,20 +32,6 @@
 using qel::XTools;
 
 namespace {
-
-// Waits until the condition holds, at most `ms`.
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 TEST(XToolsStyle, BackgroundRuleNamesTheClass)
 {
@@ -177,7 +162,7 @@ TEST(XToolsStyle, FlashSetsTheSecondColourLater)
     QLabel label;
     XTools::flash_widget(&label, QColor(Qt::red), QColor(Qt::transparent), 60);
     EXPECT_EQ(label.styleSheet(), ".QLabel{background-color:#ff0000;}");
-    EXPECT_TRUE(waitFor([&]() { return label.styleSheet() == ".QLabel{background-color:transparent;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return label.styleSheet() == ".QLabel{background-color:transparent;}"; }));
 
     kit::LogCapture log;
     XTools::flash_widget(nullptr, QColor(Qt::red), QColor(Qt::white), 10);
@@ -192,7 +177,7 @@ TEST(XToolsStyle, FlashOfAWidgetDeletedMeanwhileIsDropped)
     delete label;
     bool later = false;
     XTools::run_in_gui_thread([&later]() { later = true; }, 80);
-    EXPECT_TRUE(waitFor([&]() { return later; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return later; }));
 }
 
 TEST(XToolsStyle, FlashOfAnEditableComboBox)
@@ -209,7 +194,7 @@ TEST(XToolsStyle, FlashOfAnEditableComboBox)
     editable.setEditable(true);
     XTools::flash_combobox_editable(&editable, 20);
     EXPECT_EQ(editable.lineEdit()->styleSheet(), ".QLineEdit{background-color:#ff0000;}");
-    EXPECT_TRUE(waitFor([&]() { return editable.lineEdit()->styleSheet() == ".QLineEdit{background-color:#ffffff;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return editable.lineEdit()->styleSheet() == ".QLineEdit{background-color:#ffffff;}"; }));
 }
 
 TEST(XToolsStyle, ColourDialogCancelledKeepsTheColour)
