@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -20,19 +19,6 @@ using qel::XPanelGrid;
 using qel::XPanelStacked;
 
 namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // A content panel with a left panel holding an inner panel, and a right panel.
 struct Content
