@@ -3,7 +3,9 @@
 
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPanelGrid.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XPanelStackedGlas.h"
 #include "qel/vistra/XTools.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +63,7 @@ TEST(XMainPanel, DebugClickFlickersTheInnermostPanel)
     QMouseEvent press(QEvent::MouseButtonPress, inside, content.main.mapToGlobal(inside), Qt::LeftButton,
         Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
     QCoreApplication::sendEvent(&content.main, &press);
-    EXPECT_EQ(content.inner->styleSheet(), ".qel--XPanel{background-color:#ff0000;}");
+    EXPECT_EQ(content.inner->styleSheet(), ".QFrame{background-color:#ff0000;}");
     EXPECT_TRUE(content.left->styleSheet().isEmpty());
     // Without Alt nothing happens.
     QMouseEvent plain(QEvent::MouseButtonPress, inside, content.main.mapToGlobal(inside), Qt::LeftButton,
@@ -186,6 +188,29 @@ TEST(XPanelStacked, OverlayPlacesByAlignmentAndOffset)
     EXPECT_EQ(corner->geometry(), QRect(0, 0, 20, 20));
     // The last child added ends on top.
     EXPECT_EQ(overlay.children().last(), wide);
+}
+
+} // namespace
+
+namespace {
+
+TEST(XPanelStackedGlas, GlassCoversTheOtherChildren)
+{
+    qel::XPanelStackedGlas glas;
+    glas.resize(120, 60);
+    auto *below = new QLabel(QStringLiteral("below"));
+    glas.addWidget(below, Qt::AlignCenter, QPoint());
+    qel::XLabel *glass = glas.create_glass_label();
+    ASSERT_NE(glass, nullptr);
+    EXPECT_TRUE(glass->text().isEmpty());
+    EXPECT_TRUE(glass->toolTip().isEmpty());
+    EXPECT_EQ(glas.toString(), "XPanelStacked");
+    glas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&glas));
+    EXPECT_EQ(glass->geometry(), QRect(0, 0, 120, 60));
+    EXPECT_EQ(glas.children().last(), glass);
+    // A click lands on the glass, not on the label below it.
+    EXPECT_EQ(glas.childAt(60, 30), glass);
 }
 
 } // namespace

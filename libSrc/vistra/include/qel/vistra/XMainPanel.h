@@ -12,8 +12,6 @@ namespace qel {
 // the innermost panel under the pointer flicker red for a second.
 class VISTRA_EXPORT XMainPanel : public XPanel
 {
-    Q_OBJECT
-
 public:
     explicit XMainPanel(QLayout *layout);
     explicit XMainPanel(bool vertical);

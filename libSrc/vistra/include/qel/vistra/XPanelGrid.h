@@ -11,8 +11,6 @@ namespace qel {
 // replaceable widget in cell (0, 0); a second add there is a programming error.
 class VISTRA_EXPORT XPanelGrid : public XPanel
 {
-    Q_OBJECT
-
 public:
     explicit XPanelGrid(bool singleWidget = true);
 

@@ -19,8 +19,6 @@ class specialStackLayout;
 // pixel offset (its "daOffset" property), the one added last on top.
 class VISTRA_EXPORT XPanelStacked : public XPanel
 {
-    Q_OBJECT
-
 public:
     explicit XPanelStacked(bool overlay = false);
     ~XPanelStacked() override;
