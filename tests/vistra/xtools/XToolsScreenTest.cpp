@@ -24,19 +24,6 @@ using qel::XTools;
 
 namespace {
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 bool onXvfb()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -53,7 +40,7 @@ TEST(XToolsPosting, OnTheGuiThread)
     qint64 ranAfter = -1;
     XTools::run_in_gui_thread([&]() { ranAfter = timer.elapsed(); }, 100);
     EXPECT_EQ(ranAfter, -1);
-    EXPECT_TRUE(waitFor([&]() { return ranAfter >= 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return ranAfter >= 0; }));
     EXPECT_GE(ranAfter, 95);
 }
 
@@ -72,7 +59,7 @@ TEST(XToolsPosting, FromAWorkerWithoutTheDelay)
             500);
     });
     worker.join();
-    EXPECT_TRUE(waitFor([&]() { return ran.load(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return ran.load(); }));
     EXPECT_TRUE(onGui.load());
     EXPECT_LT(timer.elapsed(), 450);
 }
@@ -291,7 +278,7 @@ TEST(XToolsScreenXvfb, GrabsTheColourOfAScreenPixel)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&red));
     QTest::qWait(100);
     const QPoint inside = red.mapToGlobal(QPoint(40, 30));
-    EXPECT_TRUE(waitFor([&]() { return XTools::grabScreenColor(inside) == QColor(0xc8, 0x1e, 0x32); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return XTools::grabScreenColor(inside) == QColor(0xc8, 0x1e, 0x32); }, 2000))
         << XTools::grabScreenColor(inside).name().toStdString();
 }
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QIcon>
@@ -34,43 +33,38 @@ using qel::XTools;
 
 namespace {
 
-// Waits until the condition holds, at most `ms`.
-template <typename Condition>
-bool waitFor(Condition condition, int ms = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-TEST(XToolsStyle, BackgroundRuleNamesTheQtClass)
+TEST(XToolsStyle, BackgroundRuleNamesTheClass)
 {
     struct Row
     {
         std::unique_ptr<QWidget> widget;
+        const char *qtClass;
         const char *rule;
     };
     Row rows[] = {
-        {std::make_unique<QLabel>(), ".QLabel{background-color:#ff0000;}"},
-        {std::make_unique<QFrame>(), ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QScrollArea>(), ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QTextEdit>(), ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QSplitter>(), ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QDialog>(), ".QDialog{background-color:#ff0000;}"},
-        {std::make_unique<QMainWindow>(), ".QMainWindow{background-color:#ff0000;}"},
-        {std::make_unique<QPushButton>(), ".QPushButton{background-color:#ff0000;}"},
-        {std::make_unique<QLineEdit>(), ".QLineEdit{background-color:#ff0000;}"},
-        {std::make_unique<QWidget>(), ".QWidget{background-color:#ff0000;}"},
+        {std::make_unique<QLabel>(), "QLabel", ".QLabel{background-color:#ff0000;}"},
+        {std::make_unique<QFrame>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QScrollArea>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QTextEdit>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QSplitter>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QDialog>(), "QDialog", ".QDialog{background-color:#ff0000;}"},
+        {std::make_unique<QMainWindow>(), "QMainWindow", ".QMainWindow{background-color:#ff0000;}"},
+        {std::make_unique<QPushButton>(), "QPushButton", ".QPushButton{background-color:#ff0000;}"},
+        {std::make_unique<QLineEdit>(), "QLineEdit", ".QLineEdit{background-color:#ff0000;}"},
+        {std::make_unique<QWidget>(), "QWidget", ".QWidget{background-color:#ff0000;}"},
     };
     for (Row &row : rows) {
         row.widget->setStyleSheet(QStringLiteral("QWidget{color:blue;}"));
+        EXPECT_EQ(XTools::get_first_QType_from_XType(row.widget.get()), row.qtClass);
         XTools::setBackgroundColor(row.widget.get(), QColor(Qt::red));
         EXPECT_EQ(row.widget->styleSheet(), row.rule);
+        // A widget of exactly that Qt class paints red (a button blends it into its bevel).
+        if (row.qtClass != QLatin1String(row.widget->metaObject()->className()) ||
+            qobject_cast<QPushButton *>(row.widget.get()))
+            continue;
+        row.widget->resize(60, 40);
+        row.widget->ensurePolished();
+        EXPECT_EQ(row.widget->grab().toImage().pixelColor(30, 20), QColor(Qt::red)) << row.rule;
     }
     kit::LogCapture log;
     XTools::setBackgroundColor(nullptr, QStringLiteral("red"));
@@ -168,7 +162,7 @@ TEST(XToolsStyle, FlashSetsTheSecondColourLater)
     QLabel label;
     XTools::flash_widget(&label, QColor(Qt::red), QColor(Qt::transparent), 60);
     EXPECT_EQ(label.styleSheet(), ".QLabel{background-color:#ff0000;}");
-    EXPECT_TRUE(waitFor([&]() { return label.styleSheet() == ".QLabel{background-color:transparent;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return label.styleSheet() == ".QLabel{background-color:transparent;}"; }));
 
     kit::LogCapture log;
     XTools::flash_widget(nullptr, QColor(Qt::red), QColor(Qt::white), 10);
@@ -183,7 +177,7 @@ TEST(XToolsStyle, FlashOfAWidgetDeletedMeanwhileIsDropped)
     delete label;
     bool later = false;
     XTools::run_in_gui_thread([&later]() { later = true; }, 80);
-    EXPECT_TRUE(waitFor([&]() { return later; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return later; }));
 }
 
 TEST(XToolsStyle, FlashOfAnEditableComboBox)
@@ -200,7 +194,7 @@ TEST(XToolsStyle, FlashOfAnEditableComboBox)
     editable.setEditable(true);
     XTools::flash_combobox_editable(&editable, 20);
     EXPECT_EQ(editable.lineEdit()->styleSheet(), ".QLineEdit{background-color:#ff0000;}");
-    EXPECT_TRUE(waitFor([&]() { return editable.lineEdit()->styleSheet() == ".QLineEdit{background-color:#ffffff;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return editable.lineEdit()->styleSheet() == ".QLineEdit{background-color:#ffffff;}"; }));
 }
 
 TEST(XToolsStyle, ColourDialogCancelledKeepsTheColour)

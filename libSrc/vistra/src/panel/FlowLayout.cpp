@@ -1,0 +1,139 @@
+#include "qel/vistra/FlowLayout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace qel {
+
+FlowLayout::FlowLayout(int margin, int hSpacing, int vSpacing)
+    : m_hSpace(hSpacing)
+    , m_vSpace(vSpacing)
+{
+    setContentsMargins(margin, margin, margin, margin);
+}
+
+FlowLayout::~FlowLayout()
+{
+    while (QLayoutItem *item = takeAt(0))
+        delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem *item)
+{
+    itemList.append(item);
+}
+
+int FlowLayout::horizontalSpacing() const
+{
+    return m_hSpace >= 0 ? m_hSpace : smartSpacing(QStyle::PM_LayoutHorizontalSpacing);
+}
+
+int FlowLayout::verticalSpacing() const
+{
+    return m_vSpace >= 0 ? m_vSpace : smartSpacing(QStyle::PM_LayoutVerticalSpacing);
+}
+
+Qt::Orientations FlowLayout::expandingDirections() const
+{
+    return {};
+}
+
+bool FlowLayout::hasHeightForWidth() const
+{
+    return true;
+}
+
+int FlowLayout::heightForWidth(int width) const
+{
+    return doLayout(QRect(0, 0, width, 0), true);
+}
+
+int FlowLayout::count() const
+{
+    return itemList.size();
+}
+
+QLayoutItem *FlowLayout::itemAt(int index) const
+{
+    return index >= 0 && index < itemList.size() ? itemList.at(index) : nullptr;
+}
+
+QLayoutItem *FlowLayout::takeAt(int index)
+{
+    return index >= 0 && index < itemList.size() ? itemList.takeAt(index) : nullptr;
+}
+
+QSize FlowLayout::minimumSize() const
+{
+    QSize size;
+    for (const QLayoutItem *item : itemList)
+        size = size.expandedTo(item->minimumSize());
+    const QMargins margins = contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+QSize FlowLayout::sizeHint() const
+{
+    return minimumSize();
+}
+
+void FlowLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    doLayout(rect, false);
+}
+
+int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    getContentsMargins(&left, &top, &right, &bottom);
+    const QRect effective = rect.adjusted(left, top, -right, -bottom);
+    const int hSpace = horizontalSpacing();
+    const int vSpace = verticalSpacing();
+    int x = effective.x();
+    int y = effective.y();
+    int lineHeight = 0;
+    for (QLayoutItem *item : itemList) {
+        const QSize hint = item->sizeHint();
+        int spaceX = hSpace;
+        int spaceY = vSpace;
+        if (spaceX == -1 || spaceY == -1) {
+            const QWidget *widget = item->widget();
+            const QStyle *style = widget ? widget->style() : nullptr;
+            if (style && spaceX == -1)
+                spaceX = style->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
+            if (style && spaceY == -1)
+                spaceY = style->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical);
+        }
+        int nextX = x + hint.width() + spaceX;
+        if (nextX - spaceX > effective.right() + 1 && lineHeight > 0) {
+            x = effective.x();
+            y = y + lineHeight + spaceY;
+            nextX = x + hint.width() + spaceX;
+            lineHeight = 0;
+        }
+        if (!testOnly)
+            item->setGeometry(QRect(QPoint(x, y), hint));
+        x = nextX;
+        lineHeight = std::max(lineHeight, hint.height());
+    }
+    return y + lineHeight - rect.y() + bottom;
+}
+
+int FlowLayout::smartSpacing(QStyle::PixelMetric metric) const
+{
+    QObject *owner = parent();
+    if (!owner)
+        return -1;
+    if (owner->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(owner);
+        return widget->style()->pixelMetric(metric, nullptr, widget);
+    }
+    return static_cast<QLayout *>(owner)->spacing();
+}
+
+} // namespace qel
