@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpacerItem>
+#include <QTest>
 
 #include <limits>
 #include <memory>
@@ -450,4 +451,35 @@ TEST(XPanel, EventsReachThePanelListeners)
     QCoreApplication::sendEvent(&panel, &press);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(panel.XEventPropagation<XPanel>::toString(), "XEventPropagation<XPanel>");
+}
+
+TEST(XPanel, BackgroundsFlashesAndFlickers)
+{
+    ASSERT_FALSE(qel::XTools::isQelStyleDark());
+    XPanel panel(Qt::Vertical);
+    EXPECT_EQ(panel.setBackground(QColor(10, 20, 30)), &panel);
+    EXPECT_TRUE(panel.styleSheet().contains("background-color:#0a141e")) << qPrintable(panel.styleSheet());
+    panel.ensurePolished();
+    EXPECT_EQ(panel.background(), QColor(10, 20, 30));
+
+    panel.setSunken();
+    EXPECT_EQ(panel.frameStyle(), QFrame::Panel | QFrame::Sunken);
+
+    panel.set_col_flash(QColor(200, 0, 0));
+    panel.flash_alert(20);
+    EXPECT_TRUE(panel.styleSheet().contains("#c80000")) << qPrintable(panel.styleSheet());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.styleSheet().contains("#efefef"); }, 2000))
+        << qPrintable(panel.styleSheet());
+
+    panel.flickerBackround(QColor(0, 0, 250), 20);
+    EXPECT_TRUE(panel.styleSheet().contains("#0000fa")) << qPrintable(panel.styleSheet());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.styleSheet().contains("#efefef"); }, 2000))
+        << qPrintable(panel.styleSheet());
+
+    // A panel gone before the flicker ends is not touched (AddressSanitizer watches).
+    auto *gone = new XPanel(Qt::Vertical);
+    gone->flickerBackround(Qt::red, 5);
+    gone->flash_alert(5);
+    delete gone;
+    QTest::qWait(30);
 }

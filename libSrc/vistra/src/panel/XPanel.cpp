@@ -1,6 +1,7 @@
 #include "qel/vistra/XPanel.h"
 
 #include "qel/QtToString.h"
+#include "qel/vistra/XButton.h"
 #include "qel/vistra/XPainter.h"
 #include "qel/vistra/XTools.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPaintEvent>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -314,7 +316,7 @@ void XPanel::exchangeIndicesLast2()
 void XPanel::re_Layout(bool recursive)
 {
     for (int i = 0; i < countChildren(); ++i) {
-        if (auto *panel = qobject_cast<XPanel *>(widgetAt(i))) {
+        if (auto *panel = dynamic_cast<XPanel *>(widgetAt(i))) {
             if (recursive)
                 panel->re_Layout(true);
         }
@@ -382,13 +384,13 @@ std::vector<XPanel *> XPanel::subPanels() const
 {
     std::vector<XPanel *> panels;
     for (int i = 0; i < countChildren(); ++i) {
-        if (auto *panel = qobject_cast<XPanel *>(lay->itemAt(i)->widget()))
+        if (auto *panel = dynamic_cast<XPanel *>(lay->itemAt(i)->widget()))
             panels.push_back(panel);
     }
     return panels;
 }
 
-XPanel *XPanel::parentPanel() const { return qobject_cast<XPanel *>(parentWidget()); }
+XPanel *XPanel::parentPanel() const { return dynamic_cast<XPanel *>(parentWidget()); }
 
 QRect XPanel::rectGlobal() const { return QRect(mapToGlobal(QPoint(0, 0)), size()); }
 
@@ -437,6 +439,53 @@ void XPanel::adaptMinimumMaximumSize()
 }
 
 // ---- appearance ---------------------------------------------------------------
+
+namespace {
+QColor defaultPanelBackground()
+{
+    return XTools::isQelStyleDark() ? XTools::colWindowDark : XTools::colWindowLight;
+}
+} // namespace
+
+XPanel *XPanel::setBackground(const QColor &colour)
+{
+    XTools::setBackgroundColor(this, colour);
+    return this;
+}
+
+QColor XPanel::background() const { return XTools::backgroundColor(this); }
+
+void XPanel::setSunken()
+{
+    if (!XTools::isQelStyleDark())
+        XTools::setSunken(this);
+}
+
+void XPanel::flash_alert(unsigned ms) { XTools::flash_widget(this, colFlash, defaultPanelBackground(), ms); }
+
+void XPanel::flickerBackround(const QColor &colour, std::uint64_t ms)
+{
+    XTools::setBackgroundColor(this, colour);
+    const QColor back = defaultPanelBackground();
+    const int delay = ms > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          ? std::numeric_limits<int>::max()
+                          : static_cast<int>(ms);
+    QTimer::singleShot(delay, delay >= 2000 ? Qt::CoarseTimer : Qt::PreciseTimer, this,
+        [this, back]() { XTools::setBackgroundColor(this, back); });
+}
+
+void XPanel::setRollOverStyle(const QColor &hover, const QColor &pressed, bool recursive)
+{
+    if (XTools::isQelStyleDark())
+        return;
+    for (int i = 0; i < countChildren(); ++i) {
+        QWidget *w = lay->itemAt(i)->widget();
+        if (auto *button = dynamic_cast<XButton *>(w))
+            button->setRollOverStyle(hover, pressed, Qt::red);
+        else if (auto *panel = dynamic_cast<XPanel *>(w); panel && recursive)
+            panel->setRollOverStyle(hover, pressed, false);
+    }
+}
 
 void XPanel::set_transparent() { setStyleSheet(QStringLiteral("QFrame {background-color:transparent;}")); }
 
@@ -504,7 +553,7 @@ void XPanel::walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, u
         QWidget *w = lay->itemAt(i)->widget();
         if (f(w, depth))
             break;
-        if (auto *panel = qobject_cast<XPanel *>(w))
+        if (auto *panel = dynamic_cast<XPanel *>(w))
             panel->walkWidgetHierarchy(depth + 1, f, maxDepth);
     }
 }

@@ -5,6 +5,7 @@
 #include "qel/Platform.h"
 #include "qel/QelTime.h"
 #include "qel/QtToString.h"
+#include "qel/vistra/XPanel.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -170,7 +171,7 @@ int XTools::widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets)
 
 bool XTools::isPanel(const QWidget *widget)
 {
-    return widget && widget->inherits("qel::XPanel");
+    return dynamic_cast<const XPanel *>(widget) != nullptr;
 }
 
 void XTools::sendMouseMove(QWidget *widget, const QPoint &point)

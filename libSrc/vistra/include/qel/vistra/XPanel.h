@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -30,12 +31,11 @@ namespace qel {
 // (duplicate check, optional growable policy, reparenting, listenerChanged);
 // a null widget or a missing layout there is a programming error. GUI thread only.
 //
-// QFrame comes first among the bases because Qt's meta-object compiler takes
-// the first base as the QObject base.
-class VISTRA_EXPORT XPanel : public QFrame, public AbstractWidgetContainer, public XEventPropagation<XPanel>
+// Like every framework widget the panel keeps its Qt class's meta-object (no
+// Q_OBJECT), so style-sheet rules written for the Qt class (".QFrame{...}")
+// apply to it; tests for framework classes use dynamic_cast.
+class VISTRA_EXPORT XPanel : public AbstractWidgetContainer, public QFrame, public XEventPropagation<XPanel>
 {
-    Q_OBJECT
-
 public:
     // No layout until set_args or one of the set_ layout operations.
     XPanel();
@@ -135,9 +135,23 @@ public:
     void adaptMinimumMaximumSize();
 
     // ---- appearance ---------------------------------------------------------
+    // A one-rule background sheet replacing the panel's sheet.
+    XPanel *setBackground(const QColor &colour);
+    QColor background() const;
+    // Nothing in the dark style.
+    void setSunken();
     void set_transparent();
+    // Not in the dark style: framework buttons among the children get the
+    // roll-over sheet (red when checked); with recursive, child panels pass it
+    // on one level down.
+    void setRollOverStyle(const QColor &hover, const QColor &pressed, bool recursive);
     void set_col_flash(const QColor &colour) { colFlash = colour; }
     QColor get_col_flash() const { return colFlash; }
+    // The flash colour now, the style's panel background after `ms`.
+    void flash_alert(unsigned ms);
+    // The colour now, after `ms` the panel background of the style in force
+    // now; nothing happens when the panel is gone by then.
+    void flickerBackround(const QColor &colour, std::uint64_t ms);
 
     // ---- diagnostics --------------------------------------------------------
     virtual QString type_as_string() const;
