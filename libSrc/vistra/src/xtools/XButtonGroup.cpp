@@ -1,5 +1,7 @@
 #include "qel/vistra/XButtonGroup.h"
 
+#include "qel/vistra/XRadioButton.h"
+
 #include <QAbstractButton>
 
 namespace qel {
@@ -9,6 +11,12 @@ XButtonGroup::XButtonGroup(QObject *parent) : QButtonGroup(parent)
     connect(this, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), this,
         [this](QAbstractButton *button) { listenerClickedButton.fire(button); });
     connect(this, &QButtonGroup::idClicked, this, [this](int id) { listenerClickedId.fire(id); });
+}
+
+XRadioButton *XButtonGroup::addRadio(XRadioButton *radio)
+{
+    addButton(radio, -1);
+    return radio;
 }
 
 void XButtonGroup::setButtonChecked(const QString &name, bool checked)

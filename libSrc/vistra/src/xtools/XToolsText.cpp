@@ -5,6 +5,8 @@
 #include "qel/Platform.h"
 #include "qel/QtToString.h"
 #include "qel/XNode.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/xformat.h"
 
@@ -181,8 +183,12 @@ QString XTools::widgetInfo(const QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("widget==nullptr");
-    if (const auto *panel = qobject_cast<const XPanel *>(widget))
+    if (const auto *panel = dynamic_cast<const XPanel *>(widget))
         return panel->toString();
+    if (const auto *button = dynamic_cast<const XButton *>(widget))
+        return button->toString();
+    if (const auto *label = dynamic_cast<const XLabel *>(widget))
+        return label->toString();
     return QStringLiteral("widget");
 }
 

@@ -12,6 +12,8 @@ class QAbstractButton;
 
 namespace qel {
 
+class XRadioButton;
+
 // A button group that reports clicks through listener lists.
 class VISTRA_EXPORT XButtonGroup : public QButtonGroup
 {
@@ -19,6 +21,9 @@ class VISTRA_EXPORT XButtonGroup : public QButtonGroup
 
 public:
     explicit XButtonGroup(QObject *parent = nullptr);
+
+    // Added under an automatic id.
+    XRadioButton *addRadio(XRadioButton *radio);
 
     // Unchecks, re-adds every button with fresh automatic ids in the old
     // order, then checks the buttons whose object name is the name.

@@ -39,7 +39,9 @@ class QWidget;
 
 namespace qel {
 
+class XButton;
 class XNode;
+class XPanel;
 
 // When the end-of-run report window is shown: only after an error, always, never.
 enum QEL_SHOW_QELSTATE : unsigned {
@@ -184,6 +186,18 @@ public:
     static void reboot_program();
     static void setFrameless(QWidget *widget);
     static void setSunken(QFrame *frame);
+
+    // ---- framework widgets ----------------------------------------------------
+    // Hover, hover while checked, pressed (also while checked) and checked
+    // backgrounds as the button's whole sheet. A null button is a programming error.
+    static void setXButton_Style(XButton *button, const QColor &hover, const QColor &hoverChecked,
+        const QColor &pressed, const QColor &checked);
+    // The same on every framework button among the panel's children; with
+    // recursive also inside child panels.
+    static void setXButtonsStyle(XPanel *panel, bool recursive, const QColor &hover, const QColor &hoverChecked,
+        const QColor &pressed, const QColor &checked);
+    // The width the widest text needs in a framework label; at least 10.
+    static unsigned getLongestXLabel(const std::vector<QString> &texts);
     // Replaces `oldWidget` in the layout (nested layouts too) and detaches it;
     // the caller owns it afterwards.
     static bool widgetReplace(QLayout *layout, QWidget *oldWidget, QWidget *newWidget);
