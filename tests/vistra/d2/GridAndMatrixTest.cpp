@@ -159,9 +159,11 @@ TEST(BasicGrid, DrawnOverTheContentsAndUnderTheOverlayInAView)
     view.set_standard_grid(100, 1000);
     ASSERT_TRUE(showAt(view, 400, 300));
     const QImage img = grabImage(view);
-    // The axes (3 px) and a line at x = 100 lie on the red square.
+    // The axis (3 px) and a line at x = 100 (1 px, antialiased across two
+    // pixel columns) lie on the red square.
     EXPECT_EQ(QColor(img.pixel(200, 120)), QColor(Qt::black));
-    EXPECT_EQ(QColor(img.pixel(300, 120)), QColor(Qt::black));
+    EXPECT_LE(QColor(img.pixel(300, 120)).red(), 128);
+    EXPECT_LE(QColor(img.pixel(299, 120)).red(), 128);
     EXPECT_EQ(QColor(img.pixel(250, 120)), QColor(Qt::red));
 }
 

@@ -241,10 +241,13 @@ TEST(View2D, TheViewOwnsItsGrid)
 
 TEST(View2D, BackgroundFollowsTheStyleAtConstruction)
 {
-    const QString saved = qel::KernelGUI::strQelStyle;
-    qel::KernelGUI::strQelStyle = QStringLiteral("dark");
+    qputenv("QELSTYLE", "dark");
+    qel::KernelGUI::kernelGui()->setupQelStyle();
+    ASSERT_TRUE(qel::KernelGUI::isQelStyleDark());
     TestView dark;
-    qel::KernelGUI::strQelStyle = saved;
+    qunsetenv("QELSTYLE");
+    qel::KernelGUI::kernelGui()->setupQelStyle();
+    qApp->setStyleSheet(QString());
     ASSERT_FALSE(qel::KernelGUI::isQelStyleDark());
     TestView light;
     ASSERT_TRUE(showAt(dark, 120, 90));

@@ -174,6 +174,7 @@ TEST(LWComponent, GroupDeselectsEveryOtherMember)
 TEST(LWComponent, BorderWidthTwoDrawsATwoPixelOutline)
 {
     Label label(QString{});
+    label.setFont(pinnedFont());
     label.setArgs(QColor(Qt::white), QColor(Qt::black), QColor(Qt::blue), 2, Qt::SolidLine);
     label.setBounds(QRect(10, 10, 40, 30));
     const QImage img = paint(label, QSize(60, 50));

@@ -317,12 +317,13 @@ TEST(LWContentPanel, OnlyContentPanelsArePaintedOverTheView)
     host.add_event_dispatcher(new Other);
     auto *cp = new ContentPanel(&host);
     cp->setArgs(QColor(Qt::green), QColor(Qt::black), QColor(Qt::black), 0, Qt::SolidLine);
-    cp->setLayoutHorz(0, QMargins(0, 0, 0, 0));
+    cp->setLayoutHorz(0, QMargins(6, 6, 6, 6));
     cp->add(new Box(QSize(40, 30)));
     host.add_event_dispatcher(cp);
     host.set_standard_grid(10, 1000);
     ASSERT_TRUE(showAt(host, 300, 200));
-    const QPoint inPanel = cp->panelPos() + QPoint(35, 25);
+    // On the panel's own background, in its margin.
+    const QPoint inPanel = cp->panelPos() + QPoint(3, 20);
     auto pixel = [&host](QPoint p) { return grabImage(host).pixelColor(p); };
     EXPECT_EQ(pixel(inPanel), QColor(Qt::green));
 

@@ -65,11 +65,10 @@ void XView2D::on_zoom(bool in, bool aboutMouse)
         logDebug("XView2D::on_zoom, zoom $ would leave the range, step ignored", get_zoom() * f);
         return;
     }
+    // Double precision: in floats the point under the cursor wanders by up to
+    // a pixel per step at high zoom.
     const QPointF q = point_from_cartesian(p);
-    const float qx = float(q.x());
-    const float qy = float(q.y());
-    const float ff = float(f);
-    m_matrix.translate(double(qx - ff * qx), double(qy - ff * qy));
+    m_matrix.translate(q.x() - f * q.x(), q.y() - f * q.y());
     m_matrix.scale(f);
     update();
 }
