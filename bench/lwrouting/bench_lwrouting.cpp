@@ -97,13 +97,13 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Microseconds per mouse move over a fixed path of points.
-double moves(QWidget &w, int events)
+// Microseconds per mouse move over a fixed path of points inside `area`.
+double moves(QWidget &w, const QRect &area, int events)
 {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < events; ++i) {
-        const QPoint p((i * 7) % w.width(), (i * 13) % w.height());
+        const QPoint p(area.left() + (i * 7) % area.width(), area.top() + (i * 13) % area.height());
         QMouseEvent e(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&w, &e);
     }
@@ -154,28 +154,43 @@ int main(int argc, char **argv)
             for (const auto *child : static_cast<const qel::LW::Panel *>(c)->children())
                 todo.push_back(child);
     }
-    std::printf("overlay: %d components, %dx%d\n", components, overlay->bounds().width(), overlay->bounds().height());
+    // The moves stay over the components, inside the host.
+    QRect area;
+    for (const auto *row : overlay->children())
+        area |= row->bounds();
+    area &= view.rect();
+    std::printf("overlay: %d components over %dx%d pixels\n", components, area.width(), area.height());
+
+    EmptyView gridOnly;
+    gridOnly.set_standard_grid(100, 3000);
+    gridOnly.resize(1000, 700);
+    gridOnly.show();
+    QCoreApplication::processEvents();
 
     std::vector<double> bareMoves;
     std::vector<double> viewMoves;
     std::vector<double> bareFrames;
     std::vector<double> viewFrames;
-    moves(bare, events / 10);
-    moves(view, events / 10);
+    std::vector<double> gridFrames;
+    moves(bare, area, events / 10);
+    moves(view, area, events / 10);
     for (int run = 0; run < 3; ++run) {
-        bareMoves.push_back(moves(bare, events));
-        viewMoves.push_back(moves(view, events));
+        bareMoves.push_back(moves(bare, area, events));
+        viewMoves.push_back(moves(view, area, events));
         QCoreApplication::processEvents();
         bareFrames.push_back(frames(lines, frameCount));
+        gridFrames.push_back(frames(gridOnly, frameCount));
         viewFrames.push_back(frames(view, frameCount));
     }
     const double bm = median(bareMoves);
     const double vm = median(viewMoves);
     const double bf = median(bareFrames);
     const double vf = median(viewFrames);
+    const double gf = median(gridFrames);
     std::printf("%-44s %9.3f us/event\n", "mouse move, bare QWidget", bm);
     std::printf("%-44s %9.3f us/event  ratio %6.1f\n", "mouse move, XView2D + 1000-component overlay", vm, vm / bm);
     std::printf("%-44s %9.3f ms/frame\n", "frame, bare QWidget drawing the grid lines", bf);
+    std::printf("%-44s %9.3f ms/frame  ratio %6.2f\n", "frame, XView2D with grid", gf, gf / bf);
     std::printf("%-44s %9.3f ms/frame  ratio %6.2f\n", "frame, XView2D with grid and overlay", vf, vf / bf);
     return 0;
 }
