@@ -166,33 +166,23 @@ void Panel::setDistance(unsigned distance)
     m_layout->setDistance(int(distance));
 }
 
-int Panel::count_can_grow_width() const
+int Panel::countCanGrow(std::uint32_t bit) const
 {
     int n = 0;
     for (const Component *c : m_children) {
         if (!c->is_visible())
             continue;
-        if (c->is_can_grow_width())
+        if (c->isFlag(bit))
             ++n;
         if (c->isPanel())
-            n += static_cast<const Panel *>(c)->count_can_grow_width();
+            n += static_cast<const Panel *>(c)->countCanGrow(bit);
     }
     return n;
 }
 
-int Panel::count_can_grow_height() const
-{
-    int n = 0;
-    for (const Component *c : m_children) {
-        if (!c->is_visible())
-            continue;
-        if (c->is_can_grow_height())
-            ++n;
-        if (c->isPanel())
-            n += static_cast<const Panel *>(c)->count_can_grow_height();
-    }
-    return n;
-}
+int Panel::count_can_grow_width() const { return countCanGrow(FLAG_CAN_GROW_WIDTH); }
+
+int Panel::count_can_grow_height() const { return countCanGrow(FLAG_CAN_GROW_HEIGHT); }
 
 Component *Panel::query(const QString &path)
 {

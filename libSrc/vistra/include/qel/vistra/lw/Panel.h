@@ -71,6 +71,7 @@ protected:
     void deleteTree();
     // A panel that lays out or measures needs a layout (programming error).
     void requireLayout() const;
+    int countCanGrow(std::uint32_t bit) const;
 
     Layout *m_layout = nullptr;
     std::vector<Component *> m_children;
