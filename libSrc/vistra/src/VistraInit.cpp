@@ -21,6 +21,7 @@
 #include "qel/vistra/XMouseEventListener.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
+#include "qel/vistra/lw/Component.h"
 
 #include <QColor>
 #include <QFileIconProvider>
@@ -42,6 +43,7 @@ const QString Qelvane::strConfigName = QStringLiteral("Velka");
 // ---- 8. Default help-text buffer: 16384 zero bytes.
 // ---- 9-10. Runtime log-message visualisation hook (empty) and its mutex.
 // ---- 11-13. Tray, lightweight-component debug flags off; about-box close button off.
+XAtomic<bool> LW::Component::atomicFlagDebug(false);
 // ---- 14-18. Object names of editor parts: "checker", "colLabel", "fontLabel",
 //             "edFont", "comboTZ".
 // ---- 19-20. Thumbnail SVG renderers, nothing loaded.

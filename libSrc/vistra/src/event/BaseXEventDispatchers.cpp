@@ -3,6 +3,8 @@
 #include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/vistra/XEventDispatcher.h"
+#include "qel/vistra/XPainter.h"
+#include "qel/vistra/lw/ContentPanel.h"
 
 #include <utility>
 
@@ -50,6 +52,16 @@ bool BaseXEventDispatchers::dispatch_event(QWidget *widget, QEvent *event)
             return true;
     }
     return false;
+}
+
+void BaseXEventDispatchers::draw_lw_content_panels(XPainter &painter)
+{
+    painter.save();
+    for (XEventDispatcher *d : m_dispatchers) {
+        if (auto *panel = dynamic_cast<LW::ContentPanel *>(d))
+            panel->draw(painter);
+    }
+    painter.restore();
 }
 
 } // namespace qel

@@ -10,6 +10,7 @@ class QWidget;
 namespace qel {
 
 class XEventDispatcher;
+class XPainter;
 
 // The dispatchers of one widget, in the order they were added. The list does
 // not own them (they belong to the view that made them) unless
@@ -31,6 +32,11 @@ public:
 
     // True at the first dispatcher that consumes; the rest are not asked.
     virtual bool dispatch_event(QWidget *widget, QEvent *event);
+
+protected:
+    // Paints every lightweight content panel of the list, in list order, over
+    // what the widget has painted; the painter's state is kept.
+    void draw_lw_content_panels(XPainter &painter);
 
 private:
     std::vector<XEventDispatcher *> m_dispatchers;

@@ -1,0 +1,7 @@
+#include "qel/vistra/XGrid.h"
+
+namespace qel {
+
+XGrid::~XGrid() = default;
+
+} // namespace qel
