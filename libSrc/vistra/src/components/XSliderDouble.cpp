@@ -6,6 +6,11 @@
 
 namespace qel {
 
+namespace {
+// Six significant digits, as the default text form of a double ("100.5", "0", "nan").
+QString num(double v) { return QString::number(v, 'g', 6); }
+} // namespace
+
 XSliderDouble::XSliderDouble() : XSlider()
 {
     setMinimum(0);
@@ -27,12 +32,12 @@ void XSliderDouble::set_current(double x, bool notify)
 {
     // NaN passes neither test below, so it is refused here explicitly.
     if (std::isnan(x) || x < m_min || x > m_max) {
-        logError("XSliderDouble::set_current, x:$, range $ .... $", x, m_min, m_max);
+        logError("XSliderDouble::set_current, x:$, range $ .... $", num(x), num(m_min), num(m_max));
         return;
     }
     const double c = std::trunc((x - m_min) / factor());
     if (std::isnan(c)) {
-        logError("XSliderDouble::set_current, x:$, range $ .... $", x, m_min, m_max);
+        logError("XSliderDouble::set_current, x:$, range $ .... $", num(x), num(m_min), num(m_max));
         return;
     }
     // Compared as doubles before the conversion, so no out-of-range double becomes an int.
@@ -45,10 +50,10 @@ void XSliderDouble::set_current(double x, bool notify)
 void XSliderDouble::set_values(double valMin, double valMax, double valCurrent, bool notify)
 {
     if (!(valMin < valMax) || std::isnan(valCurrent)) {
-        logError("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", valMin, valMax, valCurrent);
+        logError("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", num(valMin), num(valMax), num(valCurrent));
         return;
     }
-    logDebug("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", valMin, valMax, valCurrent);
+    logDebug("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", num(valMin), num(valMax), num(valCurrent));
     m_min = valMin;
     m_max = valMax;
     set_current(valCurrent, false);
@@ -61,7 +66,7 @@ XSliderDouble *XSliderDouble::set_args(Qt::Orientation orientation, double valMi
     setOrientation(orientation);
     // A range that is empty or reversed would divide by zero (or map backwards).
     if (!(valMin < valMax)) {
-        logError("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", valMin, valMax, valCurrent);
+        logError("XSliderDouble::set_values, valMin:$, valMax:$, valCurrent:$", num(valMin), num(valMax), num(valCurrent));
         return this;
     }
     m_min = valMin;

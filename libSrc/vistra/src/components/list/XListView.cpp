@@ -23,6 +23,8 @@ XListView::XListView(QWidget *parent)
 {
     setMouseTracking(true);
     setAcceptDrops(true);
+    // Drops arrive at the viewport; without this Qt hands them to the view, which ignores them.
+    viewport()->setAcceptDrops(true);
     sliderEventsVertical.listenerSliderValue += [this](int) { listenerScroll.fire(); };
     sliderEventsHorizontal.listenerSliderValue += [this](int) { listenerScroll.fire(); };
 }
@@ -61,8 +63,10 @@ void XListView::select_row(int row)
     if (!m || !selModel || row < 0 || row >= m->rowCount())
         return;
     const QModelIndex index = m->index(row, 0);
+    // Select without Current: Current replaces the selection not yet committed,
+    // which would drop rows selected before.
     if (index.isValid())
-        selModel->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Current);
+        selModel->setCurrentIndex(index, QItemSelectionModel::Select);
 }
 
 int XListView::get_selected_row() const
@@ -106,6 +110,8 @@ void XListView::setMaxLineLength(unsigned n)
         setItemDelegate(delegate);
     }
     delegate->setMaxLineLen(static_cast<int>(n));
+    // Rows are measured again with the new width.
+    scheduleDelayedItemsLayout();
 }
 
 void XListView::mousePressEvent(QMouseEvent *e)
