@@ -146,6 +146,9 @@ public:
     void setText(const QString &text) { m_text = text; }
     bool hasText() const { return !m_text.isEmpty(); }
     bool isText(const QString &text) const;
+    // A stored text as shown: carriage returns dropped, white space after a
+    // line break dropped, so indented continuation lines fold away.
+    static QString foldText(const QString &text);
     bool isTypeName(const QString &token) const;
 
     // The source file of a document: set on the root (":MEMORY" for trees

@@ -29,24 +29,6 @@ const XNode *firstChildOfType(const XNode *node, const QString &type)
     return nullptr;
 }
 
-// The stored text as shown: carriage returns dropped, white space after a line
-// break dropped (so indented continuation lines and blank lines fold away).
-QString foldedText(const QString &text)
-{
-    QString folded;
-    folded.reserve(text.size());
-    bool afterLineFeed = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\r'))
-            continue;
-        if (afterLineFeed && c.isSpace())
-            continue;
-        afterLineFeed = c == QLatin1Char('\n');
-        folded.append(c);
-    }
-    return folded;
-}
-
 XNode *emptyTable()
 {
     auto *root = new XNode;
@@ -70,7 +52,7 @@ void checkTable(const XNode *root, const QString &path)
             ++withoutEnglish;
             continue;
         }
-        const QString key = foldedText(english->getText());
+        const QString key = XNode::foldText(english->getText());
         if (keys.contains(key))
             ++duplicates;
         else
@@ -127,7 +109,7 @@ QString xt(const QString &key)
         const XNode *text = firstChildOfType(entry, language);
         if (!text || text->getText().isEmpty())
             continue;
-        return foldedText(text->getText());
+        return XNode::foldText(text->getText());
     }
     return key;
 }

@@ -659,10 +659,15 @@ bool XNode::isText(const QString &text) const
         return false;
     if (!text.contains(QLatin1Char('\n')))
         return m_text == text;
+    return foldText(m_text) == text;
+}
+
+QString XNode::foldText(const QString &text)
+{
     QString folded;
-    folded.reserve(m_text.size());
+    folded.reserve(text.size());
     bool afterLineFeed = false;
-    for (const QChar c : m_text) {
+    for (const QChar c : text) {
         if (c == QLatin1Char('\r'))
             continue;
         if (afterLineFeed && c.isSpace())
@@ -670,7 +675,7 @@ bool XNode::isText(const QString &text) const
         afterLineFeed = c == QLatin1Char('\n');
         folded.append(c);
     }
-    return folded == text;
+    return folded;
 }
 
 bool XNode::isTypeName(const QString &token) const
