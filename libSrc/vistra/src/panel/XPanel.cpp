@@ -3,6 +3,7 @@
 #include "qel/QtToString.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XPainter.h"
+#include "qel/vistra/XSplitter.h"
 #include "qel/vistra/XTools.h"
 
 #include <QBoxLayout>
@@ -555,6 +556,8 @@ void XPanel::walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, u
             break;
         if (auto *panel = dynamic_cast<XPanel *>(w))
             panel->walkWidgetHierarchy(depth + 1, f, maxDepth);
+        else if (auto *splitter = dynamic_cast<XSplitter *>(w))
+            splitter->walkWidgetHierarchy(depth + 1, f, maxDepth);
     }
 }
 

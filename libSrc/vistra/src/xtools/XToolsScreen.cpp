@@ -6,6 +6,7 @@
 #include "qel/QelTime.h"
 #include "qel/QtToString.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XSplitter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -172,6 +173,11 @@ int XTools::widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets)
 bool XTools::isPanel(const QWidget *widget)
 {
     return dynamic_cast<const XPanel *>(widget) != nullptr;
+}
+
+bool XTools::isSplitter(const QWidget *widget)
+{
+    return dynamic_cast<const XSplitter *>(widget) != nullptr;
 }
 
 void XTools::sendMouseMove(QWidget *widget, const QPoint &point)

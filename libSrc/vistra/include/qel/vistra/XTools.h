@@ -204,6 +204,8 @@ public:
     static int widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets);
     // The widget is a framework panel (derived classes count).
     static bool isPanel(const QWidget *widget);
+    // The widget is a framework splitter (derived classes count).
+    static bool isSplitter(const QWidget *widget);
     // Synthetic mouse input; (0,0) stands for the widget's centre.
     static void sendMouseMove(QWidget *widget, const QPoint &point);
     static void sendMousePress(QWidget *widget, const QPoint &point, Qt::MouseButton button);
