@@ -1,5 +1,7 @@
 #include "qel/vistra/XSplitter.h"
 
+#include "panel/private/WidgetWalk.h"
+
 #include "qel/ExitCodes.h"
 #include "qel/Logger.h"
 #include "qel/XError.h"
@@ -123,10 +125,7 @@ void XSplitter::walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *
         QWidget *w = widget(i);
         if (f(w, depth))
             break;
-        if (auto *panel = dynamic_cast<XPanel *>(w))
-            panel->walkWidgetHierarchy(depth + 1, f, maxDepth);
-        else if (auto *splitter = dynamic_cast<XSplitter *>(w))
-            splitter->walkWidgetHierarchy(depth + 1, f, maxDepth);
+        walkIntoContainer(w, depth, f, maxDepth);
     }
 }
 

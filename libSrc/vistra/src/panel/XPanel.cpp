@@ -1,9 +1,10 @@
 #include "qel/vistra/XPanel.h"
 
+#include "panel/private/WidgetWalk.h"
+
 #include "qel/QtToString.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XPainter.h"
-#include "qel/vistra/XSplitter.h"
 #include "qel/vistra/XTools.h"
 
 #include <QBoxLayout>
@@ -554,10 +555,7 @@ void XPanel::walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, u
         QWidget *w = lay->itemAt(i)->widget();
         if (f(w, depth))
             break;
-        if (auto *panel = dynamic_cast<XPanel *>(w))
-            panel->walkWidgetHierarchy(depth + 1, f, maxDepth);
-        else if (auto *splitter = dynamic_cast<XSplitter *>(w))
-            splitter->walkWidgetHierarchy(depth + 1, f, maxDepth);
+        walkIntoContainer(w, depth, f, maxDepth);
     }
 }
 
