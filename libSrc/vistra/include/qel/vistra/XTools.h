@@ -216,6 +216,8 @@ public:
     static bool isPanel(const QWidget *widget);
     // The widget is a window's content panel.
     static bool isContentPanel(const QWidget *widget);
+    // The widget is a framework splitter (derived classes count).
+    static bool isSplitter(const QWidget *widget);
     // Synthetic mouse input; (0,0) stands for the widget's centre.
     static void sendMouseMove(QWidget *widget, const QPoint &point);
     static void sendMousePress(QWidget *widget, const QPoint &point, Qt::MouseButton button);
