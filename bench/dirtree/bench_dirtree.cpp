@@ -39,13 +39,19 @@ bool visible(const QTreeView &view, const QModelIndex &index)
     return index.isValid() && view.viewport()->rect().contains(view.visualRect(index));
 }
 
+// The longest time the GUI thread spent in one round of event handling.
+double gLongestGapMs = 0;
+
 // Runs events until done() or the time-out; the elapsed milliseconds, or -1.
 double waitUntil(const QElapsedTimer &timer, const std::function<bool()> &done)
 {
+    QElapsedTimer round;
     while (!done()) {
         if (timer.elapsed() > kTimeoutMs)
             return -1;
+        round.start();
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+        gLongestGapMs = std::max(gLongestGapMs, static_cast<double>(round.nsecsElapsed()) / 1e6);
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -115,16 +121,21 @@ int main(int argc, char **argv)
     const int entries = static_cast<int>(
         QDir(folder).entryList(QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size());
 
-    std::vector<double> ours, plain, find;
+    std::vector<double> ours, plain, find, oursGap, plainGap;
     for (int r = 0; r < kRuns; ++r) {
+        gLongestGapMs = 0;
         ours.push_back(runOurs(target, folder, entries));
+        oursGap.push_back(gLongestGapMs);
+        gLongestGapMs = 0;
         plain.push_back(runPlain(target, folder, entries));
+        plainGap.push_back(gLongestGapMs);
         find.push_back(runFind(folder));
     }
     const double o = median(ours), p = median(plain), f = median(find);
     std::printf("%s (%d entries in its folder)\n", qPrintable(target), entries);
-    std::printf("  XTreeViewFiles selectFile -> visible %10.1f ms\n", o);
-    std::printf("  QTreeView + QFileSystemModel        %10.1f ms   ratio ours/plain %6.2f\n", p, p > 0 ? o / p : 0.0);
+    std::printf("  XTreeViewFiles selectFile -> visible %10.1f ms   longest GUI stall %8.1f ms\n", o, median(oursGap));
+    std::printf("  QTreeView + QFileSystemModel        %10.1f ms   longest GUI stall %8.1f ms   ratio ours/plain %6.2f\n",
+        p, median(plainGap), p > 0 ? o / p : 0.0);
     std::printf("  find -maxdepth 1 | wc -l (floor)    %10.1f ms   ratio ours/find  %6.2f\n", f, f > 0 ? o / f : 0.0);
     return 0;
 }

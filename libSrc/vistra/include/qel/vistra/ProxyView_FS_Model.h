@@ -4,6 +4,7 @@
 #include "qel/vistra/VistraExport.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -52,10 +53,20 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    struct SortKey
+    {
+        bool dir;
+        QString lowerName;
+    };
+    SortKey sortKey(const QModelIndex &source) const;
+
     QFileSystemModel *model_fs = nullptr;
     QSet<QString> m_blackList;
     bool m_dirOnly = false;
     FileSet m_filter;
+    bool m_batchInsert = false;
+    // Sort keys by the model's entry (its index's internal pointer).
+    mutable QHash<const void *, SortKey> m_sortKeys;
 };
 
 } // namespace qel

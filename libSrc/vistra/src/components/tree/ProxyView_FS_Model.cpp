@@ -8,6 +8,13 @@
 
 namespace qel {
 
+namespace {
+
+// From this many rows on, an insertion is sorted as a whole.
+constexpr int kBatchRows = 32;
+
+} // namespace
+
 ProxyView_FS_Model::ProxyView_FS_Model() = default;
 
 ProxyView_FS_Model::~ProxyView_FS_Model() = default;
@@ -18,6 +25,31 @@ void ProxyView_FS_Model::setSourceModel(QAbstractItemModel *model)
     if (!model_fs)
         nullPointerHandling(__FILE__, __LINE__, "model_fs == NULL");
     QSortFilterProxyModel::setSourceModel(model);
+    // A sorted proxy puts each new row at its place and tells the view row by
+    // row: a folder listed in batches of thousands would cost the view a
+    // relayout per row. Large batches are appended and sorted once instead.
+    // These connections come after the proxy's own, so they run around its
+    // handling of the same signals.
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this](const QModelIndex &, int first, int last) {
+            if (last - first + 1 >= kBatchRows && sortColumn() >= 0 && dynamicSortFilter()) {
+                m_batchInsert = true;
+                setDynamicSortFilter(false);
+            }
+        });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int) {
+        if (!m_batchInsert)
+            return;
+        m_batchInsert = false;
+        // Turning dynamic sorting on again sorts every listed folder once.
+        setDynamicSortFilter(true);
+    });
+    // A key names its entry as long as the model's entry lives; entries go
+    // only with removed rows or a reset.
+    const auto forget = [this] { m_sortKeys.clear(); };
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+    connect(model, &QAbstractItemModel::dataChanged, this, forget);
 }
 
 QFileInfo ProxyView_FS_Model::fileInfo(const QModelIndex &proxyIndex) const
@@ -80,13 +112,23 @@ bool ProxyView_FS_Model::lessThan(const QModelIndex &left, const QModelIndex &ri
         logError("ProxyView_FS_Model::lessThan - WHAT ? - should not be here !");
         return QSortFilterProxyModel::lessThan(left, right);
     }
-    const bool leftDir = model_fs->isDir(left);
-    const bool rightDir = model_fs->isDir(right);
-    if (rightDir && !leftDir)
-        return true;
-    if (leftDir && !rightDir)
-        return false;
-    return model_fs->fileName(right).toLower() < model_fs->fileName(left).toLower();
+    // Folders after files and names in reverse: under Qt's default
+    // descending indicator folders come first, each group A to Z.
+    const SortKey l = sortKey(left);
+    const SortKey r = sortKey(right);
+    if (l.dir != r.dir)
+        return r.dir;
+    return r.lowerName < l.lowerName;
+}
+
+ProxyView_FS_Model::SortKey ProxyView_FS_Model::sortKey(const QModelIndex &source) const
+{
+    // The model's index points at its entry; the key is made once per entry
+    // instead of twice per comparison.
+    auto it = m_sortKeys.find(source.internalPointer());
+    if (it == m_sortKeys.end())
+        it = m_sortKeys.insert(source.internalPointer(), SortKey{model_fs->isDir(source), model_fs->fileName(source).toLower()});
+    return *it;
 }
 
 } // namespace qel
