@@ -9,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <unordered_set>
 
@@ -59,12 +60,15 @@ private:
         QString lowerName;
     };
     SortKey sortKey(const QModelIndex &source) const;
+    void sortPending();
 
     QFileSystemModel *model_fs = nullptr;
     QSet<QString> m_blackList;
     bool m_dirOnly = false;
     FileSet m_filter;
-    bool m_batchInsert = false;
+    // Large insertions wait unsorted for one sort.
+    bool m_sortPending = false;
+    QTimer m_sortTimer;
     // Sort keys by the model's entry (its index's internal pointer).
     mutable QHash<const void *, SortKey> m_sortKeys;
 };

@@ -102,9 +102,25 @@ private:
     void setModel(QAbstractItemModel *model) override;
     void reportFile(FileListener &listener, const QModelIndex &proxyIndex, const char *debugText);
 
+    // The proxy sorts. The model's own sort of every listed batch (by a
+    // natural-order collator) would make the proxy sort everything again, so
+    // the model sorts only when its filters changed: its sort is where it
+    // applies them to rows listed before.
+    class FileSystemModel : public QFileSystemModel
+    {
+    public:
+        void sort(int column, Qt::SortOrder order) override;
+
+    private:
+        bool m_sorted = false;
+        QDir::Filters m_filters;
+        QStringList m_nameFilters;
+        bool m_nameFilterDisables = true;
+    };
+
     XAtomic<bool> m_debug{false};
     XAtomic<bool> m_driveLevel{true};
-    QFileSystemModel m_modelFS;
+    FileSystemModel m_modelFS;
     ProxyView_FS_Model m_modelProxy;
     QColor m_colorHover{120, 120, 120, 50};
     QPersistentModelIndex m_hoverIndex;

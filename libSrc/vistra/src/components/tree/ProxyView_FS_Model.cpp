@@ -12,6 +12,8 @@ namespace {
 
 // From this many rows on, an insertion is sorted as a whole.
 constexpr int kBatchRows = 32;
+// The longest time rows of such an insertion stay unsorted.
+constexpr int kSortLatestMs = 1000;
 
 } // namespace
 
@@ -26,30 +28,42 @@ void ProxyView_FS_Model::setSourceModel(QAbstractItemModel *model)
         nullPointerHandling(__FILE__, __LINE__, "model_fs == NULL");
     QSortFilterProxyModel::setSourceModel(model);
     // A sorted proxy puts each new row at its place and tells the view row by
-    // row: a folder listed in batches of thousands would cost the view a
-    // relayout per row. Large batches are appended and sorted once instead.
-    // These connections come after the proxy's own, so they run around its
-    // handling of the same signals.
+    // row, and every sort asks the model for two indexes per comparison: a
+    // folder listed in batches of thousands would hold the GUI thread for
+    // seconds. Large batches are appended as they come and sorted once, when
+    // the folder is listed (or a second later). These connections come after
+    // the proxy's own, so they run around its handling of the same signals.
     connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
         [this](const QModelIndex &, int first, int last) {
             if (last - first + 1 >= kBatchRows && sortColumn() >= 0 && dynamicSortFilter()) {
-                m_batchInsert = true;
+                m_sortPending = true;
                 setDynamicSortFilter(false);
             }
         });
     connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int) {
-        if (!m_batchInsert)
-            return;
-        m_batchInsert = false;
-        // Turning dynamic sorting on again sorts every listed folder once.
-        setDynamicSortFilter(true);
+        if (m_sortPending && !m_sortTimer.isActive())
+            m_sortTimer.start();
     });
+    connect(model_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString &) { sortPending(); });
+    m_sortTimer.setSingleShot(true);
+    m_sortTimer.setInterval(kSortLatestMs);
+    connect(&m_sortTimer, &QTimer::timeout, this, [this] { sortPending(); });
     // A key names its entry as long as the model's entry lives; entries go
     // only with removed rows or a reset.
     const auto forget = [this] { m_sortKeys.clear(); };
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forget);
     connect(model, &QAbstractItemModel::dataChanged, this, forget);
+}
+
+void ProxyView_FS_Model::sortPending()
+{
+    if (!m_sortPending)
+        return;
+    m_sortPending = false;
+    m_sortTimer.stop();
+    // Turning dynamic sorting on again sorts every listed folder once.
+    setDynamicSortFilter(true);
 }
 
 QFileInfo ProxyView_FS_Model::fileInfo(const QModelIndex &proxyIndex) const

@@ -37,6 +37,18 @@ bool isOnTheWay(const QString &dir, const QString &folder)
 
 } // namespace
 
+void XTreeViewFiles::FileSystemModel::sort(int column, Qt::SortOrder order)
+{
+    if (m_sorted && filter() == m_filters && nameFilters() == m_nameFilters &&
+        nameFilterDisables() == m_nameFilterDisables)
+        return;
+    m_sorted = true;
+    m_filters = filter();
+    m_nameFilters = nameFilters();
+    m_nameFilterDisables = nameFilterDisables();
+    QFileSystemModel::sort(column, order);
+}
+
 XTreeViewFiles::XTreeViewFiles()
 {
     m_modelFS.setFilter(kFilterNoHidden | QDir::Hidden);
