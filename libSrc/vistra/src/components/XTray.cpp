@@ -21,33 +21,28 @@ XTray::~XTray() { logDebug("XTray::~XTray"); }
 
 void XTray::iconActivated(QSystemTrayIcon::ActivationReason reason)
 {
+    const struct
+    {
+        QSystemTrayIcon::ActivationReason reason;
+        const char *line;
+        XEventListener<std::function<void()>> *list;
+    } lists[] = {
+        {QSystemTrayIcon::Trigger, "XTray::iconActivated, Trigger", &listenerTrigger},
+        {QSystemTrayIcon::DoubleClick, "XTray::iconActivated, DoubleClick", &listenerDoubleClick},
+        {QSystemTrayIcon::MiddleClick, "XTray::iconActivated, MiddleClick", &listenerMiddleClick},
+        {QSystemTrayIcon::Context, "XTray::iconActivated, Context", &listenerContext},
+    };
     const bool debug = atomicFlagDebug;
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
+    for (const auto &entry : lists) {
+        if (entry.reason != reason)
+            continue;
         if (debug)
-            logDebug("XTray::iconActivated, Trigger");
-        listenerTrigger.fire();
-        break;
-    case QSystemTrayIcon::DoubleClick:
-        if (debug)
-            logDebug("XTray::iconActivated, DoubleClick");
-        listenerDoubleClick.fire();
-        break;
-    case QSystemTrayIcon::MiddleClick:
-        if (debug)
-            logDebug("XTray::iconActivated, MiddleClick");
-        listenerMiddleClick.fire();
-        break;
-    case QSystemTrayIcon::Context:
-        if (debug)
-            logDebug("XTray::iconActivated, Context");
-        listenerContext.fire();
-        break;
-    default:
-        if (debug)
-            logTest("XTray::iconActivated, Default");
-        break;
+            logDebug(entry.line);
+        entry.list->fire();
+        return;
     }
+    if (debug)
+        logTest("XTray::iconActivated, Default");
 }
 
 bool XTray::set_icon(const QString &path, const QSize &size)
