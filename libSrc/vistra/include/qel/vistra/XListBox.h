@@ -22,6 +22,8 @@ namespace qel {
 // (without an item change being reported);
 // items may carry check boxes and icons. Mouse or key handling of the list
 // itself can be blocked while the mix-in's lists still see the events.
+// Items are laid out in batches (Qt's batched layout mode), so a list of
+// many thousands of rows never stalls the GUI thread on one full layout.
 // GUI thread only, except addStringItemThreadSafe and the two block flags.
 class VISTRA_EXPORT XListBox : public QListWidget, public XEventPropagation<XListBox>
 {
@@ -29,9 +31,10 @@ public:
     XListBox();
     ~XListBox() override;
 
-    // Any thread. The text joins the pending texts; one posted insertion
-    // appends all that are pending, in call order, and scrolls to the bottom.
-    // On the GUI thread the text (after any still pending) is appended at once.
+    // Any thread. The text joins the pending texts; a posted insertion
+    // appends what is pending, in call order (a large backlog in slices of
+    // 4000, one per turn of the event loop), and scrolls to the bottom. On the
+    // GUI thread the text (after any still pending) is appended at once.
     void addStringItemThreadSafe(const QString &text);
     // A checkable, enabled, not selectable item at the end; the icon is
     // loaded when the path is not empty. `unused` has no effect.

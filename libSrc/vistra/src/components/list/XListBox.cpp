@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QMutexLocker>
+#include <QTimer>
 
 namespace qel {
 
@@ -52,6 +53,9 @@ XListBox::XListBox()
         listenerCurrentRow.fire(row);
         underlineRow(row);
     });
+    // A list fed with many thousands of texts lays them out a batch per turn
+    // of the event loop, so the GUI thread never stalls on one full layout.
+    setLayoutMode(QListView::Batched);
     m_switchList = {&listenerDoubleClickedText, &listenerClickedText, &listenerPressedText, &listenerEnteredText,
         &listenerItemChanged, &listenerItemClicked, &listenerItemDoubleClicked, &listenerItemPressed,
         &listenerItemEntered};
@@ -78,15 +82,28 @@ void XListBox::addStringItemThreadSafe(const QString &text)
 
 void XListBox::insertPending()
 {
+    // A flood from other threads is inserted in slices, the rest after the
+    // events that queued up meanwhile, so the GUI thread never stalls long.
+    constexpr int slice = 4000;
     QStringList texts;
+    bool more = false;
     {
         QMutexLocker lock(&m_pendingMutex);
-        texts.swap(m_pending);
+        if (m_pending.size() <= slice) {
+            texts.swap(m_pending);
+        } else {
+            texts = m_pending.mid(0, slice);
+            m_pending.erase(m_pending.begin(), m_pending.begin() + slice);
+            more = true;
+        }
     }
     if (texts.isEmpty())
         return;
     addItems(texts);
     scrollToBottom();
+    // While texts remain pending nobody else posts: this object asks again.
+    if (more)
+        QTimer::singleShot(0, this, [this]() { insertPending(); });
 }
 
 QListWidgetItem *XListBox::createListItem(const QString &text, const QString &iconPath, bool, bool checked)
