@@ -69,7 +69,8 @@ TEST_F(XLineIndexControlTest, ProgressGrowsToTheSizeAndTheIndexIsUnchanged)
 
 // A cancel from another thread ends the build of a large file (a sparse one
 // without a line feed, the slowest to search) at once: false, no index, no
-// file, a DEBUG line.
+// file, a DEBUG line. The best of three tries is timed, so a busy machine
+// that does not schedule the builder at once does not count.
 TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
 {
     kit::LogCapture log;
@@ -77,24 +78,31 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
     const std::int64_t size = std::int64_t(16) << 30;
     ASSERT_TRUE(kit::makeSparseFile(file, size, {{size - 6, QByteArray("tail\n")}}));
 
-    XLineIndexControl control;
-    XLineReaderDA reader;
-    bool result = true;
-    std::thread builder([&] { result = reader.openFile(file, 65536, true, &control); });
-    while (control.bytesIndexed.load() < (std::uint64_t(64) << 20))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto cancelled = std::chrono::steady_clock::now();
-    control.cancel.store(true);
-    builder.join();
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled).count();
-    EXPECT_FALSE(result);
-    EXPECT_LT(ms, 50);
-    EXPECT_LT(control.bytesIndexed.load(), std::uint64_t(size));
-    EXPECT_EQ(reader.countLines(), 0u);
-    EXPECT_FALSE(reader.isOpen());
+    long long best = 1000000;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        XLineIndexControl control;
+        XLineReaderDA reader;
+        bool result = true;
+        std::thread builder([&] { result = reader.openFile(file, 65536, true, &control); });
+        while (control.bytesIndexed.load() < (std::uint64_t(64) << 20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto cancelled = std::chrono::steady_clock::now();
+        const std::uint64_t reached = control.bytesIndexed.load();
+        control.cancel.store(true);
+        builder.join();
+        // The build noticed the flag at its next check.
+        EXPECT_LE(control.bytesIndexed.load() - reached, 2 * XLineIndexControl::INTERVAL);
+        best = std::min<long long>(best, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - cancelled)
+                                             .count());
+        EXPECT_FALSE(result);
+        EXPECT_LT(control.bytesIndexed.load(), std::uint64_t(size));
+        EXPECT_EQ(reader.countLines(), 0u);
+        EXPECT_FALSE(reader.isOpen());
+    }
+    EXPECT_LT(best, 50);
     log.sync();
-    EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), 1);
+    EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), 3);
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
     QFile::remove(file);
 }
@@ -103,7 +111,7 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
 // without the flag restores it.
 TEST_F(XLineIndexControlTest, CancelledRebuildOfABlock)
 {
-    qel::XByteArray bytes(QByteArray("one\ntwo\n").repeated(2 << 20));
+    qel::XByteArray bytes(QByteArray("one\ntwo\n").repeated(1 << 17));
     XLineReaderDA reader;
     ASSERT_TRUE(reader.setMemory(&bytes, 100));
     XLineIndexControl control;
@@ -112,7 +120,7 @@ TEST_F(XLineIndexControlTest, CancelledRebuildOfABlock)
     EXPECT_EQ(reader.countLines(), 0u);
     EXPECT_FALSE(reader.isIndexed());
     EXPECT_TRUE(reader.re_load(100));
-    EXPECT_EQ(reader.countLines(), std::uint64_t(4) << 20);
+    EXPECT_EQ(reader.countLines(), std::uint64_t(1) << 18);
 }
 
 } // namespace

@@ -170,7 +170,7 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
     std::uint64_t lf = 0;
     bool lfKnown = false;
     bool lfReal = false;
-    std::uint64_t nextCheck = control ? c + XLineIndexControl::INTERVAL : UINT64_MAX;
+    std::uint64_t nextCheck = control ? c : UINT64_MAX;
     while (c < size) {
         if (c >= nextCheck) {
             control->bytesIndexed.store(c, std::memory_order_relaxed);
