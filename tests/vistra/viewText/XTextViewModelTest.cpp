@@ -233,6 +233,9 @@ TEST_F(TextModelFile, BadInputFailsCleanly)
         EXPECT_FALSE(model.reset(100));
     }
     EXPECT_LT(timer.elapsed(), 5000);
+    XTextViewModel_File never;
+    EXPECT_FALSE(never.reset(100));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XTextViewModel_File::reset, !reader.isOpen() "));
 
     const auto binary = open("b.bin", QByteArray("ab\x01\xff" "cd\nef", 9));
     ASSERT_TRUE(binary);

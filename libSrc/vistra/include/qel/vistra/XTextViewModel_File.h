@@ -60,6 +60,7 @@ private:
     bool checkRowCount(const char *where) const;
 
     mutable QByteArray rowBytes; // the bytes of the last row read
+    bool hasData = false;        // a file was opened or a text handed over
 };
 
 } // namespace viewText

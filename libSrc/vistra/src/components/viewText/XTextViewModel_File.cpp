@@ -27,8 +27,10 @@ XTextViewModel_File *XTextViewModel_File::fromString(const QString &text)
 {
     auto *model = new XTextViewModel_File();
     model->ownText = text.toUtf8();
-    if (model->reader.setMemory(&model->ownText, MAX_ROW_BYTES))
+    if (model->reader.setMemory(&model->ownText, MAX_ROW_BYTES)) {
+        model->hasData = true;
         model->reader.re_load(MAX_ROW_BYTES);
+    }
     return model;
 }
 
@@ -53,6 +55,7 @@ bool XTextViewModel_File::open(const QString &path, XLineIndexControl *control)
         reader.closeFile();
         return false;
     }
+    hasData = true;
     return true;
 }
 
@@ -64,7 +67,7 @@ int XTextViewModel_File::rowCount(const QModelIndex &) const
 
 bool XTextViewModel_File::reset(unsigned maxLineLength)
 {
-    if (!reader.isOpen()) {
+    if (!hasData || !reader.isOpen()) {
         logDebug("XTextViewModel_File::reset, !reader.isOpen() ");
         return false;
     }
