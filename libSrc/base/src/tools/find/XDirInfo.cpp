@@ -298,6 +298,10 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
         rootKey = find::FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     ParallelDirWalk walk(threads, hiddenFiles, atomicStop, ParallelDirWalk::Progress{&countFiles, &countDirs, &countBytes});
     walk.run(directory, native, rootKnown ? &rootKey : nullptr);
+    // The threads counted what they read: the listing grows once.
+    const std::size_t read = countFiles.load() >= files0 ? countFiles.load() - files0 : 0;
+    arFile.reserve(arFile.size() + read);
+    m_sizes.reserve(m_sizes.size() + read);
 
     struct Pending
     {
