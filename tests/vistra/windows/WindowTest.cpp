@@ -442,13 +442,17 @@ TEST(WindowHelp, PagesAndAnEmptyHelp)
     EXPECT_TRUE(log.contains(QStringLiteral("XBrowserWindow::showHelp")));
 }
 
-TEST(WindowActions, RemapWithoutProgramNodeWarns)
+// A program run without configuration still remaps (with a warning) and
+// closes its last window.
+TEST(WindowActions, NoProgramNode)
 {
     KernelAccess::install(nullptr);
     kit::LogCapture log;
     TestMainWindow window;
     window.remapActionKeys();
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("AbstractWindow::remapActionKeys, nApp == nullptr")));
+    window.show();
+    EXPECT_TRUE(window.close());
     KernelAccess::install(programNode());
 }
 
