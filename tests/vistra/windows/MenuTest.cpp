@@ -191,3 +191,23 @@ TEST(XBoxInput, CancelGivesEmptyTextOkGivesTheField)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ColorAction, RowLightsUpUnderThePointer)
+{
+    qel::ColorAction entry(QStringLiteral("red"), QColor(Qt::red));
+    qel::XPanel *row = entry.rowPanel();
+    const auto labels = row->findChildren<qel::XLabel *>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->width(), labels[0]->maximumWidth());
+    EXPECT_TRUE(labels[0]->styleSheet().startsWith("background-color:#ff0000;"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(labels[1], &enter);
+    EXPECT_TRUE(row->styleSheet().contains(QColor(Qt::lightGray).name())) << row->styleSheet().toStdString();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    EXPECT_TRUE(row->styleSheet().contains(QColor(Qt::white).name())) << row->styleSheet().toStdString();
+}
+
+} // namespace

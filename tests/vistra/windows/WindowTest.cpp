@@ -5,6 +5,7 @@
 #include "vistra/kernelGui/KernelAccess.h"
 
 #include "qel/XNode.h"
+#include "qel/vistra/DiaQelEnv.h"
 #include "qel/vistra/QModelHelper.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLogWindow.h"
@@ -394,6 +395,82 @@ TEST(QModelHelper, NullModelLogsTwoLines)
     qel::QModelHelper::dump(0, nullptr, QModelIndex());
     EXPECT_EQ(log.texts(),
         QStringList({"QModelHelper::dumpAbstractModel", "QModelHelper::dumpAbstractModel, model == nullptr"}));
+}
+
+} // namespace
+
+namespace {
+
+// The standard set-up of a test window: Escape closes it, its title is the
+// running command, its node lives below the context's test node, keys come
+// from the configuration, and the statistics learn when it appeared.
+TEST(XTestWindow, StandardSetUp)
+{
+    qel::KernelGUI &gui = *qel::KernelGUI::kernelGui();
+    auto *window = new qel::XTestWindow(gui);
+    EXPECT_EQ(window->windowTitle(), gui.getCommand());
+    ASSERT_NE(window->getNodeTest(), nullptr);
+    EXPECT_EQ(window->getNodeTest(), gui.getCreateNodeTest());
+    ASSERT_NE(window->getNodeWin(), nullptr);
+    EXPECT_EQ(window->getNodeWin()->parent(), window->getNodeTest());
+    EXPECT_NE(window->actionByName(QStringLiteral("qel.win.close")), nullptr);
+    window->setTestTitleArgument(QStringLiteral("extra"));
+    EXPECT_EQ(window->windowTitle(), gui.getCommand() + QStringLiteral(" extra"));
+
+    window->setBounds(20, 30, 240, 120);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->getNodeWin()->getString(QStringLiteral("bounds")), qel::qt::toString(window->getBounds()));
+    EXPECT_FALSE(window->getNodeWin()->getBool(QStringLiteral("fullScreen"), true));
+    delete window;
+}
+
+TEST(WindowHelp, PagesAndAnEmptyHelp)
+{
+    kit::LogCapture log;
+    TestMainWindow window;
+    window.helpProgram();
+    XTools::setDebug(true);
+    window.setHtmlHelpPage(QStringLiteral(":/res/html/page.html"), QString());
+    XTools::setDebug(false);
+    EXPECT_TRUE(
+        log.hasText(QStringLiteral("AbstractWindow::setHtmlHelpPage, str_html_help_home::/res/html/page.html")));
+    EXPECT_FALSE(log.contains(QStringLiteral("XBrowserWindow::showHelp")));
+    window.helpProgram();
+    EXPECT_TRUE(log.contains(QStringLiteral("XBrowserWindow::showHelp")));
+}
+
+// A program run without configuration still remaps (with a warning) and
+// closes its last window.
+TEST(WindowActions, NoProgramNode)
+{
+    KernelAccess::install(nullptr);
+    kit::LogCapture log;
+    TestMainWindow window;
+    window.remapActionKeys();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("AbstractWindow::remapActionKeys, nApp == nullptr")));
+    window.show();
+    EXPECT_TRUE(window.close());
+    KernelAccess::install(programNode());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DiaQelEnv, NamesSortedWithoutValues)
+{
+    qputenv("QEL_TEST_SECRET_TOKEN", "do-not-show");
+    const QStringList names = qel::DiaQelEnv::namesText().split(QLatin1Char('\n'));
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted);
+    EXPECT_TRUE(names.contains("HOME"));
+    EXPECT_TRUE(names.contains("QEL_TEST_SECRET_TOKEN"));
+    EXPECT_FALSE(qel::DiaQelEnv::namesText().contains("do-not-show"));
+    qunsetenv("QEL_TEST_SECRET_TOKEN");
 }
 
 } // namespace

@@ -125,6 +125,8 @@ protected:
     XNode *getCreateNodeConfigWin(XNode *parent, const QString &type, const QString &name);
     void saveStateToXml();
     void restoreStateFromXml();
+    // The type, and "@" and the name when there is one: the text form of the window kinds.
+    QString typeAndName() const;
     // The show-time steps both window kinds share: listeners, first-show time, focus.
     void afterShown();
 

@@ -106,6 +106,8 @@ private:
     friend class AbstractWindow;
     friend class LWThread_Key_Press;
     friend class VistraTesting;
+    friend class XLogWindow;
+    friend class XStatsWindow;
     bool keyFilter(QObject *receiver, QEvent *event);
     XNode *nodeAppChecked() const;
 

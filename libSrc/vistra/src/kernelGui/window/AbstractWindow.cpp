@@ -96,6 +96,11 @@ QString AbstractWindow::toString() const
     return NameAble::toString();
 }
 
+QString AbstractWindow::typeAndName() const
+{
+    return hasName() ? qelType() + QLatin1Char('@') + getName() : qelType();
+}
+
 QString AbstractWindow::qelType() const
 {
     return QStringLiteral("AbstractWindow");

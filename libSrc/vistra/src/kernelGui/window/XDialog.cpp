@@ -90,7 +90,7 @@ void XDialog::re_Layout()
 
 QString XDialog::toString() const
 {
-    return hasName() ? qelType() + QLatin1Char('@') + getName() : qelType();
+    return typeAndName();
 }
 
 QString XDialog::qelType() const

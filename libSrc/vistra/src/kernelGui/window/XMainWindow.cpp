@@ -131,7 +131,7 @@ void XMainWindow::checkKillToolWindows()
 
 QString XMainWindow::toString() const
 {
-    return hasName() ? qelType() + QLatin1Char('@') + getName() : qelType();
+    return typeAndName();
 }
 
 QString XMainWindow::qelType() const

@@ -43,6 +43,9 @@ XLogWindow *XLogWindow::showLog(bool visible, bool save)
 void XLogWindow::saveStateToXML(bool visible)
 {
     KernelGUI *kernel = KernelGUI::kernelGui();
+    // A program run without configuration (a bare test) has nowhere to keep it.
+    if (!kernel->getNodeApp())
+        return;
     XNode *tools = kernel->getCreateNodeXTools();
     XNode *nGui = tools->getCreateNode(QStringLiteral("AppenderGUI"));
     nGui->setBool(QStringLiteral("visible"), visible);

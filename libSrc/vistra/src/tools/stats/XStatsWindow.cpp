@@ -15,7 +15,7 @@ void XStatsWindow::toggle_show_stats()
 void XStatsWindow::setNodeVisibleFalse()
 {
     KernelGUI *kernel = dynamic_cast<KernelGUI *>(Kernel::kernel());
-    XNode *tools = kernel ? kernel->getNodeXTools() : nullptr;
+    XNode *tools = kernel && kernel->getNodeApp() ? kernel->getNodeXTools() : nullptr;
     if (!tools)
         return;
     for (XNode *child : tools->children_by_Type(QStringLiteral("XStatsWindow")))
