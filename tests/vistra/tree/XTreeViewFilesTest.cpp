@@ -51,6 +51,17 @@ protected:
         return names;
     }
 
+    // Folders B, a and files c.txt, A.txt below the view's root, sorted by the header.
+    void showFoldersBaAndFilesCA()
+    {
+        mkdir("B");
+        mkdir("a");
+        writeFile("c.txt", "c");
+        writeFile("A.txt", "a");
+        view->set_root_path(path());
+        view->setSortingEnabled(true);
+    }
+
     void showView()
     {
         view->show();
@@ -62,12 +73,7 @@ protected:
 
 TEST_F(FilesFixture, FoldersFirstThenFilesByCaseInsensitiveName)
 {
-    mkdir("B");
-    mkdir("a");
-    writeFile("c.txt", "c");
-    writeFile("A.txt", "a");
-    view->set_root_path(path());
-    view->setSortingEnabled(true);
+    showFoldersBaAndFilesCA();
     EXPECT_EQ(view->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(shownNames(4), (QStringList{"a", "B", "A.txt", "c.txt"}));
 
@@ -77,12 +83,7 @@ TEST_F(FilesFixture, FoldersFirstThenFilesByCaseInsensitiveName)
 
 TEST_F(FilesFixture, DirOnlyFilterAndBlackList)
 {
-    mkdir("B");
-    mkdir("a");
-    writeFile("c.txt", "c");
-    writeFile("A.txt", "a");
-    view->set_root_path(path());
-    view->setSortingEnabled(true);
+    showFoldersBaAndFilesCA();
     ASSERT_EQ(shownNames(4).size(), 4);
 
     view->get_model_Proxy().set_black_list({"C.TXT", "a"});

@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -103,7 +104,8 @@ XTreeViewFiles::XTreeViewFiles()
         });
     // Rows listed above a selected path push it out of sight: a large folder is
     // rarely listed within the first scroll's delay, so the path is scrolled to
-    // again when a folder on its way has been listed.
+    // again when a folder on its way has been listed, until the user scrolls
+    // or presses, or for a few seconds.
     connect(&m_modelFS, &QFileSystemModel::directoryLoaded, [this](const QString &dir) {
         if (m_pendingScroll.isEmpty())
             return;
@@ -111,14 +113,11 @@ XTreeViewFiles::XTreeViewFiles()
             m_pendingScroll.clear();
             return;
         }
-        const QString folder = QFileInfo(m_pendingScroll).absolutePath();
-        if (!isOnTheWay(dir, folder))
-            return;
-        const QString target = m_pendingScroll;
-        if (dir == folder)
-            m_pendingScroll.clear();
-        async_scrollToPath(target, 50);
+        if (isOnTheWay(dir, QFileInfo(m_pendingScroll).absolutePath()))
+            async_scrollToPath(m_pendingScroll, 50);
     });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, [this](int) { m_pendingScroll.clear(); });
+    listenerPressed += [this](const QModelIndex &) { m_pendingScroll.clear(); };
     connect(&m_modelFS, &QFileSystemModel::rootPathChanged,
         [this](const QString &newPath) { listenerRootPath.fire(newPath); });
     setSelectionBehavior(QAbstractItemView::SelectRows);
