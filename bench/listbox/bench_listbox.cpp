@@ -4,12 +4,15 @@
 // longest gap a 5 ms timer sees on the GUI thread, for the list box fed from
 // 4 threads and for QListWidget::addItems of the same texts (with Qt's
 // default single-pass layout, and with the batched layout the box uses).
-//   bench_listbox [texts]   (default 100000)
+//   bench_listbox [texts]   generated file names (default 100000)
+//   bench_listbox FOLDER    the paths of the files below FOLDER (real data)
 
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XListBox.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTimer>
 
@@ -122,13 +125,22 @@ Result median(std::vector<Result> runs)
 
 int main(int argc, char **argv)
 {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const QString arg = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     int qtArgc = 1;
     qel::KernelGUI app(qtArgc, argv, environ, false);
     QStringList texts;
-    texts.reserve(count);
-    for (int i = 0; i < count; ++i)
-        texts << QStringLiteral("/usr/share/doc/package-%1/changelog.Debian.gz").arg(i);
+    if (!arg.isEmpty() && QFileInfo(arg).isDir()) {
+        QDirIterator it(arg, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            texts << it.next();
+        std::printf("file paths below %s\n", qPrintable(arg));
+    } else {
+        const int count = arg.isEmpty() ? 100000 : std::atoi(argv[1]);
+        texts.reserve(count);
+        for (int i = 0; i < count; ++i)
+            texts << QStringLiteral("/usr/share/doc/package-%1/changelog.Debian.gz").arg(i);
+    }
+    const int count = texts.size();
 
     std::vector<Result> ours, theirs, batched;
     for (int run = 0; run < 3; ++run) {

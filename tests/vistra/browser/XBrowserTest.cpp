@@ -129,6 +129,15 @@ TEST(XBrowser, RelativeAndResourceLinksLoadPagesAndReportEachStep)
     emit browser.anchorClicked(QUrl("qrc:/a/b.html"));
     EXPECT_EQ(nav.calls, QStringList({"shown :/a/b.html", "surf :/a/c.html > :/a/b.html"}));
     EXPECT_TRUE(browser.toPlainText().contains("page b"));
+
+    // Anchors: a jump inside the page is no navigation; a page with a part is the page.
+    nav.calls.clear();
+    emit browser.anchorClicked(QUrl("#end"));
+    EXPECT_TRUE(nav.calls.isEmpty());
+    EXPECT_EQ(browser.currentHtmlTitle(), "Page B");
+    emit browser.anchorClicked(QUrl("c.html#end"));
+    EXPECT_EQ(nav.calls, QStringList({"shown :/a/c.html", "surf :/a/b.html > :/a/c.html"}));
+    EXPECT_EQ(browser.currentHtmlTitle(), "Page C");
 }
 
 TEST(XBrowser, OnlyWebLinksLeaveTheProgram)

@@ -19,7 +19,8 @@ namespace qel {
 // Shows the program's compiled-in HTML pages: it reads a page itself,
 // replaces its "$(NAME)" variables, swaps style-sheet links under the dark
 // style, shows a not-found page for missing files, follows resource links
-// (also relative ones) itself and hands web links to the desktop's opener.
+// (also relative ones, and "#part" jumps inside a page) itself and hands web
+// links, and only those, to the desktop's opener.
 // Windows that embed it switch off Qt's own link following (setOpenLinks and
 // setOpenExternalLinks false), so that only this link handling acts.
 // Its mouse events arrive on the viewport: the single handlers fire the

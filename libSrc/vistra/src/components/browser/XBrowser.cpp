@@ -133,6 +133,11 @@ void XBrowser::linkClicked(const QUrl &url)
     QString text = url.toString();
     if (XTools::isDebug())
         logTest("XBrowser::XBrowser, anchorClicked, url:$", qt::toString(url));
+    // A jump inside the page shown, not a page of its own.
+    if (text.startsWith(QLatin1Char('#'))) {
+        scrollToAnchor(url.fragment());
+        return;
+    }
     if (!text.startsWith(kQrc) && !text.startsWith(QLatin1String("http"))) {
         // Relative to the folder of the page shown.
         const int slash = m_currentPage.lastIndexOf(QLatin1Char('/'));
@@ -147,6 +152,11 @@ void XBrowser::linkClicked(const QUrl &url)
     }
     if (m_urlSpecial && m_urlSpecial(text))
         return;
+    // "page.html#part" shows the page, then jumps to the part.
+    const int hash = text.indexOf(QLatin1Char('#'));
+    const QString fragment = hash < 0 ? QString() : text.mid(hash + 1);
+    if (hash >= 0)
+        text.truncate(hash);
     const QString resource = text.mid(3);
     QString contents = readAsciiFile(resource);
     if (!contents.isEmpty()) {
@@ -158,6 +168,8 @@ void XBrowser::linkClicked(const QUrl &url)
     }
     set_Base_FromHTML(text);
     setHtml(contents);
+    if (!fragment.isEmpty())
+        scrollToAnchor(fragment);
     m_previousPage = m_currentPage;
     m_currentPage = resource;
     listenerPageShown.fire(resource);
