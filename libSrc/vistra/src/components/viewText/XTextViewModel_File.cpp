@@ -147,7 +147,7 @@ QString XTextViewModel_File::midString(std::uint64_t from, std::uint64_t to) con
     QByteArray bytes;
     if (!readBytes(std::int64_t(from), to - from, bytes))
         return QString();
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 std::vector<const XLineInfo *> XTextViewModel_File::paragraphLineInfosAt(unsigned row) const
