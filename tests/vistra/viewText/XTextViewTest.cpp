@@ -1,8 +1,10 @@
+#include "kit/BigFile.h"
 #include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
+#include "qel/XThreadPool.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTextViewModel_File.h"
 #include "qel/vistra/XTextViewModel_Generated.h"
@@ -272,6 +274,77 @@ TEST_F(TextView, GetStringStopsAtTenMillionBytes)
     EXPECT_TRUE(text.startsWith("start"));
     log.sync();
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextView::get_string, text truncated to 10.000.000 bytes"));
+}
+
+} // namespace
+
+namespace {
+
+// Big files are indexed on the pool (threshold 0 here): the overlay shows,
+// the end is told once, a later load wins, a cancel leaves no rows, and a view
+// destroyed mid-build leaves the task to clean up.
+class TextViewBackground : public TextView
+{
+protected:
+    void SetUp() override
+    {
+        TextView::SetUp();
+        XTextView::setBackgroundLoadThreshold(0);
+    }
+    void TearDown() override
+    {
+        XTextView::setBackgroundLoadThreshold(std::uint64_t(32) << 20);
+        qel::XThreadPool::wait_for_all(10000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void waitLoaded()
+    {
+        for (int i = 0; i < 1000 && view->isLoading(); ++i)
+            QTest::qWait(10);
+    }
+};
+
+TEST_F(TextViewBackground, LoadsOnThePoolAndTellsTheEnd)
+{
+    const QString a = writeFile("a.txt", QByteArray("alpha\n").repeated(200000));
+    const QString b = writeFile("b.txt", QByteArray("beta\n").repeated(3));
+    int loaded = 0;
+    view->listenerFileLoaded += [&](XTextView *) { ++loaded; };
+    view->setText(QStringLiteral("old"), true);
+    ASSERT_TRUE(view->loadFile(a, true));
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_EQ(view->count_lines(), 0);
+    ASSERT_TRUE(view->loadFile(b, true)); // the newer load wins
+    waitLoaded();
+    EXPECT_FALSE(view->isLoading());
+    QTest::qWait(150);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(view->count_lines(), 3);
+    EXPECT_EQ(view->getTextViewModel()->stringAtRow(0), "beta");
+}
+
+TEST_F(TextViewBackground, CancelAndFailure)
+{
+    kit::LogCapture log;
+    const QString big = path("big.txt");
+    const std::int64_t size = std::int64_t(8) << 30;
+    ASSERT_TRUE(kit::makeSparseFile(big, size, {{size - 5, QByteArray("end\n")}}));
+    ASSERT_TRUE(view->loadFile(big, false));
+    QTest::qWait(50);
+    view->cancelLoad();
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->count_lines(), 0);
+    qel::XThreadPool::wait_for_all(10000);
+    log.sync();
+    EXPECT_EQ(log.count("cancelled after"), 1);
+    EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
+
+    // The view goes while its file is indexed.
+    ASSERT_TRUE(view->loadFile(big, false));
+    QTest::qWait(20);
+    view.reset();
+    qel::XThreadPool::wait_for_all(10000);
+    QFile::remove(big);
 }
 
 } // namespace

@@ -17,8 +17,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class QLabel;
+class QTimer;
 
 namespace qel {
+
+class XButton;
+class XProgressBar;
+
 namespace viewText {
 
 class XTextViewModel;
@@ -42,7 +50,17 @@ public:
     void scrollToRow(int row) override;
 
     // Opens the file and shows it; false (logged) keeps the view as it was.
+    // A file above the background threshold is indexed on the thread pool
+    // while the view shows no rows under an overlay with the file name, the
+    // progress and "Cancel"; true then means started, and listenerFileLoaded
+    // tells the end. A later load, setText, close_file, cancelLoad or the
+    // view's end stop it; an older load never replaces a newer one.
     bool loadFile(const QString &path, bool detectWrap);
+    bool isLoading() const { return loading != nullptr; }
+    void cancelLoad();
+    // Files larger than this many bytes load in the background (32 MiB).
+    static void setBackgroundLoadThreshold(std::uint64_t bytes);
+    static std::uint64_t backgroundLoadThreshold();
     void setText(const QString &text, bool takeOwnership);
     void close_file();
     void setModelTextView(XTextViewModel *model, bool takeOwnership);
@@ -100,6 +118,13 @@ public:
     QString get_string() const override;
 
 private:
+    struct LoadTask;
+
+    void startLoad(const QString &path, std::uint64_t size, bool detectWrap);
+    void pollLoad();
+    // Shows a loaded file model: the steps after the model is opened.
+    void showLoaded(XTextViewModel *model, bool detectWrap);
+    void showOverlay(const QString &text, bool progress);
     // The range from a drag or release at the byte position p (character of n bytes).
     void selectTo(std::int64_t p, int n);
     // The character index under x in the row text, or -1.
@@ -115,6 +140,12 @@ private:
     bool directSelectFind = true;
     QColor colorSelection = QColor(Qt::cyan);
     bool ownsModel = false;
+    std::shared_ptr<LoadTask> loading;
+    QTimer *loadTimer = nullptr;
+    QWidget *overlay = nullptr;
+    QLabel *overlayText = nullptr;
+    XProgressBar *overlayBar = nullptr;
+    XButton *overlayButton = nullptr;
 };
 
 } // namespace viewText

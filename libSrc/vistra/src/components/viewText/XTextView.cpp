@@ -3,15 +3,26 @@
 #include "qel/FileTools.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
+#include "qel/XLineIndexControl.h"
+#include "qel/XThreadPool.h"
+#include "qel/vistra/XButton.h"
 #include "qel/vistra/XLinesMetric.h"
+#include "qel/vistra/XProgressBar.h"
 #include "qel/vistra/XTextViewModel_File.h"
 #include "qel/vistra/XTextViewModel_Generated.h"
 #include "qel/vistra/XTools.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QScrollBar>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 
 namespace qel {
 namespace viewText {
@@ -28,17 +39,45 @@ XRam selectionRange(std::int64_t start, std::int64_t end)
     return range;
 }
 
+std::atomic<std::uint64_t> loadThreshold{std::uint64_t(32) << 20};
+
 // The sentence is looked for within this many bytes of the paragraph around
 // the row, so hovering a huge paragraph never decodes all of it.
 constexpr std::int64_t kSentenceWindow = std::int64_t(1) << 20;
 
 } // namespace
 
+// One background load, shared by the view and the pool task: the task owns
+// what it made until the view takes it, so the view may go meanwhile.
+struct XTextView::LoadTask
+{
+    QString path;
+    std::uint64_t size = 0;
+    bool detectWrap = false;
+    XLineIndexControl control;
+    std::atomic<bool> done{false};
+    // Set by the task before done; taken by the view after done.
+    XTextViewModel_File *model = nullptr;
+
+    ~LoadTask()
+    {
+        // A model nobody took: made on the pool, it may go on any thread.
+        if (model)
+            model->deleteLater();
+    }
+};
+
+void XTextView::setBackgroundLoadThreshold(std::uint64_t bytes) { loadThreshold.store(bytes); }
+
+std::uint64_t XTextView::backgroundLoadThreshold() { return loadThreshold.load(); }
+
 XTextView::XTextView(QWidget *parent) : XStringListView(parent)
 {
     rendererText.setListView(this);
     setFocusPolicy(Qt::WheelFocus);
     listenerResized += [this] {
+        if (overlay)
+            overlay->setGeometry(rect());
         if (wrap)
             reset_model();
     };
@@ -69,6 +108,7 @@ XTextView::XTextView(QWidget *parent) : XStringListView(parent)
 
 XTextView::~XTextView()
 {
+    cancelLoad();
     QAbstractItemModel *current = model();
     setModel(nullptr);
     if (ownsModel)
@@ -114,11 +154,23 @@ bool XTextView::loadFile(const QString &path, bool detectWrap)
         logError("XTextView::loadFile, '$' does not exist", path);
         return false;
     }
+    const QFileInfo info(path);
+    if (info.isFile() && std::uint64_t(info.size()) > loadThreshold.load()) {
+        startLoad(path, std::uint64_t(info.size()), detectWrap);
+        return true;
+    }
     XTextViewModel_File *fileModel = XTextViewModel_File::openFile(path);
     if (fileModel == nullptr) {
         logError("XTextView::loadFile, problems with '$'", path);
         return false;
     }
+    cancelLoad();
+    showLoaded(fileModel, detectWrap);
+    return true;
+}
+
+void XTextView::showLoaded(XTextViewModel *fileModel, bool detectWrap)
+{
     setModelTextView(fileModel, true);
     if (detectWrap) {
         const bool threeBytes = fileModel->detect_UTF8(1024).is3BytesType();
@@ -131,11 +183,108 @@ bool XTextView::loadFile(const QString &path, bool detectWrap)
         reset_model();
     scrollToRow(0);
     listenerFileLoaded.fire(this);
-    return true;
+}
+
+void XTextView::showOverlay(const QString &text, bool progress)
+{
+    if (overlay == nullptr) {
+        overlay = new QWidget(this);
+        overlay->setAutoFillBackground(true);
+        auto *box = new QVBoxLayout(overlay);
+        overlayText = new QLabel(overlay);
+        overlayText->setWordWrap(true);
+        overlayBar = new XProgressBar(0, 1000, 0);
+        overlayButton = new XButton(QStringLiteral("Cancel"));
+        box->addStretch(1);
+        box->addWidget(overlayText);
+        box->addWidget(overlayBar);
+        box->addWidget(overlayButton, 0, Qt::AlignHCenter);
+        box->addStretch(1);
+        overlayButton->listenerClicked += [this] {
+            cancelLoad();
+            if (overlay)
+                overlay->hide();
+        };
+    }
+    overlayText->setText(text);
+    overlayBar->setVisible(progress);
+    overlayBar->setValue(0);
+    overlayButton->setText(progress ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    overlay->setGeometry(rect());
+    overlay->show();
+    overlay->raise();
+}
+
+void XTextView::startLoad(const QString &path, std::uint64_t size, bool detectWrap)
+{
+    cancelLoad();
+    // No rows while the index is built: the old text is gone with the load.
+    setModelTextView(new XTextViewModel_Generated(), true);
+    auto task = std::make_shared<LoadTask>();
+    task->path = path;
+    task->size = size;
+    task->detectWrap = detectWrap;
+    loading = task;
+    QThread *gui = thread();
+    XThreadPool::start_function_global([task, gui] {
+        auto *made = new XTextViewModel_File();
+        if (made->open(task->path, &task->control)) {
+            made->moveToThread(gui);
+            task->model = made;
+        } else {
+            delete made;
+        }
+        task->done.store(true);
+    });
+    showOverlay(QFileInfo(path).fileName(), true);
+    if (loadTimer == nullptr) {
+        loadTimer = new QTimer(this);
+        loadTimer->setInterval(100);
+        QObject::connect(loadTimer, &QTimer::timeout, this, [this] { pollLoad(); });
+    }
+    loadTimer->start();
+}
+
+void XTextView::pollLoad()
+{
+    const std::shared_ptr<LoadTask> task = loading;
+    if (!task) {
+        loadTimer->stop();
+        return;
+    }
+    if (!task->done.load()) {
+        const std::uint64_t done = task->control.bytesIndexed.load();
+        overlayBar->setValue(task->size ? int(std::min<std::uint64_t>(done, task->size) * 1000 / task->size) : 0);
+        return;
+    }
+    loadTimer->stop();
+    loading.reset();
+    XTextViewModel_File *loaded = task->model;
+    task->model = nullptr;
+    if (loaded == nullptr) {
+        logError("XTextView::loadFile, problems with '$'", task->path);
+        showOverlay(QStringLiteral("%1 could not be read").arg(QFileInfo(task->path).fileName()), false);
+        return;
+    }
+    overlay->hide();
+    showLoaded(loaded, task->detectWrap);
+}
+
+void XTextView::cancelLoad()
+{
+    if (!loading)
+        return;
+    loading->control.cancel.store(true);
+    loading.reset();
+    if (loadTimer)
+        loadTimer->stop();
+    if (overlay)
+        overlay->hide();
 }
 
 void XTextView::setText(const QString &text, bool takeOwnership)
 {
+    cancelLoad();
     setModelTextView(XTextViewModel_File::fromString(text), takeOwnership);
     scrollToRow(0);
 }
@@ -157,6 +306,7 @@ QString XTextView::get_string() const
 void XTextView::close_file()
 {
     logDebug("XTextView::close_file");
+    cancelLoad();
     setModelTextView(new XTextViewModel_Generated(), true);
 }
 

@@ -45,9 +45,8 @@ bool XTextViewModel_File::checkRowCount(const char *where) const
 bool XTextViewModel_File::open(const QString &path, XLineIndexControl *control)
 {
     if (!reader.openFile(path, MAX_ROW_BYTES, true, control)) {
-        if (control && control->isCancelled())
-            logDebug("XTextViewModel_File::open, cancelled '$'", path);
-        else
+        // A cancelled build was logged by the line index.
+        if (!control || !control->isCancelled())
             logError("XTextViewModel_File::open, problems with '$'", path);
         return false;
     }
