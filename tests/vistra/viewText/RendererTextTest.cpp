@@ -82,7 +82,7 @@ TEST(RendererTextSpan, BytesBecomeCharacterSpans)
     };
     for (const auto &r : rows) {
         RendererText::Span span;
-        ASSERT_EQ(RendererText::markSpan(r.text, r.row, r.mark, fm, r.offset, span), r.drawn) << r.name;
+        ASSERT_EQ(RendererText::markSpan(r.text, r.row, r.mark, monoFont(), r.offset, span), r.drawn) << r.name;
         if (!r.drawn)
             continue;
         EXPECT_EQ(span.x1, r.x1) << r.name;
@@ -93,7 +93,7 @@ TEST(RendererTextSpan, BytesBecomeCharacterSpans)
     // Past 4 GiB the same arithmetic holds.
     const std::int64_t far = std::int64_t(5) << 30;
     RendererText::Span span;
-    ASSERT_TRUE(RendererText::markSpan(digits, rowAt(far, 10), mark(far + 3, far + 5), fm, 0, span));
+    ASSERT_TRUE(RendererText::markSpan(digits, rowAt(far, 10), mark(far + 3, far + 5), monoFont(), 0, span));
     EXPECT_EQ(span.x1, 3 * w);
     EXPECT_EQ(span.x2, 5 * w - 1);
 }
@@ -184,7 +184,7 @@ TEST_F(Painted, TabsAdvanceLikeTheSpans)
     const int tab = fm.horizontalAdvance(QLatin1Char('\t'));
     view->horizontalScrollBar()->setValue(3);
     RendererText::Span span;
-    ASSERT_TRUE(RendererText::markSpan(model->stringAtRow(0), model->lineInfoAt(0), onX, fm, 3, span));
+    ASSERT_TRUE(RendererText::markSpan(model->stringAtRow(0), model->lineInfoAt(0), onX, monoFont(), 3, span));
     EXPECT_EQ(span.x1, fm.horizontalAdvance(QLatin1Char('a')) + 2 * tab - 3);
     EXPECT_EQ(span.x2, 3 * fm.horizontalAdvance(QLatin1Char('a')) + 3 * tab - 3 - 1);
     const QImage image = grab();

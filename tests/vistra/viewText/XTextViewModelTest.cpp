@@ -322,7 +322,7 @@ TEST_F(TextModelFile, OpenedOnAnotherThread)
     EXPECT_EQ(cancelled.rowCount(), 0);
     log.sync();
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
-    EXPECT_EQ(log.count("XTextViewModel_File::open, cancelled"), 1);
+    EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), 1);
 }
 
 TEST(TextModel, ResetIsReportedToTheListeners)

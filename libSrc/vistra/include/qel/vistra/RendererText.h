@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 
-class QFontMetrics;
 class QScrollBar;
 
 namespace qel {
@@ -22,6 +21,7 @@ class XListView;
 
 namespace viewText {
 
+class RowMeasure;
 class XTextViewModel;
 
 // Paints the text viewer's rows: the row text, and under it the byte-range
@@ -57,11 +57,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void showInfo(unsigned indent) const;
 
-    // Where a mark paints on a row with this text and record, scrolled by
-    // offset pixels; false when it paints nothing there (a LINE mark, an
-    // invalid mark, one that misses the row).
-    static bool markSpan(const QString &text, const XLineInfo &row, const find::XRam &mark,
-                         const QFontMetrics &metrics, int offset, Span &span);
+    // Where a mark paints on a row with this text and record in this font,
+    // scrolled by offset pixels; false when it paints nothing there (a LINE
+    // mark, an invalid mark, one that misses the row).
+    static bool markSpan(const QString &text, const XLineInfo &row, const find::XRam &mark, const QFont &font,
+                         int offset, Span &span);
 
     // Layers with at least this many marks are painted through the index
     // (default 256); both ways paint the same pixels in the same order.
@@ -83,6 +83,8 @@ private:
     struct Row;
     class LayerIndexes;
 
+    static bool markSpan(const RowMeasure &measure, const XLineInfo &row, const find::XRam &mark, int offset,
+                         Span &span);
     void draw_row(QPainter *painter, int row, const QRect &rect, bool mouseOver) const;
     void draw_row_layers(QPainter *painter, const find::XRamLayer &layer, const Row &row) const;
     void draw_mark(QPainter *painter, const find::XRam &mark, const Row &row) const;

@@ -5,12 +5,11 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XListView.h"
 #include "qel/vistra/XTextViewModel.h"
-#include "components/viewText/TextAdvance_p.h"
+#include "components/viewText/RowMeasure_p.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextOption>
 
 #include <algorithm>
 #include <vector>
@@ -124,9 +123,12 @@ private:
         e.data = marks.data();
         e.size = marks.size();
         e.sample = sample;
-        e.order.clear();
         e.wide.clear();
         e.maxShortLen = 0;
+        // (start, index) pairs sort without touching the marks again; equal
+        // starts stay in layer order.
+        std::vector<std::pair<std::int64_t, std::uint32_t>> byStart;
+        byStart.reserve(marks.size());
         for (std::size_t i = 0; i < marks.size(); ++i) {
             const XRam &m = marks[i];
             if (!m.isValid())
@@ -134,15 +136,17 @@ private:
             if (m.end - m.start > kWideMark) {
                 e.wide.push_back(std::uint32_t(i));
             } else {
-                e.order.push_back(std::uint32_t(i));
+                byStart.emplace_back(m.start, std::uint32_t(i));
                 e.maxShortLen = std::max(e.maxShortLen, m.end - m.start);
             }
         }
-        std::stable_sort(e.order.begin(), e.order.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return marks[a].start < marks[b].start; });
-        e.starts.resize(e.order.size());
-        for (std::size_t k = 0; k < e.order.size(); ++k)
-            e.starts[k] = marks[e.order[k]].start;
+        std::sort(byStart.begin(), byStart.end());
+        e.starts.resize(byStart.size());
+        e.order.resize(byStart.size());
+        for (std::size_t k = 0; k < byStart.size(); ++k) {
+            e.starts[k] = byStart[k].first;
+            e.order[k] = byStart[k].second;
+        }
     }
 
     std::vector<Entry> entries;
@@ -152,9 +156,8 @@ private:
 // What the marks of one row are painted against.
 struct RendererText::Row
 {
-    QString text;
+    const RowMeasure &measure;
     const XLineInfo *info;
-    QFontMetrics metrics;
     int offset;
     int top;
     int bottom;
@@ -203,15 +206,22 @@ void RendererText::paint(QPainter *painter, const QStyleOptionViewItem &, const 
     draw_row(painter, index.row(), view->visualRect(index), index.row() == mouseOverRow);
 }
 
-bool RendererText::markSpan(const QString &text, const XLineInfo &row, const XRam &mark,
-                            const QFontMetrics &metrics, int offset, Span &span)
+bool RendererText::markSpan(const QString &text, const XLineInfo &row, const XRam &mark, const QFont &font,
+                            int offset, Span &span)
+{
+    const RowMeasure measure(text, font);
+    return markSpan(measure, row, mark, offset, span);
+}
+
+bool RendererText::markSpan(const RowMeasure &measure, const XLineInfo &row, const XRam &mark, int offset,
+                            Span &span)
 {
     if (mark.is_category_line() || !mark.isValid() || !mark.intersects(row))
         return false;
+    const QString &text = measure.text();
     const std::int64_t S = row.posMemory;
     const std::int64_t E = S + std::int64_t(row.len);
-    auto advance = [&](int chars) { return rowAdvance(metrics, text, chars); };
-    const int whole = advance(text.size());
+    auto advance = [&](int chars) { return measure.advance(chars); };
     span.outline = false;
     if (row.containsRange(std::uint64_t(mark.start), std::uint64_t(mark.end))) {
         const int c = charsOfBytes(text, 0, mark.start - S);
@@ -229,20 +239,20 @@ bool RendererText::markSpan(const QString &text, const XLineInfo &row, const XRa
         }
         if (mark.start <= S && mark.end >= E) {
             span.x1 = -offset;
-            span.x2 = whole - offset - 1;
+            span.x2 = measure.width() - offset - 1;
             return true;
         }
         return false;
     }
     span.x1 = advance(charsOfBytes(text, 0, mark.start - S)) - offset;
-    span.x2 = whole - offset - 1;
+    span.x2 = measure.width() - offset - 1;
     return true;
 }
 
 void RendererText::draw_mark(QPainter *painter, const XRam &mark, const Row &row) const
 {
     Span span;
-    if (!markSpan(row.text, *row.info, mark, row.metrics, row.offset, span))
+    if (!markSpan(row.measure, *row.info, mark, row.offset, span))
         return;
     painter->fillRect(QRect(QPoint(span.x1, row.top), QPoint(span.x2, row.bottom)), QColor::fromRgba(mark.color));
     if (span.outline)
@@ -272,8 +282,9 @@ void RendererText::draw_row(QPainter *painter, int rowNumber, const QRect &rect,
     }
     const QFont font = view->font();
     painter->setFont(font);
-    const Row row{model->stringAtRow(rowNumber), &model->lineInfoAt(unsigned(rowNumber)), QFontMetrics(font),
-                  scrollBarHorz->value(), rect.top(), rect.bottom()};
+    const QString text = model->stringAtRow(rowNumber);
+    const RowMeasure measure(text, font);
+    const Row row{measure, &model->lineInfoAt(unsigned(rowNumber)), scrollBarHorz->value(), rect.top(), rect.bottom()};
 
     if (mouseOver && layerMouseOver.contains_mark_line()) {
         const int right = rect.left() + scrollBarHorz->maximum() + view->viewport()->width() - 1;
@@ -285,26 +296,7 @@ void RendererText::draw_row(QPainter *painter, int rowNumber, const QRect &rect,
     draw_row_layers(painter, layerMouseOver, row);
     draw_row_layers(painter, layerSelection, row);
 
-    QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(row.metrics.horizontalAdvance(QLatin1Char('\t')));
-    if (!row.text.contains(QLatin1Char('\t'))) {
-        painter->drawText(QRectF(rect), row.text, option);
-    } else {
-        // Piece by piece between the tabs, each where the spans expect it.
-        int from = 0;
-        while (from <= row.text.size()) {
-            int tab = row.text.indexOf(QLatin1Char('\t'), from);
-            if (tab < 0)
-                tab = row.text.size();
-            if (tab > from) {
-                QRectF piece(rect);
-                piece.setLeft(rect.left() + rowAdvance(row.metrics, row.text, from));
-                painter->drawText(piece, row.text.mid(from, tab - from), option);
-            }
-            from = tab + 1;
-        }
-    }
+    painter->drawText(QRectF(rect), text, RowMeasure::textOption(font));
     painter->setPen(Qt::black);
 }
 

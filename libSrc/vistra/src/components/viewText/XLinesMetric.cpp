@@ -1,7 +1,7 @@
 #include "qel/vistra/XLinesMetric.h"
 
 #include "qel/XDelimiter.h"
-#include "components/viewText/TextAdvance_p.h"
+#include "components/viewText/RowMeasure_p.h"
 
 #include <QFontMetrics>
 
@@ -41,7 +41,8 @@ int XLinesMetric::indexFromString(const QString &text, const QFont &font, int x)
     if (text.isEmpty() || x < 0)
         return -1;
     const QFontMetrics metrics(font);
-    auto advance = [&](int n) { return rowAdvance(metrics, text, n); };
+    const RowMeasure measure(text, font);
+    auto advance = [&](int n) { return measure.advance(n); };
     // The last of the characters 0 .. size - 2 whose left edge is at most x;
     // it holds x when its right edge reaches x.
     int lo = 0;

@@ -93,7 +93,7 @@ bool XTextViewModel::readBytes(std::int64_t pos, std::uint64_t len, QByteArray &
 QString XTextViewModel::get_text(std::uint64_t sizeLimit) const
 {
     if (!ownText.isEmpty())
-        return QString::fromUtf8(ownText);
+        return QString::fromUtf8(ownText.constData(), ownText.size());
     const char *mem = reader.getMemory();
     std::uint64_t size = reader.getMemorySize();
     if (mem == nullptr) {
@@ -113,7 +113,7 @@ QString XTextViewModel::get_text(std::uint64_t sizeLimit) const
         return QString();
     if (cut)
         bytes.truncate(wholeCharacterBytes(bytes));
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 } // namespace viewText

@@ -45,9 +45,8 @@ bool XTextViewModel_File::checkRowCount(const char *where) const
 bool XTextViewModel_File::open(const QString &path, XLineIndexControl *control)
 {
     if (!reader.openFile(path, MAX_ROW_BYTES, true, control)) {
-        if (control && control->isCancelled())
-            logDebug("XTextViewModel_File::open, cancelled '$'", path);
-        else
+        // A cancelled build was logged by the line index.
+        if (!control || !control->isCancelled())
             logError("XTextViewModel_File::open, problems with '$'", path);
         return false;
     }
@@ -147,7 +146,7 @@ QString XTextViewModel_File::midString(std::uint64_t from, std::uint64_t to) con
     QByteArray bytes;
     if (!readBytes(std::int64_t(from), to - from, bytes))
         return QString();
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 std::vector<const XLineInfo *> XTextViewModel_File::paragraphLineInfosAt(unsigned row) const

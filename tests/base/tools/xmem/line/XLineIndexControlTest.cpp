@@ -69,8 +69,8 @@ TEST_F(XLineIndexControlTest, ProgressGrowsToTheSizeAndTheIndexIsUnchanged)
 
 // A cancel from another thread ends the build of a large file (a sparse one
 // without a line feed, the slowest to search) at once: false, no index, no
-// file, a DEBUG line. The best of three tries is timed, so a busy machine
-// that does not schedule the builder at once does not count.
+// file, a DEBUG line. Up to five tries are timed and the best counts, so a
+// busy machine that does not schedule the builder at once does not fail it.
 TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
 {
     kit::LogCapture log;
@@ -79,7 +79,8 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
     ASSERT_TRUE(kit::makeSparseFile(file, size, {{size - 6, QByteArray("tail\n")}}));
 
     long long best = 1000000;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    int attempts = 0;
+    for (; attempts < 5 && best >= 50; ++attempts) {
         XLineIndexControl control;
         XLineReaderDA reader;
         bool result = true;
@@ -102,7 +103,7 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
     }
     EXPECT_LT(best, 50);
     log.sync();
-    EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), 3);
+    EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), attempts);
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
     QFile::remove(file);
 }

@@ -101,24 +101,34 @@ bool looksBinary(const unsigned char *p, std::uint64_t size)
     return false;
 }
 
-// A guess of the number of records, from the line feeds of the first bytes,
-// so that the index is allocated once in the common case.
+// A guess of the number of records, from the line feeds of four stretches
+// spread over the block (the head of a file is often unlike the rest), so
+// that the index is allocated once in the common case.
 std::uint64_t estimateRecords(const unsigned char *p, std::uint64_t size, std::uint64_t maxLen)
 {
-    const std::uint64_t sample = std::min<std::uint64_t>(size, 256 * 1024);
+    constexpr std::uint64_t kStretch = 64 * 1024;
+    constexpr int kStretches = 4;
     std::uint64_t lineFeeds = 0;
-    const unsigned char *q = p;
-    const unsigned char *end = p + sample;
-    while (q < end) {
-        const void *f = std::memchr(q, '\n', std::uint64_t(end - q));
-        if (!f)
+    std::uint64_t sampled = 0;
+    for (int k = 0; k < kStretches; ++k) {
+        const std::uint64_t from = size <= kStretch * kStretches ? k * kStretch : size / kStretches * k;
+        if (from >= size)
             break;
-        ++lineFeeds;
-        q = static_cast<const unsigned char *>(f) + 1;
+        const std::uint64_t n = std::min<std::uint64_t>(kStretch, size - from);
+        const unsigned char *q = p + from;
+        const unsigned char *end = q + n;
+        while (q < end) {
+            const void *f = std::memchr(q, '\n', std::uint64_t(end - q));
+            if (!f)
+                break;
+            ++lineFeeds;
+            q = static_cast<const unsigned char *>(f) + 1;
+        }
+        sampled += n;
     }
     std::uint64_t estimate = size / maxLen + 16;
-    if (lineFeeds > 0 && sample > 0)
-        estimate += std::uint64_t(double(size) / double(sample) * double(lineFeeds) * 1.05);
+    if (lineFeeds > 0 && sampled > 0)
+        estimate += std::uint64_t(double(size) / double(sampled) * double(lineFeeds) * 1.25);
     return std::min<std::uint64_t>(estimate, size / 2 + 16);
 }
 
@@ -171,6 +181,16 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
     bool lfKnown = false;
     bool lfReal = false;
     std::uint64_t nextCheck = control ? c : UINT64_MAX;
+    // Storage that is reserved but never written costs no memory, so the
+    // estimate is generous; should it still fall short, the index grows to
+    // what the part read so far predicts instead of doubling.
+    auto push = [&](const XLineInfo &r) {
+        if (out.size() == out.capacity()) {
+            const double done = std::min(1.0, double(c - pos + 1) / double(size - pos));
+            out.reserve(std::max(out.size() + 1024, std::size_t(double(out.size()) / done * 1.1)));
+        }
+        out.push_back(r);
+    };
     while (c < size) {
         if (c >= nextCheck) {
             control->bytesIndexed.store(c, std::memory_order_relaxed);
@@ -205,13 +225,13 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
             st.wrapCount = 0;
             ++st.lineCount;
             c = lf + 1;
-            out.push_back(r);
+            push(r);
             continue;
         }
         if (!wrap) {
             r.len = r.lenConsumed = std::uint32_t(L);
             c += L;
-            out.push_back(r);
+            push(r);
             continue;
         }
 
@@ -245,7 +265,7 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
         r.wrapPart = std::int32_t(st.wrapCount);
         ++st.wrapCount;
         c += cut;
-        out.push_back(r);
+        push(r);
     }
     return c < size ? c : size;
 }

@@ -1,0 +1,187 @@
+// The text viewer's model and row painter over a big file.
+//
+//   bench_textview open  <file>   time of XTextViewModel_File::open (one line for run.sh)
+//   bench_textview rows  <file>   logicalRow of the last byte, row fetch against Qt's
+//                                 string-list model, and the paint of a 50-row screen
+//                                 with 0, 10 000 and 1 000 000 marks against a bare
+//                                 QListView with Qt's default delegate over the same rows
+
+#include "qel/vistra/RendererText.h"
+#include "qel/vistra/XStringListView.h"
+#include "qel/vistra/XTextViewModel_File.h"
+#include "qel/vistra/XTools.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using qel::viewText::RendererText;
+using qel::viewText::XTextViewModel_File;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Qt's view over the same rows: the display role is the model's row text.
+class SameRows : public QAbstractListModel
+{
+public:
+    explicit SameRows(const XTextViewModel_File &rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex & = QModelIndex()) const override { return m_rows.rowCount(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_rows.stringAtRow(index.row())) : QVariant();
+    }
+
+private:
+    const XTextViewModel_File &m_rows;
+};
+
+// Median time of a synchronous repaint of the viewport, in ms.
+double paintMs(QAbstractItemView *view, int runs)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        view->viewport()->repaint();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+int openOnly(const QString &file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    XTextViewModel_File model;
+    if (!model.open(file)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    std::printf("rows %d lines %d seconds %.4f\n", model.rowCount(), model.countRealLines(),
+                double(timer.nsecsElapsed()) / 1e9);
+    return 0;
+}
+
+int rows(const QString &file)
+{
+    XTextViewModel_File model;
+    if (!model.open(file)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    const int n = model.rowCount();
+    const std::uint64_t size = std::uint64_t(model.bytesCount());
+    std::printf("file: %s, %llu bytes, %d rows, %d lines\n", qPrintable(file), (unsigned long long)size, n,
+                model.countRealLines());
+
+    // Position to row: a binary search over the row index.
+    QElapsedTimer timer;
+    timer.start();
+    const int calls = 100000;
+    long long sum = 0;
+    for (int i = 0; i < calls; ++i)
+        sum += model.logicalRow(size - 1 - std::uint64_t(i % 7));
+    std::printf("logicalRow of the last byte: %.3f us per call (row %lld)\n",
+                double(timer.nsecsElapsed()) / 1e3 / calls, sum / calls);
+
+    // Row fetch: random rows of the mapped file against Qt's string-list model
+    // holding the first million rows (built from our rows, not timed).
+    std::mt19937 rng(5);
+    const int fetches = 200000;
+    timer.start();
+    long long chars = 0;
+    for (int i = 0; i < fetches; ++i)
+        chars += model.stringAtRow(int(rng() % unsigned(n))).size();
+    const double oursUs = double(timer.nsecsElapsed()) / 1e3 / fetches;
+    const int held = std::min(n, 1000000);
+    QStringList texts;
+    texts.reserve(held);
+    for (int i = 0; i < held; ++i)
+        texts << model.stringAtRow(i);
+    QStringListModel qtModel(texts);
+    texts.clear();
+    timer.start();
+    for (int i = 0; i < fetches; ++i)
+        chars += qtModel.data(qtModel.index(int(rng() % unsigned(held)), 0)).toString().size();
+    const double qtUs = double(timer.nsecsElapsed()) / 1e3 / fetches;
+    std::printf("row fetch: ours %.3f us (any of %d rows), QStringListModel %.3f us (%d rows held), ratio %.2f\n",
+                oursUs, n, qtUs, held, oursUs / qtUs);
+
+    // Paint of one screen of 50 rows in the middle of the file.
+    QFont font = qel::XTools::getMonoFont(14);
+    qel::XStringListView ours;
+    ours.setFont(font);
+    ours.setModelStringList(&model, false);
+    RendererText renderer;
+    renderer.setListView(&ours);
+    renderer.setStringListModel(&model);
+    ours.setItemDelegate(&renderer);
+    SameRows same(model);
+    QListView bare;
+    bare.setUniformItemSizes(true);
+    bare.setFont(font);
+    bare.setModel(&same);
+    for (QListView *view : {static_cast<QListView *>(&ours), &bare}) {
+        const int rowHeight = view->sizeHintForRow(0);
+        view->resize(900, 50 * rowHeight + 2 * view->frameWidth() + view->horizontalScrollBar()->sizeHint().height());
+        view->show();
+        view->scrollTo(view->model()->index(n / 2, 0), QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+    }
+    const double bareMs = paintMs(&bare, 21);
+    std::printf("paint of a 50-row screen: bare QListView with Qt's delegate %.2f ms\n", bareMs);
+    qel::find::XRamLayer &layer = renderer.layerGroupSearch.add_layer(1000, false);
+    for (int marks : {0, 10000, 1000000}) {
+        layer.clear();
+        layer.arMarkRam.reserve(std::size_t(marks));
+        for (int i = 0; i < marks; ++i) {
+            const std::int64_t start = std::int64_t(rng() % size);
+            layer.add_mark(qel::find::XRam(start, start + 3 + std::int64_t(rng() % 8)));
+        }
+        // Plus hits on the screen itself, so the rows have something to paint.
+        const std::int64_t first = model.lineInfoAt(unsigned(n / 2)).posMemory;
+        if (marks > 0) {
+            for (int i = 0; i < 200; ++i)
+                layer.add_mark(qel::find::XRam(first + i * 37, first + i * 37 + 5));
+        }
+        timer.start();
+        ours.viewport()->repaint();
+        const double firstMs = double(timer.nsecsElapsed()) / 1e6;
+        const double oursMs = paintMs(&ours, 21);
+        std::printf("  RendererText, %7d marks: %.2f ms (first paint, with the index build %.2f ms), ratio %.2f\n",
+                    int(layer.size()), oursMs, firstMs, oursMs / bareMs);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s open|rows <file>\n", argv[0]);
+        return 2;
+    }
+    const QString file = QString::fromLocal8Bit(argv[2]);
+    if (std::strcmp(argv[1], "open") == 0) {
+        QCoreApplication app(argc, argv);
+        return openOnly(file);
+    }
+    QApplication app(argc, argv);
+    return rows(file);
+}

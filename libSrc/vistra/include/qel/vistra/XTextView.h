@@ -1,0 +1,152 @@
+#pragma once
+
+#include "qel/XEventListener.h"
+#include "qel/XLineInfo.h"
+#include "qel/find/XRam.h"
+#include "qel/vistra/BaseGuiString.h"
+#include "qel/vistra/MouseOverMark.h"
+#include "qel/vistra/RendererText.h"
+#include "qel/vistra/VistraExport.h"
+#include "qel/vistra/XActiveMark.h"
+#include "qel/vistra/XGrowable.h"
+#include "qel/vistra/XMouseEvent.h"
+#include "qel/vistra/XStringListView.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTimer;
+
+namespace qel {
+
+class XButton;
+class XProgressBar;
+
+namespace viewText {
+
+class XTextViewModel;
+
+// The read-only viewer of a text of any size: the rows of an XTextViewModel
+// (a mapped file, a text or a list of strings), optionally soft-wrapped to
+// the view's width, painted by RendererText. It reports byte positions: the
+// selection dragged with the mouse, the five marks under the mouse, the byte
+// range in the viewport; it scrolls to a byte-range hit, and Control plus the
+// wheel zooms. GUI thread, except set_string (through BaseGuiString).
+class VISTRA_EXPORT XTextView : public XStringListView, public BaseGuiString
+{
+public:
+    static constexpr int SELECTION_CATEGORY = 70;
+    static constexpr std::uint64_t TEXT_LIMIT = 10000000;
+
+    explicit XTextView(QWidget *parent = nullptr);
+    ~XTextView() override;
+
+    int sizeHintForRow(int row) const override;
+    void scrollToRow(int row) override;
+
+    // Opens the file and shows it; false (logged) keeps the view as it was.
+    // A file above the background threshold is indexed on the thread pool
+    // while the view shows no rows under an overlay with the file name, the
+    // progress and "Cancel"; true then means started, and listenerFileLoaded
+    // tells the end. A later load, setText, close_file, cancelLoad or the
+    // view's end stop it; an older load never replaces a newer one.
+    bool loadFile(const QString &path, bool detectWrap);
+    bool isLoading() const { return loading != nullptr; }
+    void cancelLoad();
+    // Files larger than this many bytes load in the background (32 MiB).
+    static void setBackgroundLoadThreshold(std::uint64_t bytes);
+    static std::uint64_t backgroundLoadThreshold();
+    void setText(const QString &text, bool takeOwnership);
+    void close_file();
+    void setModelTextView(XTextViewModel *model, bool takeOwnership);
+    XTextViewModel *getTextViewModel();
+    const XTextViewModel *getTextViewModel() const;
+    void reset_model();
+    void setWrap(bool on);
+    bool isWrap() const { return wrap; }
+    XTextView *set_args(const QString &text, XGrowable growable, unsigned fontPixels, bool standardSelection);
+    void set_standard_selection_behaviour(int category);
+    void setMultiSelect(bool on) { multiSelect = on; }
+    bool isMultiSelect() const { return multiSelect; }
+    void setDirectSelectFind(bool on) { directSelectFind = on; }
+    bool isDirectSelectFind() const { return directSelectFind; }
+    void set_selection_color(const QColor &colour) { colorSelection = colour; }
+    QColor selection_color() const { return colorSelection; }
+    void set_selection_1_to_invalid();
+    QString getSelectedText(unsigned category) const;
+    bool hasSelectedText(unsigned category) const;
+    QString textFromMarkRam(const find::XRam &range) const;
+    QString getText(unsigned limit) const;
+    int count_lines() const;
+    int count_real_lines() const;
+    // The row record holding the position (the shared empty record without a model).
+    const XLineInfo &lineInfoFromRamPos(std::uint64_t pos) const;
+    // The byte position under the mouse and its character, or -1.
+    std::int64_t ram_pos_from_mouse(const XMouseEvent &event, QChar &ch);
+    void calc_mark_viewport(const XTextViewModel *model, find::XRam &range) const;
+    void on_update_mark_viewport();
+    void scrollToRam(const find::XRam &range);
+    void showInfo(unsigned indent) const;
+    void onMouseEnter(bool entered);
+    void on_mouse_press(const XMouseEvent &event);
+    void on_mouse_drag(const XMouseEvent &event);
+    void on_mouse_release(const XMouseEvent &event);
+    void on_roll_over(const XMouseEvent &event);
+    void directSelFind(const QString &) {}
+
+    // The painter and the layers the view's users fill.
+    RendererText &renderer() { return rendererText; }
+    find::XRamLayerGroup &layerGroupSearch() { return rendererText.layerGroupSearch; }
+    find::XRamLayer &layerMouseOver() { return rendererText.layerMouseOver; }
+
+    XEventListener<std::function<void(const MouseOverMark &)>> listenerMouseOverMark;
+    XEventListener<std::function<void(const find::XRam &)>> listenerViewPort;
+    XEventListener<std::function<void(const find::XRam &)>> listenerSelection;
+    XEventListener<std::function<void(const XActiveMark &)>> listenerActiveMark;
+    XEventListener<std::function<void(XTextView *)>> listenerFileLoaded;
+    XEventListener<std::function<void(XTextView *)>> listenerModelReset;
+    XEventListener<std::function<void(const QString &)>> listenerRowText;
+
+    // setText(text, true); any thread through BaseGuiString::setString.
+    void set_string(const QString &text) override;
+    // The whole text, at most its first TEXT_LIMIT bytes (a longer one is logged).
+    QString get_string() const override;
+
+private:
+    struct LoadTask;
+
+    void startLoad(const QString &path, std::uint64_t size, bool detectWrap);
+    void pollLoad();
+    // Shows a loaded file model: the steps after the model is opened.
+    void showLoaded(XTextViewModel *model, bool detectWrap);
+    void showOverlay(const QString &text, bool progress);
+    // The range from a drag or release at the byte position p (character of n bytes).
+    void selectTo(std::int64_t p, int n);
+    // The character index under x in the row text, or -1.
+    int charIndexAt(const QString &rowText, int x) const;
+    void zoom(bool forward);
+
+    RendererText rendererText;
+    bool wrap = false;
+    bool pressed = false;
+    find::XRam rangeSelection;
+    std::int64_t selectionAnchor = -1;
+    bool multiSelect = false;
+    bool directSelectFind = true;
+    QColor colorSelection = QColor(Qt::cyan);
+    bool ownsModel = false;
+    std::shared_ptr<LoadTask> loading;
+    QTimer *loadTimer = nullptr;
+    QWidget *overlay = nullptr;
+    QLabel *overlayText = nullptr;
+    XProgressBar *overlayBar = nullptr;
+    XButton *overlayButton = nullptr;
+};
+
+} // namespace viewText
+} // namespace qel

@@ -1,0 +1,677 @@
+#include "qel/vistra/XTextView.h"
+
+#include "qel/FileTools.h"
+#include "qel/Logger.h"
+#include "qel/NumberTexts.h"
+#include "qel/XLineIndexControl.h"
+#include "qel/XThreadPool.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XLinesMetric.h"
+#include "qel/vistra/XProgressBar.h"
+#include "qel/vistra/XTextViewModel_File.h"
+#include "qel/vistra/XTextViewModel_Generated.h"
+#include "qel/vistra/XTools.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScrollBar>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+
+namespace qel {
+namespace viewText {
+
+using find::XRam;
+
+namespace {
+
+XRam selectionRange(std::int64_t start, std::int64_t end)
+{
+    XRam range(start, end, XRam::CATEGORY_SEARCH);
+    range.color = XRam::COLOR_BG_DEFAULT;
+    range.active = false;
+    return range;
+}
+
+std::atomic<std::uint64_t> loadThreshold{std::uint64_t(32) << 20};
+
+// The sentence is looked for within this many bytes of the paragraph around
+// the row, so hovering a huge paragraph never decodes all of it.
+constexpr std::int64_t kSentenceWindow = std::int64_t(1) << 20;
+
+} // namespace
+
+// One background load, shared by the view and the pool task: the task owns
+// what it made until the view takes it, so the view may go meanwhile.
+struct XTextView::LoadTask
+{
+    QString path;
+    std::uint64_t size = 0;
+    bool detectWrap = false;
+    XLineIndexControl control;
+    std::atomic<bool> done{false};
+    // Set by the task before done; taken by the view after done.
+    XTextViewModel_File *model = nullptr;
+
+    ~LoadTask()
+    {
+        // A model nobody took: made on the pool, it may go on any thread.
+        if (model)
+            model->deleteLater();
+    }
+};
+
+void XTextView::setBackgroundLoadThreshold(std::uint64_t bytes) { loadThreshold.store(bytes); }
+
+std::uint64_t XTextView::backgroundLoadThreshold() { return loadThreshold.load(); }
+
+XTextView::XTextView(QWidget *parent) : XStringListView(parent)
+{
+    rendererText.setListView(this);
+    setFocusPolicy(Qt::WheelFocus);
+    listenerResized += [this] {
+        if (overlay)
+            overlay->setGeometry(rect());
+        if (wrap)
+            reset_model();
+    };
+    listenerMouseMove += [this](const XMouseEvent &e) { on_roll_over(e); };
+    listenerHover += [this](bool entered) { onMouseEnter(entered); };
+    listenerScroll += [this] { on_update_mark_viewport(); };
+    listenerMousePress += [this](const XMouseEvent &e) {
+        pressed = false;
+        if (e.isLeftButton(true) && !e.isAnyMetaKey()) {
+            pressed = true;
+            on_mouse_press(e);
+        }
+    };
+    listenerMouseDrag += [this](const XMouseEvent &e) {
+        if (e.isLeftButton(false) && !e.isAnyMetaKey())
+            on_mouse_drag(e);
+    };
+    listenerMouseRelease += [this](const XMouseEvent &e) {
+        if (pressed && !e.isAnyMetaKey())
+            on_mouse_release(e);
+        pressed = false;
+    };
+    listenerWheelDirection += [this](bool forward) {
+        if (XTools::is_modifier_control())
+            zoom(forward);
+    };
+}
+
+XTextView::~XTextView()
+{
+    cancelLoad();
+    QAbstractItemModel *current = model();
+    setModel(nullptr);
+    if (ownsModel)
+        delete current;
+}
+
+int XTextView::sizeHintForRow(int row) const
+{
+    logDebug("XTextView::sizeHintForRow, row:$", row);
+    logDebug(" XTextView::sizeHintForRow, row:$", row);
+    logDebug("  XTextView::sizeHintForRow, row:$", row);
+    logDebug("   XTextView::sizeHintForRow, row:$", row);
+    return XStringListView::sizeHintForRow(row);
+}
+
+XTextViewModel *XTextView::getTextViewModel() { return dynamic_cast<XTextViewModel *>(model()); }
+
+const XTextViewModel *XTextView::getTextViewModel() const
+{
+    return dynamic_cast<const XTextViewModel *>(model());
+}
+
+void XTextView::setModelTextView(XTextViewModel *textModel, bool takeOwnership)
+{
+    rendererText.setStringListModel(textModel);
+    set_selection_1_to_invalid();
+    QAbstractItemModel *old = model();
+    setModelStringList(textModel, false);
+    // The previous model goes when the new one is handed over with ownership.
+    if (takeOwnership && old && old != textModel)
+        delete old;
+    ownsModel = takeOwnership;
+    setItemDelegate(&rendererText);
+}
+
+bool XTextView::loadFile(const QString &path, bool detectWrap)
+{
+    if (path.isEmpty()) {
+        logError("XTextView::loadFile, sFile.isEmpty()");
+        return false;
+    }
+    if (!fileExists(path)) {
+        logError("XTextView::loadFile, '$' does not exist", path);
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.isFile() && std::uint64_t(info.size()) > loadThreshold.load()) {
+        startLoad(path, std::uint64_t(info.size()), detectWrap);
+        return true;
+    }
+    XTextViewModel_File *fileModel = XTextViewModel_File::openFile(path);
+    if (fileModel == nullptr) {
+        logError("XTextView::loadFile, problems with '$'", path);
+        return false;
+    }
+    cancelLoad();
+    showLoaded(fileModel, detectWrap);
+    return true;
+}
+
+void XTextView::showLoaded(XTextViewModel *fileModel, bool detectWrap)
+{
+    setModelTextView(fileModel, true);
+    if (detectWrap) {
+        const bool threeBytes = fileModel->detect_UTF8(1024).is3BytesType();
+        if (threeBytes != wrap) {
+            wrap = threeBytes;
+            reset_model();
+        }
+    }
+    if (wrap)
+        reset_model();
+    scrollToRow(0);
+    listenerFileLoaded.fire(this);
+}
+
+void XTextView::showOverlay(const QString &text, bool progress)
+{
+    if (overlay == nullptr) {
+        overlay = new QWidget(this);
+        overlay->setAutoFillBackground(true);
+        auto *box = new QVBoxLayout(overlay);
+        overlayText = new QLabel(overlay);
+        overlayText->setWordWrap(true);
+        overlayBar = new XProgressBar(0, 1000, 0);
+        overlayButton = new XButton(QStringLiteral("Cancel"));
+        box->addStretch(1);
+        box->addWidget(overlayText);
+        box->addWidget(overlayBar);
+        box->addWidget(overlayButton, 0, Qt::AlignHCenter);
+        box->addStretch(1);
+        overlayButton->listenerClicked += [this] {
+            cancelLoad();
+            if (overlay)
+                overlay->hide();
+        };
+    }
+    overlayText->setText(text);
+    overlayBar->setVisible(progress);
+    overlayBar->setValue(0);
+    overlayButton->setText(progress ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    overlay->setGeometry(rect());
+    overlay->show();
+    overlay->raise();
+}
+
+void XTextView::startLoad(const QString &path, std::uint64_t size, bool detectWrap)
+{
+    cancelLoad();
+    // No rows while the index is built: the old text is gone with the load.
+    setModelTextView(new XTextViewModel_Generated(), true);
+    auto task = std::make_shared<LoadTask>();
+    task->path = path;
+    task->size = size;
+    task->detectWrap = detectWrap;
+    loading = task;
+    QThread *gui = thread();
+    XThreadPool::start_function_global([task, gui] {
+        auto *made = new XTextViewModel_File();
+        if (made->open(task->path, &task->control)) {
+            made->moveToThread(gui);
+            task->model = made;
+        } else {
+            delete made;
+        }
+        task->done.store(true);
+    });
+    showOverlay(QFileInfo(path).fileName(), true);
+    if (loadTimer == nullptr) {
+        loadTimer = new QTimer(this);
+        loadTimer->setInterval(100);
+        QObject::connect(loadTimer, &QTimer::timeout, this, [this] { pollLoad(); });
+    }
+    loadTimer->start();
+}
+
+void XTextView::pollLoad()
+{
+    const std::shared_ptr<LoadTask> task = loading;
+    if (!task) {
+        loadTimer->stop();
+        return;
+    }
+    if (!task->done.load()) {
+        const std::uint64_t done = task->control.bytesIndexed.load();
+        overlayBar->setValue(task->size ? int(std::min<std::uint64_t>(done, task->size) * 1000 / task->size) : 0);
+        return;
+    }
+    loadTimer->stop();
+    loading.reset();
+    XTextViewModel_File *loaded = task->model;
+    task->model = nullptr;
+    if (loaded == nullptr) {
+        logError("XTextView::loadFile, problems with '$'", task->path);
+        showOverlay(QStringLiteral("%1 could not be read").arg(QFileInfo(task->path).fileName()), false);
+        return;
+    }
+    overlay->hide();
+    showLoaded(loaded, task->detectWrap);
+}
+
+void XTextView::cancelLoad()
+{
+    if (!loading)
+        return;
+    loading->control.cancel.store(true);
+    loading.reset();
+    if (loadTimer)
+        loadTimer->stop();
+    if (overlay)
+        overlay->hide();
+}
+
+void XTextView::setText(const QString &text, bool takeOwnership)
+{
+    cancelLoad();
+    setModelTextView(XTextViewModel_File::fromString(text), takeOwnership);
+    scrollToRow(0);
+}
+
+void XTextView::set_string(const QString &text) { setText(text, true); }
+
+QString XTextView::get_string() const
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    if (textModel == nullptr)
+        return QString();
+    const XLineReaderDA &reader = textModel->lineReaderDA();
+    const std::uint64_t size = reader.getMemory() != nullptr ? reader.getMemorySize() : 0;
+    if (size > TEXT_LIMIT)
+        logError("XTextView::get_string, text truncated to $ bytes", format1000(std::int64_t(TEXT_LIMIT)));
+    return textModel->get_text(TEXT_LIMIT);
+}
+
+void XTextView::close_file()
+{
+    logDebug("XTextView::close_file");
+    cancelLoad();
+    setModelTextView(new XTextViewModel_Generated(), true);
+}
+
+void XTextView::reset_model()
+{
+    XTextViewModel *textModel = getTextViewModel();
+    if (textModel == nullptr) {
+        logError("XTextView::reset_model");
+        return;
+    }
+    const XUTF8_Detector detector = textModel->detect_UTF8(1024);
+    const bool cjk = detector.is3BytesType();
+    const QFontMetrics metrics(font());
+    const QRect tight = metrics.tightBoundingRect(cjk ? QString(QChar(0x695A)) : QStringLiteral("W"));
+    const int charWidth = std::max(1, tight.right() - tight.left() + (cjk ? 2 : 1));
+    rendererText.setChinese(cjk);
+    const int columns = viewport()->width() / charWidth;
+    const unsigned maxLength =
+        wrap ? unsigned(std::max(0, columns) * detector.get_factor_for_gui()) : XTextViewModel_File::MAX_ROW_BYTES;
+    textModel->begin_Reset_Model();
+    const bool ok = textModel->reset(maxLength);
+    // The reset begun is always ended, so the view never stays in a reset.
+    textModel->end_Reset_Model();
+    if (!ok) {
+        logError("XTextView::reset_model, problems with reopen");
+        return;
+    }
+    listenerModelReset.fire(this);
+}
+
+void XTextView::setWrap(bool on)
+{
+    if (on == wrap)
+        return;
+    wrap = on;
+    reset_model();
+}
+
+XTextView *XTextView::set_args(const QString &text, XGrowable growable, unsigned fontPixels, bool standardSelection)
+{
+    setText(text, true);
+    if (growable == GROWABLE)
+        setSizePolicy(growableSizePolicy());
+    if (fontPixels != 0)
+        setFont(XTools::getMonoFont(int(fontPixels)));
+    if (standardSelection)
+        set_standard_selection_behaviour(SELECTION_CATEGORY);
+    return this;
+}
+
+void XTextView::set_standard_selection_behaviour(int category)
+{
+    setSelectionMode(QAbstractItemView::NoSelection);
+    find::XRamLayer &layer = rendererText.layerSelection;
+    if (category != 0) {
+        if (!layer.contains_mark(category)) {
+            XRam mark(-1, -1, category);
+            mark.color = XRam::COLOR_BG_DEFAULT;
+            layer.add_mark(mark);
+            layer.adapt_layers_order();
+        }
+    } else {
+        layer.clear();
+    }
+    listenerSelection = [this, category](const XRam &range) {
+        if (category == 0)
+            return;
+        XRam *mark = rendererText.layerSelection.mark_by_category(category);
+        if (mark == nullptr) {
+            logDebug("XTextView::set_standard_selection_behaviour, markRam ?");
+            return;
+        }
+        mark->set_mark_contents(range);
+        mark->color = colorSelection.rgba();
+        viewport()->update();
+    };
+}
+
+void XTextView::set_selection_1_to_invalid()
+{
+    if (XRam *mark = rendererText.layerSelection.mark_by_category(SELECTION_CATEGORY))
+        mark->setInvalid();
+}
+
+QString XTextView::getSelectedText(unsigned category) const
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    const XRam *mark = rendererText.layerSelection.mark_by_category(std::int32_t(category) + SELECTION_CATEGORY);
+    if (textModel == nullptr || mark == nullptr || !mark->isValid())
+        return QString();
+    return textModel->midString(std::uint64_t(mark->start), std::uint64_t(mark->end));
+}
+
+bool XTextView::hasSelectedText(unsigned category) const
+{
+    const XRam *mark = rendererText.layerSelection.mark_by_category(std::int32_t(category) + SELECTION_CATEGORY);
+    return getTextViewModel() != nullptr && mark != nullptr && mark->isValid();
+}
+
+QString XTextView::textFromMarkRam(const XRam &range) const
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    if (textModel == nullptr || range.start < 0 || range.end < 0)
+        return QString();
+    return textModel->midString(std::uint64_t(range.start), std::uint64_t(range.end));
+}
+
+QString XTextView::getText(unsigned limit) const
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    return textModel ? textModel->get_text(limit) : QString();
+}
+
+int XTextView::count_lines() const
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    return textModel ? textModel->rowCount() : 0;
+}
+
+int XTextView::count_real_lines() const
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    return textModel ? textModel->countRealLines() : 0;
+}
+
+const XLineInfo &XTextView::lineInfoFromRamPos(std::uint64_t pos) const
+{
+    static const XLineInfo none;
+    const XTextViewModel *textModel = getTextViewModel();
+    return textModel ? textModel->lineInfoFromRamPos(pos) : none;
+}
+
+int XTextView::charIndexAt(const QString &rowText, int x) const
+{
+    const int index = XLinesMetric::indexFromString(rowText, font(), x);
+    return index >= 0 && index < rowText.size() ? index : -1;
+}
+
+std::int64_t XTextView::ram_pos_from_mouse(const XMouseEvent &event, QChar &ch)
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    if (textModel == nullptr)
+        return -1;
+    const int row = rowAt(event.pos());
+    if (row < 0)
+        return -1;
+    rendererText.mouseOverRow = row;
+    const int x = translate_With_Scrollbars(event.pos().x());
+    const XLineInfo &li = textModel->lineInfoAt(unsigned(row));
+    const QString text = textModel->stringAtRow(row);
+    listenerRowText.fire(text);
+    const int index = charIndexAt(text, x);
+    if (index < 0)
+        return -1;
+    ch = text.at(index);
+    if (XLineInfo::countBytes(ch) < 1)
+        return -1;
+    return li.posMemory + XLineInfo::countBytes(text.left(index));
+}
+
+void XTextView::on_mouse_press(const XMouseEvent &event)
+{
+    QChar ch;
+    selectionAnchor = ram_pos_from_mouse(event, ch);
+    rangeSelection.setInvalid();
+    logDebug("XTextView::on_mouse_press, ramPos:$, ch => '$'", selectionAnchor, QString(ch));
+    if (selectionAnchor >= 0) {
+        rangeSelection = selectionRange(selectionAnchor, selectionAnchor + XLineInfo::countBytes(ch));
+        listenerSelection.fire(rangeSelection);
+        setFocus();
+    } else if (!multiSelect) {
+        logDebugIndented(4, "XTextView::on_mouse_press, no multi sel !");
+        set_selection_1_to_invalid();
+        viewport()->update();
+    }
+}
+
+void XTextView::selectTo(std::int64_t p, int n)
+{
+    if (p < 0 || n < 1 || selectionAnchor < 0)
+        return;
+    // Measured from the anchor each time, so going forward again after going
+    // back before it selects from the anchor, not from an earlier start.
+    if (p < selectionAnchor)
+        rangeSelection = selectionRange(p, selectionAnchor);
+    else
+        rangeSelection = selectionRange(selectionAnchor, p + n);
+    listenerSelection.fire(rangeSelection);
+}
+
+void XTextView::on_mouse_drag(const XMouseEvent &event)
+{
+    QChar ch;
+    const std::int64_t p = ram_pos_from_mouse(event, ch);
+    selectTo(p, p >= 0 ? XLineInfo::countBytes(ch) : 0);
+}
+
+void XTextView::on_mouse_release(const XMouseEvent &event)
+{
+    QChar ch;
+    const std::int64_t p = ram_pos_from_mouse(event, ch);
+    logDebug("XTextView::on_mouse_release, ramPos:$, ch => '$'", p, QString(ch));
+    selectTo(p, p >= 0 ? XLineInfo::countBytes(ch) : 0);
+}
+
+void XTextView::on_roll_over(const XMouseEvent &event)
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    if (textModel == nullptr)
+        return;
+    const int row = rowAt(event.pos());
+    if (row < 0)
+        return;
+    rendererText.mouseOverRow = row;
+    const int x = translate_With_Scrollbars(event.pos().x());
+    const XLineInfo &li = textModel->lineInfoAt(unsigned(row));
+    MouseOverMark over;
+    over.markLine.start = li.posMemory;
+    over.markLine.end = li.posEnd();
+    const std::vector<const XLineInfo *> paragraph = textModel->paragraphLineInfosAt(unsigned(row));
+    if (!paragraph.empty()) {
+        over.markParagraph.start = paragraph.front()->posMemory;
+        over.markParagraph.end = paragraph.back()->posEnd();
+    }
+    const QString text = textModel->stringAtRow(row);
+    const int d = charIndexAt(text, x);
+    if (d >= 0) {
+        const std::int64_t before = XLineInfo::countBytes(text.left(d));
+        const int charBytes = XLineInfo::countBytes(text.at(d));
+        if (charBytes >= 1) {
+            over.markChar.start = li.posMemory + before;
+            over.markChar.end = over.markChar.start + charBytes;
+        }
+        const XStringRef word = XLinesMetric::getWordAt(text, d);
+        if (word.isValid()) {
+            const int wordBytes = XLineInfo::countBytes(word.toString());
+            if (wordBytes >= 1) {
+                over.markWord.start = li.posMemory + XLineInfo::countBytes(text.left(int(word.posBegin())));
+                over.markWord.end = over.markWord.start + wordBytes;
+            }
+        }
+        // The sentence: within a window of the paragraph around the row, so
+        // a paragraph of a gigabyte is never decoded as a whole.
+        if (!paragraph.empty()) {
+            const std::int64_t paraStart = paragraph.front()->posMemory;
+            const std::int64_t paraEnd = paragraph.back()->posEnd();
+            const std::int64_t from = std::max(paraStart, li.posMemory - kSentenceWindow);
+            const std::int64_t to = std::min(paraEnd, li.posEnd() + kSentenceWindow);
+            QString window;
+            int index = -1;
+            if (from == paraStart && to == paraEnd) {
+                index = d;
+                window = textModel->paragraphAtRow(row, li, index);
+            } else if (to > from) {
+                window = textModel->midString(std::uint64_t(from), std::uint64_t(to));
+                index = XLineInfo::get_UTF8_Chars_CountFromBytes(window, unsigned(li.posMemory - from)) + d;
+            }
+            const XStringRef sentence = XLinesMetric::getSentenceAt(window, index);
+            if (sentence.isValid()) {
+                const int sentenceBytes = XLineInfo::countBytes(sentence.toString());
+                if (sentenceBytes >= 1) {
+                    over.markSentence.start = from + XLineInfo::countBytes(window.left(int(sentence.posBegin())));
+                    over.markSentence.end = over.markSentence.start + sentenceBytes;
+                }
+            }
+        }
+    }
+    listenerMouseOverMark.fire(over);
+}
+
+void XTextView::onMouseEnter(bool entered)
+{
+    if (entered)
+        return;
+    rendererText.mouseOverRow = -1;
+    viewport()->update();
+}
+
+void XTextView::calc_mark_viewport(const XTextViewModel *textModel, XRam &range) const
+{
+    if (textModel == nullptr)
+        return;
+    const QRect r = viewport()->rect();
+    const int first = rowAt(QPoint(r.x() + 5, 5));
+    const int last = rowAt(QPoint(r.x() + 5, r.height() - 5));
+    if (first < 0 || last < 0)
+        return;
+    range.start = textModel->lineInfoAt(unsigned(first)).posMemory;
+    range.end = textModel->lineInfoAt(unsigned(last)).posEnd();
+}
+
+void XTextView::on_update_mark_viewport()
+{
+    XRam range = selectionRange(-1, -1);
+    calc_mark_viewport(getTextViewModel(), range);
+    listenerViewPort.fire(range);
+}
+
+void XTextView::scrollToRow(int row)
+{
+    QAbstractItemModel *m = model();
+    if (m == nullptr)
+        return;
+    const int rows = m->rowCount();
+    if (row < 0 || row >= rows) {
+        logError("XTextView::scrollToRow, row:$, model size:$", row, rows);
+        return;
+    }
+    const QModelIndex index = m->index(row, 0);
+    if (!index.isValid()) {
+        logError("XTextView::scrollToRow, row:$ - model index not valid", row);
+        return;
+    }
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void XTextView::scrollToRam(const XRam &range)
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    if (textModel == nullptr) {
+        logError("XTextView::scrollToRam, model == nullptr");
+        return;
+    }
+    const int row = range.start >= 0 ? textModel->logicalRow(std::uint64_t(range.start)) : -1;
+    if (row < 0) {
+        logError("XTextView::scrollToRam, row < 0 !");
+        return;
+    }
+    scrollToRow(row);
+    const XLineInfo &li = textModel->lineInfoAt(unsigned(row));
+    const QString text = textModel->stringAtRow(row);
+    const std::int64_t startBytes = std::max<std::int64_t>(0, range.start - li.posMemory);
+    const std::int64_t endBytes = std::clamp<std::int64_t>(range.end - li.posMemory, 0, li.len);
+    const int c1 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, unsigned(startBytes)));
+    const int c2 = std::max(0, XLineInfo::get_UTF8_Chars_CountFromBytes(text, unsigned(endBytes)));
+    const QFontMetrics metrics(font());
+    const int x1 = metrics.horizontalAdvance(text, c1);
+    const int x2 = metrics.horizontalAdvance(text, c2);
+    const int width = viewport()->width();
+    horizontalScrollBar()->setValue(x1 < width ? 0 : x2 - width);
+}
+
+void XTextView::zoom(bool forward)
+{
+    const int size = XTools::fontSize(this, 12);
+    if (forward) {
+        if (size >= 48) {
+            logDebug("XTextView::XTextView, font size:$, cannot be bigger", size);
+            return;
+        }
+        setFont(XTools::getMonoFont(size + 1));
+    } else {
+        if (size <= 5) {
+            logDebug("XTextView::XTextView, font size:$, cannot be smaller", size);
+            return;
+        }
+        setFont(XTools::getMonoFont(size - 1));
+    }
+}
+
+void XTextView::showInfo(unsigned indent) const
+{
+    logDebugIndented(indent, "XTextView");
+    rendererText.showInfo(indent + 4);
+}
+
+} // namespace viewText
+} // namespace qel

@@ -1,0 +1,350 @@
+#include "kit/BigFile.h"
+#include "kit/ChildProcess.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "kit/TempDir.h"
+
+#include "qel/XThreadPool.h"
+#include "qel/vistra/XTextView.h"
+#include "qel/vistra/XTextViewModel_File.h"
+#include "qel/vistra/XTextViewModel_Generated.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QTest>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+using qel::find::XRam;
+using qel::viewText::MouseOverMark;
+using qel::viewText::XTextView;
+
+namespace {
+
+QFont monoFont(int px = 14)
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(px);
+    return font;
+}
+
+class TextView : public kit::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::TempDirTest::SetUp();
+        view = std::make_unique<XTextView>();
+        view->setFont(monoFont());
+        view->resize(600, 300);
+        view->show();
+    }
+    // The viewport point of character `index` of row `row` (its middle).
+    QPoint at(int row, int index)
+    {
+        const QFontMetrics fm(view->font());
+        const int w = fm.horizontalAdvance(QLatin1Char('a'));
+        return QPoint(index * w + w / 2 - view->horizontalScrollBar()->value(),
+                      view->visualRect(view->model()->index(row, 0)).center().y());
+    }
+    std::unique_ptr<XTextView> view;
+};
+
+void wheel(QWidget *target, int deltaY, Qt::KeyboardModifiers modifiers)
+{
+    const QPoint pos(10, 10);
+    QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, deltaY), Qt::NoButton, modifiers,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+}
+
+TEST_F(TextView, LoadErrorsKeepTheShownText)
+{
+    kit::LogCapture log;
+    view->setText(QStringLiteral("kept"), true);
+    const QString secret = writeFile("secret.txt", "no\n");
+    QFile::setPermissions(secret, QFileDevice::WriteOwner);
+    const struct
+    {
+        QString path;
+        QString error;
+    } rows[] = {
+        {QString(), "XTextView::loadFile, sFile.isEmpty()"},
+        {path("missing.txt"), "XTextView::loadFile, '" + path("missing.txt") + "' does not exist"},
+        {writeFile("empty.txt", QByteArray()), "XTextView::loadFile, problems with '" + path("empty.txt") + "'"},
+    };
+    for (const auto &r : rows) {
+        EXPECT_FALSE(view->loadFile(r.path, true)) << r.error.toStdString();
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, r.error)) << r.error.toStdString();
+        EXPECT_EQ(view->get_string(), "kept");
+    }
+    if (kit::canDropRoot()) {
+        EXPECT_EQ(kit::runWithoutRoot([&] { return view->loadFile(secret, true) ? 1 : 0; }), 0);
+    }
+    EXPECT_EQ(view->get_string(), "kept");
+}
+
+TEST_F(TextView, SetStringFromAWorkerThread)
+{
+    std::thread([&] { view->setString(QStringLiteral("from a worker")); }).join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view->get_string(), "from a worker");
+    EXPECT_EQ(view->count_lines(), 1);
+    view->close_file();
+    EXPECT_EQ(view->count_lines(), 0);
+    ASSERT_NE(view->getTextViewModel(), nullptr);
+    EXPECT_FALSE(view->getTextViewModel()->isFileModel());
+}
+
+TEST_F(TextView, WrapFollowsTheFirstBytesAndTheWidth)
+{
+    int loaded = 0;
+    int resets = 0;
+    view->listenerFileLoaded += [&](XTextView *) { ++loaded; };
+    view->listenerModelReset += [&](XTextView *) { ++resets; };
+    const QByteArray longAscii = QByteArray(3000, 'a') + "\n";
+    const QString cjk = writeFile("cjk.txt", "\xe6\xa5\x9a" + longAscii);
+    const QString ascii = writeFile("ascii.txt", longAscii);
+
+    ASSERT_TRUE(view->loadFile(cjk, true));
+    EXPECT_TRUE(view->isWrap());
+    EXPECT_GT(view->count_lines(), 1);
+    EXPECT_TRUE(view->renderer().isChinese());
+    ASSERT_TRUE(view->loadFile(ascii, true));
+    EXPECT_FALSE(view->isWrap());
+    EXPECT_EQ(view->count_lines(), 1);
+    EXPECT_EQ(loaded, 2);
+
+    view->resize(800 + view->width() - view->viewport()->width(), 300);
+    view->setWrap(true);
+    const QFontMetrics fm(view->font());
+    const QRect w = fm.tightBoundingRect(QStringLiteral("W"));
+    const unsigned columns = unsigned(view->viewport()->width() / (w.right() - w.left() + 1));
+    for (int row = 0; row < view->count_lines(); ++row)
+        EXPECT_LE(view->getTextViewModel()->lineInfoAt(unsigned(row)).len, columns) << row;
+    const int before = resets;
+    const int rowsBefore = view->count_lines();
+    view->resize(view->width() / 2, 300);
+    EXPECT_GT(resets, before);
+    EXPECT_GT(view->count_lines(), rowsBefore);
+}
+
+TEST_F(TextView, DragSelectsFromTheAnchor)
+{
+    view->setText(QString(100, '.').replace(99, 1, '\n') + QStringLiteral("0123456789abcdef\n"), true);
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    view->listenerSelection += [&](const XRam &r) { ranges.emplace_back(r.start, r.end); };
+    QWidget *port = view->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at(1, 4));
+    QTest::mouseMove(port, at(1, 8));
+    QMouseEvent drag(QEvent::MouseMove, at(1, 8), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &drag);
+    QMouseEvent back(QEvent::MouseMove, at(1, 1), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &back);
+    QMouseEvent forward(QEvent::MouseMove, at(1, 6), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &forward);
+    const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {
+        {104, 105}, {104, 109}, {101, 104}, {104, 107}};
+    ASSERT_GE(ranges.size(), expected.size());
+    ranges.resize(4);
+    EXPECT_EQ(ranges, expected);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at(1, 6));
+    EXPECT_EQ(view->getSelectedText(0), "456");
+    EXPECT_TRUE(view->hasSelectedText(0));
+    EXPECT_EQ(QColor::fromRgba(view->renderer().layerSelection.mark_by_category(70)->color), QColor(Qt::cyan));
+
+    // A press beside the text clears the selection.
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, QPoint(500, at(1, 0).y()));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(500, at(1, 0).y()));
+    EXPECT_FALSE(view->hasSelectedText(0));
+    EXPECT_EQ(view->getSelectedText(0), "");
+}
+
+TEST_F(TextView, HoverMarks)
+{
+    const QString text = QString::fromUtf8("One two. Three four!\n\xc3\xa4\xc3\xb6\xc3\xbc x\n"
+                                           "\xe6\x97\xa5\xe6\x9c\xac\xe3\x80\x82\xe8\xaa\x9e\n");
+    view->setText(text, true);
+    std::vector<MouseOverMark> told;
+    view->listenerMouseOverMark += [&](const MouseOverMark &m) { told.push_back(m); };
+    auto hover = [&](int row, int index) {
+        QTest::mouseMove(view->viewport(), at(row, index));
+        QMouseEvent move(QEvent::MouseMove, at(row, index), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        return told.back();
+    };
+    MouseOverMark m = hover(0, 10); // the "h" of "Three"
+    EXPECT_EQ(m.markChar, XRam(10, 11));
+    EXPECT_EQ(m.markWord, XRam(9, 14));
+    EXPECT_EQ(m.markLine, XRam(0, 20));
+    EXPECT_EQ(m.markSentence, XRam(8, 19));
+    EXPECT_EQ(m.markParagraph, XRam(0, 20));
+    EXPECT_EQ(view->renderer().mouseOverRow, 0);
+
+    m = hover(1, 1); // "ö"
+    EXPECT_EQ(m.markChar, XRam(23, 25));
+    EXPECT_EQ(m.markWord, XRam(21, 27));
+    EXPECT_EQ(m.markLine, XRam(21, 29));
+
+    const QFontMetrics fm(view->font());
+    const int cjkWidth = fm.horizontalAdvance(QChar(0x65E5));
+    QPoint p(cjkWidth + cjkWidth / 2, at(2, 0).y());
+    QMouseEvent move(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    m = told.back(); // the second CJK character
+    EXPECT_EQ(m.markChar, XRam(33, 36));
+    EXPECT_EQ(m.markSentence, XRam(30, 36));
+    EXPECT_EQ(m.markLine, XRam(30, 42));
+
+    // The visible range: from the first row's start to the last visible row's end.
+    view->setText(text + QString(QStringLiteral("more\n")).repeated(100), true);
+    XRam visible;
+    view->listenerViewPort += [&](const XRam &r) { visible = r; };
+    view->verticalScrollBar()->setValue(1);
+    const int last = view->rowAt(QPoint(5, view->viewport()->height() - 5));
+    ASSERT_GT(last, 3);
+    EXPECT_EQ(visible.start, view->getTextViewModel()->lineInfoAt(1).posMemory);
+    EXPECT_EQ(visible.end, view->getTextViewModel()->lineInfoAt(unsigned(last)).posEnd());
+}
+
+TEST_F(TextView, ScrollToRamMeasuresCharacters)
+{
+    kit::LogCapture log;
+    const QString row = QString(200, QChar(0xE4)); // 200 two-byte characters
+    view->setText(QStringLiteral("top\n") + row + QStringLiteral("\n"), true);
+    const QFontMetrics fm(view->font());
+    const int w = fm.horizontalAdvance(QChar(0xE4));
+    view->scrollToRam(XRam(4 + 2 * 150, 4 + 2 * 152));
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 152 * w - view->viewport()->width());
+    view->scrollToRam(XRam(4 + 2, 4 + 4));
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+    view->scrollToRam(XRam(10000, 10001)); // past the text: in no row
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextView::scrollToRam, row < 0 !"));
+}
+
+TEST_F(TextView, ControlWheelZoomsWithinItsLimits)
+{
+    kit::LogCapture log;
+    view->setText(QString(QStringLiteral("line\n")).repeated(300), true);
+    QWidget *port = view->viewport();
+    view->setFont(monoFont(48));
+    QTest::keyPress(view.get(), Qt::Key_Control, Qt::ControlModifier);
+    wheel(port, 120, Qt::ControlModifier);
+    EXPECT_EQ(view->font().pixelSize(), 48);
+    view->setFont(monoFont(5));
+    wheel(port, -120, Qt::ControlModifier);
+    EXPECT_EQ(view->font().pixelSize(), 5);
+    wheel(port, 120, Qt::ControlModifier);
+    EXPECT_EQ(view->font().pixelSize(), 6);
+    QTest::keyRelease(view.get(), Qt::Key_Control);
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XTextView::XTextView, font size:48, cannot be bigger"));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XTextView::XTextView, font size:5, cannot be smaller"));
+
+    view->verticalScrollBar()->setValue(0);
+    wheel(port, -120, Qt::NoModifier);
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view->font().pixelSize(), 6);
+}
+
+TEST_F(TextView, GetStringStopsAtTenMillionBytes)
+{
+    kit::LogCapture log;
+    const QString file = path("big.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(12000000));
+        f.seek(0);
+        f.write("start");
+    }
+    ASSERT_TRUE(view->loadFile(file, false));
+    const QString text = view->get_string();
+    EXPECT_EQ(text.size(), 10000000);
+    EXPECT_TRUE(text.startsWith("start"));
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextView::get_string, text truncated to 10.000.000 bytes"));
+}
+
+} // namespace
+
+namespace {
+
+// Big files are indexed on the pool (threshold 0 here): the overlay shows,
+// the end is told once, a later load wins, a cancel leaves no rows, and a view
+// destroyed mid-build leaves the task to clean up.
+class TextViewBackground : public TextView
+{
+protected:
+    void SetUp() override
+    {
+        TextView::SetUp();
+        XTextView::setBackgroundLoadThreshold(0);
+    }
+    void TearDown() override
+    {
+        XTextView::setBackgroundLoadThreshold(std::uint64_t(32) << 20);
+        qel::XThreadPool::wait_for_all(10000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void waitLoaded()
+    {
+        for (int i = 0; i < 1000 && view->isLoading(); ++i)
+            QTest::qWait(10);
+    }
+};
+
+TEST_F(TextViewBackground, LoadsOnThePoolAndTellsTheEnd)
+{
+    const QString a = writeFile("a.txt", QByteArray("alpha\n").repeated(200000));
+    const QString b = writeFile("b.txt", QByteArray("beta\n").repeated(3));
+    int loaded = 0;
+    view->listenerFileLoaded += [&](XTextView *) { ++loaded; };
+    view->setText(QStringLiteral("old"), true);
+    ASSERT_TRUE(view->loadFile(a, true));
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_EQ(view->count_lines(), 0);
+    ASSERT_TRUE(view->loadFile(b, true)); // the newer load wins
+    waitLoaded();
+    EXPECT_FALSE(view->isLoading());
+    QTest::qWait(150);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(view->count_lines(), 3);
+    EXPECT_EQ(view->getTextViewModel()->stringAtRow(0), "beta");
+}
+
+TEST_F(TextViewBackground, CancelAndFailure)
+{
+    kit::LogCapture log;
+    const QString big = path("big.txt");
+    const std::int64_t size = std::int64_t(8) << 30;
+    ASSERT_TRUE(kit::makeSparseFile(big, size, {{size - 5, QByteArray("end\n")}}));
+    ASSERT_TRUE(view->loadFile(big, false));
+    QTest::qWait(50);
+    view->cancelLoad();
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->count_lines(), 0);
+    qel::XThreadPool::wait_for_all(10000);
+    log.sync();
+    EXPECT_EQ(log.count("cancelled after"), 1);
+    EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
+
+    // The view goes while its file is indexed.
+    ASSERT_TRUE(view->loadFile(big, false));
+    QTest::qWait(20);
+    view.reset();
+    qel::XThreadPool::wait_for_all(10000);
+    QFile::remove(big);
+}
+
+} // namespace
