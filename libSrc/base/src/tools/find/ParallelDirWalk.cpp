@@ -58,6 +58,16 @@ bool isValidUtf8(const char *p, std::size_t n)
     return true;
 }
 
+EntryName classifyEntryName(const char *name, bool hiddenFiles, std::size_t &length)
+{
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        return EntryName::Skip;
+    if (name[0] == '.' && !hiddenFiles)
+        return EntryName::Skip;
+    length = std::strlen(name);
+    return isValidUtf8(name, length) ? EntryName::Read : EntryName::NotUtf8;
+}
+
 QString joinPath(const QString &prefix, const char *name, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i) {
@@ -167,12 +177,11 @@ void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found)
         if (stop.load(std::memory_order_relaxed))
             break;
         const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        std::size_t length = 0;
+        const EntryName kind = classifyEntryName(name, hiddenFiles, length);
+        if (kind == EntryName::Skip)
             continue;
-        if (name[0] == '.' && !hiddenFiles)
-            continue;
-        const std::size_t length = std::strlen(name);
-        if (!isValidUtf8(name, length)) {
+        if (kind == EntryName::NotUtf8) {
             Entry bad;
             bad.kind = Entry::BadName;
             folder.entries.push_back(std::move(bad));

@@ -26,6 +26,11 @@ namespace find {
 
 // Strict UTF-8 check of a name (no overlong forms, no surrogates).
 BASE_EXPORT bool isValidUtf8(const char *p, std::size_t n);
+// What a folder entry's name is to a walk: passed over ("." and "..", and
+// hidden names unless hidden files are listed), not UTF-8 (a Qt string cannot
+// hold it, so the file could not be opened again by name), or one to stat.
+enum class EntryName { Skip, NotUtf8, Read };
+BASE_EXPORT EntryName classifyEntryName(const char *name, bool hiddenFiles, std::size_t &length);
 // prefix + name, one allocation for the common ASCII name.
 BASE_EXPORT QString joinPath(const QString &prefix, const char *name, std::size_t length);
 

@@ -42,7 +42,6 @@ QString lowerSuffix(const QString &path)
     return QFileInfo(path).suffix().toLower();
 }
 
-using find::isValidUtf8;
 using find::joinPath;
 
 } // namespace
@@ -223,12 +222,11 @@ bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bo
             if (atomicStop.load(std::memory_order_relaxed))
                 break;
             const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            std::size_t length = 0;
+            const find::EntryName kind = find::classifyEntryName(name, hiddenFiles, length);
+            if (kind == find::EntryName::Skip)
                 continue;
-            if (name[0] == '.' && !hiddenFiles)
-                continue;
-            const std::size_t length = std::strlen(name);
-            if (!isValidUtf8(name, length)) {
+            if (kind == find::EntryName::NotUtf8) {
                 countSkippedNames += 1;
                 logWarn("XDirInfo::recursiveDirLoop, skipped an entry of <<<$>>> whose name is not valid UTF-8",
                         folder.path);
