@@ -1,5 +1,7 @@
 #include "qel/vistra/XPanel.h"
 
+#include "panel/private/WidgetWalk.h"
+
 #include "qel/QtToString.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XMainPanel.h"
@@ -578,8 +580,7 @@ void XPanel::walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, u
         QWidget *w = lay->itemAt(i)->widget();
         if (f(w, depth))
             break;
-        if (auto *panel = dynamic_cast<XPanel *>(w))
-            panel->walkWidgetHierarchy(depth + 1, f, maxDepth);
+        walkIntoContainer(w, depth, f, maxDepth);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XMainWindow.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XSplitter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -207,6 +208,11 @@ void XTools::closeAllAbstractWindows(bool visibleOnly, bool withoutLogWindow)
 {
     for (AbstractWindow *window : getAbstractWindows(visibleOnly, withoutLogWindow))
         window->closeAbstractWindow();
+}
+
+bool XTools::isSplitter(const QWidget *widget)
+{
+    return dynamic_cast<const XSplitter *>(widget) != nullptr;
 }
 
 void XTools::sendMouseMove(QWidget *widget, const QPoint &point)

@@ -167,7 +167,8 @@ public:
     void dump_component_tree(unsigned indentation) const;
     // f sees each sub-panel (not this one); true stops the walk at that level.
     virtual void walkPanelHierarchy(unsigned depth, std::function<bool(XPanel *, unsigned)> f, unsigned maxDepth);
-    // f sees each item's widget, null for items without one.
+    // f sees each item's widget, null for items without one; panels and
+    // splitters among them are walked one level deeper.
     virtual void walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, unsigned)> f, unsigned maxDepth);
 
     XEventListener<std::function<void()>> listenerChanged;
