@@ -3,10 +3,13 @@
 // a coloured line and a timed message sent from a worker thread.
 
 #include "qel/TestContextAdder.h"
+#include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XLabel.h"
+#include "qel/vistra/XMainPanel.h"
+#include "qel/vistra/XMainWindow.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XSplitter.h"
 #include "qel/vistra/XStatusBar.h"
@@ -20,14 +23,14 @@ namespace {
 
 int tabs(qel::KernelGUI &kernel)
 {
-    auto *root = new qel::XPanel(Qt::Vertical);
-    root->setAttribute(Qt::WA_DeleteOnClose);
-    root->setWindowTitle(QStringLiteral("vistra.tabs"));
-    root->setMargins(0, 0, 0, 0);
-    auto *bar = new qel::XStatusBar();
+    auto *window = new qel::XMainWindow();
+    window->setDeleteOnClose(true);
+    window->setTitle(QStringLiteral("vistra.tabs"));
+    qel::XMainPanel *content = window->createContentPanel(true);
+    qel::XStatusBar *bar = window->get_status_bar();
     bar->set_line(QColor(0x3d, 0xae, 0xe9), 2);
 
-    auto *splitter = root->add(new qel::XSplitter(true), true);
+    auto *splitter = content->add(new qel::XSplitter(true), true);
     qel::XPanel *left = splitter->createPanelVertical();
     left->add(new qel::XLabel(QStringLiteral("Left panel: drag the divider,\nit is where you left it next time.")), false);
     left->add(new QWidget(), true);
@@ -52,17 +55,18 @@ int tabs(qel::KernelGUI &kernel)
     pages->listenerCurrentPanel += [bar, pages](qel::XPanel *panel) {
         bar->setString(QStringLiteral("page %1: '%2'").arg(pages->indexFromPanel(panel)).arg(pages->tabText(pages->indexFromPanel(panel))));
     };
-    root->add(bar, false);
 
-    // The divider's place lives in the context's configuration node, which
-    // the runtime saves at the end of the run.
-    qel::XNode *node = kernel.getCreateNodeTest();
+    // The divider's place lives in the window's node of the configuration,
+    // which the runtime saves at the end of the run.
+    qel::XNode *node = kernel.getCreateNodeTest()->getCreateNode(QStringLiteral("XMainWindow"), QStringLiteral("tabs"));
+    window->setNodeWin(node);
     splitter->setSizes({220, 420});
     splitter->nodeToState(node, QStringLiteral("splitter"));
     splitter->listenerMoved += [splitter, node, bar](int pos, int) {
         splitter->stateToNode(node, QStringLiteral("splitter"));
         bar->setString(QStringLiteral("divider at %1, saved").arg(pos));
     };
+    window->listenerClosed += [splitter, node] { splitter->stateToNode(node, QStringLiteral("splitter")); };
 
     bar->setString(QStringLiteral("ready"));
     // The worker only posts, so joining it at once costs the GUI thread nothing
@@ -72,8 +76,8 @@ int tabs(qel::KernelGUI &kernel)
         worker.join();
     });
 
-    root->resize(660, 360);
-    root->show();
+    window->setBounds(100, 100, 660, 360);
+    window->show();
     return kernel.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "kit/PrintQString.h"
 
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XMainWindow.h"
 #include "qel/vistra/XStatusBar.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,14 @@ TEST(XStatusBar, LineSheetsInTheLightAndTheDarkStyle)
     app->setupQelStyle();
     app->setStyleSheet(QString());
     EXPECT_FALSE(qel::KernelGUI::isQelStyleDark());
+}
+
+TEST(XStatusBar, TheMainWindowHandsOutItsFrameworkStatusBar)
+{
+    qel::XMainWindow window;
+    window.setStatusBar(new QStatusBar());
+    XStatusBar *bar = window.get_status_bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(window.statusBar(), bar) << "installed in place of the plain one";
+    EXPECT_EQ(window.get_status_bar(), bar) << "kept";
 }

@@ -11,6 +11,7 @@
 namespace qel {
 
 class XMenuBar;
+class XStatusBar;
 
 // The base of every framework top-level window. Closing asks the close-dialog
 // function first (false keeps the window open, nothing fired or saved), then
@@ -32,6 +33,8 @@ public:
     bool isGoingToBeDeleted() const { return m_goingToBeDeleted; }
     // The window's framework menu bar, installed on first use.
     XMenuBar *getCreateMenuBar();
+    // The window's framework status bar; one replaces any other status bar on first use.
+    XStatusBar *get_status_bar();
     // refreshGUI of every visible framework window.
     static void refreshAllWindows();
 

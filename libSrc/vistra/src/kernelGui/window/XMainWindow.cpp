@@ -10,6 +10,7 @@
 #include "qel/vistra/XMenuBar.h"
 #include "qel/vistra/XResizeEvent.h"
 #include "qel/vistra/XStatsWindow.h"
+#include "qel/vistra/XStatusBar.h"
 #include "qel/vistra/XTools.h"
 
 #include <QApplication>
@@ -55,6 +56,15 @@ XMenuBar *XMainWindow::getCreateMenuBar()
         return bar;
     auto *bar = new XMenuBar();
     setMenuBar(bar);
+    return bar;
+}
+
+XStatusBar *XMainWindow::get_status_bar()
+{
+    if (auto *bar = dynamic_cast<XStatusBar *>(statusBar()))
+        return bar;
+    auto *bar = new XStatusBar();
+    setStatusBar(bar);
     return bar;
 }
 
