@@ -20,6 +20,7 @@ namespace qel {
 
 class AbstractMemory;
 class FileReadBuffer;
+class XLineIndexControl;
 
 // Maps a text file read-only (or takes a block it does not own), cuts it once
 // into an index of display lines and hands out any line by number. A line
@@ -46,16 +47,23 @@ public:
     // one file in its life; false for a second call, a maximum below 2, a
     // file that cannot be mapped, an empty file, one truncated while read, or
     // anything but a regular file (FIFOs and devices are refused unopened).
-    // Paths longer than PATH_MAX are opened folder by folder.
-    bool openFile(const QString &name, std::uint64_t maxLineLength, bool index);
-    bool openFile(const QFileInfo &file, std::uint64_t maxLineLength, bool index);
+    // Paths longer than PATH_MAX are opened folder by folder. A control lets
+    // another thread follow and cancel the index build; a cancelled build
+    // gives false and leaves no index and no file (logged at DEBUG).
+    bool openFile(const QString &name, std::uint64_t maxLineLength, bool index,
+                  XLineIndexControl *control = nullptr);
+    bool openFile(const QFileInfo &file, std::uint64_t maxLineLength, bool index,
+                  XLineIndexControl *control = nullptr);
     // Reads a block instead of a file; the index is built by re_load.
     bool setMemory(AbstractMemory *mem, std::uint64_t maxLineLength);
     // Rebuilds the index from the start; a maximum below 2 keeps the old one.
-    void re_load(std::uint64_t maxLineLength);
+    // False (and no index) when cancelled through the control, the data
+    // became unreadable or the file is closed.
+    bool re_load(std::uint64_t maxLineLength, XLineIndexControl *control = nullptr);
 
-    // Records from the read position to the end (not rewinding first).
-    std::vector<XLineInfo> createLineInfos(bool wrap);
+    // Records from the read position to the end (not rewinding first); empty
+    // when cancelled through the control.
+    std::vector<XLineInfo> createLineInfos(bool wrap, XLineIndexControl *control = nullptr);
     std::uint64_t create_internal_line_infos();
     void seekHome();
     void closeFile();
@@ -73,11 +81,16 @@ public:
 
     // A display line; for binary data control and high bytes show as ".".
     QString lineAt(std::uint64_t index) const override;
+    // A display line of binary data: printable ASCII stays, every other byte shows as ".".
+    static QString binaryDisplayText(const QByteArray &bytes);
     // The UTF-8 text of a record.
     QString lineAt(const XLineInfo &li) const override;
     QString paragraphAt(std::uint64_t index) const override { return lineAt(index); }
     QString lineAtRamPos(std::int64_t pos) const override;
     XLineInfo lineInfoAtRamPos(std::int64_t pos) const override;
+    // The index of the first record whose closed range [start, start + len]
+    // holds pos (a binary search), or -1.
+    std::int64_t lineIndexAtRamPos(std::int64_t pos) const;
     // The record's bytes up to a NUL, in a buffer of the reader valid until
     // the next cStringAt, re_load or setMemory.
     const char *cStringAt(const XLineInfo &li) const;
@@ -127,6 +140,8 @@ private:
     // Reads `size` bytes of the open descriptor into fileBytes.
     bool readWhole(int fd, std::uint64_t size);
     bool isFileOpen() const { return fileMapper.isMapped() || fileRead; }
+    // Builds arLines; false when cancelled or the data became unreadable.
+    bool buildIndex(XLineIndexControl *control);
     void releaseFile();
 
     QString fileName;
@@ -142,6 +157,7 @@ private:
     std::uint64_t wrapCount = 0;
     bool wrappedUTF8Extended = false;
     bool indexed = false;
+    bool buildCancelled = false; // the last createLineInfos was cancelled
     mutable QByteArray m_bytes;   // bytes of the last record read
     mutable QByteArray m_cString; // the text of cStringAt
 };

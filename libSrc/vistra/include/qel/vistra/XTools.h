@@ -40,6 +40,8 @@ class QWidget;
 
 namespace qel {
 
+class AbstractWindow;
+class XAction;
 class XButton;
 class XMemFile;
 class XNode;
@@ -59,6 +61,9 @@ public:
     XTools() = delete;
 
     // ---- keyboard modifiers and process switches --------------------------
+    // A new action "qel.hotkey" on the widget running fn on the key; an
+    // earlier action of the widget on the same key is taken off it (WARN).
+    static XAction *addHotKey(QWidget *widget, int key, std::function<void()> fn);
     static bool isValidKeySequence(const QKeySequence &sequence);
     // The modifiers the application object keeps (Qt's bits); GUI thread.
     static unsigned modifier();
@@ -181,9 +186,14 @@ public:
     static QRect screenRect();
     static QRect adapt_to_screen_limits(const QRect &rect);
     static void centerOnScreen(QWidget *widget);
+    // A framework window gets its bounds set (corner and size); any other
+    // widget is only moved.
     static void centerOnScreen(QWidget *widget, const QSize &size);
     static QRect rect_widget_global(const QWidget *widget);
     static bool is_cursor_inside_widget(const QWidget *widget);
+    // The framework main windows in Qt's top-level order; dialogs are not listed.
+    static std::vector<AbstractWindow *> getAbstractWindows(bool visibleOnly, bool withoutLogWindow);
+    static void closeAllAbstractWindows(bool visibleOnly, bool withoutLogWindow);
     static void exitGui(int code);
     static void reboot_program();
     static void setFrameless(QWidget *widget);
@@ -206,6 +216,10 @@ public:
     static int widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets);
     // The widget is a framework panel (derived classes count).
     static bool isPanel(const QWidget *widget);
+    // The widget is a window's content panel.
+    static bool isContentPanel(const QWidget *widget);
+    // The widget is a framework splitter (derived classes count).
+    static bool isSplitter(const QWidget *widget);
     // Synthetic mouse input; (0,0) stands for the widget's centre.
     static void sendMouseMove(QWidget *widget, const QPoint &point);
     static void sendMousePress(QWidget *widget, const QPoint &point, Qt::MouseButton button);

@@ -2,6 +2,7 @@
 
 #include "qel/AbstractMemory.h"
 #include "qel/SigbusGuard.h"
+#include "qel/XLineIndexControl.h"
 #include "qel/XDelimiter.h"
 #include "tools/xmem/line/LineDeps_p.h"
 #include "tools/xmem/line/reader/FileReadBuffer.h"
@@ -145,29 +146,52 @@ struct CutState
     std::uint64_t lineCount;
     std::uint64_t wrapCount;
     bool wrappedExtended;
+    bool cancelled;
 };
+
+// A line feed is looked for at most this far ahead at a time, so that a huge
+// line without one is not searched to its end before the build can notice a
+// cancel or report progress.
+constexpr std::uint64_t kLineFeedWindow = std::uint64_t(4) << 20;
 
 // Cuts [pos, size) of the block into records. Line feeds are found with
 // memchr, and a found one is kept while the pieces of a long line are cut, so
-// a huge line without line feeds is searched once, not once per piece.
-// Returns the position reached.
+// a huge line is searched once, not once per piece. With a control, the
+// position is published and the cancel flag read at least every
+// XLineIndexControl::INTERVAL bytes. Returns the position reached.
 std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint64_t size, std::uint64_t L,
-    bool wrap, CutState &st, std::vector<XLineInfo> &out)
+    bool wrap, CutState &st, std::vector<XLineInfo> &out, XLineIndexControl *control)
 {
     const CutTables &tables = cutTables();
+    const std::uint64_t window = std::max(kLineFeedWindow, L + 1);
     std::uint64_t c = pos;
+    // lf is the line feed ending the current line (or the end of the data);
+    // while !lfReal it is only the end of a searched window without one.
     std::uint64_t lf = 0;
     bool lfKnown = false;
+    bool lfReal = false;
+    std::uint64_t nextCheck = control ? c : UINT64_MAX;
     while (c < size) {
-        if (!lfKnown || lf < c) {
-            const void *f = std::memchr(base + c, '\n', size - c);
-            lf = f ? std::uint64_t(static_cast<const unsigned char *>(f) - base) : size;
+        if (c >= nextCheck) {
+            control->bytesIndexed.store(c, std::memory_order_relaxed);
+            if (control->isCancelled()) {
+                st.cancelled = true;
+                return c;
+            }
+            nextCheck = c + XLineIndexControl::INTERVAL;
+        }
+        if (!lfKnown || lf < c || (!lfReal && lf - c <= L)) {
+            const std::uint64_t to = size - c > window ? c + window : size;
+            const void *f = std::memchr(base + c, '\n', to - c);
+            lf = f ? std::uint64_t(static_cast<const unsigned char *>(f) - base) : to;
+            lfReal = f != nullptr || to == size;
             lfKnown = true;
         }
         const std::uint64_t d = lf - c;
         // A carriage return before the line feed is line end, not text: a
-        // line of exactly L characters ended by CR LF stays whole.
-        const std::uint64_t textLen = (d >= 1 && base[lf - 1] == '\r') ? d - 1 : d;
+        // line of exactly L characters ended by CR LF stays whole. Without a
+        // line feed in the window, d > L and the line is cut below.
+        const std::uint64_t textLen = (lfReal && d >= 1 && base[lf - 1] == '\r') ? d - 1 : d;
 
         XLineInfo r;
         r.posMemory = std::int64_t(c);
@@ -347,7 +371,7 @@ bool XLineReaderDA::readWhole(int fd, std::uint64_t size)
     return true;
 }
 
-bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, bool index)
+bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, bool index, XLineIndexControl *control)
 {
     if (fromFile.load()) {
         logError("XLineReaderDA::openFile, <<<$>>> already mapped", name);
@@ -412,20 +436,23 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
         if (!lineReader.setMemory(&fileMapper, maxLineLength))
             return false;
     }
-    if (index) {
-        arLines = createLineInfos(true);
-        indexed = true;
-        if (lineReader.faulted()) {
-            releaseFile();
-            return false;
-        }
+    if (index && !buildIndex(control)) {
+        releaseFile();
+        return false;
     }
     return true;
 }
 
-bool XLineReaderDA::openFile(const QFileInfo &file, std::uint64_t maxLineLength, bool index)
+bool XLineReaderDA::openFile(const QFileInfo &file, std::uint64_t maxLineLength, bool index, XLineIndexControl *control)
 {
-    return openFile(file.absoluteFilePath(), maxLineLength, index);
+    return openFile(file.absoluteFilePath(), maxLineLength, index, control);
+}
+
+bool XLineReaderDA::buildIndex(XLineIndexControl *control)
+{
+    arLines = createLineInfos(true, control);
+    indexed = !buildCancelled;
+    return !buildCancelled && !lineReader.faulted();
 }
 
 bool XLineReaderDA::setMemory(AbstractMemory *mem, std::uint64_t maxLineLength)
@@ -438,26 +465,26 @@ bool XLineReaderDA::setMemory(AbstractMemory *mem, std::uint64_t maxLineLength)
     return true;
 }
 
-void XLineReaderDA::re_load(std::uint64_t maxLineLength)
+bool XLineReaderDA::re_load(std::uint64_t maxLineLength, XLineIndexControl *control)
 {
     lineCount = 0;
     wrapCount = 0;
     if (fromFile.load() && !isFileOpen()) {
         logError("XLineReaderDA::re_load, !fileMapper.isMapped()");
-        return;
+        return false;
     }
     lineReader.seekHome();
     lineReader.setMaxLineLength(maxLineLength);
     longestLineCache.store(0);
     m_cString.clear();
-    arLines = createLineInfos(true);
-    indexed = true;
+    return buildIndex(control);
 }
 
-std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
+std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexControl *control)
 {
     std::vector<XLineInfo> records;
     binaryFile.store(false);
+    buildCancelled = false;
     const auto *base = reinterpret_cast<const unsigned char *>(lineReader.pMem);
     const std::uint64_t size = lineReader.length();
     if (base == nullptr || size == 0 || lineReader.faulted())
@@ -468,7 +495,9 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
     bool binary = false;
     std::uint64_t estimate = 0;
     std::uint64_t reached = start;
-    CutState st{lineCount, wrapCount, wrappedUTF8Extended};
+    CutState st{lineCount, wrapCount, wrappedUTF8Extended, false};
+    if (control)
+        control->bytesIndexed.store(start, std::memory_order_relaxed);
     // The vector is made outside the guarded body; inside it only grows,
     // and faults can only come from reads of the block, never mid-growth.
     const bool ok = lineReader.readBlock([&] {
@@ -476,7 +505,7 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         estimate = estimateRecords(base + start, size - start, L);
         records.reserve(estimate);
         adviseHugePages(records.data(), estimate * sizeof(XLineInfo));
-        reached = cutRecords(base, start, size, L, wrap, st, records);
+        reached = cutRecords(base, start, size, L, wrap, st, records, control);
     });
     if (!ok) {
         logError("XLineReaderDA::createLineInfos, the mapped data became unreadable (file truncated?), file <$>",
@@ -485,6 +514,14 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap)
         lineReader.pCurrent = lineReader.pEnd;
         return std::vector<XLineInfo>();
     }
+    if (st.cancelled) {
+        logDebug("XLineReaderDA::createLineInfos, cancelled after $ of $ bytes, file <$>", reached, size, fileName);
+        buildCancelled = true;
+        lineReader.pCurrent = lineReader.pMem;
+        return std::vector<XLineInfo>();
+    }
+    if (control)
+        control->bytesIndexed.store(size, std::memory_order_relaxed);
     binaryFile.store(binary);
     lineCount = st.lineCount;
     wrapCount = st.wrapCount;
@@ -500,7 +537,7 @@ bool XLineReaderDA::isBinaryData(const char *data, std::uint64_t size)
 
 std::uint64_t XLineReaderDA::create_internal_line_infos()
 {
-    arLines = createLineInfos(true);
+    arLines = createLineInfos(true, nullptr);
     indexed = true;
     longestLineCache.store(0);
     return arLines.size();
@@ -625,9 +662,14 @@ QString XLineReaderDA::lineAt(std::uint64_t index) const
         return QString();
     if (!binaryFile.load())
         return QString::fromUtf8(m_bytes.constData(), m_bytes.size());
-    QString text(m_bytes.size(), Qt::Uninitialized);
+    return binaryDisplayText(m_bytes);
+}
+
+QString XLineReaderDA::binaryDisplayText(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
-    for (const char ch : qAsConst(m_bytes)) {
+    for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         *out++ = (b >= 0x20 && b <= 0x7F) ? QChar(b) : QChar('.');
     }
@@ -669,6 +711,12 @@ XLineInfo XLineReaderDA::lineInfoAtRamPos(std::int64_t pos) const
 {
     const XLineInfo *li = findRecord(arLines, pos);
     return li ? *li : XLineInfo();
+}
+
+std::int64_t XLineReaderDA::lineIndexAtRamPos(std::int64_t pos) const
+{
+    const XLineInfo *li = findRecord(arLines, pos);
+    return li ? std::int64_t(li - arLines.data()) : -1;
 }
 
 const char *XLineReaderDA::cStringAt(const XLineInfo &li) const

@@ -1,0 +1,126 @@
+#include "kit/BigFile.h"
+#include "kit/LogCapture.h"
+#include "kit/TempDir.h"
+
+#include "qel/XByteArray.h"
+#include "qel/XLineIndexControl.h"
+#include "qel/XLineReaderDA.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using qel::XLineIndexControl;
+using qel::XLineReaderDA;
+
+class XLineIndexControlTest : public kit::TempDirTest
+{
+};
+
+// The byte count only grows while the index is built and ends at the size;
+// the index equals one built without a control. Lines of all lengths, some
+// longer than the line-feed search window.
+TEST_F(XLineIndexControlTest, ProgressGrowsToTheSizeAndTheIndexIsUnchanged)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < (20 << 20); ++i)
+        text += QByteArray(i % 97, 'a' + char(i % 26)) + (i % 5 == 0 ? "\r\n" : "\n");
+    text += QByteArray(9 << 20, 'z'); // a last line of 9 MiB without a line feed
+    const QString file = writeFile("text.txt", text);
+
+    XLineIndexControl control;
+    std::atomic<bool> done{false};
+    std::vector<std::uint64_t> seen;
+    std::thread watcher([&] {
+        while (!done.load())
+            seen.push_back(control.bytesIndexed.load());
+    });
+    XLineReaderDA withControl;
+    const bool opened = withControl.openFile(file, 65536, true, &control);
+    done.store(true);
+    watcher.join();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(control.bytesIndexed.load(), std::uint64_t(text.size()));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+
+    XLineReaderDA plain;
+    ASSERT_TRUE(plain.openFile(file, 65536, true));
+    ASSERT_EQ(withControl.countLines(), plain.countLines());
+    for (std::uint64_t i = 0; i < plain.countLines(); ++i) {
+        const qel::XLineInfo &a = withControl.lineInfoAt(i);
+        const qel::XLineInfo &b = plain.lineInfoAt(i);
+        ASSERT_TRUE(a.posMemory == b.posMemory && a.len == b.len && a.lenConsumed == b.lenConsumed
+                    && a.lineNr == b.lineNr && a.wrapPart == b.wrapPart && a.lineFeed == b.lineFeed)
+            << i;
+    }
+    // re_load reports through the control the same way.
+    XLineIndexControl again;
+    EXPECT_TRUE(withControl.re_load(1000, &again));
+    EXPECT_EQ(again.bytesIndexed.load(), std::uint64_t(text.size()));
+}
+
+// A cancel from another thread ends the build of a large file (a sparse one
+// without a line feed, the slowest to search) at once: false, no index, no
+// file, a DEBUG line. The best of three tries is timed, so a busy machine
+// that does not schedule the builder at once does not count.
+TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
+{
+    kit::LogCapture log;
+    const QString file = path("sparse.bin");
+    const std::int64_t size = std::int64_t(16) << 30;
+    ASSERT_TRUE(kit::makeSparseFile(file, size, {{size - 6, QByteArray("tail\n")}}));
+
+    long long best = 1000000;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        XLineIndexControl control;
+        XLineReaderDA reader;
+        bool result = true;
+        std::thread builder([&] { result = reader.openFile(file, 65536, true, &control); });
+        while (control.bytesIndexed.load() < (std::uint64_t(64) << 20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto cancelled = std::chrono::steady_clock::now();
+        const std::uint64_t reached = control.bytesIndexed.load();
+        control.cancel.store(true);
+        builder.join();
+        // The build noticed the flag at its next check.
+        EXPECT_LE(control.bytesIndexed.load() - reached, 2 * XLineIndexControl::INTERVAL);
+        best = std::min<long long>(best, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - cancelled)
+                                             .count());
+        EXPECT_FALSE(result);
+        EXPECT_LT(control.bytesIndexed.load(), std::uint64_t(size));
+        EXPECT_EQ(reader.countLines(), 0u);
+        EXPECT_FALSE(reader.isOpen());
+    }
+    EXPECT_LT(best, 50);
+    log.sync();
+    EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), 3);
+    EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
+    QFile::remove(file);
+}
+
+// A cancel set before a rebuild of a block leaves no index; a later rebuild
+// without the flag restores it.
+TEST_F(XLineIndexControlTest, CancelledRebuildOfABlock)
+{
+    qel::XByteArray bytes(QByteArray("one\ntwo\n").repeated(1 << 17));
+    XLineReaderDA reader;
+    ASSERT_TRUE(reader.setMemory(&bytes, 100));
+    XLineIndexControl control;
+    control.cancel.store(true);
+    EXPECT_FALSE(reader.re_load(100, &control));
+    EXPECT_EQ(reader.countLines(), 0u);
+    EXPECT_FALSE(reader.isIndexed());
+    EXPECT_TRUE(reader.re_load(100));
+    EXPECT_EQ(reader.countLines(), std::uint64_t(1) << 18);
+}
+
+} // namespace
