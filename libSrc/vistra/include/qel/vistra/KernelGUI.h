@@ -106,6 +106,7 @@ private:
     friend class AbstractWindow;
     friend class LWThread_Key_Press;
     friend class VistraTesting;
+    friend class XTools;
     bool keyFilter(QObject *receiver, QEvent *event);
     XNode *nodeAppChecked() const;
 
