@@ -108,6 +108,7 @@ private:
     friend class VistraTesting;
     friend class XLogWindow;
     friend class XStatsWindow;
+    friend class XTools;
     bool keyFilter(QObject *receiver, QEvent *event);
     XNode *nodeAppChecked() const;
 

@@ -265,6 +265,13 @@ public:
     // without a drag. Runs a nested event loop until the drop.
     static Qt::DropAction drop_file(QWidget *source, const QFileInfo &info);
     static Qt::DropAction drop_file(QWidget *source, const QString &path);
+    // A message box with the picture as icon; with the environment button it is
+    // modal and "Show env" opens showEnv.
+    static void showAboutQel(QWidget *parent, const QString &title, const QString &text, const QString &picturePath,
+        bool withEnvButton);
+    // A modal dialog listing the process environment, sorted; its place is kept
+    // in the program node's "WinShowEnvironment". Nothing without a program node.
+    static void showEnv(QWidget *parent, const QString &title);
 
     // ---- text forms -------------------------------------------------------
     static QString Vector2D_as_string(const QVector2D &value);
