@@ -8,6 +8,7 @@
 #include "qel/vistra/AbstractWindow.h"
 #include "qel/vistra/XLogWindow.h"
 #include "qel/vistra/XMainPanel.h"
+#include "qel/vistra/XPanelOldSplit.h"
 #include "qel/vistra/XMainWindow.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XSplitter.h"
@@ -181,6 +182,11 @@ int XTools::widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets)
 bool XTools::isPanel(const QWidget *widget)
 {
     return dynamic_cast<const XPanel *>(widget) != nullptr;
+}
+
+bool XTools::isPanelSplit(const QWidget *widget)
+{
+    return dynamic_cast<const XPanelOldSplit *>(widget) != nullptr;
 }
 
 bool XTools::isContentPanel(const QWidget *widget)

@@ -124,7 +124,7 @@ TEST_F(Runtime, ErrorResultKeepsTheFileAndShowsTheReport)
     const ProbeRun seven = run({"probe.seven"}, {"QELTESTING=X"});
     EXPECT_EQ(seven.code, 7);
     EXPECT_TRUE(seven.out.contains("EXIT_QEL_ERROR 7 - ")) << qPrintable(seven.out);
-    EXPECT_TRUE(seven.out.contains("REPORT:result: 7")) << qPrintable(seven.out);
+    EXPECT_TRUE(seven.out.contains("REPORT:Log Error Messages - Error Code:7 - ")) << qPrintable(seven.out);
     EXPECT_EQ(config(), before) << "nothing is saved after a non-zero result";
 
     const ProbeRun quiet = run({"probe.seven"}, {"QELTESTING=X", "qelShowState=2"});

@@ -2,28 +2,31 @@
 
 #include "qel/Kernel.h"
 #include "qel/vistra/VistraExport.h"
+#include "qel/vistra/XDialog.h"
 
-#include <QDialog>
 #include <QStringList>
-
-class QPlainTextEdit;
 
 namespace qel {
 
-// The end-of-run report: the run's parameters, its result and the messages
-// the logger kept, with OK.
-class VISTRA_EXPORT DiaQelState : public QDialog
+// The end-of-run report: program, command, parameters, the log lines and the
+// error lines with the exit code, with Copy and OK.
+class VISTRA_EXPORT DiaQelState : public XDialog
 {
 public:
-    explicit DiaQelState(QWidget *parent = nullptr);
+    DiaQelState();
+    // Fills the dialog; call once.
     void setInfos(const StartTestParameter &parameter, const QStringList &messages, const QStringList &errors,
-        int result);
-    // The report as text (what the dialog shows).
-    QString copyToClipboard() const;
+        int code);
+    // What Copy puts on the clipboard, one line feed after every line.
+    static QString reportText(const StartTestParameter &parameter, const QStringList &messages,
+        const QStringList &errors, int code);
+    static QString errorTitle(int code);
 
-private:
-    QPlainTextEdit *m_text = nullptr;
-    QString m_report;
+    QString qelType() const override { return QStringLiteral("DiaQelState"); }
+
+protected:
+    void copyToClipboard(const StartTestParameter &parameter, const QStringList &messages, const QStringList &errors,
+        int code);
 };
 
 } // namespace qel

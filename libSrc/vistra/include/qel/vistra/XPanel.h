@@ -21,11 +21,28 @@
 #include <utility>
 #include <vector>
 
+class QIcon;
 class QLayout;
 
 namespace qel {
 
+class XBrowser;
+class XButton;
+class XCheckBox;
+class XColorLabel;
+class XComboBox;
+class XLabel;
+class XLineEdit;
+class XListBox;
 class XMainPanel;
+class XPanelTypeEditors;
+class XProgressBar;
+class XRadioButton;
+class XSlider;
+class XSplitter;
+class XTabWidget;
+class XTextEdit;
+class XWidget2D;
 
 // The layout container every window's content is built from: a frame with one
 // Qt layout whose items are the panel's children, in layout order. Children
@@ -115,6 +132,54 @@ public:
         component->set_args(std::forward<Args>(args)...);
         return component;
     }
+
+    // ---- factory operations ---------------------------------------------------
+    // Each makes one framework widget, configures it, adds it to this panel and
+    // returns it (or the panel, for chaining). A tooltip is set only when it is
+    // not empty; a panel without layout is a programming error.
+    XBrowser *createBrowser(bool growable = true);
+    XButton *createButton(const QIcon &icon, const QString &text, const QString &tooltip = QString());
+    XButton *createButton(const QString &text, const QString &tooltip = QString());
+    XButton *createButtonGrowable(const QString &text, const QString &tooltip = QString());
+    XButton *createButtonIcon(const QString &text, const QString &iconPath, const QString &tooltip = QString());
+    XButton *createButtonImageIcon(const QString &imagePath, const QString &tooltip, const QSize &size);
+    XCheckBox *createCheckBox(const QString &text, bool checked, const QString &tooltip = QString());
+    XColorLabel *createColorLabel(unsigned width = 0);
+    XComboBox *createComboBox(const QString &tooltip = QString());
+    XLabel *createLabel(const QString &text, bool bold = false);
+    XLabel *createLabelBold(const QString &text);
+    XLabel *createLabelGrowable(const QString &text, bool bold = false);
+    // The line edit of a new row made of a label of that width and the edit.
+    XLineEdit *createLabelLineEdit(const QString &labelText, unsigned labelWidth, const QString &text, bool readOnly);
+    XLabel *createLabelPixmap(const QString &imagePath, const QSize &size);
+    XPanel *createLine(bool vertical, unsigned thickness, const QColor &colour);
+    XLineEdit *createLineEdit(const QString &text, bool growable = false);
+    XPanel *createLineHorizontal(unsigned thickness, Qt::GlobalColor colour);
+    XPanel *createLineVertical(unsigned thickness, Qt::GlobalColor colour);
+    XListBox *createListBox(const QString &tooltip = QString());
+    XPanel *createPanelFlow(bool growable = false);
+    XPanel *createPanelHorizontal(bool growable = false);
+    XPanel *createPanelVertical(bool growable = false);
+    // Vertical inside a vertical box layout, else horizontal; no margins.
+    XPanel *createPanelSub();
+    // Margins of all -1 keep the form's own.
+    XPanelTypeEditors *createPanelTypeEditors(bool vertical, bool growable, const QMargins &margins);
+    XPanelTypeEditors *createPanelTypeEditorsHorz(const QMargins &margins);
+    XPanelTypeEditors *createPanelTypeEditorsVert(const QMargins &margins);
+    XProgressBar *createProgressBar(int minimum, int maximum, int value, Qt::Orientation orientation);
+    XRadioButton *createRadioButton(const QString &text, bool nameFromText = false, const QString &tooltip = QString());
+    XSlider *createSliderHorizontal(int minimum, int maximum, int value);
+    XSlider *createSliderVertical(int minimum, int maximum, int value);
+    XLabel *createSpacer();
+    XLabel *createSpacer(const QColor &colour);
+    // true: side by side; null widgets are skipped.
+    XSplitter *createSplitter(bool horizontal, QWidget *first, QWidget *second, bool growable);
+    XTabWidget *createTabWidget();
+    XTextEdit *createTextEdit(const QString &text = QString());
+    XWidget2D *createWidget2D();
+    QWidget *create_dummy_layout_component(const QString &text, bool growable);
+    void create_fix_height_spacer(int height);
+    void create_fix_length_spacer(int length);
 
     // ---- queries ------------------------------------------------------------
     int countChildren() const;

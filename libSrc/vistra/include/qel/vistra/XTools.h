@@ -216,6 +216,8 @@ public:
     static int widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets);
     // The widget is a framework panel (derived classes count).
     static bool isPanel(const QWidget *widget);
+    // The widget is a two-widget split panel with a draggable bar.
+    static bool isPanelSplit(const QWidget *widget);
     // The widget is a window's content panel.
     static bool isContentPanel(const QWidget *widget);
     // The widget is a framework splitter (derived classes count).

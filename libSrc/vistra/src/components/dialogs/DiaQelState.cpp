@@ -2,46 +2,113 @@
 
 #include "qel/ExitCodes.h"
 #include "qel/xformat.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XLabel.h"
+#include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XListBox.h"
+#include "qel/vistra/XMainPanel.h"
+#include "qel/vistra/XTools.h"
 
-#include <QDialogButtonBox>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
 
 namespace qel {
 
-DiaQelState::DiaQelState(QWidget *parent)
-    : QDialog(parent)
+namespace {
+
+const QString separatorLine = QStringLiteral("--------------------------");
+
+XListBox *linesBox(XPanel *panel, const QStringList &lines)
 {
-    setWindowTitle(QStringLiteral("Qel State"));
-    auto *layout = new QVBoxLayout(this);
-    m_text = new QPlainTextEdit(this);
-    m_text->setReadOnly(true);
-    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    layout->addWidget(m_text);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    XListBox *box = panel->createListBox();
+    box->setFont(XTools::getMonoFont(12));
+    box->addItems(lines);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    if (auto *boxLayout = dynamic_cast<QBoxLayout *>(panel->layout()))
+        boxLayout->setStretchFactor(box, 1);
+    return box;
+}
+
+} // namespace
+
+DiaQelState::DiaQelState() : XDialog(nullptr) {}
+
+QString DiaQelState::errorTitle(int code)
+{
+    return xformat("Log Error Messages - Error Code:$ - $", code, exitQelErrorCodeToString(code));
 }
 
 void DiaQelState::setInfos(const StartTestParameter &parameter, const QStringList &messages,
-    const QStringList &errors, int result)
+    const QStringList &errors, int code)
 {
-    QStringList lines;
-    lines << xformat("program: $", parameter.program) << xformat("command: $", parameter.command);
-    for (const CommandLineItem &item : parameter.items)
-        lines << xformat("    --$ $", item.key, item.value);
-    lines << QString() << xformat("result: $ - $", result, exitQelErrorCodeToString(result)) << QString();
-    if (!errors.isEmpty())
-        lines << QStringLiteral("errors:") << errors << QString();
-    lines << QStringLiteral("messages:") << messages;
-    m_report = lines.join(QLatin1Char('\n'));
-    m_text->setPlainText(m_report);
+    XMainPanel *panel = createContentPanel(true);
+    panel->createLabelLineEdit(QStringLiteral("Program:"), 80, parameter.program, true)->setMinimumWidth(400);
+    panel->createLabelLineEdit(QStringLiteral("Command:"), 80, parameter.command, true);
+    if (!parameter.items.isEmpty()) {
+        QString text;
+        for (const CommandLineItem &item : parameter.items)
+            text += QStringLiteral("--") + item.key + QLatin1Char(' ') + item.value + QLatin1Char(' ');
+        panel->createLabelLineEdit(QStringLiteral("Parameter:"), 80, text, false);
+    }
+    if (!messages.isEmpty()) {
+        panel->createLineHorizontal(2, Qt::darkGreen);
+        panel->createLabel(QStringLiteral("Log Messages:"));
+        linesBox(panel, messages);
+    }
+    if (!errors.isEmpty()) {
+        panel->createLineHorizontal(2, Qt::darkGreen);
+        XPanel *row = panel->createPanelHorizontal(false);
+        row->setSpacing(0);
+        row->setMargins(0, 0, 0, 0);
+        row->createLabel(errorTitle(code));
+        row->createSpacer();
+        XListBox *box = linesBox(panel, errors);
+        box->setMaximumHeight(70);
+        box->setStyleSheet(QStringLiteral(
+            "QListWidget::item {background-color: #F78181;}QListWidget::item:selected {background-color: red;}"));
+    }
+    if (messages.isEmpty() && errors.isEmpty())
+        panel->createSpacer();
+    panel->createLineHorizontal(2, Qt::darkGreen);
+    XPanel *row = panel->createPanelHorizontal(false);
+    row->createSpacer();
+    XButton *copy = row->createButtonIcon(QStringLiteral("Copy"), QStringLiteral(":/res/icons/clipboard.png"));
+    *copy += [this, parameter, messages, errors, code] { copyToClipboard(parameter, messages, errors, code); };
+    XButton *ok = row->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/ok-apply.png"));
+    *ok += [this] { accept(); };
+    ok->setDefault(true);
+    ok->setFocus();
 }
 
-QString DiaQelState::copyToClipboard() const
+QString DiaQelState::reportText(const StartTestParameter &parameter, const QStringList &messages,
+    const QStringList &errors, int code)
 {
-    return m_report;
+    QStringList lines;
+    lines << QStringLiteral("Program:") + parameter.program << QStringLiteral("Command:") + parameter.command;
+    if (!parameter.items.isEmpty()) {
+        lines << QStringLiteral("Parameter:");
+        for (const CommandLineItem &item : parameter.items)
+            lines << QStringLiteral("  --") + item.key + QLatin1Char(' ') + item.value;
+    }
+    if (!messages.isEmpty())
+        lines << separatorLine << QStringLiteral("Log Messages:") << messages;
+    if (!errors.isEmpty()) {
+        lines << separatorLine
+              << QStringLiteral("Log Error Messages - Error Code:") + QString::number(code) + QStringLiteral(" - ") +
+                exitQelErrorCodeToString(code)
+              << errors;
+    }
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+void DiaQelState::copyToClipboard(const StartTestParameter &parameter, const QStringList &messages,
+    const QStringList &errors, int code)
+{
+    QApplication::clipboard()->setText(reportText(parameter, messages, errors, code));
 }
 
 } // namespace qel

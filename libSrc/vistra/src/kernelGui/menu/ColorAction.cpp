@@ -16,14 +16,14 @@ ColorAction::ColorAction(const QString &name, const QColor &colour)
 {
     m_row = new XPanel(Qt::Horizontal);
     m_row->setMargins(5, 5, 5, 5);
-    auto *swatch = m_row->add(new XLabel());
+    XLabel *swatch = m_row->createLabel(QString());
     swatch->setStyleSheet(QStringLiteral("background-color:%1;border-width:1; border-color:black; border-style:solid;")
                               .arg(colour.name()));
     swatch->setMargin(0);
     swatch->setMinimumWidth(20);
     swatch->setMaximumWidth(20);
     swatch->setMaximumHeight(20);
-    auto *label = m_row->add(new XLabel(name));
+    XLabel *label = m_row->createLabel(name);
 
     XPanel *row = m_row;
     const auto hover = [row](const XEnterEvent &e) {

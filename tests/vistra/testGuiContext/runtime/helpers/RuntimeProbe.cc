@@ -18,6 +18,7 @@
 #include "qel/vistra/VistraTesting.h"
 #include "qel/vistra/XRuntime.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -45,8 +46,13 @@ void closeBoxes()
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             say(QStringLiteral("BOX:%1|%2").arg(box->windowTitle(), box->text()));
-        else if (dynamic_cast<qel::DiaQelState *>(modal))
-            say(QStringLiteral("REPORT:%1").arg(static_cast<qel::DiaQelState *>(modal)->copyToClipboard().section('\n', 3, 3)));
+        else if (dynamic_cast<qel::DiaQelState *>(modal)) {
+            // The report's error heading names the code.
+            for (QLabel *label : modal->findChildren<QLabel *>()) {
+                if (label->text().startsWith(QStringLiteral("Log Error Messages")))
+                    say(QStringLiteral("REPORT:%1").arg(label->text()));
+            }
+        }
         modal->close();
     });
     timer->start(100);
