@@ -1,0 +1,36 @@
+#pragma once
+
+#include "qel/vistra/VistraExport.h"
+#include "qel/vistra/XWidget2D.h"
+
+namespace qel {
+
+class XScrollPane;
+
+// A painted widget whose content may be far larger than any widget: it reports
+// its size in rows and columns (units of its own choice), paints only what
+// starts at row getPosV() and column getPosH(), and leaves the two scroll bars
+// to the XScrollPane that adopts it. A child whose size changes (new content,
+// zoom, resize) calls updateScrollDimension() of its pane itself.
+class VISTRA_EXPORT BasicScrollChild : public XWidget2D
+{
+public:
+    BasicScrollChild();
+    ~BasicScrollChild() override;
+
+    virtual int getRows() const = 0;
+    virtual int getColumns() const = 0;
+    // The rows that fit into the visible area; paging to the end uses it.
+    virtual unsigned getLinesPerClientRect() const;
+    virtual XScrollPane *getScrollPane();
+    // The pane's bar values; without a pane a WARN line and 0.
+    virtual int getPosH() const;
+    virtual int getPosV() const;
+
+protected:
+    friend class XScrollPane;
+    // Set by the pane that adopts the child; the child does not own it.
+    XScrollPane *scrollPane = nullptr;
+};
+
+} // namespace qel

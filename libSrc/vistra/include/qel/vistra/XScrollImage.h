@@ -1,0 +1,62 @@
+#pragma once
+
+#include "qel/vistra/BasicScrollChild.h"
+#include "qel/vistra/VistraExport.h"
+
+#include <QImage>
+
+class QPaintEvent;
+
+namespace qel {
+
+class XMouseEvent;
+
+// A zoomable image as a scroll child: rows and columns are the zoomed pixels
+// that do not fit into the widget, so the bars pan over the zoomed image.
+// Ctrl+wheel zooms; the right button offers "reset view" and "fit in view".
+// Needs its pane for the sizes (a missing pane is fatal there).
+class VISTRA_EXPORT XScrollImage : public BasicScrollChild
+{
+public:
+    static const float ZOOM_MIN;
+    static const float ZOOM_MAX;
+
+    XScrollImage();
+    ~XScrollImage() override;
+
+    // Neither repaints nor re-measures.
+    void setImage(const QImage &image);
+    const QImage &image() const { return img; }
+    bool hasValidImage() const;
+
+    // One step of 1.2 in or out within ZOOM_MIN..ZOOM_MAX; repaints and
+    // re-measures; the new factor.
+    float zoom(bool in);
+    float zoom() const { return zoomFactor; }
+    // Without limits, repaint or re-measuring.
+    void setZoom(float factor) { zoomFactor = factor; }
+
+    void resetView();
+    void onFitInFrame();
+    void onResize();
+
+    int getRows() const override;
+    int getColumns() const override;
+    void updateScrollDimension();
+
+    static bool isDebug() { return flagDebug; }
+    static void setDebug(bool on) { flagDebug = on; }
+
+    QString toString() const override;
+
+protected:
+    void onContextMenu(const XMouseEvent &e);
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    static bool flagDebug;
+    QImage img;
+    float zoomFactor = 1.0f;
+};
+
+} // namespace qel
