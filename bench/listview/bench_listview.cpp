@@ -1,10 +1,13 @@
 // A list of millions of rows must cost what Qt's own list costs: the rows are
 // made when painted, never up front. Measures the time to the first paint and
-// to scrollToRow(last) plus its paint for the string list view with its ruler,
-// against a bare QListView with uniform item sizes over a model that gives the
-// same texts, and against a QStringListModel that holds every row.
+// to scrollToRow(last) plus its paint for the string list view alone and with
+// its ruler, against a bare QListView with uniform item sizes over a model that
+// gives the same texts, and against a QStringListModel that holds every row.
+// "ruler as a full list" is a list of line numbers with one row per list row
+// beside the list, the ruler's former form, for comparison.
 
 #include "qel/vistra/XRuler.h"
+#include "qel/vistra/XRulerListModel.h"
 #include "qel/vistra/XStringListView.h"
 
 #include <QAbstractListModel>
@@ -12,9 +15,11 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QScrollBar>
 #include <QStringListModel>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -97,19 +102,6 @@ Times measureOnce(const SetUp &setUp, int rows)
     return {first, scroll};
 }
 
-Times median(const SetUp &setUp, int rows, int runs)
-{
-    std::vector<double> first, scroll;
-    for (int i = 0; i < runs; ++i) {
-        const Times t = measureOnce(setUp, rows);
-        first.push_back(t.firstPaintMs);
-        scroll.push_back(t.scrollMs);
-    }
-    std::sort(first.begin(), first.end());
-    std::sort(scroll.begin(), scroll.end());
-    return {first[first.size() / 2], scroll[scroll.size() / 2]};
-}
-
 long maxRssMb()
 {
     rusage usage{};
@@ -122,8 +114,8 @@ long maxRssMb()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int runs = 3;
-    std::printf("%-10s %-34s %12s %14s %8s %8s\n", "rows", "view", "first paint", "scroll+paint", "ratio1", "ratio2");
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::printf("%-10s %-36s %12s %14s %8s %8s\n", "rows", "view", "first paint", "scroll+paint", "ratio1", "ratio2");
     for (int rows : {1000000, 5000000, 10000000}) {
         BareModel bareModel(rows);
         const SetUp bare = [&](QWidget *host, std::function<void(int)> &scrollLast) {
@@ -148,12 +140,55 @@ int main(int argc, char **argv)
             scrollLast = [view](int row) { view->scrollToRow(row); };
             return static_cast<QListView *>(view);
         };
-        const Times b = median(bare, rows, runs);
-        const Times o = median(ours, rows, runs);
-        std::printf("%-10d %-34s %9.1f ms %11.1f ms\n", rows, "bare QListView, on-demand model", b.firstPaintMs,
-            b.scrollMs);
-        std::printf("%-10d %-34s %9.1f ms %11.1f ms %8.2f %8.2f\n", rows, "XStringListView + XRuler", o.firstPaintMs,
-            o.scrollMs, o.firstPaintMs / b.firstPaintMs, o.scrollMs / b.scrollMs);
+        const SetUp listOnly = [&](QWidget *host, std::function<void(int)> &scrollLast) {
+            auto *layout = new QHBoxLayout(host);
+            auto *view = new qel::XStringListView;
+            view->setModelStringList(&ourModel, false);
+            layout->addWidget(view);
+            scrollLast = [view](int row) { view->scrollToRow(row); };
+            return static_cast<QListView *>(view);
+        };
+        qel::XRulerListModel fullRulerModel;
+        fullRulerModel.setRowCount(rows);
+        const SetUp fullRuler = [&](QWidget *host, std::function<void(int)> &scrollLast) {
+            auto *layout = new QHBoxLayout(host);
+            auto *ruler = new QListView;
+            ruler->setUniformItemSizes(true);
+            ruler->setModel(&fullRulerModel);
+            ruler->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            ruler->setMaximumWidth(80);
+            auto *view = new qel::XStringListView;
+            view->setModelStringList(&ourModel, false);
+            view->sliderEventsVertical.listenerSliderValue += [ruler](int v) { ruler->verticalScrollBar()->setValue(v); };
+            layout->addWidget(ruler);
+            layout->addWidget(view);
+            scrollLast = [view](int row) { view->scrollToRow(row); };
+            return static_cast<QListView *>(view);
+        };
+        // Alternated, so that a change of the machine's load hits all alike.
+        std::vector<double> first[4], scroll[4];
+        const SetUp *setUps[4] = {&bare, &listOnly, &ours, &fullRuler};
+        for (int run = 0; run < runs; ++run) {
+            for (int k = 0; k < 4; ++k) {
+                const Times t = measureOnce(*setUps[k], rows);
+                first[k].push_back(t.firstPaintMs);
+                scroll[k].push_back(t.scrollMs);
+            }
+        }
+        Times m[4];
+        for (int k = 0; k < 4; ++k) {
+            std::sort(first[k].begin(), first[k].end());
+            std::sort(scroll[k].begin(), scroll[k].end());
+            m[k] = {first[k][first[k].size() / 2], scroll[k][scroll[k].size() / 2]};
+        }
+        const Times &b = m[0];
+        const Times &o = m[2];
+        const char *names[4] = {"bare QListView, on-demand model", "XStringListView alone", "XStringListView + XRuler",
+            "XStringListView + ruler as full list"};
+        std::printf("%-10d %-36s %9.1f ms %11.1f ms\n", rows, names[0], b.firstPaintMs, b.scrollMs);
+        for (int k = 1; k < 4; ++k)
+            std::printf("%-10d %-36s %9.1f ms %11.1f ms %8.2f %8.2f\n", rows, names[k], m[k].firstPaintMs,
+                m[k].scrollMs, m[k].firstPaintMs / b.firstPaintMs, m[k].scrollMs / b.scrollMs);
         if (rows == 5000000) {
             // Qt's string-list model holds every row: building it is part of setting it.
             const SetUp held = [&](QWidget *host, std::function<void(int)> &scrollLast) {
@@ -171,11 +206,12 @@ int main(int argc, char **argv)
                 return view;
             };
             const Times h = measureOnce(held, rows);
-            std::printf("%-10d %-34s %9.1f ms %11.1f ms %8.2f %8.2f  (ours / this)\n", rows,
+            std::printf("%-10d %-36s %9.1f ms %11.1f ms %8.2f %8.2f  (ours / this)\n", rows,
                 "QListView over QStringListModel", h.firstPaintMs, h.scrollMs, o.firstPaintMs / h.firstPaintMs,
                 o.scrollMs / h.scrollMs);
         }
     }
-    std::printf("peak resident memory %ld MB; median of %d runs (QStringListModel: one run)\n", maxRssMb(), runs);
+    std::printf("peak resident memory %ld MB; median of %d alternated runs (QStringListModel: one run)\n", maxRssMb(),
+        runs);
     return 0;
 }

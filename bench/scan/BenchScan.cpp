@@ -1,6 +1,8 @@
 // Folder scan and file-filter throughput.
 //
 //   bench_scan scan <root> [hidden]   first (walk) and second (cached) scan of a tree
+//   bench_scan walk <root> <threads> <runs>
+//                                     best of `runs` walks (never the cache) with that many threads
 //   bench_scan match <paths-file> <pattern-text>
 //                                     XFileFilter::match over every path of the file
 //
@@ -47,6 +49,25 @@ int scan(const QString &root, bool hidden)
     return 0;
 }
 
+int walk(const QString &root, int threads, int runs)
+{
+    double best = 0;
+    std::uint32_t files = 0;
+    for (int i = 0; i < runs; ++i) {
+        qel::XDirInfo scanner;
+        scanner.setHiddenFiles(true);
+        scanner.scanThreads = threads;
+        scanner.atomicRefresh = true;
+        const auto t0 = std::chrono::steady_clock::now();
+        scanner.scan_dir(root);
+        const double ms = msSince(t0);
+        best = i == 0 || ms < best ? ms : best;
+        files = scanner.countFiles.load();
+    }
+    std::printf("files=%u\nbest_ms=%.1f\n", files, best);
+    return 0;
+}
+
 int match(const QString &pathsFile, const QString &patterns)
 {
     QFile file(pathsFile);
@@ -81,6 +102,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("scan"))
         return scan(args[2], args.size() > 3 && args[3] == QLatin1String("hidden"));
+    if (args.size() >= 5 && args[1] == QLatin1String("walk"))
+        return walk(args[2], args[3].toInt(), args[4].toInt());
     if (args.size() >= 4 && args[1] == QLatin1String("match"))
         return match(args[2], args[3]);
     std::fprintf(stderr, "usage: bench_scan scan <root> [hidden] | match <paths-file> <patterns>\n");

@@ -84,6 +84,27 @@ PY
 
 bench_tree "$tree" "tree 200k"
 bench_tree /usr "/usr"
+
+# Best of 7 walks (never the cache) on one thread and on eight, against the
+# best of 7 runs of find -L; the machine is shared, the best run is the least disturbed.
+best_find() {
+    local best=0 t0 t1 ms
+    for _ in 1 2 3 4 5 6 7; do
+        t0=$(ms); find -L "$1" -type f >/dev/null 2>&1 || true; t1=$(ms)
+        ms=$(( (t1 - t0) / 1000 ))
+        if [ "$best" -eq 0 ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+    done
+    python3 -c "print('%.1f' % ($best / 1000))"
+}
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+for root in "$tree" /usr/include /usr/share/doc /usr; do
+    [ -d "$root" ] || continue
+    findMs=$(best_find "$root")
+    one=$("$bin" walk "$root" 1 7 2>/dev/null | sed -n 's/^best_ms=//p')
+    eight=$("$bin" walk "$root" 8 7 2>/dev/null | sed -n 's/^best_ms=//p')
+    echo "[best of 7] $root: find -L ${findMs} ms, walk 1 thread ${one} ms ($(ratio "$one" "$findMs")), 8 threads ${eight} ms ($(ratio "$eight" "$findMs"))"
+done
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(the machine's other load makes single runs noisy; the walk's cost beyond find is one QFileInfo per file)"
 
 # One million paths, five patterns.

@@ -39,8 +39,8 @@ double best5(const std::function<bool()> &f)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s DIR [plain]\n", argv[0]);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -65,10 +65,12 @@ int main(int argc, char **argv)
     const double save = best5([&] { return tree.saveAsFile(plain, sup); });
     qel::XTree loaded;
     const double load = best5([&] { return loaded.loadFromFile(plain, sup); });
-    const double csave = best5([&] { return tree.save_as_compressed_file(packed, sup); });
+    // "plain": the plain file only (for profiles).
+    const bool plainOnly = argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("plain");
+    const double csave = plainOnly ? 0.0 : best5([&] { return tree.save_as_compressed_file(packed, sup); });
     qel::XTree unpacked;
-    const double cload = best5([&] { return unpacked.load_from_compressed_file(packed, sup); });
-    if (loaded.calc_MD5(sup) != tree.calc_MD5(sup) || unpacked.calc_MD5(sup) != tree.calc_MD5(sup)) {
+    const double cload = plainOnly ? 0.0 : best5([&] { return unpacked.load_from_compressed_file(packed, sup); });
+    if (loaded.calc_MD5(sup) != tree.calc_MD5(sup) || (!plainOnly && unpacked.calc_MD5(sup) != tree.calc_MD5(sup))) {
         std::fprintf(stderr, "bench_treefile: a loaded tree differs\n");
         return 1;
     }

@@ -22,6 +22,13 @@ namespace {
 
 enum class Size { Small = 0, Medium = 1, Large = 2 };
 
+// The library's icon of that name, from the dark set while the dark style is in force.
+QString iconPath(const char *name)
+{
+    return QStringLiteral(":/res/icons/") + (qel::KernelGUI::isQelStyleDark() ? QStringLiteral("dark/") : QString()) +
+        QLatin1String(name);
+}
+
 int widgets(qel::KernelGUI &kernel)
 {
     auto *root = new qel::XPanel(Qt::Vertical);
@@ -39,7 +46,7 @@ int widgets(qel::KernelGUI &kernel)
     auto *toggle = buttons->add(new qel::XButton(), false)->set_args(QStringLiteral("Checkable"), QString(), true, false);
     toggle->listenerChecked += [say](bool on) { say(QStringLiteral("Checkable: checked %1").arg(on)); };
     auto *icon = buttons->add(new qel::XButton(QStringLiteral("Icon")), false);
-    icon->setImageIcon(QStringLiteral(":/res/icons/ok-apply.png"), QSize(16, 16));
+    icon->setImageIcon(iconPath("ok-apply.png"), QSize(16, 16));
     *icon += [say](qel::XButton &b) { say(QStringLiteral("button: ") + b.toString()); };
 
     // Check boxes and a radio group.
@@ -59,7 +66,7 @@ int widgets(qel::KernelGUI &kernel)
     // Labels: text, picture, sunken, a colour swatch.
     auto *labels = root->create<qel::XPanel>(Qt::Horizontal);
     labels->add(new qel::XLabel(QStringLiteral("Text label")), false)->setFontBold();
-    labels->add(new qel::XLabel(), false)->setPixMap(QStringLiteral(":/res/icons/clipboard.png"), QSize(24, 24));
+    labels->add(new qel::XLabel(), false)->setPixMap(iconPath("clipboard.png"), QSize(24, 24));
     labels->add(new qel::XLabel(QStringLiteral("Sunken")), false)->setSunken();
     auto *swatch = labels->add(new qel::XColorLabel(), false);
     swatch->setCol(QColor(0x3d, 0xae, 0xe9));

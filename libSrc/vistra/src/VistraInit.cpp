@@ -13,11 +13,13 @@
 
 #include "qel/Logger.h"
 #include "qel/vistra/BaseEventPropagation.h"
+#include "qel/vistra/DiaAbout.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/LWThread_Key_Press.h"
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/VistraVersion.h"
+#include "qel/vistra/XDialog.h"
 #include "qel/vistra/XMouseEventListener.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
@@ -40,10 +42,12 @@ const QColor XTools::colBaseDark(QStringLiteral("#1d2125"));
 // ---- 6. Required name of the configuration root, "Velka".
 const QString Qelvane::strConfigName = QStringLiteral("Velka");
 // ---- 7. Dialog debug flag off.
+XAtomic<bool> XDialog::atomicFlagDebug(false);
 // ---- 8. Default help-text buffer: 16384 zero bytes.
 // ---- 9-10. Runtime log-message visualisation hook (empty) and its mutex.
 // ---- 11-13. Tray, lightweight-component debug flags off; about-box close button off.
 XAtomic<bool> LW::Component::atomicFlagDebug(false);
+XAtomic<bool> DiaAbout::atomicFlagCloseButton(false);
 // ---- 14-18. Object names of editor parts: "checker", "colLabel", "fontLabel",
 //             "edFont", "comboTZ".
 // ---- 19-20. Thumbnail SVG renderers, nothing loaded.

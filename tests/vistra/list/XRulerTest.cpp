@@ -3,6 +3,7 @@
 #include "kit/PrintQString.h"
 
 #include "qel/LogMessage.h"
+#include "qel/NumberTexts.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XRuler.h"
 #include "qel/vistra/XStringListView.h"
@@ -80,6 +81,28 @@ TEST(XRuler, CouplesOnceAndNeedsAList)
     EXPECT_EQ(ruler.rowCount(), 0);
 }
 
+namespace {
+
+// Every ruler row shows the number of the list row beside it, at the same height.
+void expectRowsLineUp(const XRuler &ruler, const QListView &list)
+{
+    const QAbstractItemModel *shown = ruler.model();
+    const QModelIndex top = list.indexAt(QPoint(0, 0));
+    ASSERT_TRUE(top.isValid());
+    ASSERT_GT(shown->rowCount(), 0);
+    for (int r = 0; r < shown->rowCount() && top.row() + r < list.model()->rowCount(); ++r) {
+        const QModelIndex beside = list.model()->index(top.row() + r, 0);
+        const QRect listRow = list.visualRect(beside);
+        if (listRow.top() >= list.viewport()->height())
+            break;
+        SCOPED_TRACE(r);
+        EXPECT_EQ(shown->index(r, 0).data().toString(), qel::format1000(std::int64_t(top.row()) + r + 1));
+        EXPECT_EQ(ruler.visualRect(shown->index(r, 0)).top(), listRow.top());
+    }
+}
+
+} // namespace
+
 TEST(XRuler, FollowsTheListAndIgnoresTheWheel)
 {
     RowsModel model(5000);
@@ -96,19 +119,51 @@ TEST(XRuler, FollowsTheListAndIgnoresTheWheel)
     host.resize(400, 300);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_EQ(ruler->rowCount(), 5000);
+    // The ruler holds the rows in sight, not one per list row.
+    EXPECT_LT(ruler->model()->rowCount(), 40);
+    expectRowsLineUp(*ruler, *list);
 
     list->verticalScrollBar()->setValue(1234);
-    EXPECT_EQ(ruler->verticalScrollBar()->value(), 1234);
+    EXPECT_EQ(ruler->model()->index(0, 0).data().toString(), "1.235");
+    expectRowsLineUp(*ruler, *list);
     list->scrollToRow(4000);
-    EXPECT_EQ(ruler->verticalScrollBar()->value(), list->verticalScrollBar()->value());
+    expectRowsLineUp(*ruler, *list);
+    list->scrollToRow(4999);
+    expectRowsLineUp(*ruler, *list);
+    EXPECT_EQ(ruler->model()->index(ruler->model()->rowCount() - 1, 0).data().toString(), "5.000");
 
+    // A list scrolled by pixels may show its top row cut: the ruler's is cut alike.
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    const int rowHeight = list->visualRect(model.index(0, 0)).height();
+    ASSERT_GT(rowHeight, 2);
+    list->verticalScrollBar()->setValue(300 * rowHeight + rowHeight / 2);
+    EXPECT_LT(list->visualRect(list->indexAt(QPoint(0, 0))).top(), 0);
+    expectRowsLineUp(*ruler, *list);
+
+    // A taller window shows more rows on both.
+    host.resize(400, 600);
+    QApplication::processEvents();
+    expectRowsLineUp(*ruler, *list);
+
+    const QString firstShown = ruler->model()->index(0, 0).data().toString();
+    const int pixels = ruler->verticalScrollBar()->value();
     const QPoint pos(5, 5);
     QWheelEvent wheel(pos, ruler->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
         Qt::NoScrollPhase, false);
     QApplication::sendEvent(ruler->viewport(), &wheel);
-    EXPECT_EQ(ruler->verticalScrollBar()->value(), list->verticalScrollBar()->value());
+    EXPECT_EQ(ruler->model()->index(0, 0).data().toString(), firstShown);
+    EXPECT_EQ(ruler->verticalScrollBar()->value(), pixels);
+
+    // Fewer rows than the height holds: every row, none beyond the list's.
+    RowsModel few(3);
+    list->setModelStringList(&few, false);
+    ruler->checkWidth();
+    EXPECT_EQ(ruler->model()->rowCount(), 3);
+    EXPECT_EQ(ruler->model()->index(2, 0).data().toString(), "3");
 
     // A ruler deleted before its list leaves the list scrolling safely.
+    list->setModelStringList(&model, false);
     delete ruler;
     list->verticalScrollBar()->setValue(10);
     list->setModelStringList(nullptr, false);

@@ -1,6 +1,7 @@
 #include "RowsModel.h"
 #include "kit/PrintQString.h"
 
+#include "qel/vistra/XRuler.h"
 #include "qel/vistra/XStringListView.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,22 @@ TEST(XStringListView, MillionsOfRowsWithoutRowObjects)
         view.setModelStringList(&model, false);
         view.resize(300, 200);
         view.show();
+        qel::XRuler ruler;
+        ruler.setListView(&view);
+        ruler.checkWidth();
+        ruler.resize(60, 200);
+        ruler.show();
         view.scrollToRow(n - 1);
         view.re_paint();
+        ruler.viewport()->repaint();
         EXPECT_EQ(view.model()->rowCount(), n);
+        // The ruler beside it holds the rows in sight only.
+        EXPECT_EQ(ruler.rowCount(), n);
+        const QAbstractItemModel *shown = ruler.model();
+        EXPECT_LT(shown->rowCount(), 40);
+        if (n > 0) {
+            EXPECT_EQ(shown->index(shown->rowCount() - 1, 0).data().toString(), "50.000.000");
+        }
         view.setModelStringList(nullptr, false);
     }
 }

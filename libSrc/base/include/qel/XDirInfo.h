@@ -53,6 +53,9 @@ public:
     std::unordered_set<QString, QHashString> textExtensions;
     std::atomic<bool> atomicStop{false};
     bool hiddenFiles = false;
+    // Threads that read the folders of a recursive scan; 0: one per core, up
+    // to 8. The listing is the same for every count.
+    int scanThreads = 0;
 
     static XCacheDirInfo cacheDir;
 
@@ -83,6 +86,9 @@ private:
     void copyListsFrom(const XDirInfo &other);
     // Lists one folder (and, when recursive, its sub-folders); false when it cannot be opened.
     bool listFolder(const QString &directory, const QByteArray &native, bool recursive);
+    // The same listing, the folders read by several threads.
+    bool listFolderParallel(const QString &directory, const QByteArray &native, int threads);
+    static int defaultScanThreads();
     // Remembers a folder by (device, inode); false when it was entered before.
     bool enterFolder(const QString &path);
 

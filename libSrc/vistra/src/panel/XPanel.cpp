@@ -1,7 +1,10 @@
 #include "qel/vistra/XPanel.h"
 
+#include "panel/private/WidgetWalk.h"
+
 #include "qel/QtToString.h"
 #include "qel/vistra/XButton.h"
+#include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPainter.h"
 #include "qel/vistra/XTools.h"
 
@@ -392,6 +395,30 @@ std::vector<XPanel *> XPanel::subPanels() const
 
 XPanel *XPanel::parentPanel() const { return dynamic_cast<XPanel *>(parentWidget()); }
 
+XMainPanel *XPanel::getContentPanel()
+{
+    for (QWidget *w = this; w; w = w->parentWidget()) {
+        if (auto *content = dynamic_cast<XMainPanel *>(w))
+            return content;
+    }
+    return nullptr;
+}
+
+const XMainPanel *XPanel::getContentPanel() const
+{
+    return const_cast<XPanel *>(this)->getContentPanel();
+}
+
+void XPanel::showContentPanel(unsigned indentation, bool recursive) const
+{
+    const XMainPanel *content = getContentPanel();
+    if (!content) {
+        logError("XPanel::showContentPanel, panContent == nullptr");
+        return;
+    }
+    content->showPanels(indentation, recursive);
+}
+
 QRect XPanel::rectGlobal() const { return QRect(mapToGlobal(QPoint(0, 0)), size()); }
 
 bool XPanel::containsPointGlobal(const QPoint &p) const { return rectGlobal().contains(p); }
@@ -553,8 +580,7 @@ void XPanel::walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, u
         QWidget *w = lay->itemAt(i)->widget();
         if (f(w, depth))
             break;
-        if (auto *panel = dynamic_cast<XPanel *>(w))
-            panel->walkWidgetHierarchy(depth + 1, f, maxDepth);
+        walkIntoContainer(w, depth, f, maxDepth);
     }
 }
 

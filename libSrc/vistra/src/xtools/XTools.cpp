@@ -4,8 +4,10 @@
 #include "qel/Logger.h"
 #include "qel/StringTools.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XAction.h"
 
 #include <QKeySequence>
+#include <QWidget>
 
 namespace qel {
 
@@ -14,6 +16,28 @@ namespace {
 const QString kShowState = QStringLiteral("qelShowState");
 
 } // namespace
+
+XAction *XTools::addHotKey(QWidget *widget, int key, std::function<void()> fn)
+{
+    if (!widget)
+        nullPointerHandling(__FILE__, __LINE__, "widget == NULL");
+    const QKeySequence sequence(key);
+    for (QAction *old : widget->actions()) {
+        if (old->shortcut() == sequence) {
+            widget->removeAction(old);
+            logWarn("XTools::addHotKey, old action '$' bound to hotkey '$' removed", old->objectName(),
+                sequence.toString(QKeySequence::PortableText));
+            break;
+        }
+    }
+    // Owned by the widget unless the caller re-parents it, so no hot key leaks;
+    // a replaced action stays a child of the widget.
+    auto *action = new XAction(key, std::move(fn));
+    action->setParent(widget);
+    action->setObjectName(QStringLiteral("qel.hotkey"));
+    widget->addAction(action);
+    return action;
+}
 
 bool XTools::isValidKeySequence(const QKeySequence &sequence)
 {

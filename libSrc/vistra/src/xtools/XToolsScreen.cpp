@@ -5,7 +5,12 @@
 #include "qel/Platform.h"
 #include "qel/QelTime.h"
 #include "qel/QtToString.h"
+#include "qel/vistra/AbstractWindow.h"
+#include "qel/vistra/XLogWindow.h"
+#include "qel/vistra/XMainPanel.h"
+#include "qel/vistra/XMainWindow.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XSplitter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -96,7 +101,11 @@ void XTools::centerOnScreen(QWidget *widget, const QSize &size)
     checkNotNull(widget, "widget == NULL");
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QPoint centre = screen ? screen->availableGeometry().center() : screenRect().center();
-    widget->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+    const QPoint corner(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+    if (auto *window = dynamic_cast<AbstractWindow *>(widget))
+        window->setBounds(QRect(corner, size));
+    else
+        widget->move(corner);
 }
 
 QRect XTools::rect_widget_global(const QWidget *widget)
@@ -172,6 +181,38 @@ int XTools::widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets)
 bool XTools::isPanel(const QWidget *widget)
 {
     return dynamic_cast<const XPanel *>(widget) != nullptr;
+}
+
+bool XTools::isContentPanel(const QWidget *widget)
+{
+    return dynamic_cast<const XMainPanel *>(widget) != nullptr;
+}
+
+std::vector<AbstractWindow *> XTools::getAbstractWindows(bool visibleOnly, bool withoutLogWindow)
+{
+    std::vector<AbstractWindow *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = dynamic_cast<XMainWindow *>(widget);
+        if (!window)
+            continue;
+        if (visibleOnly && !window->isVisible())
+            continue;
+        if (withoutLogWindow && dynamic_cast<XLogWindow *>(window))
+            continue;
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+void XTools::closeAllAbstractWindows(bool visibleOnly, bool withoutLogWindow)
+{
+    for (AbstractWindow *window : getAbstractWindows(visibleOnly, withoutLogWindow))
+        window->closeAbstractWindow();
+}
+
+bool XTools::isSplitter(const QWidget *widget)
+{
+    return dynamic_cast<const XSplitter *>(widget) != nullptr;
 }
 
 void XTools::sendMouseMove(QWidget *widget, const QPoint &point)

@@ -4,6 +4,8 @@
 #include "qel/Platform.h"
 #include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLineEdit.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -116,6 +118,10 @@ void XTools::flash_combobox_editable(QComboBox *comboBox, unsigned ms)
     }
     if (!comboBox->isEditable()) {
         logError("XTools::flash_combobox_editable, !comboBox->isEditable()");
+        return;
+    }
+    if (auto *combo = dynamic_cast<XComboBox *>(comboBox); combo && combo->getXLineEdit()) {
+        combo->getXLineEdit()->flash_error_input(ms);
         return;
     }
     const bool dark = isQelStyleDark();

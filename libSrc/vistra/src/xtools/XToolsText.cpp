@@ -8,6 +8,7 @@
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XSplitter.h"
 #include "qel/xformat.h"
 
 #include <QBuffer>
@@ -185,6 +186,8 @@ QString XTools::widgetInfo(const QWidget *widget)
         return QStringLiteral("widget==nullptr");
     if (const auto *panel = dynamic_cast<const XPanel *>(widget))
         return panel->toString();
+    if (const auto *splitter = dynamic_cast<const XSplitter *>(widget))
+        return splitter->toString();
     if (const auto *button = dynamic_cast<const XButton *>(widget))
         return button->toString();
     if (const auto *label = dynamic_cast<const XLabel *>(widget))

@@ -126,6 +126,16 @@ TEST_F(DeepTree, ThreeThousandLevelsAreListedAndTheDeepestFilesRead)
     EXPECT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed.count(deepest + "/bottom.txt"), 1u);
     EXPECT_EQ(listed.count(deepest + "/big.log"), 1u);
+    // The walk on one thread lists the same, in the same order.
+    qel::XDirInfo alone;
+    alone.scanThreads = 1;
+    alone.atomicRefresh = true;
+    alone.scan_dir(path("deep"));
+    ASSERT_EQ(alone.arFile.size(), scanner.arFile.size());
+    for (std::size_t i = 0; i < alone.arFile.size(); ++i)
+        EXPECT_EQ(alone.arFile[i].filePath(), scanner.arFile[i].filePath());
+    EXPECT_EQ(alone.countDirs.load(), scanner.countDirs.load());
+    EXPECT_EQ(alone.countBytes.load(), scanner.countBytes.load());
 
     // find lists the same number of files.
     QProcess find;

@@ -220,28 +220,39 @@ TEST_F(DirInfoFixture, StopFromAnotherThreadEndsTheWalkAndCachesNothing)
         }
     }
     const QString big = path("big");
-    XDirInfo scanner;
-    std::atomic<std::int64_t> stopAt{0};
-    std::thread stopper([&]() {
-        while (scanner.countFiles.load() < 300)
-            std::this_thread::yield();
-        scanner.atomicStop = true;
-        stopAt = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch()).count();
-    });
-    scanner.scan_dir(big);
-    const std::int64_t endedAt = std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch()).count();
-    stopper.join();
-    EXPECT_LT(scanner.countFiles.load(), 10000u);
-    EXPECT_EQ(scanner.arFile.size(), scanner.countFiles.load()); // the partial listing stays
-    EXPECT_LT(endedAt - stopAt.load(), 500000); // promptly: well under half a second
-    EXPECT_FALSE(XDirInfo::cacheDir.containsKey(big));
+    // One thread reads slowly enough for the stop to land mid-walk; eight
+    // threads may be through before it comes, so only what holds either way is checked there.
+    for (int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        XDirInfo::cacheDir.deleteEntry(big);
+        XDirInfo scanner;
+        scanner.scanThreads = threads;
+        std::atomic<std::int64_t> stopAt{0};
+        std::thread stopper([&]() {
+            while (scanner.countFiles.load() < 300)
+                std::this_thread::yield();
+            scanner.atomicStop = true;
+            stopAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch()).count();
+        });
+        scanner.scan_dir(big);
+        const std::int64_t endedAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch()).count();
+        stopper.join();
+        EXPECT_EQ(scanner.arFile.size(), scanner.countFiles.load()); // the partial listing stays
+        if (threads == 1) {
+            EXPECT_LT(scanner.countFiles.load(), 10000u);
+            EXPECT_LT(endedAt - stopAt.load(), 500000); // promptly: well under half a second
+            EXPECT_FALSE(XDirInfo::cacheDir.containsKey(big));
+        } else if (scanner.countFiles.load() < 10000u) {
+            EXPECT_FALSE(XDirInfo::cacheDir.containsKey(big));
+        }
 
-    scanner.scan_dir(big); // a stop requested earlier does not touch the next scan
-    EXPECT_EQ(scanner.countFiles.load(), 10000u);
-    EXPECT_EQ(scanner.countDirs.load(), 40u);
-    EXPECT_TRUE(XDirInfo::cacheDir.containsKey(big));
+        scanner.scan_dir(big); // a stop requested earlier does not touch the next scan
+        EXPECT_EQ(scanner.countFiles.load(), 10000u);
+        EXPECT_EQ(scanner.countDirs.load(), 40u);
+        EXPECT_TRUE(XDirInfo::cacheDir.containsKey(big));
+    }
 }
 
 TEST_F(DirInfoFixture, FilteredFilesStatsAndShuffle)

@@ -20,6 +20,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +179,56 @@ TEST_F(XTreeFiles, PlainFiles)
     XTree unbound;
     EXPECT_FALSE(unbound.save(std_()));
     EXPECT_TRUE(log.hasText(QStringLiteral("XTree::save, object is not bound to a valid filename")));
+}
+
+TEST_F(XTreeFiles, LargeArraysAreWrittenAndReadByteForByte)
+{
+    // Arrays larger than one write piece and than any file buffer, beside
+    // small values: the file holds exactly the in-memory form.
+    XTree tree = smallTree();
+    const std::uint64_t n = (3u << 20) + 17;
+    auto *bytes = static_cast<qint8 *>(tree[QStringLiteral("bytes8")].createArray<qint8>(n).getArray());
+    for (std::uint64_t i = 0; i < n; ++i)
+        bytes[i] = qint8(i * 131 + (i >> 11));
+    auto *doubles = static_cast<double *>(tree[QStringLiteral("doubles")].createArray<double>(70001).getArray());
+    for (int i = 0; i < 70001; ++i)
+        doubles[i] = i * 0.25 - 7;
+    XTree inner;
+    inner.set<qint32>("after", 42);
+    tree.moveTree("zz", std::move(inner));
+
+    const QString file = path(QStringLiteral("large.tree"));
+    writeFile(QStringLiteral("large.tree"), QByteArray(10 << 20, 'o')); // a longer old file
+    ASSERT_TRUE(tree.saveAsFile(file, std_()));
+    const QByteArray form = QByteArray(tree.createByteArray(std_()));
+    const QByteArray saved = readAll(file);
+    ASSERT_EQ(saved.size(), form.size());
+    EXPECT_TRUE(saved == form);
+    EXPECT_EQ(QDir(path()).entryList(QDir::Files), QStringList{QStringLiteral("large.tree")}) << "no temporary file left";
+
+    XTree loaded;
+    loaded.set<qint32>("stale", 1);
+    ASSERT_TRUE(loaded.loadFromFile(file, std_()));
+    EXPECT_FALSE(loaded.containsKey(QStringLiteral("stale")));
+    EXPECT_TRUE(QByteArray(loaded.createByteArray(std_())) == form);
+
+    // A cut file fails and leaves the tree empty.
+    ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), form.size() - 5), 0);
+    XTree cut = smallTree();
+    EXPECT_FALSE(cut.loadFromFile(file, std_()));
+    EXPECT_TRUE(cut.isEmpty());
+}
+
+TEST_F(XTreeFiles, SpecialFilesAreNotRead)
+{
+    kit::LogCapture log;
+    const QString fifo = path(QStringLiteral("fifo.tree"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const QString &name : {fifo, QStringLiteral("/dev/zero"), path()}) {
+        XTree tree = smallTree();
+        EXPECT_FALSE(tree.loadFromFile(name, std_())) << name.toStdString(); // and no hang
+        EXPECT_FALSE(tree.isEmpty());
+    }
 }
 
 TEST_F(XTreeFiles, DamagedAndForeignFilesFailAndEmptyTheTree)

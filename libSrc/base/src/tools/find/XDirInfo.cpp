@@ -4,6 +4,8 @@
 #include "qel/NumberTexts.h"
 #include "qel/QtToString.h"
 
+#include "tools/find/ParallelDirWalk_p.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -12,6 +14,7 @@
 #include <memory>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -39,63 +42,8 @@ QString lowerSuffix(const QString &path)
     return QFileInfo(path).suffix().toLower();
 }
 
-// Strict UTF-8 check of a name (no overlong forms, no surrogates): Qt would
-// decode other bytes to replacement characters, and such a path can never be
-// opened again by name.
-bool isValidUtf8(const char *p, std::size_t n)
-{
-    const auto *s = reinterpret_cast<const unsigned char *>(p);
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n)
-            return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
-// prefix + name in one allocation for the common ASCII name.
-QString joinPath(const QString &prefix, const char *name, std::size_t length)
-{
-    for (std::size_t i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(name[i]) >= 0x80)
-            return prefix + QFile::decodeName(QByteArray::fromRawData(name, static_cast<int>(length)));
-    }
-    QString path(prefix.size() + static_cast<int>(length), Qt::Uninitialized);
-    QChar *out = path.data();
-    std::copy(prefix.constData(), prefix.constData() + prefix.size(), out);
-    out += prefix.size();
-    for (std::size_t i = 0; i < length; ++i)
-        out[i] = QLatin1Char(name[i]);
-    return path;
-}
+using find::isValidUtf8;
+using find::joinPath;
 
 } // namespace
 
@@ -219,34 +167,19 @@ void XDirInfo::recursiveDirLoop(const QString &directory, bool recursive)
     listFolder(directory, QFile::encodeName(directory), recursive);
 }
 
-namespace {
-
-// An open folder that deeper folders are opened relative to, closed when the
-// last folder waiting below it has been listed.
-struct Anchor
-{
-    explicit Anchor(int descriptor) : fd(descriptor) {}
-    ~Anchor() { ::close(fd); }
-    Anchor(const Anchor &) = delete;
-    Anchor &operator=(const Anchor &) = delete;
-    int fd;
-};
-
-// A folder path relative to its anchor stays well below PATH_MAX: a longer
-// one is opened from a new anchor at its parent. So a tree of any depth is
-// walked while a few descriptors are open (one per this many path bytes).
-constexpr int kRelativeLimit = PATH_MAX / 2;
-
-} // namespace
-
 bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bool recursive)
 {
     // Folders are listed depth first in the order the file system gives
     // them: a folder's files, then each of its sub-folders with all below
     // it. A folder is read and closed before its sub-folders are listed.
+    if (recursive) {
+        const int threads = scanThreads > 0 ? scanThreads : defaultScanThreads();
+        if (threads > 1)
+            return listFolderParallel(directory, native, threads);
+    }
     struct Pending
     {
-        std::shared_ptr<Anchor> anchor; // null: relative to the working folder
+        std::shared_ptr<find::DirAnchor> anchor; // null: relative to the working folder
         QByteArray relative;
         QString path;
         std::int64_t size;
@@ -322,11 +255,11 @@ bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bo
             // fifos, sockets and devices are not files a search can read
         }
 
-        if (!subFolders.empty() && relativePrefix.size() + NAME_MAX >= kRelativeLimit) {
+        if (!subFolders.empty() && relativePrefix.size() + NAME_MAX >= find::dirRelativeLimit()) {
             // Deep enough: the sub-folders are opened from this folder itself.
             const int anchorFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             if (anchorFd >= 0) {
-                auto anchor = std::make_shared<Anchor>(anchorFd);
+                auto anchor = std::make_shared<find::DirAnchor>(anchorFd);
                 for (Pending &sub : subFolders) {
                     sub.anchor = anchor;
                     sub.relative = sub.relative.mid(relativePrefix.size());
@@ -337,6 +270,111 @@ bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bo
         for (auto it = subFolders.rbegin(); it != subFolders.rend(); ++it)
             pending.push_back(std::move(*it));
     }
+    return rootOpened;
+}
+
+int XDirInfo::defaultScanThreads()
+{
+    // Past a few threads the kernel's folder locks, not the reading, set the pace.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
+
+bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &native, int threads)
+{
+    // The threads read every folder once into records; this pass then walks
+    // the records exactly as listFolder walks the disk (same order, same
+    // visited rule, same lines), so the listing does not depend on the
+    // threads. A folder the threads read under another path than the one
+    // this pass reaches it by gets its paths made again.
+    using find::ParallelDirWalk;
+    const std::uint32_t files0 = countFiles.load();
+    const std::uint32_t dirs0 = countDirs.load();
+    const std::int64_t bytes0 = countBytes.load();
+    find::FolderKey rootKey;
+    struct stat st;
+    const bool rootKnown = ::stat(native.constData(), &st) == 0;
+    if (rootKnown)
+        rootKey = find::FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    ParallelDirWalk walk(threads, hiddenFiles, atomicStop, ParallelDirWalk::Progress{&countFiles, &countDirs, &countBytes});
+    walk.run(directory, native, rootKnown ? &rootKey : nullptr);
+    // The threads counted what they read: the listing grows once.
+    const std::size_t read = countFiles.load() >= files0 ? countFiles.load() - files0 : 0;
+    arFile.reserve(arFile.size() + read);
+    m_sizes.reserve(m_sizes.size() + read);
+
+    struct Pending
+    {
+        const ParallelDirWalk::Folder *folder;
+        QString path;
+        std::int64_t size;
+    };
+    std::vector<Pending> pending;
+    std::vector<Pending> subFolders;
+    std::uint32_t files = 0;
+    std::uint32_t dirs = 0;
+    std::int64_t bytes = 0;
+    bool first = true;
+    bool rootOpened = false;
+    pending.push_back(Pending{&walk.root(), directory, 0});
+    while (!pending.empty()) {
+        // Not stopped here: after a stop this lists what the threads had read.
+        Pending folder = std::move(pending.back());
+        pending.pop_back();
+        if (!first) {
+            bytes += folder.size;
+            dirs += 1;
+        }
+        const bool isRoot = first;
+        first = false;
+        if (!folder.folder || !folder.folder->readable)
+            continue;
+        rootOpened = rootOpened || isRoot;
+        QString prefix = folder.path;
+        if (!prefix.endsWith(QLatin1Char('/')))
+            prefix += QLatin1Char('/');
+        const QString &readAs = folder.folder->prefix;
+        const bool samePaths = prefix == readAs;
+        const auto rebased = [&](const QString &path) {
+            QString moved = prefix;
+            moved += path.midRef(readAs.size());
+            return moved;
+        };
+
+        subFolders.clear();
+        for (const ParallelDirWalk::Entry &entry : folder.folder->entries) {
+            switch (entry.kind) {
+            case ParallelDirWalk::Entry::BadName:
+                countSkippedNames += 1;
+                logWarn("XDirInfo::recursiveDirLoop, skipped an entry of <<<$>>> whose name is not valid UTF-8",
+                        folder.path);
+                break;
+            case ParallelDirWalk::Entry::Folder: {
+                QString path = samePaths ? entry.path : rebased(entry.path);
+                if (!m_visited.emplace(entry.key.device, entry.key.inode).second) {
+                    logDebug("XDirInfo::recursiveDirLoop, <<<$>>> was entered before, not again", path);
+                    break;
+                }
+                subFolders.push_back(Pending{walk.folder(entry.key), std::move(path), entry.size});
+                break;
+            }
+            case ParallelDirWalk::Entry::File:
+                files += 1;
+                bytes += entry.size;
+                if (samePaths)
+                    arFile.push_back(entry.file);
+                else
+                    arFile.emplace_back(rebased(entry.file.filePath()));
+                m_sizes.push_back(entry.size);
+                break;
+            }
+        }
+        for (auto it = subFolders.rbegin(); it != subFolders.rend(); ++it)
+            pending.push_back(std::move(*it));
+    }
+    countFiles = files0 + files;
+    countDirs = dirs0 + dirs;
+    countBytes = bytes0 + bytes;
     return rootOpened;
 }
 

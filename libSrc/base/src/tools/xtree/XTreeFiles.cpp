@@ -11,18 +11,27 @@
 #include "qel/NumberTexts.h"
 #include "qel/QelTime.h"
 #include "qel/QtToString.h"
-#include "qel/SigbusGuard.h"
+#include "qel/Platform.h"
 #include "qel/StringTools.h"
 #include "qel/XDataStream.h"
-#include "qel/XFileMapper.h"
 #include "qel/XMemoryWrapper.h"
 #include "qel/XNullDevice.h"
 #include "qel/XTypeSupporter.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qel {
 
@@ -45,13 +54,6 @@ XMem buildImage(const XTree &tree, const XTypeSupporter &supporter)
     }
     return image;
 }
-
-struct CopyJob
-{
-    char *to;
-    const char *from;
-    std::uint64_t count;
-};
 
 } // namespace
 
@@ -158,17 +160,24 @@ XTree XTree::create_copy(const XTypeSupporter &supporter) const
 bool XTree::saveAsFile(const QString &name, const XTypeSupporter &supporter)
 {
     pointer_to_URL();
-    // The image is built whole before the file is touched; it then replaces
-    // the old file by a rename, so a full disk leaves the old file intact.
-    XMem image = buildImage(*this, supporter);
-    if (image.isEmpty()) {
-        logError("XTree::saveAsFile, cannot write file '$'", name);
+    // The form is written straight into a temporary file beside the old one,
+    // which replaces the old file (synced, then renamed) only when every byte
+    // was written: a full disk leaves the old file intact. No image of the
+    // whole form is built in memory first.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logError("XTree::saveAsFile, cannot write file '$': $", name, file.errorString());
         return false;
     }
-    const xmem::SaveResult result = xmem::saveAtomically(name, image.mem(), image.size());
-    if (result.step != xmem::SaveResult::Ok) {
-        logError("XTree::saveAsFile, cannot write file '$', $ of $ bytes written: $", name, result.written,
-                 image.size(), QString::fromLocal8Bit(std::strerror(result.err)));
+    if (!writeToDevice(&file, supporter)) {
+        const qint64 written = file.pos();
+        const QString why = file.errorString();
+        file.cancelWriting();
+        logError("XTree::saveAsFile, cannot write file '$', failed after $ bytes: $", name, written, why);
+        return false;
+    }
+    if (!file.commit()) {
+        logError("XTree::saveAsFile, cannot write file '$': $", name, file.errorString());
         return false;
     }
     setFilename(name);
@@ -190,34 +199,41 @@ bool XTree::loadFromFile(const QString &name, const XTypeSupporter &supporter)
         logError("XTree::loadFromFile, file '$' does not exist !", name);
         return false;
     }
-    XFileMapper mapper(name, nullptr);
-    if (!mapper.mapReadOnly()) {
-        logError("XTree::loadFromFile, file mapper to file '$', mapReadOnly() failed !", name);
+    // The bytes are read, not mapped: a file cut while it is read gives a
+    // short read instead of a fault, and no second copy is needed. Opened
+    // without blocking and checked to be a regular file, as a FIFO put in
+    // the file's place would block and a device never end.
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        logError("XTree::loadFromFile, cannot open file '$' for reading", name);
         return false;
     }
-    const char *mapped = mapper.mem();
-    const std::uint64_t length = mapper.length();
-    if (!mapped && length) {
-        logError("XTree::loadFromFile, file mapper to file '$', mapReadOnly() failed !", name);
+    const std::uint64_t length = std::uint64_t(st.st_size);
+    std::unique_ptr<char[]> bytes(length ? new (std::nothrow) char[length] : nullptr);
+    if (length && !bytes) {
+        ::close(fd);
+        logError("XTree::loadFromFile, no memory for $ bytes of '$'", length, name);
         return false;
     }
-    // The stream reads a copy: another process may cut the file while it is
-    // mapped, and only a plain copy can be left by the fault guard.
-    XMem copyOfFile;
-    copyOfFile.reAlloc(length, -1);
-    if (length) {
-        CopyJob job{copyOfFile.mem(), mapped, length};
-        const bool ok = SigbusGuard::run([](void *ctx) {
-            auto *j = static_cast<CopyJob *>(ctx);
-            std::memcpy(j->to, j->from, j->count);
-        }, &job);
-        if (!ok) {
-            logError("XTree::loadFromFile, file '$' shrank while being read", name);
-            return false;
-        }
+    adviseLargeBlock(bytes.get(), length);
+    std::uint64_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::read(fd, bytes.get() + done, std::size_t(std::min<std::uint64_t>(length - done, 1u << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::uint64_t(n);
     }
-    mapper.unMap();
-    return readFromBytes(*this, copyOfFile.mem(), copyOfFile.size(), supporter);
+    ::close(fd);
+    if (done != length) {
+        logError("XTree::loadFromFile, file '$' shrank while being read", name);
+        return false;
+    }
+    return readFromBytes(*this, bytes.get(), length, supporter);
 }
 
 XTree XTree::load(const QString &name, const XTypeSupporter &supporter)

@@ -103,6 +103,7 @@ protected:
     void on_quit();
 
 private:
+    friend class AbstractWindow;
     friend class LWThread_Key_Press;
     friend class VistraTesting;
     bool keyFilter(QObject *receiver, QEvent *event);

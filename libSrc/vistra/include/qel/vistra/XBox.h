@@ -8,10 +8,21 @@ class QWidget;
 
 namespace qel {
 
-// Message boxes of the framework.
+// Modal one-call message boxes.
 class VISTRA_EXPORT XBox
 {
 public:
+    // The answer of a question box.
+    enum YES_NO_CANCEL : int {
+        NO = 0,
+        YES = 1,
+        CANCEL = 2,
+    };
+
+    // Yes gives YES, anything else NO.
+    static YES_NO_CANCEL ask_yes_no(QWidget *parent, const QString &title, const QString &text);
+    // Yes gives YES, No gives NO, Cancel, Escape and closing the box CANCEL.
+    static YES_NO_CANCEL ask_yes_no_cancel(QWidget *parent, const QString &title, const QString &text);
     static void info(QWidget *parent, const QString &title, const QString &text);
     static void warn(QWidget *parent, const QString &title, const QString &text);
 };

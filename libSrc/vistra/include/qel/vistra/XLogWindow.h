@@ -1,24 +1,30 @@
 #pragma once
 
 #include "qel/vistra/VistraExport.h"
+#include "qel/vistra/XMainWindow.h"
 
 #include <QString>
-#include <QWidget>
 
 namespace qel {
 
 class Appender;
 class XNode;
 
-// The process-wide log window. This build has no window: the operations keep
-// their contracts (null window, settings in the configuration node).
-class VISTRA_EXPORT XLogWindow : public QWidget
+// The process-wide log window: a developer tool window, so window lists and
+// the last-window check leave it out. This build shows an empty window; the
+// message view arrives with the log window itself.
+class VISTRA_EXPORT XLogWindow : public XMainWindow
 {
 public:
+    bool isToolWindow() const override { return true; }
+    QString qelType() const override { return QStringLiteral("XLogWindow"); }
+
     // The log window, or null while there is none.
     static XLogWindow *get_LogWindow();
     // Creates the window from the "AppenderGUI" node's "LogWindow" settings.
     static XLogWindow *fromNode(XNode *nAppenderGui);
+    // Makes the window on first use and shows or hides it; with save its
+    // visible state goes into the configuration.
     static XLogWindow *showLog(bool visible, bool save);
     static void saveStateToXML(bool visible);
     static void setLogWinTitle(const QString &title);

@@ -25,6 +25,8 @@ class QLayout;
 
 namespace qel {
 
+class XMainPanel;
+
 // The layout container every window's content is built from: a frame with one
 // Qt layout whose items are the panel's children, in layout order. Children
 // change through add, insert, replace and remove, each with the same rules
@@ -125,6 +127,9 @@ public:
     bool hasChild(const QString &name, bool recursive) const;
     std::vector<XPanel *> subPanels() const;
     XPanel *parentPanel() const;
+    // This panel or the nearest widget above it that is a window's content panel.
+    XMainPanel *getContentPanel();
+    const XMainPanel *getContentPanel() const;
     QString name() const { return objectName(); }
     void setName(const QString &name) { setObjectName(name); }
     bool hasName() const { return !objectName().isEmpty(); }
@@ -157,10 +162,13 @@ public:
     virtual QString type_as_string() const;
     QString toString() const override;
     virtual void showPanels(unsigned indentation, bool recursive) const;
+    // showPanels of the content panel above this one.
+    void showContentPanel(unsigned indentation, bool recursive) const;
     void dump_component_tree(unsigned indentation) const;
     // f sees each sub-panel (not this one); true stops the walk at that level.
     virtual void walkPanelHierarchy(unsigned depth, std::function<bool(XPanel *, unsigned)> f, unsigned maxDepth);
-    // f sees each item's widget, null for items without one.
+    // f sees each item's widget, null for items without one; panels and
+    // splitters among them are walked one level deeper.
     virtual void walkWidgetHierarchy(unsigned depth, std::function<bool(QWidget *, unsigned)> f, unsigned maxDepth);
 
     XEventListener<std::function<void()>> listenerChanged;

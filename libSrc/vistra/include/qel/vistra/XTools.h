@@ -18,6 +18,7 @@
 
 class QBuffer;
 class QComboBox;
+class QDir;
 class QFileIconProvider;
 class QFileInfo;
 class QFont;
@@ -39,7 +40,10 @@ class QWidget;
 
 namespace qel {
 
+class AbstractWindow;
+class XAction;
 class XButton;
+class XMemFile;
 class XNode;
 class XPanel;
 
@@ -57,6 +61,9 @@ public:
     XTools() = delete;
 
     // ---- keyboard modifiers and process switches --------------------------
+    // A new action "qel.hotkey" on the widget running fn on the key; an
+    // earlier action of the widget on the same key is taken off it (WARN).
+    static XAction *addHotKey(QWidget *widget, int key, std::function<void()> fn);
     static bool isValidKeySequence(const QKeySequence &sequence);
     // The modifiers the application object keeps (Qt's bits); GUI thread.
     static unsigned modifier();
@@ -179,9 +186,14 @@ public:
     static QRect screenRect();
     static QRect adapt_to_screen_limits(const QRect &rect);
     static void centerOnScreen(QWidget *widget);
+    // A framework window gets its bounds set (corner and size); any other
+    // widget is only moved.
     static void centerOnScreen(QWidget *widget, const QSize &size);
     static QRect rect_widget_global(const QWidget *widget);
     static bool is_cursor_inside_widget(const QWidget *widget);
+    // The framework main windows in Qt's top-level order; dialogs are not listed.
+    static std::vector<AbstractWindow *> getAbstractWindows(bool visibleOnly, bool withoutLogWindow);
+    static void closeAllAbstractWindows(bool visibleOnly, bool withoutLogWindow);
     static void exitGui(int code);
     static void reboot_program();
     static void setFrameless(QWidget *widget);
@@ -204,11 +216,55 @@ public:
     static int widgetsFromLayout(QLayout *layout, std::vector<QWidget *> &widgets);
     // The widget is a framework panel (derived classes count).
     static bool isPanel(const QWidget *widget);
+    // The widget is a window's content panel.
+    static bool isContentPanel(const QWidget *widget);
+    // The widget is a framework splitter (derived classes count).
+    static bool isSplitter(const QWidget *widget);
     // Synthetic mouse input; (0,0) stands for the widget's centre.
     static void sendMouseMove(QWidget *widget, const QPoint &point);
     static void sendMousePress(QWidget *widget, const QPoint &point, Qt::MouseButton button);
     static void sendMouseRelease(QWidget *widget, const QPoint &point, Qt::MouseButton button);
     static void simulateMouseClickLeft(QWidget *widget, const QPoint &point);
+
+    // ---- configuration and cache folders, files -------------------------------
+    // Resolved afresh from the loaded configuration root on every call; the
+    // cache calls may come from worker threads.
+    static QDir get_absolute_config_dir();
+    // Empty name: the configuration file itself.
+    static QFileInfo get_absolute_config_file_path(const QString &name);
+    // "<config folder>/cache", made when missing. A folder that cannot be made
+    // gives an ERROR line and a QDir that does not exist: callers test exists()
+    // and skip caching.
+    static QDir get_create_cache_dir();
+    // Empty name: the cache folder; an empty QFileInfo when it cannot be made.
+    static QFileInfo get_absolute_cache_file_path(const QString &name);
+    // Upper-case hex MD5 of "<path>,<mtime ms as unsigned>,<number>" followed by
+    // the suffix; empty when the path is no existing regular file.
+    static QString make_cache_fileName(const QString &path, unsigned number, const QString &suffix);
+    // Removes the folder "cache" beside the loaded configuration file; without a
+    // known configuration file nothing is removed (ERROR). GUI thread.
+    static void empty_out_cache_dir();
+    // Exactly "jpg", "jpeg", "png", "gif", "bmp".
+    static bool isQtImage(const QString &suffix);
+    // Width 0: unscaled; enlarge false: shrinks only. Null for another MIME type
+    // or undecodable bytes.
+    static QImage imageFromXMem(const XMemFile &memory, unsigned width, bool enlarge);
+    // The bytes up to the first zero byte as Latin-1; empty when unreadable.
+    static QString readFromAsciiFile(const QString &path);
+
+    // ---- desktop -------------------------------------------------------------
+    // Shows a folder, or selects a file in its folder, in the desktop's file
+    // manager; false (and an ERROR line) when no way to ask one started.
+    static bool showFolderInFileManager(const QString &path);
+    // Hands the file's local URL to the desktop's handler: any file name opens
+    // that very file. False (and an ERROR line) when the desktop refuses.
+    static bool open_file_with_default_program(const QString &path);
+    static bool open_file_with_default_program(const QFileInfo &info);
+    // Drags the file out of the program (copy or move offered, copy the
+    // default); the action the target took. A missing file: Qt::IgnoreAction
+    // without a drag. Runs a nested event loop until the drop.
+    static Qt::DropAction drop_file(QWidget *source, const QFileInfo &info);
+    static Qt::DropAction drop_file(QWidget *source, const QString &path);
 
     // ---- text forms -------------------------------------------------------
     static QString Vector2D_as_string(const QVector2D &value);

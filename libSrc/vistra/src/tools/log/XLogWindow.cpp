@@ -6,15 +6,18 @@
 #include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
 
+#include <QPointer>
+
 namespace qel {
 
 namespace {
-QString title;
+QString logTitle;
+QPointer<XLogWindow> logWindow;
 } // namespace
 
 XLogWindow *XLogWindow::get_LogWindow()
 {
-    return nullptr;
+    return logWindow;
 }
 
 XLogWindow *XLogWindow::fromNode(XNode *nAppenderGui)
@@ -26,8 +29,15 @@ XLogWindow *XLogWindow::fromNode(XNode *nAppenderGui)
 
 XLogWindow *XLogWindow::showLog(bool visible, bool save)
 {
-    logInfo("XLogWindow::showLog, no log window in this build (visible:$, save:$)", visible, save);
-    return nullptr;
+    if (!logWindow) {
+        logWindow = new XLogWindow();
+        logWindow->setWindowTitle(logTitle.isEmpty() ? QStringLiteral("Log") : logTitle);
+        logWindow->resize(600, 300);
+    }
+    logWindow->setVisible(visible);
+    if (save)
+        saveStateToXML(visible);
+    return logWindow;
 }
 
 void XLogWindow::saveStateToXML(bool visible)
@@ -40,12 +50,14 @@ void XLogWindow::saveStateToXML(bool visible)
 
 void XLogWindow::setLogWinTitle(const QString &text)
 {
-    title = text;
+    logTitle = text;
+    if (logWindow)
+        logWindow->setWindowTitle(text);
 }
 
 QString XLogWindow::logWinTitle()
 {
-    return title;
+    return logTitle;
 }
 
 void Config_XLogWindow::toXNode(XNode *node)

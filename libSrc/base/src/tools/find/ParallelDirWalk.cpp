@@ -1,0 +1,295 @@
+#include "tools/find/ParallelDirWalk_p.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qel {
+namespace find {
+
+bool isValidUtf8(const char *p, std::size_t n)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(p);
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        std::uint32_t cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+QString joinPath(const QString &prefix, const char *name, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80)
+            return prefix + QFile::decodeName(QByteArray::fromRawData(name, static_cast<int>(length)));
+    }
+    QString path(prefix.size() + static_cast<int>(length), Qt::Uninitialized);
+    QChar *out = path.data();
+    std::copy(prefix.constData(), prefix.constData() + prefix.size(), out);
+    out += prefix.size();
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = QLatin1Char(name[i]);
+    return path;
+}
+
+DirAnchor::~DirAnchor() { ::close(fd); }
+
+int dirRelativeLimit() { return PATH_MAX / 2; }
+
+namespace {
+
+struct KeyHash
+{
+    std::size_t operator()(const FolderKey &k) const
+    {
+        return std::hash<std::uint64_t>()(k.inode * 0x9E3779B97F4A7C15ull ^ k.device);
+    }
+};
+
+struct Task
+{
+    ParallelDirWalk::Folder *folder = nullptr;
+    std::shared_ptr<DirAnchor> anchor; // null: relative to the working folder
+    QByteArray relative;
+    QString path;
+};
+
+} // namespace
+
+struct ParallelDirWalk::State
+{
+    State(int n, bool hidden, const std::atomic<bool> &s, Progress p)
+        : threads(std::max(1, n)), hiddenFiles(hidden), stop(s), progress(p)
+    {
+    }
+
+    void work();
+    void read(Task &task, std::vector<Task> &found);
+    // Claims a folder for reading; null when another entry claimed it before.
+    Folder *claim(const FolderKey &key);
+
+    const int threads;
+    const bool hiddenFiles;
+    const std::atomic<bool> &stop;
+    const Progress progress;
+    int used = 1;
+
+    std::mutex queueMutex;
+    std::condition_variable queueChanged;
+    std::vector<Task> queue; // last in, first out: deep folders first, few waiting
+    int busy = 0;
+
+    std::mutex claimMutex;
+    std::unordered_map<FolderKey, Folder *, KeyHash> claimed;
+    std::deque<Folder> folders;
+
+    Folder rootFolder;
+};
+
+ParallelDirWalk::Folder *ParallelDirWalk::State::claim(const FolderKey &key)
+{
+    std::lock_guard<std::mutex> lock(claimMutex);
+    auto inserted = claimed.emplace(key, nullptr);
+    if (!inserted.second)
+        return nullptr;
+    folders.emplace_back();
+    inserted.first->second = &folders.back();
+    return &folders.back();
+}
+
+void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found)
+{
+    Folder &folder = *task.folder;
+    if (stop.load(std::memory_order_relaxed))
+        return;
+    const int fd = ::openat(task.anchor ? task.anchor->fd : AT_FDCWD, task.relative.constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return; // an unreadable folder lists as empty
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    folder.readable = true;
+    folder.prefix = task.path;
+    QByteArray relativePrefix = task.relative;
+    if (!folder.prefix.endsWith(QLatin1Char('/')))
+        folder.prefix += QLatin1Char('/');
+    if (!relativePrefix.endsWith('/'))
+        relativePrefix += '/';
+
+    const std::size_t firstFound = found.size();
+    std::uint32_t files = 0;
+    std::int64_t bytes = 0;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (name[0] == '.' && !hiddenFiles)
+            continue;
+        const std::size_t length = std::strlen(name);
+        if (!isValidUtf8(name, length)) {
+            Entry bad;
+            bad.kind = Entry::BadName;
+            folder.entries.push_back(std::move(bad));
+            continue;
+        }
+        struct stat st;
+        if (::fstatat(fd, name, &st, 0) != 0)
+            continue; // a dangling link, or gone meanwhile
+        if (S_ISDIR(st.st_mode)) {
+            Entry sub;
+            sub.kind = Entry::Folder;
+            sub.size = static_cast<std::int64_t>(st.st_size);
+            sub.key = FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+            sub.path = joinPath(folder.prefix, name, length);
+            if (Folder *record = claim(sub.key)) {
+                found.push_back(Task{record, task.anchor, relativePrefix + QByteArray(name, static_cast<int>(length)),
+                                     sub.path});
+                bytes += sub.size;
+            }
+            folder.entries.push_back(std::move(sub));
+        } else if (S_ISREG(st.st_mode)) {
+            Entry file;
+            file.size = static_cast<std::int64_t>(st.st_size);
+            file.file = QFileInfo(joinPath(folder.prefix, name, length));
+            folder.entries.push_back(std::move(file));
+            files += 1;
+            bytes += static_cast<std::int64_t>(st.st_size);
+        }
+    }
+
+    if (found.size() > firstFound && relativePrefix.size() + NAME_MAX >= dirRelativeLimit()) {
+        // Deep enough: the sub-folders are opened from this folder itself.
+        const int anchorFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (anchorFd >= 0) {
+            auto anchor = std::make_shared<DirAnchor>(anchorFd);
+            for (std::size_t i = firstFound; i < found.size(); ++i) {
+                found[i].anchor = anchor;
+                found[i].relative = found[i].relative.mid(relativePrefix.size());
+            }
+        }
+    }
+    ::closedir(dir);
+
+    if (progress.files)
+        progress.files->fetch_add(files, std::memory_order_relaxed);
+    if (progress.folders)
+        progress.folders->fetch_add(static_cast<std::uint32_t>(found.size() - firstFound), std::memory_order_relaxed);
+    if (progress.bytes)
+        progress.bytes->fetch_add(bytes, std::memory_order_relaxed);
+}
+
+void ParallelDirWalk::State::work()
+{
+    std::vector<Task> found;
+    std::unique_lock<std::mutex> lock(queueMutex);
+    for (;;) {
+        queueChanged.wait(lock, [this] { return !queue.empty() || busy == 0; });
+        if (queue.empty())
+            break; // nothing waits and nobody reads: every folder is read
+        Task task = std::move(queue.back());
+        queue.pop_back();
+        ++busy;
+        lock.unlock();
+        read(task, found);
+        task = Task();
+        lock.lock();
+        --busy;
+        // Pushed in reverse: the first sub-folder is read next.
+        for (auto it = found.rbegin(); it != found.rend(); ++it)
+            queue.push_back(std::move(*it));
+        if (found.size() > 1 || busy == 0)
+            queueChanged.notify_all();
+        else if (!found.empty())
+            queueChanged.notify_one();
+        found.clear();
+    }
+}
+
+ParallelDirWalk::ParallelDirWalk(int threads, bool hiddenFiles, const std::atomic<bool> &stop, Progress progress)
+    : d(std::make_unique<State>(threads, hiddenFiles, stop, progress))
+{
+}
+
+ParallelDirWalk::~ParallelDirWalk() = default;
+
+void ParallelDirWalk::run(const QString &path, const QByteArray &native, const FolderKey *rootKey)
+{
+    if (rootKey)
+        d->claimed.emplace(*rootKey, &d->rootFolder);
+    Task root{&d->rootFolder, nullptr, native, path};
+    std::vector<Task> found;
+    d->read(root, found);
+    if (found.empty())
+        return;
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        d->queue.push_back(std::move(*it));
+    // Threads only for a root with sub-folders: a flat folder is read by now.
+    std::vector<std::thread> helpers;
+    const int extra = d->threads - 1;
+    helpers.reserve(static_cast<std::size_t>(std::max(0, extra)));
+    for (int i = 0; i < extra; ++i)
+        helpers.emplace_back([this] { d->work(); });
+    d->used = 1 + extra;
+    d->work();
+    for (std::thread &t : helpers)
+        t.join();
+}
+
+const ParallelDirWalk::Folder &ParallelDirWalk::root() const { return d->rootFolder; }
+
+const ParallelDirWalk::Folder *ParallelDirWalk::folder(const FolderKey &key) const
+{
+    const auto it = d->claimed.find(key);
+    return it == d->claimed.end() ? nullptr : it->second;
+}
+
+int ParallelDirWalk::threadsUsed() const { return d->used; }
+
+} // namespace find
+} // namespace qel

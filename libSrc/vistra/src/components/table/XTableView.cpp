@@ -1,0 +1,7 @@
+#include "qel/vistra/XTableView.h"
+
+namespace qel {
+
+XTableView::~XTableView() = default;
+
+} // namespace qel

@@ -1,0 +1,19 @@
+#include "qel/vistra/ActionAppenderConsole.h"
+
+#include "qel/Logger.h"
+
+#include <QKeySequence>
+
+namespace qel {
+
+ActionAppenderConsole::ActionAppenderConsole(QWidget *owner)
+    : XAction(owner, QStringLiteral("qel.tools.log.console"), QKeySequence(Qt::CTRL | Qt::Key_K))
+{
+}
+
+void ActionAppenderConsole::doAction()
+{
+    logInfo("ActionAppenderConsole::doAction, console output switch not available");
+}
+
+} // namespace qel

@@ -1,0 +1,230 @@
+// The scan reads folders with several threads: its listing, counters and log
+// lines must be exactly those of the walk on one thread, for every thread
+// count, on real trees and on trees made to trip it (link cycles, folders met
+// through several links, unreadable folders, odd names).
+
+#include "kit/ChildProcess.h"
+#include "kit/LogCapture.h"
+#include "kit/TempDir.h"
+#include "qel/XDirInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using qel::XDirInfo;
+
+namespace {
+
+struct Listing
+{
+    std::vector<QString> paths;
+    std::uint32_t files = 0;
+    std::uint32_t dirs = 0;
+    std::uint32_t skippedNames = 0;
+    std::int64_t bytes = 0;
+    QStringList lines; // the walk's own log lines, in order
+};
+
+Listing scan(const QString &root, int threads, bool hidden, kit::LogCapture *log = nullptr)
+{
+    if (log)
+        log->clear();
+    XDirInfo scanner;
+    scanner.scanThreads = threads;
+    scanner.setHiddenFiles(hidden);
+    scanner.atomicRefresh = true; // walk the disk, never the cached listing
+    scanner.scan_dir(root);
+    Listing listing;
+    for (const QFileInfo &info : scanner.arFile)
+        listing.paths.push_back(info.filePath());
+    listing.files = scanner.countFiles;
+    listing.dirs = scanner.countDirs;
+    listing.bytes = scanner.countBytes;
+    listing.skippedNames = scanner.countSkippedNames;
+    if (log) {
+        for (const QString &text : log->texts()) {
+            if (text.startsWith(QLatin1String("XDirInfo::recursiveDirLoop")))
+                listing.lines << text;
+        }
+    }
+    return listing;
+}
+
+// Empty when equal, else where they part.
+std::string difference(const Listing &a, const Listing &b)
+{
+    if (a.files != b.files || a.dirs != b.dirs || a.bytes != b.bytes || a.skippedNames != b.skippedNames)
+        return "counters " + std::to_string(a.files) + "/" + std::to_string(a.dirs) + "/" + std::to_string(a.bytes) + "/"
+               + std::to_string(a.skippedNames) + " vs " + std::to_string(b.files) + "/" + std::to_string(b.dirs) + "/"
+               + std::to_string(b.bytes) + "/" + std::to_string(b.skippedNames);
+    const std::size_t n = std::min(a.paths.size(), b.paths.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a.paths[i] != b.paths[i])
+            return "path " + std::to_string(i) + ": " + a.paths[i].toStdString() + " vs " + b.paths[i].toStdString();
+    }
+    if (a.paths.size() != b.paths.size())
+        return "paths " + std::to_string(a.paths.size()) + " vs " + std::to_string(b.paths.size());
+    if (a.lines != b.lines)
+        return "log lines differ: " + a.lines.join('\n').toStdString() + "\n--- vs ---\n" + b.lines.join('\n').toStdString();
+    return std::string();
+}
+
+// The walk on one thread against several thread counts (8 twice: timing varies).
+void expectSameForEveryThreadCount(const QString &root, bool hidden, bool withLog = true)
+{
+    std::unique_ptr<kit::LogCapture> log(withLog ? new kit::LogCapture : nullptr);
+    const Listing reference = scan(root, 1, hidden, log.get());
+    for (int threads : {2, 3, 8, 8}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(difference(reference, scan(root, threads, hidden, log.get())), "") << root.toStdString();
+    }
+}
+
+void link(const QString &target, const QString &at)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
+}
+
+class ParallelWalk : public kit::TempDirTest
+{
+protected:
+    // Folders met through several links and in cycles, unreadable and
+    // untraversable folders, names the walk must skip or keep.
+    void makeOddTree()
+    {
+        writeFile("plain.txt", "p");
+        writeFile("space name.txt", "sp");
+        writeFile("new\nline", "nl");
+        writeFile(QString::fromUtf8("\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.txt"), "cyr");
+        writeFile(QString::fromUtf8("\xe6\x96\x87\xe4\xbb\xb6/\xe6\x96\x87.txt"), "cjk");
+        writeFile(".hidden/h.txt", "hh");
+        writeFile("a/a1.txt", "a1");
+        writeFile("b/b1.txt", "b1");
+        writeFile("b/inner/b2.txt", "b2");
+        writeFile("c/deep/deeper/c1.txt", "c1");
+        writeFile("locked/secret.txt", "s");
+        writeFile("noexec/n.txt", "n");
+        writeFile("nolist/l.txt", "l");
+        link("../b", path("a/toB"));
+        link("../a", path("b/toA"));
+        link(".", path("loop"));
+        link("../..", path("c/deep/up"));
+        link(path("b/inner"), path("c/absInner"));
+        link("nowhere", path("dangling"));
+        link("plain.txt", path("fileLink"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0644), 0);
+        const QByteArray bad = QFile::encodeName(path("a")) + "/bad\xff\xfe.txt";
+        const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        m_bad = bad;
+        ::chmod(QFile::encodeName(path()).constData(), 0755);
+        ::chmod(QFile::encodeName(path("locked")).constData(), 0);
+        ::chmod(QFile::encodeName(path("noexec")).constData(), 0644); // names listed, nothing inside reachable
+        ::chmod(QFile::encodeName(path("nolist")).constData(), 0311); // passable, not listable
+    }
+
+    void TearDown() override
+    {
+        for (const char *folder : {"locked", "noexec", "nolist"})
+            ::chmod(QFile::encodeName(path(folder)).constData(), 0755);
+        if (!m_bad.isEmpty())
+            ::unlink(m_bad.constData());
+    }
+
+    QByteArray m_bad;
+};
+
+} // namespace
+
+TEST_F(ParallelWalk, OddTreeListsAlikeForEveryThreadCount)
+{
+    makeOddTree();
+    for (bool hidden : {false, true})
+        expectSameForEveryThreadCount(path(), hidden);
+    // Some roots inside the tree and the root given with a trailing slash.
+    expectSameForEveryThreadCount(path("b"), true);
+    expectSameForEveryThreadCount(path("c/deep"), true);
+    expectSameForEveryThreadCount(path() + "/", true);
+    const Listing listing = scan(path(), 8, true);
+    EXPECT_EQ(listing.skippedNames, 1u);
+    EXPECT_GT(listing.paths.size(), 10u);
+
+    // Without root rights the locked folders really are closed.
+    const QString root = path();
+    const int code = kit::runWithoutRoot([&]() {
+        for (bool hidden : {false, true}) {
+            const Listing reference = scan(root, 1, hidden);
+            for (const QString &p : reference.paths) {
+                if (p.contains(QLatin1String("/locked/")) || p.contains(QLatin1String("/noexec/"))
+                    || p.contains(QLatin1String("/nolist/")))
+                    return 2;
+            }
+            for (int threads : {2, 8, 8}) {
+                if (!difference(reference, scan(root, threads, hidden)).empty())
+                    return 3;
+            }
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ParallelWalk, RandomFolderGraphsListAlike)
+{
+    // Folders linked to each other at random (relative and absolute links,
+    // cycles, one folder reached by many paths): which path reaches a folder
+    // first decides the paths listed below it, the rule the threads must not change.
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const QString root = path(QStringLiteral("g%1").arg(seed));
+        std::mt19937 random(seed);
+        std::vector<QString> folders{root};
+        for (int i = 0; i < 150; ++i) {
+            const QString parent = folders[random() % folders.size()];
+            const QString folder = parent + QStringLiteral("/d%1").arg(i);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            folders.push_back(folder);
+            for (unsigned f = 0; f < random() % 5; ++f) {
+                QFile file(folder + QStringLiteral("/f%1.txt").arg(f));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(QByteArray(int(random() % 100), 'x'));
+            }
+        }
+        for (int i = 0; i < 80; ++i) {
+            const QString from = folders[random() % folders.size()];
+            const QString to = folders[random() % folders.size()];
+            const QString target = random() % 2 ? to : QDir(from).relativeFilePath(to);
+            link(target, from + QStringLiteral("/l%1").arg(i));
+        }
+        expectSameForEveryThreadCount(root, false, seed == 1);
+    }
+}
+
+TEST(ParallelWalkRealTrees, SystemTreesListAlike)
+{
+    int walked = 0;
+    for (const char *tree : {"/usr/include", "/usr/share/doc"}) {
+        if (!QFileInfo(QString::fromLatin1(tree)).isDir())
+            continue;
+        ++walked;
+        const QString root = QString::fromLatin1(tree);
+        const Listing reference = scan(root, 1, true);
+        EXPECT_GT(reference.paths.size(), 10u);
+        for (int threads : {2, 8}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(difference(reference, scan(root, threads, true)), "") << tree;
+        }
+    }
+    if (walked == 0)
+        GTEST_SKIP() << "no system trees here";
+}

@@ -1,0 +1,162 @@
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+
+#include "qel/LogMessage.h"
+#include "qel/vistra/XTreeView.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTest>
+
+using qel::XTreeView;
+
+namespace {
+
+// Two top-level rows "a" and "b", each with three children, in three columns.
+class TreeFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model.setColumnCount(3);
+        for (const char *top : {"a", "b"}) {
+            auto *item = new QStandardItem(QString::fromLatin1(top));
+            for (int i = 0; i < 3; ++i)
+                item->appendRow({new QStandardItem(QStringLiteral("%1%2").arg(top).arg(i)), new QStandardItem,
+                    new QStandardItem});
+            model.appendRow({item, new QStandardItem, new QStandardItem});
+        }
+        view = std::make_unique<XTreeView>(&model);
+        view->resize(300, 300);
+    }
+
+    void showView()
+    {
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QPoint centre(const QModelIndex &index) const { return view->visualRect(index).center(); }
+
+    QStandardItemModel model;
+    std::unique_ptr<XTreeView> view;
+};
+
+TEST_F(TreeFixture, FirstExpansionIsToldOnce200msLater)
+{
+    int count = 0;
+    view->listenerFirstExpand += [&count] { ++count; };
+    int expanded = 0;
+    view->listenerExpanded += [&expanded](const QModelIndex &) { ++expanded; };
+
+    QElapsedTimer timer;
+    timer.start();
+    view->expand(model.index(0, 0));
+    EXPECT_EQ(expanded, 1);
+    EXPECT_EQ(count, 0);
+    view->collapse(model.index(0, 0));
+    view->expand(model.index(0, 0));
+    view->expand(model.index(1, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count == 1; }, 5000));
+    EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_EQ(expanded, 3);
+
+    view->collapseAll();
+    view->expandAll();
+    QTest::qWait(400);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(TreeFixture, RightClickIsPressThenContextMenuWithTheSameIndex)
+{
+    showView();
+    std::vector<std::pair<QString, QModelIndex>> calls;
+    view->listenerPressed += [&calls](const QModelIndex &i) { calls.emplace_back("pressed", i); };
+    view->listenerContextMenu += [&calls](const QModelIndex &i) { calls.emplace_back("context", i); };
+    view->listenerClicked += [&calls](const QModelIndex &i) { calls.emplace_back("clicked", i); };
+
+    const QModelIndex b = model.index(1, 0);
+    QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, centre(b));
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, centre(b));
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0].first, "pressed");
+    EXPECT_EQ(calls[0].second, b);
+    EXPECT_EQ(calls.back().first, "context");
+    EXPECT_EQ(calls.back().second, b);
+}
+
+TEST_F(TreeFixture, MiddleReleaseTakesTheDoubleClickPath)
+{
+    showView();
+    std::vector<QModelIndex> doubles;
+    view->listenerDoubleClicked += [&doubles](const QModelIndex &i) { doubles.push_back(i); };
+    // A double click would edit the name otherwise.
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const QModelIndex a = model.index(0, 0);
+    ASSERT_FALSE(view->isExpanded(a));
+    QTest::mouseClick(view->viewport(), Qt::MiddleButton, Qt::NoModifier, centre(a));
+    ASSERT_EQ(doubles.size(), 1u);
+    EXPECT_EQ(doubles[0], a);
+    // As a double click of the left button, it toggles the row.
+    EXPECT_TRUE(view->isExpanded(a));
+}
+
+TEST_F(TreeFixture, EnterAndLeaveAreTold)
+{
+    std::vector<bool> seen;
+    view->listenerEnterLeave += [&seen](bool in) { seen.push_back(in); };
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view.get(), &enter);
+    QCoreApplication::sendEvent(view.get(), &leave);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(TreeFixture, HeaderFieldsHideShowAndRefuseTooLongLists)
+{
+    QHeaderView *header = view->header();
+    EXPECT_TRUE(header->isHidden());
+    view->showHeader(true);
+    EXPECT_FALSE(header->isHidden());
+
+    view->hideHeaderFields({1, 2});
+    EXPECT_TRUE(header->isSectionHidden(1));
+    EXPECT_TRUE(header->isSectionHidden(2));
+    view->showHeaderFields({2});
+    EXPECT_FALSE(header->isSectionHidden(2));
+    EXPECT_EQ(header->sectionSize(0), 200);
+
+    kit::LogCapture log;
+    view->hideHeaderFields({0, 1, 2});
+    EXPECT_FALSE(header->isSectionHidden(0));
+    EXPECT_FALSE(header->isSectionHidden(2));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, QStringLiteral("XTreeView::hideHeaderFields, index 3, we have 3 items")));
+    view->showHeaderFields({0, 1, 2, 3});
+    EXPECT_TRUE(header->isSectionHidden(1));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, QStringLiteral("XTreeView::showHeaderFields, index 4, we have 3 items")));
+}
+
+TEST_F(TreeFixture, IndexesRootAndBackground)
+{
+    EXPECT_EQ(view->indexAt(1, 0), model.index(1, 0));
+    EXPECT_FALSE(view->indexAt(5, 0).isValid());
+    XTreeView bare;
+    EXPECT_FALSE(bare.indexAt(0, 0).isValid());
+
+    view->setCurrentIndex(model.index(1, 0));
+    EXPECT_EQ(view->currentSelection(), model.index(1, 0));
+
+    view->setRootIndex(model.index(0, 0));
+    view->expandAll();
+    view->collapse_all_except_root();
+    EXPECT_TRUE(view->isExpanded(model.index(0, 0)));
+    EXPECT_FALSE(view->isExpanded(model.index(1, 0)));
+
+    view->setBackground(QColor(1, 2, 255));
+    EXPECT_EQ(view->styleSheet(), ".QTreeView { background: #0102ff; }");
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "vistra/windows/WindowKit.h"
+
+#include "kit/PrintQString.h"
+
+#include "qel/vistra/ColorAction.h"
+#include "qel/vistra/XAction.h"
+#include "qel/vistra/XBox.h"
+#include "qel/vistra/XBoxInput.h"
+#include "qel/vistra/XColorMenu.h"
+#include "qel/vistra/XLabel.h"
+#include "qel/vistra/XMenu.h"
+#include "qel/vistra/XMenuBar.h"
+#include "qel/vistra/XPanel.h"
+#include "qel/vistra/XTools.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+
+using qel::XAction;
+using qel::XMenu;
+
+namespace {
+
+TEST(XMenu, CreateActionFlags)
+{
+    struct Row
+    {
+        bool checkable, check, enabled;
+        std::uint64_t delay;
+        bool isCheckable, isChecked, isEnabled;
+    };
+    const Row rows[] = {
+        {false, true, true, 0, false, false, true},
+        {true, false, false, 0, true, false, false},
+        {true, true, true, 200, true, true, true},
+    };
+    QWidget owner;
+    XMenu menu(&owner);
+    for (const Row &row : rows) {
+        XAction *action = menu.createAction(QStringLiteral("entry"), row.checkable, row.check, row.enabled, row.delay);
+        EXPECT_EQ(action->isCheckable(), row.isCheckable);
+        EXPECT_EQ(action->isChecked(), row.isChecked);
+        EXPECT_EQ(action->isEnabled(), row.isEnabled);
+        EXPECT_EQ(action->waitAsync_Milliseconds(), row.delay);
+        EXPECT_EQ(action->text(), "entry");
+        EXPECT_EQ(menu.actions().last(), action);
+    }
+    XAction *withIcon = menu.createAction(QIcon(QStringLiteral(":/res/icons/ok-apply.png")), QStringLiteral("icon"));
+    EXPECT_FALSE(withIcon->icon().isNull());
+}
+
+TEST(XMenu, ActionsBelongToTheMenusWidget)
+{
+    QWidget window;
+    QPointer<XAction> action;
+    {
+        XMenu context(&window);
+        action = context.createAction(QStringLiteral("kept"), false, false, true, 0);
+        EXPECT_EQ(action->parent(), &window);
+        EXPECT_EQ(action->getActionWidgetOwner(), &window);
+        XMenu *sub = context.createSubMenu(QStringLiteral("sub"));
+        EXPECT_EQ(sub->parent(), &context);
+        EXPECT_EQ(context.actions().last()->menu(), sub);
+    }
+    EXPECT_FALSE(action.isNull());
+
+    XMenu loose;
+    XAction *orphan = loose.createAction(QStringLiteral("orphan"));
+    EXPECT_EQ(orphan->parent(), &loose);
+
+    qel::XMenuBar bar;
+    XMenu *file = bar.createMenu(QStringLiteral("File"));
+    EXPECT_EQ(file->parent(), &bar);
+    EXPECT_EQ(bar.actions().last()->menu(), file);
+}
+
+TEST(XMenu, EscapeGivesNull)
+{
+    QWidget window;
+    XMenu menu(&window);
+    menu.createAction(QStringLiteral("one"));
+    whenPopup([](QWidget *popup) { QTest::keyClick(popup, Qt::Key_Escape); });
+    EXPECT_EQ(menu.exec_at_mouse_Pos(), nullptr);
+
+    XAction *two = menu.createAction(QStringLiteral("two"));
+    whenPopup([two](QWidget *popup) {
+        static_cast<QMenu *>(popup)->setActiveAction(two), QTest::keyClick(popup, Qt::Key_Return);
+    });
+    EXPECT_EQ(menu.exec_at_mouse_Pos(), two);
+}
+
+QStringList entryTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (QAction *action : menu.actions()) {
+        auto *entry = dynamic_cast<qel::ColorAction *>(action);
+        if (!entry)
+            continue;
+        const auto labels = entry->rowPanel()->findChildren<qel::XLabel *>();
+        texts << labels.last()->text();
+    }
+    return texts;
+}
+
+TEST(XColorMenu, SeventeenColoursAndAClickOnRed)
+{
+    QWidget window;
+    XMenu parentMenu(&window);
+    parentMenu.createAction(QStringLiteral("before"));
+    QPointer<qel::XColorMenu> colours
+        = qel::XColorMenu::createColorMenu(&parentMenu, QStringLiteral("Colour"), QColor(Qt::blue));
+    EXPECT_EQ(parentMenu.actions().last()->menu(), colours.data());
+    const QStringList texts = entryTexts(*colours);
+    ASSERT_EQ(texts.size(), 17);
+    EXPECT_EQ(texts.first(), "black");
+    EXPECT_EQ(texts[2], "darkGray");
+    EXPECT_EQ(texts.last(), "darkYellow");
+
+    std::vector<QColor> chosen;
+    colours->listenerColor += [&chosen](const QColor &c) { chosen.push_back(c); };
+    parentMenu.popup(QPoint(10, 10));
+    colours->popup(QPoint(200, 10));
+    ASSERT_TRUE(parentMenu.isVisible());
+    ASSERT_TRUE(colours->isVisible());
+    qel::ColorAction *red = nullptr;
+    for (QAction *action : colours->actions()) {
+        auto *entry = dynamic_cast<qel::ColorAction *>(action);
+        if (entry && entry->color() == QColor(Qt::red))
+            red = entry;
+    }
+    ASSERT_NE(red, nullptr);
+    qel::XTools::sendMouseRelease(red->rowPanel(), QPoint(), Qt::LeftButton);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], QColor(Qt::red));
+    EXPECT_FALSE(colours->isVisible());
+    EXPECT_FALSE(parentMenu.isVisible());
+
+    // The menu form is dropped once the event loop runs again.
+    EXPECT_TRUE(QTest::qWaitFor([&colours] { return colours.isNull(); }, 5000));
+}
+
+TEST(XColorMenu, MenuBarFormIsOwnedByTheBar)
+{
+    QPointer<qel::XColorMenu> colours;
+    {
+        qel::XMenuBar bar;
+        colours = qel::XColorMenu::createColorMenu(&bar, QStringLiteral("Colour"), QColor());
+        EXPECT_EQ(bar.actions().last()->menu(), colours.data());
+        std::vector<QColor> chosen;
+        colours->listenerColor += [&chosen](const QColor &c) { chosen.push_back(c); };
+        auto *black = dynamic_cast<qel::ColorAction *>(colours->actions().first());
+        ASSERT_NE(black, nullptr);
+        qel::XTools::sendMouseRelease(black->rowPanel(), QPoint(), Qt::LeftButton);
+        EXPECT_EQ(chosen, std::vector<QColor>{QColor(Qt::black)});
+    }
+    EXPECT_TRUE(colours.isNull());
+}
+
+TEST(XBox, AnswersOfTheBoxes)
+{
+    const auto press = [](QMessageBox::StandardButton which) {
+        whenModal([which](QWidget *w) { static_cast<QMessageBox *>(w)->button(which)->click(); });
+    };
+    press(QMessageBox::Yes);
+    EXPECT_EQ(qel::XBox::ask_yes_no(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::YES);
+    press(QMessageBox::No);
+    EXPECT_EQ(qel::XBox::ask_yes_no(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::NO);
+    press(QMessageBox::No);
+    EXPECT_EQ(qel::XBox::ask_yes_no_cancel(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::NO);
+    whenModal([](QWidget *w) { w->close(); });
+    EXPECT_EQ(qel::XBox::ask_yes_no_cancel(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::CANCEL);
+    whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(qel::XBox::ask_yes_no_cancel(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::CANCEL);
+}
+
+TEST(XBoxInput, CancelGivesEmptyTextOkGivesTheField)
+{
+    whenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    EXPECT_EQ(qel::XBoxInput::get_text(QStringLiteral("t"), QStringLiteral("pre-filled"), QStringLiteral("label")), "");
+    whenModal([](QWidget *w) {
+        static_cast<QInputDialog *>(w)->setTextValue(QStringLiteral("typed"));
+        static_cast<QDialog *>(w)->accept();
+    });
+    EXPECT_EQ(
+        qel::XBoxInput::get_text(nullptr, QStringLiteral("t"), QStringLiteral("pre"), QStringLiteral("l")), "typed");
+}
+
+} // namespace
