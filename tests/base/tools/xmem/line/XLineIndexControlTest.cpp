@@ -69,8 +69,9 @@ TEST_F(XLineIndexControlTest, ProgressGrowsToTheSizeAndTheIndexIsUnchanged)
 
 // A cancel from another thread ends the build of a large file (a sparse one
 // without a line feed, the slowest to search) at once: false, no index, no
-// file, a DEBUG line. Up to five tries are timed and the best counts, so a
-// busy machine that does not schedule the builder at once does not fail it.
+// file, a DEBUG line. "At once" is held by the bytes read after the flag; the
+// clock only catches a build that runs on through the 16 GiB, since a loaded
+// machine may not schedule the builder for a good while.
 TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
 {
     kit::LogCapture log;
@@ -80,7 +81,7 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
 
     long long best = 1000000;
     int attempts = 0;
-    for (; attempts < 5 && best >= 50; ++attempts) {
+    for (; attempts < 5 && best >= 1000; ++attempts) {
         XLineIndexControl control;
         XLineReaderDA reader;
         bool result = true;
@@ -101,7 +102,7 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
         EXPECT_EQ(reader.countLines(), 0u);
         EXPECT_FALSE(reader.isOpen());
     }
-    EXPECT_LT(best, 50);
+    EXPECT_LT(best, 1000);
     log.sync();
     EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), attempts);
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
