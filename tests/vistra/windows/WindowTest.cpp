@@ -18,6 +18,7 @@
 
 #include <QLayout>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
@@ -460,17 +461,17 @@ TEST(WindowActions, NoProgramNode)
 
 namespace {
 
-TEST(DiaQelEnv, NamesSortedWithoutValues)
+TEST(DiaQelEnv, SecretValuesAreMasked)
 {
-    qputenv("QEL_TEST_SECRET_TOKEN", "do-not-show");
-    const QStringList names = qel::DiaQelEnv::namesText().split(QLatin1Char('\n'));
-    QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(names, sorted);
-    EXPECT_TRUE(names.contains("HOME"));
-    EXPECT_TRUE(names.contains("QEL_TEST_SECRET_TOKEN"));
-    EXPECT_FALSE(qel::DiaQelEnv::namesText().contains("do-not-show"));
-    qunsetenv("QEL_TEST_SECRET_TOKEN");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("QEL_TEST_SECRET_TOKEN"), QStringLiteral("do-not-show"));
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/home/<x>&"));
+    const QString page = qel::DiaQelEnv::environmentPage(environment);
+    EXPECT_FALSE(page.contains(QStringLiteral("do-not-show")));
+    EXPECT_TRUE(page.contains(QStringLiteral("QEL_TEST_SECRET_TOKEN")));
+    EXPECT_TRUE(page.contains(QStringLiteral("***")));
+    EXPECT_TRUE(page.contains(QStringLiteral("/home/&lt;x&gt;&amp;")));
+    EXPECT_LT(page.indexOf(QStringLiteral("HOME")), page.indexOf(QStringLiteral("QEL_TEST_SECRET_TOKEN")));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "qel/ArgsEnv.h"
 
-#include "SecretMask_p.h"
+#include "qel/SecretMask.h"
 
 #include "qel/CommandLine.h"
 #include "qel/Logger.h"

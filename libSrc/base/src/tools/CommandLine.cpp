@@ -1,6 +1,6 @@
 #include "qel/CommandLine.h"
 
-#include "SecretMask_p.h"
+#include "qel/SecretMask.h"
 
 #include "qel/Environment.h"
 #include "qel/Kernel.h"

@@ -1,4 +1,5 @@
 #include "qel/Environment.h"
+#include "qel/SecretMask.h"
 
 #include "qel/Logger.h"
 #include "qel/XThread.h"
@@ -20,16 +21,6 @@ QByteArray readVariable(const QByteArray &name)
     QByteArray value = qgetenv(name.constData());
     value.replace('"', QByteArray());
     return value;
-}
-
-bool isSecretName(const QString &name)
-{
-    const QString upper = name.toUpper();
-    for (const char *word : {"PASS", "SECRET", "TOKEN", "KEY", "CREDENTIAL"}) {
-        if (upper.contains(QLatin1String(word)))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -64,7 +55,7 @@ void showVariables(const QMap<QString, QString> &map)
 {
     logTest("map:$ elements", map.size());
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        QString shown = isSecretName(it.key()) ? QStringLiteral("***") : it.value();
+        QString shown = secret::maskedValue(it.key(), it.value());
         if (shown.length() > 80)
             shown = shown.left(80) + QStringLiteral(" ...");
         logTestIndented(4, "$: '$'", it.key(), shown);

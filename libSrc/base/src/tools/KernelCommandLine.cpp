@@ -3,7 +3,7 @@
 
 #include "qel/Kernel.h"
 
-#include "SecretMask_p.h"
+#include "qel/SecretMask.h"
 
 #include "qel/Logger.h"
 

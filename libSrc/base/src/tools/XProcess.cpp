@@ -1,6 +1,6 @@
 #include "qel/XProcess.h"
 
-#include "SecretMask_p.h"
+#include "qel/SecretMask.h"
 
 #include "qel/Environment.h"
 #include "qel/Logger.h"

@@ -1,6 +1,6 @@
 #include "qel/XRecord.h"
 
-#include "tools/SecretMask_p.h"
+#include "qel/SecretMask.h"
 
 #include "qel/FileTools.h"
 #include "qel/LogMessage.h"

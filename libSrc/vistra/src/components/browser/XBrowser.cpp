@@ -5,6 +5,7 @@
 #include "qel/Logger.h"
 #include "qel/QelVersion.h"
 #include "qel/QtToString.h"
+#include "qel/SecretMask.h"
 #include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XTools.h"
@@ -13,7 +14,6 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -40,15 +40,6 @@ bool isWeightyVariable(const QString &name)
     return weighty.contains(name);
 }
 
-// Shown pages are looked at over shoulders and in screenshots: values of
-// names that look secret are masked as in log dumps.
-QString shownValue(const QString &name, const QString &value)
-{
-    static const QRegularExpression secret(QStringLiteral("PASS|SECRET|TOKEN|KEY|CREDENTIAL"),
-        QRegularExpression::CaseInsensitiveOption);
-    return secret.match(name).hasMatch() ? QStringLiteral("***") : value;
-}
-
 QString environmentTable()
 {
     const QMap<QString, QString> variables = getEnvironmentMap();
@@ -57,7 +48,7 @@ QString environmentTable()
         const QString cell = QStringLiteral("<td style=\"font-size:12px;font-weight:%1;\">")
                                  .arg(isWeightyVariable(it.key()) ? 800 : 400);
         table += QStringLiteral("<tr>") + cell + it.key().toHtmlEscaped() + QStringLiteral("</td>") + cell
-            + shownValue(it.key(), it.value()).toHtmlEscaped() + QStringLiteral("</td></tr>");
+            + secret::maskedValue(it.key(), it.value()).toHtmlEscaped() + QStringLiteral("</td></tr>");
     }
     return table + QStringLiteral("</table>");
 }

@@ -1,6 +1,7 @@
 #include "qel/vistra/DiaQelEnv.h"
 
 #include "qel/Kernel.h"
+#include "qel/SecretMask.h"
 #include "qel/vistra/XBrowser.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XMainPanel.h"
@@ -38,7 +39,7 @@ QString DiaQelEnv::environmentPage(const QProcessEnvironment &environment)
     QString page = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<html>\n<body>\n<table>");
     for (const QString &name : names) {
         const bool bold = isHighlighted(name);
-        page += QStringLiteral("<tr>") + cell(name, bold) + cell(environment.value(name), bold) + QStringLiteral("</tr>");
+        page += QStringLiteral("<tr>") + cell(name, bold) + cell(secret::maskedValue(name, environment.value(name)), bold) + QStringLiteral("</tr>");
     }
     page += QStringLiteral("</table></body>\n</html>\n");
     return page;
