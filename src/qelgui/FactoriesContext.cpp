@@ -1,6 +1,7 @@
 // vistra.factories: one window built only by the panels' factory calls, each
 // factory used once.
 
+#include "DemoIcons.h"
 #include "qel/TestContextAdder.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XBrowser.h"
@@ -27,9 +28,9 @@ int factories(qel::KernelGUI &kernel)
     left->createLabelBold(QStringLiteral("Buttons and choices"));
     qel::XPanel *buttons = left->createPanelFlow(false);
     buttons->createButton(QStringLiteral("Button"), QStringLiteral("plain button"));
-    buttons->createButton(QIcon(QStringLiteral(":/res/icons/ok-apply.png")), QStringLiteral("Icon"), QString());
-    buttons->createButtonIcon(QStringLiteral("Copy"), QStringLiteral(":/res/icons/clipboard.png"));
-    buttons->createButtonImageIcon(QStringLiteral(":/res/icons/ok-apply.png"), QStringLiteral("image"), QSize(20, 20));
+    buttons->createButton(QIcon(qeldemo::iconPath("ok-apply.png")), QStringLiteral("Icon"), QString());
+    buttons->createButtonIcon(QStringLiteral("Copy"), qeldemo::iconPath("clipboard.png"));
+    buttons->createButtonImageIcon(qeldemo::iconPath("ok-apply.png"), QStringLiteral("image"), QSize(20, 20));
     buttons->create_dummy_layout_component(QStringLiteral("Dummy"), false);
     left->createButtonGrowable(QStringLiteral("Growable button"));
     qel::XPanel *checks = left->createPanelSub();
@@ -41,7 +42,7 @@ int factories(qel::KernelGUI &kernel)
     left->createLine(false, 2, QColor(Qt::darkGreen));
     left->createLabel(QStringLiteral("Labels"));
     qel::XPanel *labels = left->createPanelHorizontal(false);
-    labels->createLabelPixmap(QStringLiteral(":/res/icons/ok-apply.png"), QSize(20, 20));
+    labels->createLabelPixmap(qeldemo::iconPath("ok-apply.png"), QSize(20, 20));
     labels->createColorLabel(24);
     labels->createLineVertical(2, Qt::gray);
     labels->createLabelGrowable(QStringLiteral("growable label"));

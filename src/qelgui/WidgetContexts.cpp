@@ -2,6 +2,7 @@
 // colour swatch, wrapping label, line edit and plain text editor in one
 // window; every listener writes what it received into the status line.
 
+#include "DemoIcons.h"
 #include "qel/TestContextAdder.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/TestGuiContext.h"
@@ -22,12 +23,7 @@ namespace {
 
 enum class Size { Small = 0, Medium = 1, Large = 2 };
 
-// The library's icon of that name, from the dark set while the dark style is in force.
-QString iconPath(const char *name)
-{
-    return QStringLiteral(":/res/icons/") + (qel::KernelGUI::isQelStyleDark() ? QStringLiteral("dark/") : QString()) +
-        QLatin1String(name);
-}
+using qeldemo::iconPath;
 
 int widgets(qel::KernelGUI &kernel)
 {

@@ -4,6 +4,7 @@
 
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XDialog.h"
+#include "qel/vistra/XListBox.h"
 #include "qel/vistra/XTools.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +53,14 @@ TEST(AboutEnv, EnvironmentIsListedSortedInItsDialog)
     ProgramNodeScope scope;
     qputenv("TEMP", "/tmp");
     qputenv("windir", "C:/no");
+    qputenv("SORVIK_TEST_API_TOKEN", "hunter2");
     QStringList items;
     QString title;
     onModal([&](QWidget *modal) {
         auto *dialog = dynamic_cast<qel::XDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
-        auto *list = dialog->findChild<QListWidget *>();
+        auto *list = dialog->findChild<qel::XListBox *>();
         ASSERT_NE(list, nullptr);
         for (int i = 0; i < list->count(); ++i)
             items << list->item(i)->text();
@@ -69,7 +71,10 @@ TEST(AboutEnv, EnvironmentIsListedSortedInItsDialog)
     XTools::showEnv(nullptr, QStringLiteral("Qelvane Environment"));
     qunsetenv("TEMP");
     qunsetenv("windir");
+    qunsetenv("SORVIK_TEST_API_TOKEN");
 
+    EXPECT_TRUE(items.contains(QStringLiteral("SORVIK_TEST_API_TOKEN=***")));
+    EXPECT_FALSE(items.join(QLatin1Char('\n')).contains(QStringLiteral("hunter2")));
     EXPECT_EQ(title, "Qelvane Environment");
     QStringList sorted = items;
     std::sort(sorted.begin(), sorted.end());

@@ -1,16 +1,17 @@
 #include "qel/vistra/XTools.h"
 
 #include "qel/Logger.h"
+#include "qel/SecretMask.h"
 #include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XDialog.h"
 #include "qel/vistra/XGrowable.h"
+#include "qel/vistra/XListBox.h"
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPanel.h"
 
 #include <QBoxLayout>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
@@ -62,8 +63,7 @@ void XTools::showEnv(QWidget *parent, const QString &title)
     auto *framed = content->add(new XPanel(Qt::Vertical), true);
     framed->setMargins(0, 0, 0, 0);
     framed->setSunken();
-    // Stands in for the framework's list box until it exists.
-    auto *list = framed->add(new QListWidget, true);
+    auto *list = framed->add(new XListBox, true);
     list->setToolTip(QString());
     list->setSizePolicy(growableSizePolicy());
     auto *buttons = content->add(new XPanel(Qt::Horizontal));
@@ -75,6 +75,8 @@ void XTools::showEnv(QWidget *parent, const QString &title)
     // QString order: UTF-16 code units, so upper-case names come first.
     QStringList environment = QProcess::systemEnvironment();
     std::sort(environment.begin(), environment.end());
+    for (QString &entry : environment)
+        entry = secret::maskedEntry(entry);
     list->addItems(environment);
 
     dialog.setBounds(50, 50, 600, 400);
