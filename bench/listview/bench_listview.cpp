@@ -6,6 +6,7 @@
 // "ruler as a full list" is a list of line numbers with one row per list row
 // beside the list, the ruler's former form, for comparison.
 
+#include "../kit/PaintWait.h"
 #include "qel/vistra/XRuler.h"
 #include "qel/vistra/XRulerListModel.h"
 #include "qel/vistra/XStringListView.h"
@@ -52,24 +53,8 @@ public:
     int m_n;
 };
 
-// Counts the paints of a viewport.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void waitForPaint(PaintCounter &counter, int before)
-{
-    for (int i = 0; i < 10000 && counter.paints == before; ++i)
-        QApplication::processEvents();
-}
+using benchkit::PaintCounter;
+using benchkit::waitForPaint;
 
 struct Times
 {

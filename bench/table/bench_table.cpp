@@ -5,6 +5,7 @@
 // QTableView over the same QStandardItemModel; once over generated rows and
 // once over the files below /usr/include (name, folder, size, date).
 
+#include "../kit/PaintWait.h"
 #include "qel/vistra/XHeaderView.h"
 #include "qel/vistra/XTableViewClassic.h"
 
@@ -63,23 +64,8 @@ int realFiles(QStandardItemModel &model, const QString &root)
     return model.rowCount();
 }
 
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void waitForPaint(PaintCounter &counter, int before)
-{
-    for (int i = 0; i < 10000 && counter.paints == before; ++i)
-        QApplication::processEvents();
-}
+using benchkit::PaintCounter;
+using benchkit::waitForPaint;
 
 struct Times
 {

@@ -1,11 +1,12 @@
 #include "qel/vistra/DiaAbout.h"
 
+#include "DialogOkRow.h"
+
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XBrowser.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XMainPanel.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace qel {
@@ -31,19 +32,8 @@ DiaAbout::DiaAbout(QWidget *parent, const QString &label) : XDialog(parent)
         if (!KernelGUI::isQelStyleDark())
             m_panel->createLineHorizontal(1, Qt::darkGreen);
     }
-    if (atomicFlagCloseButton.load()) {
-        XPanel *row = m_panel->createPanelHorizontal(false);
-        row->createSpacer();
-        XButton *ok = row->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":res/icons/ok-apply.png"));
-        ok->setDefault(true);
-        *ok += [this] { accept(); };
-        row->createSpacer();
-        const QPointer<XButton> focus(ok);
-        listenerShown += [focus] {
-            if (focus)
-                focus->setFocus();
-        };
-    }
+    if (atomicFlagCloseButton.load())
+        dialogs::addOkRow(*this, m_panel);
 }
 
 void DiaAbout::show(QWidget *parent, const QString &page, const QString &title, const QString &label)

@@ -1,12 +1,13 @@
 #include "qel/vistra/DiaQelEnv.h"
 
+#include "DialogOkRow.h"
+
 #include "qel/Kernel.h"
 #include "qel/SecretMask.h"
 #include "qel/vistra/XBrowser.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XMainPanel.h"
 
-#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -55,17 +56,7 @@ DiaQelEnv::DiaQelEnv(QWidget *parent) : XDialog(parent)
     panel->createLabelLineEdit(QStringLiteral("cmd"), 100, parameter.command, true);
     XBrowser *browser = panel->createBrowser(true);
     browser->setHtml(environmentPage(QProcessEnvironment::systemEnvironment()));
-    XPanel *row = panel->createPanelHorizontal(false);
-    row->createSpacer();
-    XButton *ok = row->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":res/icons/ok-apply.png"));
-    ok->setDefault(true);
-    *ok += [this] { accept(); };
-    row->createSpacer();
-    const QPointer<XButton> focus(ok);
-    listenerShown += [focus] {
-        if (focus)
-            focus->setFocus();
-    };
+    dialogs::addOkRow(*this, panel);
 }
 
 void DiaQelEnv::show(QWidget *parent)
