@@ -152,6 +152,22 @@ TEST(XImageViewer, FitScalesTheWholeImageIntoTheView)
     }
 }
 
+TEST(XImageViewer, OneByOneViewerFitsPaintsAndMapsWithoutFault)
+{
+    qel::XImageViewer viewer;
+    viewer.setImageSink(coordinatePicture(40, 20));
+    ASSERT_TRUE(showAt(viewer, 1, 1));
+    viewer.on_fit();
+    EXPECT_DOUBLE_EQ(viewer.get_zoom(), 1.0 / 40.0);
+    viewer.on_rotate(true);
+    EXPECT_EQ(grabImage(viewer).size(), QSize(1, 1));
+    moveMouseTo(viewer, QPoint(0, 0));
+    EXPECT_EQ(viewer.current_image_point(), QPoint(20, 10));
+    viewer.infoBar()->set_visible(true);
+    viewer.infoBar()->do_layout();
+    EXPECT_EQ(viewer.infoBar()->panelSize().width(), 1);
+}
+
 TEST(XImageViewer, FitWithoutAnImageOnlyLogs)
 {
     qel::XImageViewer viewer;
@@ -165,24 +181,30 @@ TEST(XImageViewer, FitWithoutAnImageOnlyLogs)
 
 TEST(XImageViewer, PaintsTheImageCentredAndRotatedInQuarterTurns)
 {
-    const QImage img = coordinatePicture(40, 20);
-    qel::XImageViewer viewer;
-    viewer.setImageSink(img);
-    ASSERT_TRUE(showAt(viewer, 400, 300));
-    // Rotated by a clockwise quarter turn each, centred on the middle (200, 150).
-    for (int turns = 0; turns <= 4; ++turns) {
-        const QImage expected = img.transformed(QTransform().rotate(90 * turns));
-        const QImage shot = grabImage(viewer);
-        const QPoint corner(200 - expected.width() / 2, 150 - expected.height() / 2);
-        EXPECT_EQ(shot.copy(QRect(corner, expected.size())), expected.convertToFormat(QImage::Format_RGB32))
-            << turns << " turns";
-        EXPECT_EQ(viewer.get_rotation(), 90 * turns);
-        ASSERT_TRUE(clickControl(viewer, kRotateRight));
+    // Odd sides too: the turned picture's corner sits at minus its integer
+    // half in view coordinates, whose y axis points up.
+    for (const QSize size : {QSize(40, 20), QSize(41, 21)}) {
+        const QImage img = coordinatePicture(size.width(), size.height());
+        qel::XImageViewer viewer;
+        viewer.setImageSink(img);
+        ASSERT_TRUE(showAt(viewer, 400, 300));
+        // Turned by a clockwise quarter turn each, about the middle (200, 150).
+        for (int turns = 0; turns <= 4; ++turns) {
+            const QImage expected = img.transformed(QTransform().rotate(90 * turns));
+            const int w = expected.width();
+            const int h = expected.height();
+            const QPoint corner(200 - w / 2, 150 - (h - h / 2));
+            EXPECT_EQ(grabImage(viewer).copy(QRect(corner, expected.size())),
+                expected.convertToFormat(QImage::Format_RGB32))
+                << size.width() << "x" << size.height() << ", " << turns << " turns";
+            EXPECT_EQ(viewer.get_rotation(), 90 * turns);
+            ASSERT_TRUE(clickControl(viewer, kRotateRight));
+        }
+        EXPECT_EQ(viewer.get_rotation(), 450) << "not wrapped";
+        ASSERT_TRUE(clickControl(viewer, kRotateLeft));
+        ASSERT_TRUE(clickControl(viewer, kRotateLeft));
+        EXPECT_EQ(viewer.get_rotation(), 270);
     }
-    EXPECT_EQ(viewer.get_rotation(), 450) << "not wrapped";
-    ASSERT_TRUE(clickControl(viewer, kRotateLeft));
-    ASSERT_TRUE(clickControl(viewer, kRotateLeft));
-    EXPECT_EQ(viewer.get_rotation(), 270);
 }
 
 TEST(XImageViewer, FourRightTurnsLookLikeNone)

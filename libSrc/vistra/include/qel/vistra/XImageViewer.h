@@ -83,19 +83,12 @@ private:
     void createImageControl();
     LW::Button *createButton(const QString &text);
     void showSizeText(const QSize &size);
-    // The image flipped for the upward y axis and rotated, made again only
-    // when the image or the rotation changed.
-    const QImage &transformedImage(const QImage &image);
 
     LW::ContentPanel *m_control = nullptr;
     LW::ContentPanel *m_infoBar = nullptr;
     LW::Label *m_labelInfo = nullptr;
     LW::Label *m_labelMouse = nullptr;
     int m_rotation = 0;
-
-    QImage m_transformed;
-    qint64 m_transformedKey = 0;
-    int m_transformedAngle = -1;
 
     static std::atomic<qint64> s_maxImagePixels;
 };

@@ -232,31 +232,26 @@ void XImageViewer::updateProcessingImage() { XTools::run_update_in_gui_thread(th
 
 QString XImageViewer::toString() const { return QStringLiteral("XImageViewer"); }
 
-const QImage &XImageViewer::transformedImage(const QImage &image)
-{
-    const int angle = ((m_rotation % 360) + 360) % 360;
-    if (m_transformedAngle == angle && m_transformedKey == image.cacheKey() && !m_transformed.isNull())
-        return m_transformed;
-    // The flip for the upward y axis after the rotation, as one transform of
-    // scale(1, -1) then rotate would give; both steps are exact pixel moves.
-    // The angle is taken modulo 360, so 360 draws exactly what 0 draws.
-    const QImage rotated = angle == 0 ? image : image.transformed(QTransform().rotate(angle), Qt::FastTransformation);
-    m_transformed = rotated.mirrored(false, true);
-    m_transformedKey = image.cacheKey();
-    m_transformedAngle = angle;
-    return m_transformed;
-}
-
 void XImageViewer::draw_contents(XPainter &painter)
 {
     const QImage image = imageSink();
-    if (image.isNull()) {
-        // No copy kept for an image that is gone.
-        m_transformed = QImage();
+    if (image.isNull())
         return;
-    }
-    const QImage &shown = transformedImage(image);
-    painter.drawImage(QPoint(-shown.width() / 2, -shown.height() / 2), shown);
+    // The image flipped for the upward y axis after the rotation, with the
+    // top-left corner of the turned picture at minus half its size (integer
+    // halves): the placement of a copy made by QImage::transformed with that
+    // matrix, but painted straight from the image, so no turned copy of a big
+    // picture is allocated. The angle counts modulo 360: 360 draws as 0.
+    const int angle = ((m_rotation % 360) + 360) % 360;
+    QTransform turn;
+    turn.scale(1.0, -1.0);
+    turn.rotate(angle);
+    const bool across = angle % 180 != 0;
+    const int w = across ? image.height() : image.width();
+    const int h = across ? image.width() : image.height();
+    painter.translate(-(w / 2), -(h / 2));
+    painter.setTransform(QImage::trueMatrix(turn, image.width(), image.height()), true);
+    painter.drawImage(0, 0, image);
 }
 
 } // namespace qel
