@@ -5,16 +5,19 @@
 #include "kit/TempDir.h"
 
 #include "qel/XThreadPool.h"
+#include "qel/vistra/XMenu.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTextViewModel_File.h"
 #include "qel/vistra/XTextViewModel_Generated.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,7 @@ protected:
         return QPoint(index * w + w / 2 - view->horizontalScrollBar()->value(),
                       view->visualRect(view->model()->index(row, 0)).center().y());
     }
+    QWidget *port() const { return view->viewport(); }
     std::unique_ptr<XTextView> view;
 };
 
@@ -274,6 +278,116 @@ TEST_F(TextView, GetStringStopsAtTenMillionBytes)
     EXPECT_TRUE(text.startsWith("start"));
     log.sync();
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextView::get_string, text truncated to 10.000.000 bytes"));
+}
+
+// The entry texts of a menu, separators as "-".
+QStringList entryTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QAction *entry(const QMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QString clipboardText() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
+
+TEST_F(TextView, StandardMenuCopiesAndWraps)
+{
+    view->setText(QString(100, '.').replace(99, 1, '\n') + QStringLiteral("0123456789abcdefghijklmnop\n"), true);
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    {
+        qel::XMenu menu;
+        view->addStandardContextMenu(menu);
+        EXPECT_EQ(entryTexts(menu), QStringList({"Copy all", "-", "Wrap Lines"}));
+    }
+    // A 20-character selection: the entry shows its first 8 and copies all 20.
+    QWidget *port = view->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at(1, 2));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at(1, 21));
+    ASSERT_EQ(view->getSelectedText(0), "23456789abcdefghijkl");
+    qel::XMenu menu;
+    view->addStandardContextMenu(menu);
+    EXPECT_EQ(entryTexts(menu), QStringList({"Copy '23456789...'", "Copy all", "-", "Wrap Lines"}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    entry(menu, "Copy '23456789...'")->trigger();
+    EXPECT_EQ(clipboardText(), "23456789abcdefghijkl");
+    entry(menu, "Copy all")->trigger();
+    EXPECT_EQ(clipboardText(), view->get_string());
+
+    QAction *wrapEntry = entry(menu, "Wrap Lines");
+    EXPECT_TRUE(wrapEntry->isCheckable());
+    EXPECT_FALSE(wrapEntry->isChecked());
+    wrapEntry->trigger();
+    EXPECT_TRUE(view->isWrap());
+    qel::XMenu again;
+    view->addStandardContextMenu(again);
+    EXPECT_TRUE(entry(again, "Wrap Lines")->isChecked());
+    entry(again, "Wrap Lines")->trigger();
+    EXPECT_FALSE(view->isWrap());
+}
+
+TEST_F(TextView, ContextMenuOpensTheStandardMenu)
+{
+    kit::LogCapture log;
+    view->setText(QStringLiteral("some text\n"), true);
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    QStringList shown;
+    auto *timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [&shown, timer] {
+        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = entryTexts(*popup);
+            popup->close();
+            timer->stop();
+        }
+    });
+    timer->start(20);
+    QTimer::singleShot(5000, timer, &QTimer::stop);
+    const QPoint p(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, p, port()->mapToGlobal(p));
+    QApplication::sendEvent(port(), &event);
+    delete timer;
+    EXPECT_EQ(shown, QStringList({"Copy all", "-", "Wrap Lines"}));
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XTextView::on_standard_context_menu"));
+}
+
+// Texts over ten million bytes: the entry says so and the copy stops at the
+// last whole character before the limit, for a mapped file and a string.
+TEST_F(TextView, CopyOfALongTextEndsOnAWholeCharacter)
+{
+    kit::LogCapture log;
+    const QByteArray euro("\xe2\x82\xac"); // three bytes, the last one past the limit
+    QByteArray bytes(int(XTextView::TEXT_LIMIT) - 2, 'a');
+    bytes += euro + QByteArray(10, 'b');
+    const QString file = writeFile("long.txt", bytes);
+    const QString expected(int(XTextView::TEXT_LIMIT) - 2, QLatin1Char('a'));
+
+    ASSERT_TRUE(view->loadFile(file, false));
+    qel::XMenu menu;
+    view->addStandardContextMenu(menu);
+    EXPECT_EQ(entryTexts(menu), QStringList({"Copy first 10 MB", "-", "Wrap Lines"}));
+    entry(menu, "Copy first 10 MB")->trigger();
+    EXPECT_EQ(clipboardText().size(), expected.size());
+    EXPECT_TRUE(clipboardText() == expected);
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextViewModel::get_text, sz > sizeLimit, set limit to:10.000.000"));
+
+    view->setText(QString::fromUtf8(bytes), true);
+    EXPECT_EQ(view->copyAllTitle(), "Copy first 10 MB");
+    EXPECT_TRUE(view->get_string() == expected);
+    view->copyAll();
+    EXPECT_TRUE(clipboardText() == expected);
+    view->setText(QStringLiteral("short"), true);
+    EXPECT_EQ(view->copyAllTitle(), "Copy all");
 }
 
 } // namespace

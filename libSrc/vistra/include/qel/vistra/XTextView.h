@@ -25,6 +25,7 @@ class QTimer;
 namespace qel {
 
 class XButton;
+class XMenu;
 class XProgressBar;
 
 namespace viewText {
@@ -97,6 +98,18 @@ public:
     void on_mouse_drag(const XMouseEvent &event);
     void on_mouse_release(const XMouseEvent &event);
     void on_roll_over(const XMouseEvent &event);
+    // Opens the standard menu at the mouse (set_standard_selection_behaviour
+    // makes it the view's context menu).
+    void on_standard_context_menu();
+    // The standard entries: "Copy '<first 8 characters>...'" with a selection,
+    // "Copy all" ("Copy first 10 MB" for a longer text), a separator and the
+    // checkable "Wrap Lines". Menus of the view's users may start from them.
+    void addStandardContextMenu(XMenu &menu);
+    // "Copy all", or "Copy first 10 MB" when the text is over TEXT_LIMIT bytes.
+    QString copyAllTitle() const;
+    // Puts the text, at most its first TEXT_LIMIT bytes cut at a whole
+    // character, on the clipboard.
+    void copyAll();
     void directSelFind(const QString &) {}
 
     // The painter and the layers the view's users fill.
@@ -130,6 +143,10 @@ private:
     // The character index under x in the row text, or -1.
     int charIndexAt(const QString &rowText, int x) const;
     void zoom(bool forward);
+    // The bytes of the shown text (0 without a model or data).
+    std::uint64_t textBytes() const;
+    // The text, at most its first TEXT_LIMIT bytes, ending on a whole character.
+    QString limitedText() const;
 
     RendererText rendererText;
     bool wrap = false;

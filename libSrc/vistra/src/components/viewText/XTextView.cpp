@@ -5,8 +5,11 @@
 #include "qel/NumberTexts.h"
 #include "qel/XLineIndexControl.h"
 #include "qel/XThreadPool.h"
+#include "qel/vistra/XAction.h"
 #include "qel/vistra/XButton.h"
+#include "qel/vistra/XClipboard.h"
 #include "qel/vistra/XLinesMetric.h"
+#include "qel/vistra/XMenu.h"
 #include "qel/vistra/XProgressBar.h"
 #include "qel/vistra/XTextViewModel_File.h"
 #include "qel/vistra/XTextViewModel_Generated.h"
@@ -44,6 +47,29 @@ std::atomic<std::uint64_t> loadThreshold{std::uint64_t(32) << 20};
 // The sentence is looked for within this many bytes of the paragraph around
 // the row, so hovering a huge paragraph never decodes all of it.
 constexpr std::int64_t kSentenceWindow = std::int64_t(1) << 20;
+
+// Cuts the text after the last whole character whose UTF-8 form still ends
+// within `limit` bytes (a surrogate pair is one four-byte character).
+void cutToUtf8Bytes(QString &text, std::uint64_t limit)
+{
+    std::uint64_t bytes = 0;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const ushort c = text.at(i).unicode();
+        int units = 1;
+        std::uint64_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            units = 2;
+            size = 4;
+        }
+        if (bytes + size > limit) {
+            text.truncate(i);
+            return;
+        }
+        bytes += size;
+        i += units - 1;
+    }
+}
 
 } // namespace
 
@@ -291,16 +317,59 @@ void XTextView::setText(const QString &text, bool takeOwnership)
 
 void XTextView::set_string(const QString &text) { setText(text, true); }
 
-QString XTextView::get_string() const
+std::uint64_t XTextView::textBytes() const
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    return textModel != nullptr ? textModel->lineReaderDA().getMemorySize() : 0;
+}
+
+QString XTextView::limitedText() const
 {
     const XTextViewModel *textModel = getTextViewModel();
     if (textModel == nullptr)
         return QString();
-    const XLineReaderDA &reader = textModel->lineReaderDA();
-    const std::uint64_t size = reader.getMemory() != nullptr ? reader.getMemorySize() : 0;
-    if (size > TEXT_LIMIT)
+    QString text = textModel->get_text(TEXT_LIMIT);
+    // A model made from a string hands its text over whole; the view's
+    // promise of at most TEXT_LIMIT bytes holds for it too.
+    if (textBytes() > TEXT_LIMIT)
+        cutToUtf8Bytes(text, TEXT_LIMIT);
+    return text;
+}
+
+QString XTextView::get_string() const
+{
+    if (textBytes() > TEXT_LIMIT)
         logError("XTextView::get_string, text truncated to $ bytes", format1000(std::int64_t(TEXT_LIMIT)));
-    return textModel->get_text(TEXT_LIMIT);
+    return limitedText();
+}
+
+QString XTextView::copyAllTitle() const
+{
+    return textBytes() > TEXT_LIMIT ? QStringLiteral("Copy first 10 MB") : QStringLiteral("Copy all");
+}
+
+void XTextView::copyAll() { XClipboard::setText(limitedText()); }
+
+void XTextView::addStandardContextMenu(XMenu &menu)
+{
+    const QString selected = getSelectedText(0);
+    if (!selected.isEmpty()) {
+        XAction *copy = menu.createAction(
+            QStringLiteral("Copy '%1'").arg(XLineInfo::elidedText(selected, 8)));
+        *copy += [selected] { XClipboard::setText(selected); };
+    }
+    *menu.createAction(copyAllTitle()) += [this] { copyAll(); };
+    menu.addSeparator();
+    *menu.createAction(QStringLiteral("Wrap Lines"), true, wrap) += [this] { setWrap(!wrap); };
+}
+
+void XTextView::on_standard_context_menu()
+{
+    logDebug("XTextView::on_standard_context_menu");
+    // Without a parent the menu owns its entries, so none stay behind on the view.
+    XMenu menu;
+    addStandardContextMenu(menu);
+    menu.exec_at_mouse_Pos();
 }
 
 void XTextView::close_file()
@@ -383,6 +452,7 @@ void XTextView::set_standard_selection_behaviour(int category)
         mark->color = colorSelection.rgba();
         viewport()->update();
     };
+    listenerContextMenu = [this] { on_standard_context_menu(); };
 }
 
 void XTextView::set_selection_1_to_invalid()
