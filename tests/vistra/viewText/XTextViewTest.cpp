@@ -5,6 +5,7 @@
 #include "kit/TempDir.h"
 
 #include "qel/XThreadPool.h"
+#include "qel/vistra/XButton.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTextViewModel_File.h"
@@ -390,6 +391,59 @@ TEST_F(TextView, CopyOfALongTextEndsOnAWholeCharacter)
     EXPECT_EQ(view->copyAllTitle(), "Copy all");
 }
 
+QWidget *overlayOf(XTextView *view)
+{
+    QWidget *overlay = view->findChild<QWidget *>(QStringLiteral("textViewOverlay"));
+    return overlay && overlay->isVisible() ? overlay : nullptr;
+}
+
+qel::XButton *overlayButton(XTextView *view, const QString &text)
+{
+    QWidget *overlay = overlayOf(view);
+    if (overlay == nullptr)
+        return nullptr;
+    for (qel::XButton *button : overlay->findChildren<qel::XButton *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// A mapped file cut by another process while shown: everything the user does
+// keeps the process alive and reads nothing more, the overlay says so once,
+// and "Reload" shows what the file holds now.
+TEST_F(TextView, FileCutWhileShownOffersReload)
+{
+    kit::LogCapture log;
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    const QByteArray line = QByteArray(99, 't') + '\n';
+    const QString file = writeFile("cut.txt", line.repeated((9 << 20) / 100)); // mapped, not read whole
+    ASSERT_TRUE(view->loadFile(file, false));
+    ASSERT_EQ(view->getTextViewModel()->stringAtRow(1), QString(line.left(99)));
+    ASSERT_TRUE(kit::truncateFile(file, 1 << 20));
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    port()->repaint();
+    QMouseEvent move(QEvent::MouseMove, at(2, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(port(), &move);
+    QTest::mousePress(port(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
+    QTest::mouseRelease(port(), Qt::LeftButton, Qt::NoModifier, at(2, 8));
+    view->copyAll();
+    EXPECT_EQ(clipboardText(), "");
+    QCoreApplication::processEvents();
+    EXPECT_NE(overlayOf(view.get()), nullptr);
+    log.sync();
+    EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR).size(), 1) << log.texts(qel::LOG_LEVEL_ERROR).join('\n').toStdString();
+    EXPECT_EQ(log.count("became unreadable"), 1);
+
+    qel::XButton *reload = overlayButton(view.get(), QStringLiteral("Reload"));
+    ASSERT_NE(reload, nullptr);
+    reload->click();
+    EXPECT_EQ(overlayOf(view.get()), nullptr);
+    EXPECT_EQ(view->count_lines(), (1 << 20) / 100 + 1);
+    EXPECT_EQ(view->getTextViewModel()->stringAtRow(1), QString(line.left(99)));
+}
+
 } // namespace
 
 namespace {
@@ -416,6 +470,25 @@ protected:
         for (int i = 0; i < 1000 && view->isLoading(); ++i)
             QTest::qWait(10);
     }
+    void waitRebuilt()
+    {
+        for (int i = 0; i < 1000 && view->isRebuilding(); ++i)
+            QTest::qWait(10);
+    }
+    // The longest row in bytes.
+    unsigned longestRow() const
+    {
+        unsigned longest = 0;
+        for (const qel::XLineInfo &li : view->getTextViewModel()->lineInfos())
+            longest = std::max(longest, unsigned(li.len));
+        return longest;
+    }
+    unsigned columns() const
+    {
+        const QFontMetrics fm(view->font());
+        const QRect w = fm.tightBoundingRect(QStringLiteral("W"));
+        return unsigned(view->viewport()->width() / (w.right() - w.left() + 1));
+    }
 };
 
 TEST_F(TextViewBackground, LoadsOnThePoolAndTellsTheEnd)
@@ -435,6 +508,103 @@ TEST_F(TextViewBackground, LoadsOnThePoolAndTellsTheEnd)
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(view->count_lines(), 3);
     EXPECT_EQ(view->getTextViewModel()->stringAtRow(0), "beta");
+
+    // Wrap found in the first bytes: the rows are built wrapped at once.
+    // (few enough rows to need no scroll bar, which would narrow the rows)
+    const QString cjk = writeFile("cjk.txt", "\xe6\xa5\x9a" + QByteArray(300, 'a') + "\n");
+    int resets = 0;
+    view->listenerModelReset += [&](XTextView *) { ++resets; };
+    ASSERT_TRUE(view->loadFile(cjk, true));
+    waitLoaded();
+    EXPECT_TRUE(view->isWrap());
+    EXPECT_FALSE(view->isRebuilding());
+    EXPECT_EQ(resets, 1);
+    EXPECT_GT(view->count_lines(), 3);
+    EXPECT_TRUE(view->renderer().isChinese());
+}
+
+// Wrap switched and widths changed on a big file: the rows are built again on
+// a second model while the old ones stay shown; a burst of resizes makes one
+// build, the selection and the top line survive.
+TEST_F(TextViewBackground, RebuildsKeepTheOldRowsUntilTheNewOnes)
+{
+    const QString file = writeFile("wide.txt", (QByteArray(3000, 'a') + "\n").repeated(200));
+    ASSERT_TRUE(view->loadFile(file, false));
+    waitLoaded();
+    ASSERT_EQ(view->count_lines(), 200);
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    view->listenerSelection.fire(XRam(3001 * 150 + 10, 3001 * 150 + 20));
+    view->scrollToRow(150);
+    const std::int64_t topByte = view->getTextViewModel()->lineInfoAt(unsigned(view->rowAt(QPoint(5, 5)))).posMemory;
+    ASSERT_GT(topByte, 0);
+    int resets = 0;
+    view->listenerModelReset += [&](XTextView *) { ++resets; };
+
+    const qel::viewText::XTextViewModel *before = view->getTextViewModel();
+    view->setWrap(true);
+    EXPECT_TRUE(view->isRebuilding());
+    EXPECT_EQ(view->getTextViewModel(), before);
+    EXPECT_EQ(view->count_lines(), 200);
+    waitRebuilt();
+    EXPECT_EQ(resets, 1);
+    EXPECT_NE(view->getTextViewModel(), before);
+    EXPECT_GT(view->count_lines(), 200);
+    EXPECT_LE(longestRow(), columns());
+    EXPECT_EQ(view->getSelectedText(0), QString(10, 'a'));
+    const int top = view->rowAt(QPoint(5, 5));
+    EXPECT_EQ(view->getTextViewModel()->lineInfoAt(unsigned(top)).posMemory, topByte);
+
+    resets = 0;
+    for (int width : {520, 470, 430, 390})
+        view->resize(width, 300);
+    EXPECT_FALSE(view->isRebuilding()); // not before 150 ms of quiet
+    for (int i = 0; i < 500 && resets == 0; ++i)
+        QTest::qWait(10);
+    QTest::qWait(300);
+    EXPECT_EQ(resets, 1);
+    EXPECT_LE(longestRow(), columns());
+    EXPECT_GT(longestRow(), columns() - 3);
+
+    // Switched off and on again before the first build ends: nothing to do.
+    view->setWrap(false);
+    EXPECT_TRUE(view->isRebuilding());
+    view->setWrap(true);
+    EXPECT_FALSE(view->isRebuilding());
+    waitRebuilt();
+    EXPECT_LE(longestRow(), columns());
+
+    // The view goes while its rows are rebuilt.
+    view->setWrap(false);
+    EXPECT_TRUE(view->isRebuilding());
+    view.reset();
+}
+
+// A build that fails says so on the overlay; "Reload" reads the file again.
+TEST_F(TextViewBackground, FailedBuildOffersReload)
+{
+    kit::LogCapture log;
+    const QString big = path("big.txt");
+    const std::int64_t size = std::int64_t(8) << 30;
+    ASSERT_TRUE(kit::makeSparseFile(big, size, {{size - 5, QByteArray("end\n")}}));
+    ASSERT_TRUE(view->loadFile(big, false));
+    ASSERT_TRUE(kit::truncateFile(big, 0)); // cut under the build
+    waitLoaded();
+    EXPECT_EQ(view->count_lines(), 0);
+    EXPECT_NE(overlayOf(view.get()), nullptr);
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextView::loadFile, problems with '" + big + "'"));
+
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("one\ntwo\n");
+    f.close();
+    qel::XButton *reload = overlayButton(view.get(), QStringLiteral("Reload"));
+    ASSERT_NE(reload, nullptr);
+    reload->click();
+    EXPECT_TRUE(view->isLoading());
+    waitLoaded();
+    EXPECT_EQ(overlayOf(view.get()), nullptr);
+    EXPECT_EQ(view->count_lines(), 2);
 }
 
 TEST_F(TextViewBackground, CancelAndFailure)
