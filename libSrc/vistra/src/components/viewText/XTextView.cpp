@@ -15,7 +15,7 @@
 #include "qel/vistra/XTextViewModel_Generated.h"
 #include "qel/vistra/XTools.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -272,6 +272,8 @@ void XTextView::showOverlay(const QString &text, bool progress)
         overlay = new QWidget(this);
         overlay->setObjectName(QStringLiteral("textViewOverlay"));
         overlay->setAutoFillBackground(true);
+        // The view's own font is the zoomed mono font of the rows.
+        overlay->setFont(QApplication::font());
         auto *box = new QVBoxLayout(overlay);
         overlayText = new QLabel(overlay);
         overlayText->setWordWrap(true);
@@ -390,7 +392,7 @@ void XTextView::startLoad(const QString &path, std::uint64_t size, bool detectWr
     reloadPath = path;
     reloadDetectWrap = detectWrap;
     loading = startBuild(path, size, rowPlan(detectWrap));
-    showOverlay(QFileInfo(path).fileName(), true);
+    showOverlay(QStringLiteral("Loading %1").arg(QFileInfo(path).fileName()), true);
 }
 
 void XTextView::startRebuild(unsigned rowBytes)
