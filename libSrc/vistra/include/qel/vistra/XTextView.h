@@ -2,6 +2,7 @@
 
 #include "qel/XEventListener.h"
 #include "qel/XLineInfo.h"
+#include "qel/XLivenessToken.h"
 #include "qel/find/XRam.h"
 #include "qel/vistra/BaseGuiString.h"
 #include "qel/vistra/MouseOverMark.h"
@@ -181,6 +182,8 @@ private:
     bool ownsModel = false;
     std::shared_ptr<LoadTask> loading;
     std::shared_ptr<LoadTask> rebuilding;
+    // A finished build wakes the view at once; dropped once the view is gone.
+    XLivenessToken alive;
     QTimer *loadTimer = nullptr;
     // Merges the resizes of a wrapped big file into one rebuild.
     QTimer *resizeTimer = nullptr;

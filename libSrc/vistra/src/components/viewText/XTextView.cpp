@@ -1,6 +1,7 @@
 #include "qel/vistra/XTextView.h"
 
 #include "qel/FileTools.h"
+#include "qel/Kernel.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
 #include "qel/XLineIndexControl.h"
@@ -170,6 +171,7 @@ XTextView::XTextView(QWidget *parent) : XStringListView(parent)
 
 XTextView::~XTextView()
 {
+    alive.kill();
     cancelLoad();
     cancelRebuild();
     if (followedModel)
@@ -353,7 +355,8 @@ std::shared_ptr<XTextView::LoadTask> XTextView::startBuild(const QString &path, 
     task->detectWrap = plan.detectWrap;
     task->plan = plan;
     QThread *gui = thread();
-    XThreadPool::start_function_global([task, gui] {
+    const std::function<void()> wake = alive.guard([this] { pollLoad(); });
+    XThreadPool::start_function_global([task, gui, wake] {
         auto *made = new XTextViewModel_File();
         const RowPlan &plan = task->plan;
         bool builtWrap = plan.wrap;
@@ -374,6 +377,7 @@ std::shared_ptr<XTextView::LoadTask> XTextView::startBuild(const QString &path, 
             delete made;
         }
         task->done.store(true);
+        qt::run_in_Gui_Thread(wake, 0);
     });
     if (loadTimer == nullptr) {
         loadTimer = new QTimer(this);
@@ -427,7 +431,7 @@ void XTextView::pollLoad()
         const std::shared_ptr<LoadTask> task = std::move(rebuilding);
         finishRebuild(*task);
     }
-    if (!loading && !rebuilding)
+    if (!loading && !rebuilding && loadTimer)
         loadTimer->stop();
 }
 
