@@ -200,9 +200,11 @@ const XTextViewModel *XTextView::getTextViewModel() const
 
 void XTextView::setModelTextView(XTextViewModel *textModel, bool takeOwnership)
 {
-    // A rebuild under way was for the model shown so far.
+    // A rebuild under way and a failure told were for the model shown so far.
     cancelRebuild();
     resizeTimer->stop();
+    if (overlay)
+        overlay->hide();
     if (followedModel)
         followedModel->listenerUnreadable.remove(unreadableEntry);
     followedModel = textModel;
@@ -244,8 +246,6 @@ bool XTextView::loadFile(const QString &path, bool detectWrap)
         return false;
     }
     cancelLoad();
-    if (overlay)
-        overlay->hide();
     reloadPath = path;
     reloadDetectWrap = detectWrap;
     showLoaded(fileModel, detectWrap);
@@ -444,7 +444,6 @@ void XTextView::finishLoad(LoadTask &task)
         showOverlay(QStringLiteral("%1 could not be read").arg(QFileInfo(task.path).fileName()), false);
         return;
     }
-    overlay->hide();
     setModelTextView(loaded, true);
     // The rows were built for this wrap state on the pool.
     const bool changed = task.wrap != wrap;
