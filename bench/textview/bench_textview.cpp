@@ -230,12 +230,14 @@ void moveTo(QAbstractItemView *view, int row)
     view->viewport()->repaint();
 }
 
-// Median ms of a hover (the five marks) at the middle of the viewport.
-double hoverMs(qel::viewText::XTextView &view, int runs)
+// Median ms of a hover (the five marks) at the middle of a row.
+double hoverMs(qel::viewText::XTextView &view, int row, int runs)
 {
     std::vector<double> times;
     QElapsedTimer timer;
-    const QPoint at(view.viewport()->width() / 2, view.viewport()->height() / 2);
+    const QPoint at(view.viewport()->width() / 2, view.visualRect(view.model()->index(row, 0)).center().y());
+    if (view.rowAt(at) != row)
+        std::fprintf(stderr, "hover: row %d is not under the mouse\n", row);
     for (int i = 0; i < runs; ++i) {
         QMouseEvent move(QEvent::MouseMove, at + QPoint(i % 3, 0), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         timer.start();
@@ -248,6 +250,15 @@ double hoverMs(qel::viewText::XTextView &view, int runs)
 int viewBench(const QString &file)
 {
     using qel::viewText::XTextView;
+    {
+        // The index build alone in this process, for the view's overhead over it.
+        QElapsedTimer build;
+        build.start();
+        XTextViewModel_File alone;
+        if (!alone.open(file))
+            return 1;
+        std::printf("model_open_s %.4f\n", double(build.nsecsElapsed()) / 1e9);
+    }
     const QFont font = qel::XTools::getMonoFont(16);
     XTextView view;
     view.setFont(font);
@@ -343,7 +354,7 @@ int viewBench(const QString &file)
         }
     }
     moveTo(&view, n / 2);
-    std::printf("hover_ms %.3f\n", hoverMs(view, 21));
+    std::printf("hover_ms %.3f\n", hoverMs(view, n / 2, 21));
 
     // A row of 65 536 characters (words, a sentence end now and then).
     QTemporaryFile wide;
@@ -355,9 +366,11 @@ int viewBench(const QString &file)
     row.truncate(65536);
     wide.write(row + "\n" + row + "\n");
     wide.close();
-    view.loadFile(wide.fileName(), false);
+    if (!view.loadFile(wide.fileName(), false) || view.count_lines() != 2)
+        return 1;
+    QApplication::processEvents();
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 2);
-    std::printf("hover_65536_ms %.3f\n", hoverMs(view, 21));
+    std::printf("hover_65536_ms %.3f\n", hoverMs(view, 0, 21));
     return 0;
 }
 

@@ -55,7 +55,8 @@ runs = [dict(l.split() for l in open(p) if l.strip()) for p in sys.argv[3:]]
 m = {k: statistics.median(float(r[k]) for r in runs) for k in runs[0]}
 print("viewer, median of 3 runs (1400x900, 16 px font):")
 print("  index build alone (model open, process): %.3fs, wc -l %.3fs, ratio %.2f (aim <= 2)" % (model_open, wc, model_open / wc))
-print("  loadFile to first painted screen: %.3fs, ratio to wc -l %.2f (aim <= 2.5)" % (m["first_paint_s"], m["first_paint_s"] / wc))
+print("  loadFile to first painted screen: %.3fs, ratio to wc -l %.2f (aim <= 2.5); the index build alone in the same process %.3fs, ratio %.2f"
+      % (m["first_paint_s"], m["first_paint_s"] / wc, m["model_open_s"], m["first_paint_s"] / m["model_open_s"]))
 print("  20 ms probe timer on the GUI thread during the load: worst %d ms late (aim <= 50)" % m["probe_worst_late_ms"])
 print("  anonymous resident growth %.1f MB for %d rows: %.1f bytes per row (aim <= 48), %.4f per file byte; file-backed growth %.1f MB"
       % (m["anon_growth_mb"], m["rows"], m["anon_bytes_per_row"], m["anon_per_file_byte"], m["file_backed_growth_mb"]))

@@ -44,13 +44,21 @@ QString fixtureText()
     return text;
 }
 
+// A window of the given title that goes when closed, with a text view in its layout.
+XTextView *viewWindow(const QString &title, QWidget *&root, QVBoxLayout *&layout)
+{
+    root = new QWidget;
+    root->setAttribute(Qt::WA_DeleteOnClose);
+    root->setWindowTitle(title);
+    layout = new QVBoxLayout(root);
+    return new XTextView;
+}
+
 int textView(qel::KernelGUI &kernel)
 {
-    auto *root = new QWidget;
-    root->setAttribute(Qt::WA_DeleteOnClose);
-    root->setWindowTitle(QStringLiteral("vistra.textview"));
-    auto *layout = new QVBoxLayout(root);
-    auto *view = new XTextView;
+    QWidget *root = nullptr;
+    QVBoxLayout *layout = nullptr;
+    XTextView *view = viewWindow(QStringLiteral("vistra.textview"), root, layout);
     auto *status = new QLabel;
     view->set_args(fixtureText(), qel::GROWABLE, 15, true);
 
@@ -96,11 +104,9 @@ int textView(qel::KernelGUI &kernel)
 
 int textViewLoading(qel::KernelGUI &kernel)
 {
-    auto *root = new QWidget;
-    root->setAttribute(Qt::WA_DeleteOnClose);
-    root->setWindowTitle(QStringLiteral("vistra.textview.loading"));
-    auto *layout = new QVBoxLayout(root);
-    auto *view = new XTextView;
+    QWidget *root = nullptr;
+    QVBoxLayout *layout = nullptr;
+    XTextView *view = viewWindow(QStringLiteral("vistra.textview.loading"), root, layout);
     view->setFont(qel::XTools::getMonoFont(15));
     layout->addWidget(view, 1);
     root->resize(760, 420);

@@ -470,6 +470,13 @@ protected:
         for (int i = 0; i < 1000 && view->isLoading(); ++i)
             QTest::qWait(10);
     }
+    // 8 GiB that take no disk space and long enough to index; empty on failure.
+    QString bigSparseFile()
+    {
+        const QString big = path("big.txt");
+        const std::int64_t size = std::int64_t(8) << 30;
+        return kit::makeSparseFile(big, size, {{size - 5, QByteArray("end\n")}}) ? big : QString();
+    }
     void waitRebuilt()
     {
         for (int i = 0; i < 1000 && view->isRebuilding(); ++i)
@@ -583,9 +590,8 @@ TEST_F(TextViewBackground, RebuildsKeepTheOldRowsUntilTheNewOnes)
 TEST_F(TextViewBackground, FailedBuildOffersReload)
 {
     kit::LogCapture log;
-    const QString big = path("big.txt");
-    const std::int64_t size = std::int64_t(8) << 30;
-    ASSERT_TRUE(kit::makeSparseFile(big, size, {{size - 5, QByteArray("end\n")}}));
+    const QString big = bigSparseFile();
+    ASSERT_FALSE(big.isEmpty());
     ASSERT_TRUE(view->loadFile(big, false));
     ASSERT_TRUE(kit::truncateFile(big, 0)); // cut under the build
     waitLoaded();
@@ -610,9 +616,8 @@ TEST_F(TextViewBackground, FailedBuildOffersReload)
 TEST_F(TextViewBackground, CancelAndFailure)
 {
     kit::LogCapture log;
-    const QString big = path("big.txt");
-    const std::int64_t size = std::int64_t(8) << 30;
-    ASSERT_TRUE(kit::makeSparseFile(big, size, {{size - 5, QByteArray("end\n")}}));
+    const QString big = bigSparseFile();
+    ASSERT_FALSE(big.isEmpty());
     ASSERT_TRUE(view->loadFile(big, false));
     QTest::qWait(50);
     view->cancelLoad();
