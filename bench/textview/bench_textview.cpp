@@ -5,6 +5,7 @@
 //                                 string-list model, and the paint of a 50-row screen
 //                                 with 0, 10 000 and 1 000 000 marks against a bare
 //                                 QListView with Qt's default delegate over the same rows
+//   bench_textview preview <file> the text preview against the bare viewer (bench_preview.cpp)
 
 #include "qel/vistra/RendererText.h"
 #include "qel/vistra/XStringListView.h"
@@ -171,10 +172,12 @@ int rows(const QString &file)
 
 } // namespace
 
+int previewBench(const QString &file);
+
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s open|rows <file>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s open|rows|preview <file>\n", argv[0]);
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[2]);
@@ -183,5 +186,7 @@ int main(int argc, char **argv)
         return openOnly(file);
     }
     QApplication app(argc, argv);
+    if (std::strcmp(argv[1], "preview") == 0)
+        return previewBench(file);
     return rows(file);
 }

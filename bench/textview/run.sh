@@ -3,7 +3,8 @@
 # over the headers in /usr/include joined into one file: model open against
 # `wc -l` (median of 3, process wall time), row fetch against `sed -n` and
 # Qt's string-list model, and the paint of one screen with marks against a
-# bare QListView. Data lives in /tmp and is removed at the end.
+# bare QListView; the text preview's first paint and hit step against the bare
+# viewer. Data lives in /tmp and is removed at the end.
 # Usage: bench/textview/run.sh [path-to-bench_textview]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,3 +44,5 @@ for f in "$log" "$inc"; do
     printf '  sed -n %dp: %.3fs per fetch (median of 3)\n' "$mid" "$sed_med"
     "$bin" rows "$f" | sed 's/^/  /'
 done
+echo "== text preview on $(basename "$log")"
+"$bin" preview "$log" | sed 's/^/  /'
