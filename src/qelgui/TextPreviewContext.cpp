@@ -12,6 +12,7 @@
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XTextView.h"
+#include "qel/vistra/XTools.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -33,7 +34,7 @@ QByteArray fixtureBytes()
         "The preview numbers physical lines in the ruler on the left;",
         "the button at the top right counts them. Every match is a hit:",
         "\tLeft and Right walk the hits, Ctrl+click picks one, match.",
-        "Grüße aus Köln – match – Привет, match – 日本語の match.",
+        "Grüße aus Köln – match – Привет, match – Ελληνικά match.",
         "",
     };
     QByteArray bytes;
@@ -83,6 +84,8 @@ int textPreview(qel::KernelGUI &kernel)
     auto *preview = new qel::PreviewAscii;
     preview->ini();
     layout->addWidget(preview->widget_preview());
+    // As the program does: the font first, then the file.
+    preview->set_font(qel::XTools::getMonoFont(16));
     preview->set_ruler(true);
     preview->open_file(QFileInfo(file));
     QFile::remove(file);
