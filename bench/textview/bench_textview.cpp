@@ -5,15 +5,28 @@
 //                                 string-list model, and the paint of a 50-row screen
 //                                 with 0, 10 000 and 1 000 000 marks against a bare
 //                                 QListView with Qt's default delegate over the same rows
+//   bench_textview view  <file>   the whole viewer (1400x900, 16 px): loadFile to the
+//                                 first painted screen with a 20 ms probe timer on the
+//                                 GUI thread, anonymous memory per row, page down plus
+//                                 paint at start, middle and end with 0, 10 000 and
+//                                 1 000 000 marks against a bare QListView, hover, and
+//                                 scrollToRam to the last hit; "key value" lines for run.sh
 //   bench_textview preview <file> the text preview against the bare viewer (bench_preview.cpp)
 
 #include "qel/vistra/RendererText.h"
+#include "qel/vistra/XTextView.h"
 #include "qel/vistra/XStringListView.h"
 #include "qel/vistra/XTextViewModel_File.h"
 #include "qel/vistra/XTools.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QFileInfo>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -170,6 +183,185 @@ int rows(const QString &file)
     return 0;
 }
 
+// Resident kilobytes of the process from /proc/self/smaps_rollup: anonymous
+// memory, and what is backed by files (the mapped text among it).
+struct Resident
+{
+    long long anonymousKb = 0;
+    long long fileKb = 0;
+};
+
+Resident resident()
+{
+    Resident r;
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    long long rss = 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "Rss:")
+            rss = parts[1].toLongLong();
+        else if (parts[0] == "Anonymous:")
+            r.anonymousKb = parts[1].toLongLong();
+    }
+    r.fileKb = rss - r.anonymousKb;
+    return r;
+}
+
+// Median ms of `runs` page downs of a view, each with its synchronous paint.
+double pageDownMs(QAbstractItemView *view, int runs)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        view->viewport()->repaint();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+void moveTo(QAbstractItemView *view, int row)
+{
+    view->scrollTo(view->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    view->viewport()->repaint();
+}
+
+// Median ms of a hover (the five marks) at the middle of the viewport.
+double hoverMs(qel::viewText::XTextView &view, int runs)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    const QPoint at(view.viewport()->width() / 2, view.viewport()->height() / 2);
+    for (int i = 0; i < runs; ++i) {
+        QMouseEvent move(QEvent::MouseMove, at + QPoint(i % 3, 0), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        timer.start();
+        QApplication::sendEvent(view.viewport(), &move);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+int viewBench(const QString &file)
+{
+    using qel::viewText::XTextView;
+    const QFont font = qel::XTools::getMonoFont(16);
+    XTextView view;
+    view.setFont(font);
+    view.resize(1400, 900);
+    view.show();
+    QApplication::processEvents();
+    const Resident before = resident();
+
+    // The probe: how late a 20 ms timer of the GUI thread fires during the load.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 worstLate = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(20);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worstLate = std::max(worstLate, now - lastTick - 20);
+        lastTick = now;
+    });
+    QEventLoop loop;
+    view.listenerFileLoaded += [&](XTextView *) { loop.quit(); };
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+
+    lastTick = clock.elapsed();
+    probe.start();
+    QElapsedTimer timer;
+    timer.start();
+    if (!view.loadFile(file, false)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
+        return 1;
+    }
+    if (view.isLoading())
+        loop.exec();
+    view.viewport()->repaint();
+    const double firstPaintS = double(timer.nsecsElapsed()) / 1e9;
+    probe.stop();
+    const Resident after = resident();
+    const int rows = view.count_lines();
+    const long long size = QFileInfo(file).size();
+    const double anonBytes = double(after.anonymousKb - before.anonymousKb) * 1024.0;
+    std::printf("rows %d\n", rows);
+    std::printf("first_paint_s %.4f\n", firstPaintS);
+    std::printf("probe_worst_late_ms %lld\n", (long long)worstLate);
+    std::printf("anon_growth_mb %.1f\n", anonBytes / 1048576.0);
+    std::printf("anon_bytes_per_row %.1f\n", anonBytes / std::max(1, rows));
+    std::printf("anon_per_file_byte %.4f\n", anonBytes / double(std::max(1LL, size)));
+    std::printf("file_backed_growth_mb %.1f\n", double(after.fileKb - before.fileKb) / 1024.0);
+
+    // The baseline: Qt's list view with its default delegate over the same row texts.
+    auto *textModel = dynamic_cast<XTextViewModel_File *>(view.getTextViewModel());
+    if (textModel == nullptr)
+        return 1;
+    SameRows same(*textModel);
+    QListView bare;
+    bare.setUniformItemSizes(true);
+    bare.setFont(font);
+    bare.setModel(&same);
+    bare.resize(1400, 900);
+    bare.show();
+    QApplication::processEvents();
+
+    const int n = rows;
+    const std::int64_t bytes = textModel->bytesCount();
+    const std::pair<const char *, int> places[] = {{"start", 0}, {"middle", n / 2}, {"end", std::max(0, n - 400)}};
+    std::mt19937 rng(7);
+    qel::find::XRamLayer &layer = view.layerGroupSearch().add_layer(1000, false);
+    const int runs = 15;
+    for (int marks : {0, 10000, 1000000}) {
+        layer.clear();
+        layer.arMarkRam.reserve(std::size_t(marks));
+        std::vector<std::int64_t> starts;
+        for (int i = 0; i < marks; ++i)
+            starts.push_back(std::int64_t(rng() % std::uint64_t(bytes)));
+        std::sort(starts.begin(), starts.end());
+        for (std::int64_t start : starts)
+            layer.add_mark(qel::find::XRam(start, start + 3 + std::int64_t(rng() % 8)));
+        for (const auto &place : places) {
+            moveTo(&view, place.second);
+            moveTo(&bare, place.second);
+            const double ours = pageDownMs(&view, runs);
+            const double base = pageDownMs(&bare, runs);
+            std::printf("page_%s_%d_ms %.3f\n", place.first, marks, ours);
+            std::printf("page_%s_%d_bare_ms %.3f\n", place.first, marks, base);
+        }
+        if (marks == 1000000) {
+            const qel::find::XRam last = layer.arMarkRam.back();
+            timer.start();
+            view.scrollToRam(last);
+            view.viewport()->repaint();
+            std::printf("scroll_to_last_hit_ms %.3f\n", double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    moveTo(&view, n / 2);
+    std::printf("hover_ms %.3f\n", hoverMs(view, 21));
+
+    // A row of 65 536 characters (words, a sentence end now and then).
+    QTemporaryFile wide;
+    if (!wide.open())
+        return 1;
+    QByteArray row;
+    while (row.size() < 65536)
+        row += "lorem ipsum dolor sit amet. ";
+    row.truncate(65536);
+    wide.write(row + "\n" + row + "\n");
+    wide.close();
+    view.loadFile(wide.fileName(), false);
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 2);
+    std::printf("hover_65536_ms %.3f\n", hoverMs(view, 21));
+    return 0;
+}
+
 } // namespace
 
 int previewBench(const QString &file);
@@ -177,7 +369,7 @@ int previewBench(const QString &file);
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s open|rows|preview <file>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s open|rows|view|preview <file>\n", argv[0]);
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[2]);
@@ -186,6 +378,8 @@ int main(int argc, char **argv)
         return openOnly(file);
     }
     QApplication app(argc, argv);
+    if (std::strcmp(argv[1], "view") == 0)
+        return viewBench(file);
     if (std::strcmp(argv[1], "preview") == 0)
         return previewBench(file);
     return rows(file);

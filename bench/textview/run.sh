@@ -3,8 +3,12 @@
 # over the headers in /usr/include joined into one file: model open against
 # `wc -l` (median of 3, process wall time), row fetch against `sed -n` and
 # Qt's string-list model, and the paint of one screen with marks against a
-# bare QListView; the text preview's first paint and hit step against the bare
-# viewer. Data lives in /tmp and is removed at the end.
+# bare QListView. Then the whole viewer (median of 3 runs): loadFile to the
+# first painted screen against `wc -l`, the worst lateness of a 20 ms GUI
+# timer during the load, anonymous memory per row, page down plus paint per
+# screen against a bare QListView, hover and scrollToRam to the last hit.
+# The text preview's first paint and one hit step against the bare viewer.
+# Data lives in /tmp and is removed at the end.
 # Usage: bench/textview/run.sh [path-to-bench_textview]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,6 +47,29 @@ for f in "$log" "$inc"; do
     read -r sed_med _ <<< "$(med sed -n "${mid}{p;q}" "$f")"
     printf '  sed -n %dp: %.3fs per fetch (median of 3)\n' "$mid" "$sed_med"
     "$bin" rows "$f" | sed 's/^/  /'
+    # The whole viewer, three runs; the median of every figure.
+    for i in 1 2 3; do "$bin" view "$f" > "$dir/view.$i"; done
+    python3 - "$wc_med" "$op_med" "$dir"/view.1 "$dir"/view.2 "$dir"/view.3 <<'PY' | sed 's/^/  /'
+import statistics, sys
+wc, model_open = float(sys.argv[1]), float(sys.argv[2])
+runs = [dict(l.split() for l in open(p) if l.strip()) for p in sys.argv[3:]]
+m = {k: statistics.median(float(r[k]) for r in runs) for k in runs[0]}
+print("viewer, median of 3 runs (1400x900, 16 px font):")
+print("  index build alone (model open, process): %.3fs, wc -l %.3fs, ratio %.2f (aim <= 2)" % (model_open, wc, model_open / wc))
+print("  loadFile to first painted screen: %.3fs, ratio to wc -l %.2f (aim <= 2.5)" % (m["first_paint_s"], m["first_paint_s"] / wc))
+print("  20 ms probe timer on the GUI thread during the load: worst %d ms late (aim <= 50)" % m["probe_worst_late_ms"])
+print("  anonymous resident growth %.1f MB for %d rows: %.1f bytes per row (aim <= 48), %.4f per file byte; file-backed growth %.1f MB"
+      % (m["anon_growth_mb"], m["rows"], m["anon_bytes_per_row"], m["anon_per_file_byte"], m["file_backed_growth_mb"]))
+print("  page down plus paint per screen (ours / bare QListView, ratio; aim < 16 ms and <= 3x):")
+for marks in ("0", "10000", "1000000"):
+    cells = []
+    for place in ("start", "middle", "end"):
+        o, b = m["page_%s_%s_ms" % (place, marks)], m["page_%s_%s_bare_ms" % (place, marks)]
+        cells.append("%s %.2f / %.2f ms (%.2fx)" % (place, o, b, o / b))
+    print("    %7s marks: %s" % (marks, ", ".join(cells)))
+print("  scrollToRam to the last of 1 000 000 hits, with its paint: %.2f ms" % m["scroll_to_last_hit_ms"])
+print("  hover (five marks) on a row of this file: %.3f ms; on a 65 536-character row: %.3f ms (aim < 2)" % (m["hover_ms"], m["hover_65536_ms"]))
+PY
 done
 echo "== text preview on $(basename "$log")"
 "$bin" preview "$log" | sed 's/^/  /'

@@ -2,13 +2,23 @@
 // search hits (the third one active), a cyan selection dragged by the
 // program, and the row under the mouse highlighted; moving the mouse
 // updates the hover marks, dragging selects, Control plus the wheel zooms.
+// With --menu 1 the standard context menu opens over the selection.
+//
+// vistra.textview.loading: the viewer indexing a big file (a 2 GiB sparse
+// file in the temporary folder, removed at the end) under its overlay with
+// the file name, the progress and "Cancel".
 
 #include "qel/TestContextAdder.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XTextView.h"
+#include "qel/vistra/XTools.h"
 
+#include <QCursor>
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,10 +85,39 @@ int textView(qel::KernelGUI &kernel)
     const QPoint over(120, view->visualRect(view->model()->index(1, 0)).center().y());
     QMouseEvent move(QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     view->on_roll_over(qel::XMouseEvent(view->viewport(), &move));
+    if (kernel.getString(QStringLiteral("menu")) == QLatin1String("1")) {
+        QTimer::singleShot(300, view, [view, over] {
+            QCursor::setPos(view->viewport()->mapToGlobal(over));
+            view->on_standard_context_menu();
+        });
+    }
+    return kernel.exec();
+}
+
+int textViewLoading(qel::KernelGUI &kernel)
+{
+    auto *root = new QWidget;
+    root->setAttribute(Qt::WA_DeleteOnClose);
+    root->setWindowTitle(QStringLiteral("vistra.textview.loading"));
+    auto *layout = new QVBoxLayout(root);
+    auto *view = new XTextView;
+    view->setFont(qel::XTools::getMonoFont(15));
+    layout->addWidget(view, 1);
+    root->resize(760, 420);
+    root->show();
+    // Holes read as zero bytes and take no disk space; the file goes with the window.
+    auto *file = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/server-XXXXXX.log"), root);
+    if (file->open() && file->resize(std::int64_t(2) << 30)) {
+        file->close();
+        view->loadFile(file->fileName(), true);
+    }
     return kernel.exec();
 }
 
 const qel::TestGuiContextAdder textViewContext(textView, QStringLiteral("vistra.textview"),
     QStringLiteral("the text viewer with search hits, an active hit, a selection and the hovered row"));
+
+const qel::TestGuiContextAdder textViewLoadingContext(textViewLoading, QStringLiteral("vistra.textview.loading"),
+    QStringLiteral("the text viewer indexing a big file under its progress overlay"));
 
 } // namespace

@@ -5,16 +5,20 @@
 #include "kit/TempDir.h"
 
 #include "qel/XThreadPool.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XMenu.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTextViewModel_File.h"
 #include "qel/vistra/XTextViewModel_Generated.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -55,6 +59,7 @@ protected:
         return QPoint(index * w + w / 2 - view->horizontalScrollBar()->value(),
                       view->visualRect(view->model()->index(row, 0)).center().y());
     }
+    QWidget *port() const { return view->viewport(); }
     std::unique_ptr<XTextView> view;
 };
 
@@ -276,6 +281,169 @@ TEST_F(TextView, GetStringStopsAtTenMillionBytes)
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextView::get_string, text truncated to 10.000.000 bytes"));
 }
 
+// The entry texts of a menu, separators as "-".
+QStringList entryTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QAction *entry(const QMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QString clipboardText() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
+
+TEST_F(TextView, StandardMenuCopiesAndWraps)
+{
+    view->setText(QString(100, '.').replace(99, 1, '\n') + QStringLiteral("0123456789abcdefghijklmnop\n"), true);
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    {
+        qel::XMenu menu;
+        view->addStandardContextMenu(menu);
+        EXPECT_EQ(entryTexts(menu), QStringList({"Copy all", "-", "Wrap Lines"}));
+    }
+    // A 20-character selection: the entry shows its first 8 and copies all 20.
+    QWidget *port = view->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at(1, 2));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at(1, 21));
+    ASSERT_EQ(view->getSelectedText(0), "23456789abcdefghijkl");
+    qel::XMenu menu;
+    view->addStandardContextMenu(menu);
+    EXPECT_EQ(entryTexts(menu), QStringList({"Copy '23456789...'", "Copy all", "-", "Wrap Lines"}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    entry(menu, "Copy '23456789...'")->trigger();
+    EXPECT_EQ(clipboardText(), "23456789abcdefghijkl");
+    entry(menu, "Copy all")->trigger();
+    EXPECT_EQ(clipboardText(), view->get_string());
+
+    QAction *wrapEntry = entry(menu, "Wrap Lines");
+    EXPECT_TRUE(wrapEntry->isCheckable());
+    EXPECT_FALSE(wrapEntry->isChecked());
+    wrapEntry->trigger();
+    EXPECT_TRUE(view->isWrap());
+    qel::XMenu again;
+    view->addStandardContextMenu(again);
+    EXPECT_TRUE(entry(again, "Wrap Lines")->isChecked());
+    entry(again, "Wrap Lines")->trigger();
+    EXPECT_FALSE(view->isWrap());
+}
+
+TEST_F(TextView, ContextMenuOpensTheStandardMenu)
+{
+    kit::LogCapture log;
+    view->setText(QStringLiteral("some text\n"), true);
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    QStringList shown;
+    auto *timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [&shown, timer] {
+        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = entryTexts(*popup);
+            popup->close();
+            timer->stop();
+        }
+    });
+    timer->start(20);
+    QTimer::singleShot(5000, timer, &QTimer::stop);
+    const QPoint p(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, p, port()->mapToGlobal(p));
+    QApplication::sendEvent(port(), &event);
+    delete timer;
+    EXPECT_EQ(shown, QStringList({"Copy all", "-", "Wrap Lines"}));
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XTextView::on_standard_context_menu"));
+}
+
+// Texts over ten million bytes: the entry says so and the copy stops at the
+// last whole character before the limit, for a mapped file and a string.
+TEST_F(TextView, CopyOfALongTextEndsOnAWholeCharacter)
+{
+    kit::LogCapture log;
+    const QByteArray euro("\xe2\x82\xac"); // three bytes, the last one past the limit
+    QByteArray bytes(int(XTextView::TEXT_LIMIT) - 2, 'a');
+    bytes += euro + QByteArray(10, 'b');
+    const QString file = writeFile("long.txt", bytes);
+    const QString expected(int(XTextView::TEXT_LIMIT) - 2, QLatin1Char('a'));
+
+    ASSERT_TRUE(view->loadFile(file, false));
+    qel::XMenu menu;
+    view->addStandardContextMenu(menu);
+    EXPECT_EQ(entryTexts(menu), QStringList({"Copy first 10 MB", "-", "Wrap Lines"}));
+    entry(menu, "Copy first 10 MB")->trigger();
+    EXPECT_EQ(clipboardText().size(), expected.size());
+    EXPECT_TRUE(clipboardText() == expected);
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextViewModel::get_text, sz > sizeLimit, set limit to:10.000.000"));
+
+    view->setText(QString::fromUtf8(bytes), true);
+    EXPECT_EQ(view->copyAllTitle(), "Copy first 10 MB");
+    EXPECT_TRUE(view->get_string() == expected);
+    view->copyAll();
+    EXPECT_TRUE(clipboardText() == expected);
+    view->setText(QStringLiteral("short"), true);
+    EXPECT_EQ(view->copyAllTitle(), "Copy all");
+}
+
+QWidget *overlayOf(XTextView *view)
+{
+    QWidget *overlay = view->findChild<QWidget *>(QStringLiteral("textViewOverlay"));
+    return overlay && overlay->isVisible() ? overlay : nullptr;
+}
+
+qel::XButton *overlayButton(XTextView *view, const QString &text)
+{
+    QWidget *overlay = overlayOf(view);
+    if (overlay == nullptr)
+        return nullptr;
+    for (qel::XButton *button : overlay->findChildren<qel::XButton *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// A mapped file cut by another process while shown: everything the user does
+// keeps the process alive and reads nothing more, the overlay says so once,
+// and "Reload" shows what the file holds now.
+TEST_F(TextView, FileCutWhileShownOffersReload)
+{
+    kit::LogCapture log;
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    const QByteArray line = QByteArray(99, 't') + '\n';
+    const QString file = writeFile("cut.txt", line.repeated((9 << 20) / 100)); // mapped, not read whole
+    ASSERT_TRUE(view->loadFile(file, false));
+    ASSERT_EQ(view->getTextViewModel()->stringAtRow(1), QString(line.left(99)));
+    ASSERT_TRUE(kit::truncateFile(file, 1 << 20));
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    port()->repaint();
+    QMouseEvent move(QEvent::MouseMove, at(2, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(port(), &move);
+    QTest::mousePress(port(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
+    QTest::mouseRelease(port(), Qt::LeftButton, Qt::NoModifier, at(2, 8));
+    view->copyAll();
+    EXPECT_EQ(clipboardText(), "");
+    QCoreApplication::processEvents();
+    EXPECT_NE(overlayOf(view.get()), nullptr);
+    log.sync();
+    EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR).size(), 1) << log.texts(qel::LOG_LEVEL_ERROR).join('\n').toStdString();
+    EXPECT_EQ(log.count("became unreadable"), 1);
+
+    qel::XButton *reload = overlayButton(view.get(), QStringLiteral("Reload"));
+    ASSERT_NE(reload, nullptr);
+    reload->click();
+    EXPECT_EQ(overlayOf(view.get()), nullptr);
+    EXPECT_EQ(view->count_lines(), (1 << 20) / 100 + 1);
+    EXPECT_EQ(view->getTextViewModel()->stringAtRow(1), QString(line.left(99)));
+}
+
 } // namespace
 
 namespace {
@@ -302,6 +470,25 @@ protected:
         for (int i = 0; i < 1000 && view->isLoading(); ++i)
             QTest::qWait(10);
     }
+    void waitRebuilt()
+    {
+        for (int i = 0; i < 1000 && view->isRebuilding(); ++i)
+            QTest::qWait(10);
+    }
+    // The longest row in bytes.
+    unsigned longestRow() const
+    {
+        unsigned longest = 0;
+        for (const qel::XLineInfo &li : view->getTextViewModel()->lineInfos())
+            longest = std::max(longest, unsigned(li.len));
+        return longest;
+    }
+    unsigned columns() const
+    {
+        const QFontMetrics fm(view->font());
+        const QRect w = fm.tightBoundingRect(QStringLiteral("W"));
+        return unsigned(view->viewport()->width() / (w.right() - w.left() + 1));
+    }
 };
 
 TEST_F(TextViewBackground, LoadsOnThePoolAndTellsTheEnd)
@@ -321,6 +508,103 @@ TEST_F(TextViewBackground, LoadsOnThePoolAndTellsTheEnd)
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(view->count_lines(), 3);
     EXPECT_EQ(view->getTextViewModel()->stringAtRow(0), "beta");
+
+    // Wrap found in the first bytes: the rows are built wrapped at once.
+    // (few enough rows to need no scroll bar, which would narrow the rows)
+    const QString cjk = writeFile("cjk.txt", "\xe6\xa5\x9a" + QByteArray(300, 'a') + "\n");
+    int resets = 0;
+    view->listenerModelReset += [&](XTextView *) { ++resets; };
+    ASSERT_TRUE(view->loadFile(cjk, true));
+    waitLoaded();
+    EXPECT_TRUE(view->isWrap());
+    EXPECT_FALSE(view->isRebuilding());
+    EXPECT_EQ(resets, 1);
+    EXPECT_GT(view->count_lines(), 3);
+    EXPECT_TRUE(view->renderer().isChinese());
+}
+
+// Wrap switched and widths changed on a big file: the rows are built again on
+// a second model while the old ones stay shown; a burst of resizes makes one
+// build, the selection and the top line survive.
+TEST_F(TextViewBackground, RebuildsKeepTheOldRowsUntilTheNewOnes)
+{
+    const QString file = writeFile("wide.txt", (QByteArray(3000, 'a') + "\n").repeated(200));
+    ASSERT_TRUE(view->loadFile(file, false));
+    waitLoaded();
+    ASSERT_EQ(view->count_lines(), 200);
+    view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
+    view->listenerSelection.fire(XRam(3001 * 150 + 10, 3001 * 150 + 20));
+    view->scrollToRow(150);
+    const std::int64_t topByte = view->getTextViewModel()->lineInfoAt(unsigned(view->rowAt(QPoint(5, 5)))).posMemory;
+    ASSERT_GT(topByte, 0);
+    int resets = 0;
+    view->listenerModelReset += [&](XTextView *) { ++resets; };
+
+    const qel::viewText::XTextViewModel *before = view->getTextViewModel();
+    view->setWrap(true);
+    EXPECT_TRUE(view->isRebuilding());
+    EXPECT_EQ(view->getTextViewModel(), before);
+    EXPECT_EQ(view->count_lines(), 200);
+    waitRebuilt();
+    EXPECT_EQ(resets, 1);
+    EXPECT_NE(view->getTextViewModel(), before);
+    EXPECT_GT(view->count_lines(), 200);
+    EXPECT_LE(longestRow(), columns());
+    EXPECT_EQ(view->getSelectedText(0), QString(10, 'a'));
+    const int top = view->rowAt(QPoint(5, 5));
+    EXPECT_EQ(view->getTextViewModel()->lineInfoAt(unsigned(top)).posMemory, topByte);
+
+    resets = 0;
+    for (int width : {520, 470, 430, 390})
+        view->resize(width, 300);
+    EXPECT_FALSE(view->isRebuilding()); // not before 150 ms of quiet
+    for (int i = 0; i < 500 && resets == 0; ++i)
+        QTest::qWait(10);
+    QTest::qWait(300);
+    EXPECT_EQ(resets, 1);
+    EXPECT_LE(longestRow(), columns());
+    EXPECT_GT(longestRow(), columns() - 3);
+
+    // Switched off and on again before the first build ends: nothing to do.
+    view->setWrap(false);
+    EXPECT_TRUE(view->isRebuilding());
+    view->setWrap(true);
+    EXPECT_FALSE(view->isRebuilding());
+    waitRebuilt();
+    EXPECT_LE(longestRow(), columns());
+
+    // The view goes while its rows are rebuilt.
+    view->setWrap(false);
+    EXPECT_TRUE(view->isRebuilding());
+    view.reset();
+}
+
+// A build that fails says so on the overlay; "Reload" reads the file again.
+TEST_F(TextViewBackground, FailedBuildOffersReload)
+{
+    kit::LogCapture log;
+    const QString big = path("big.txt");
+    const std::int64_t size = std::int64_t(8) << 30;
+    ASSERT_TRUE(kit::makeSparseFile(big, size, {{size - 5, QByteArray("end\n")}}));
+    ASSERT_TRUE(view->loadFile(big, false));
+    ASSERT_TRUE(kit::truncateFile(big, 0)); // cut under the build
+    waitLoaded();
+    EXPECT_EQ(view->count_lines(), 0);
+    EXPECT_NE(overlayOf(view.get()), nullptr);
+    log.sync();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "XTextView::loadFile, problems with '" + big + "'"));
+
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("one\ntwo\n");
+    f.close();
+    qel::XButton *reload = overlayButton(view.get(), QStringLiteral("Reload"));
+    ASSERT_NE(reload, nullptr);
+    reload->click();
+    EXPECT_TRUE(view->isLoading());
+    waitLoaded();
+    EXPECT_EQ(overlayOf(view.get()), nullptr);
+    EXPECT_EQ(view->count_lines(), 2);
 }
 
 TEST_F(TextViewBackground, CancelAndFailure)

@@ -2,6 +2,7 @@
 
 #include "qel/XEventListener.h"
 #include "qel/XLineInfo.h"
+#include "qel/XLivenessToken.h"
 #include "qel/find/XRam.h"
 #include "qel/vistra/BaseGuiString.h"
 #include "qel/vistra/MouseOverMark.h"
@@ -13,6 +14,7 @@
 #include "qel/vistra/XStringListView.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -25,6 +27,7 @@ class QTimer;
 namespace qel {
 
 class XButton;
+class XMenu;
 class XProgressBar;
 
 namespace viewText {
@@ -58,7 +61,10 @@ public:
     bool loadFile(const QString &path, bool detectWrap);
     bool isLoading() const { return loading != nullptr; }
     void cancelLoad();
-    // Files larger than this many bytes load in the background (32 MiB).
+    // Whether the rows of a big file are being rebuilt on the pool (wrap
+    // switched, width changed while wrapped); the old rows stay meanwhile.
+    bool isRebuilding() const { return rebuilding != nullptr; }
+    // Files larger than this many bytes load and rebuild in the background (32 MiB).
     static void setBackgroundLoadThreshold(std::uint64_t bytes);
     static std::uint64_t backgroundLoadThreshold();
     void setText(const QString &text, bool takeOwnership);
@@ -97,6 +103,18 @@ public:
     void on_mouse_drag(const XMouseEvent &event);
     void on_mouse_release(const XMouseEvent &event);
     void on_roll_over(const XMouseEvent &event);
+    // Opens the standard menu at the mouse (set_standard_selection_behaviour
+    // makes it the view's context menu).
+    void on_standard_context_menu();
+    // The standard entries: "Copy '<first 8 characters>...'" with a selection,
+    // "Copy all" ("Copy first 10 MB" for a longer text), a separator and the
+    // checkable "Wrap Lines". Menus of the view's users may start from them.
+    void addStandardContextMenu(XMenu &menu);
+    // "Copy all", or "Copy first 10 MB" when the text is over TEXT_LIMIT bytes.
+    QString copyAllTitle() const;
+    // Puts the text, at most its first TEXT_LIMIT bytes cut at a whole
+    // character, on the clipboard.
+    void copyAll();
     void directSelFind(const QString &) {}
 
     // The painter and the layers the view's users fill.
@@ -119,17 +137,39 @@ public:
 
 private:
     struct LoadTask;
+    struct RowPlan;
 
+    // The row plan for the view's font and width now.
+    RowPlan rowPlan(bool detectWrap) const;
+    // Starts a build of the file's rows on the pool.
+    std::shared_ptr<LoadTask> startBuild(const QString &path, std::uint64_t size, const RowPlan &plan);
     void startLoad(const QString &path, std::uint64_t size, bool detectWrap);
+    void startRebuild(unsigned rowBytes);
+    void cancelRebuild();
     void pollLoad();
+    void finishLoad(LoadTask &task);
+    void finishRebuild(LoadTask &task);
+    // Whether the shown model is a big file of the view's own, rebuilt on the pool.
+    bool buildsInBackground(const XTextViewModel *model) const;
+    // After a background build: rebuilds once more when the width or the
+    // wrap changed meanwhile.
+    void reconcileRows();
     // Shows a loaded file model: the steps after the model is opened.
     void showLoaded(XTextViewModel *model, bool detectWrap);
+    // progress: the loading form (bar, "Cancel"); otherwise "Close" and,
+    // with a file to read again, "Reload".
     void showOverlay(const QString &text, bool progress);
+    void showUnreadable();
+    void reload();
     // The range from a drag or release at the byte position p (character of n bytes).
     void selectTo(std::int64_t p, int n);
     // The character index under x in the row text, or -1.
     int charIndexAt(const QString &rowText, int x) const;
     void zoom(bool forward);
+    // The bytes of the shown text (0 without a model or data).
+    std::uint64_t textBytes() const;
+    // The text, at most its first TEXT_LIMIT bytes, ending on a whole character.
+    QString limitedText() const;
 
     RendererText rendererText;
     bool wrap = false;
@@ -141,11 +181,23 @@ private:
     QColor colorSelection = QColor(Qt::cyan);
     bool ownsModel = false;
     std::shared_ptr<LoadTask> loading;
+    std::shared_ptr<LoadTask> rebuilding;
+    // A finished build wakes the view at once; dropped once the view is gone.
+    XLivenessToken alive;
     QTimer *loadTimer = nullptr;
+    // Merges the resizes of a wrapped big file into one rebuild.
+    QTimer *resizeTimer = nullptr;
+    // The model whose listenerUnreadable the view follows, and the entry.
+    QPointer<XTextViewModel> followedModel;
+    int unreadableEntry = 0;
+    // What "Reload" opens.
+    QString reloadPath;
+    bool reloadDetectWrap = false;
     QWidget *overlay = nullptr;
     QLabel *overlayText = nullptr;
     XProgressBar *overlayBar = nullptr;
     XButton *overlayButton = nullptr;
+    XButton *overlayReload = nullptr;
 };
 
 } // namespace viewText

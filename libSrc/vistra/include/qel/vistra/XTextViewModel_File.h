@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace qel {
 
 class XLineIndexControl;
@@ -32,8 +34,11 @@ public:
     static XTextViewModel_File *fromString(const QString &text);
 
     // Maps the file and builds its rows. May run on a pool thread before the
-    // model is shown; the control follows and cancels the build.
-    bool open(const QString &path, XLineIndexControl *control = nullptr);
+    // model is shown; the control follows and cancels the build. rowBytes,
+    // when given, chooses the maximum row length from the first 1024 bytes
+    // before the one index build (a choice below 2 bytes keeps 65 536).
+    bool open(const QString &path, XLineIndexControl *control = nullptr,
+              const std::function<unsigned(const XUTF8_Detector &)> &rowBytes = {});
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QString stringAtRow(int row) const override;

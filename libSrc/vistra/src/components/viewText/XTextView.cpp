@@ -1,20 +1,25 @@
 #include "qel/vistra/XTextView.h"
 
 #include "qel/FileTools.h"
+#include "qel/Kernel.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
 #include "qel/XLineIndexControl.h"
 #include "qel/XThreadPool.h"
+#include "qel/vistra/XAction.h"
 #include "qel/vistra/XButton.h"
+#include "qel/vistra/XClipboard.h"
 #include "qel/vistra/XLinesMetric.h"
+#include "qel/vistra/XMenu.h"
 #include "qel/vistra/XProgressBar.h"
 #include "qel/vistra/XTextViewModel_File.h"
 #include "qel/vistra/XTextViewModel_Generated.h"
 #include "qel/vistra/XTools.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QThread>
@@ -45,19 +50,68 @@ std::atomic<std::uint64_t> loadThreshold{std::uint64_t(32) << 20};
 // the row, so hovering a huge paragraph never decodes all of it.
 constexpr std::int64_t kSentenceWindow = std::int64_t(1) << 20;
 
+// Cuts the text after the last whole character whose UTF-8 form still ends
+// within `limit` bytes (a surrogate pair is one four-byte character).
+void cutToUtf8Bytes(QString &text, std::uint64_t limit)
+{
+    std::uint64_t bytes = 0;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const ushort c = text.at(i).unicode();
+        int units = 1;
+        std::uint64_t size = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            units = 2;
+            size = 4;
+        }
+        if (bytes + size > limit) {
+            text.truncate(i);
+            return;
+        }
+        bytes += size;
+        i += units - 1;
+    }
+}
+
 } // namespace
 
-// One background load, shared by the view and the pool task: the task owns
-// what it made until the view takes it, so the view may go meanwhile.
+// The row length of a build, fixed on the GUI thread from the font and the
+// width: either given, or chosen from the first bytes of the file.
+struct XTextView::RowPlan
+{
+    unsigned rowBytes = 0; // 0: choose from the first bytes
+    bool wrap = false;
+    bool detectWrap = false;
+    int width = 0;
+    int asciiWidth = 1;
+    int cjkWidth = 1;
+
+    // Wrapped rows hold as many characters of the dominant width as fit
+    // into the viewport; unwrapped rows are cut at MAX_ROW_BYTES only.
+    unsigned bytesFor(const XUTF8_Detector &detector, bool wrapOn) const
+    {
+        if (!wrapOn)
+            return XTextViewModel_File::MAX_ROW_BYTES;
+        const int columns = width / (detector.is3BytesType() ? cjkWidth : asciiWidth);
+        return unsigned(std::max(0, columns) * detector.get_factor_for_gui());
+    }
+};
+
+// One background build (a load or a rebuild), shared by the view and the
+// pool task: the task owns what it made until the view takes it, so the view
+// may go meanwhile.
 struct XTextView::LoadTask
 {
     QString path;
     std::uint64_t size = 0;
     bool detectWrap = false;
+    RowPlan plan;
     XLineIndexControl control;
     std::atomic<bool> done{false};
     // Set by the task before done; taken by the view after done.
     XTextViewModel_File *model = nullptr;
+    bool wrap = false; // the wrap state the rows were built for
+    bool cjk = false;  // a three-byte character among the first bytes
 
     ~LoadTask()
     {
@@ -75,10 +129,19 @@ XTextView::XTextView(QWidget *parent) : XStringListView(parent)
 {
     rendererText.setListView(this);
     setFocusPolicy(Qt::WheelFocus);
+    resizeTimer = new QTimer(this);
+    resizeTimer->setSingleShot(true);
+    resizeTimer->setInterval(150);
+    QObject::connect(resizeTimer, &QTimer::timeout, this, [this] { reset_model(); });
     listenerResized += [this] {
         if (overlay)
             overlay->setGeometry(rect());
-        if (wrap)
+        // A load builds for the width it finds at its end.
+        if (!wrap || loading)
+            return;
+        if (buildsInBackground(getTextViewModel()))
+            resizeTimer->start();
+        else
             reset_model();
     };
     listenerMouseMove += [this](const XMouseEvent &e) { on_roll_over(e); };
@@ -108,7 +171,11 @@ XTextView::XTextView(QWidget *parent) : XStringListView(parent)
 
 XTextView::~XTextView()
 {
+    alive.kill();
     cancelLoad();
+    cancelRebuild();
+    if (followedModel)
+        followedModel->listenerUnreadable.remove(unreadableEntry);
     QAbstractItemModel *current = model();
     setModel(nullptr);
     if (ownsModel)
@@ -133,6 +200,20 @@ const XTextViewModel *XTextView::getTextViewModel() const
 
 void XTextView::setModelTextView(XTextViewModel *textModel, bool takeOwnership)
 {
+    // A rebuild under way and a failure told were for the model shown so far.
+    cancelRebuild();
+    resizeTimer->stop();
+    if (overlay)
+        overlay->hide();
+    if (followedModel)
+        followedModel->listenerUnreadable.remove(unreadableEntry);
+    followedModel = textModel;
+    if (textModel) {
+        // Told while a row is read, possibly inside a paint: the overlay comes after.
+        unreadableEntry = textModel->listenerUnreadable += [this] {
+            QMetaObject::invokeMethod(this, [this] { showUnreadable(); }, Qt::QueuedConnection);
+        };
+    }
     rendererText.setStringListModel(textModel);
     set_selection_1_to_invalid();
     QAbstractItemModel *old = model();
@@ -165,6 +246,8 @@ bool XTextView::loadFile(const QString &path, bool detectWrap)
         return false;
     }
     cancelLoad();
+    reloadPath = path;
+    reloadDetectWrap = detectWrap;
     showLoaded(fileModel, detectWrap);
     return true;
 }
@@ -189,30 +272,120 @@ void XTextView::showOverlay(const QString &text, bool progress)
 {
     if (overlay == nullptr) {
         overlay = new QWidget(this);
+        overlay->setObjectName(QStringLiteral("textViewOverlay"));
         overlay->setAutoFillBackground(true);
+        // The view's own font is the zoomed mono font of the rows.
+        overlay->setFont(QApplication::font());
         auto *box = new QVBoxLayout(overlay);
         overlayText = new QLabel(overlay);
         overlayText->setWordWrap(true);
+        overlayText->setAlignment(Qt::AlignHCenter);
         overlayBar = new XProgressBar(0, 1000, 0);
         overlayButton = new XButton(QStringLiteral("Cancel"));
+        overlayReload = new XButton(QStringLiteral("Reload"));
+        auto *buttons = new QHBoxLayout();
+        buttons->addStretch(1);
+        buttons->addWidget(overlayReload);
+        buttons->addWidget(overlayButton);
+        buttons->addStretch(1);
         box->addStretch(1);
         box->addWidget(overlayText);
         box->addWidget(overlayBar);
-        box->addWidget(overlayButton, 0, Qt::AlignHCenter);
+        box->addLayout(buttons);
         box->addStretch(1);
         overlayButton->listenerClicked += [this] {
             cancelLoad();
             if (overlay)
                 overlay->hide();
         };
+        overlayReload->listenerClicked += [this] { reload(); };
     }
     overlayText->setText(text);
     overlayBar->setVisible(progress);
     overlayBar->setValue(0);
     overlayButton->setText(progress ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    overlayReload->setVisible(!progress && !reloadPath.isEmpty());
     overlay->setGeometry(rect());
     overlay->show();
     overlay->raise();
+}
+
+void XTextView::reload()
+{
+    if (!reloadPath.isEmpty())
+        loadFile(reloadPath, reloadDetectWrap);
+}
+
+void XTextView::showUnreadable()
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    if (textModel == nullptr || !textModel->lineReaderDA().isFaulted())
+        return;
+    // Reload opens the file shown, whoever loaded it.
+    const QString file = textModel->lineReaderDA().getFile();
+    if (!file.isEmpty() && file != reloadPath) {
+        reloadPath = file;
+        reloadDetectWrap = false;
+    }
+    showOverlay(QStringLiteral("%1 became unreadable: it was changed or cut while shown.")
+                    .arg(QFileInfo(file).fileName()),
+        false);
+}
+
+XTextView::RowPlan XTextView::rowPlan(bool detectWrap) const
+{
+    const QFontMetrics metrics(font());
+    const QRect w = metrics.tightBoundingRect(QStringLiteral("W"));
+    const QRect cjk = metrics.tightBoundingRect(QString(QChar(0x695A)));
+    RowPlan plan;
+    plan.wrap = wrap;
+    plan.detectWrap = detectWrap;
+    plan.width = viewport()->width();
+    plan.asciiWidth = std::max(1, w.right() - w.left() + 1);
+    plan.cjkWidth = std::max(1, cjk.right() - cjk.left() + 2);
+    return plan;
+}
+
+std::shared_ptr<XTextView::LoadTask> XTextView::startBuild(const QString &path, std::uint64_t size,
+                                                            const RowPlan &plan)
+{
+    auto task = std::make_shared<LoadTask>();
+    task->path = path;
+    task->size = size;
+    task->detectWrap = plan.detectWrap;
+    task->plan = plan;
+    QThread *gui = thread();
+    const std::function<void()> wake = alive.guard([this] { pollLoad(); });
+    XThreadPool::start_function_global([task, gui, wake] {
+        auto *made = new XTextViewModel_File();
+        const RowPlan &plan = task->plan;
+        bool builtWrap = plan.wrap;
+        bool cjk = false;
+        const bool opened = made->open(task->path, &task->control, [&](const XUTF8_Detector &detector) {
+            cjk = detector.is3BytesType();
+            if (plan.rowBytes != 0)
+                return plan.rowBytes;
+            builtWrap = plan.detectWrap ? cjk : plan.wrap;
+            return plan.bytesFor(detector, builtWrap);
+        });
+        if (opened) {
+            made->moveToThread(gui);
+            task->model = made;
+            task->wrap = builtWrap;
+            task->cjk = cjk;
+        } else {
+            delete made;
+        }
+        task->done.store(true);
+        qt::run_in_Gui_Thread(wake, 0);
+    });
+    if (loadTimer == nullptr) {
+        loadTimer = new QTimer(this);
+        loadTimer->setInterval(100);
+        QObject::connect(loadTimer, &QTimer::timeout, this, [this] { pollLoad(); });
+    }
+    loadTimer->start();
+    return task;
 }
 
 void XTextView::startLoad(const QString &path, std::uint64_t size, bool detectWrap)
@@ -220,54 +393,112 @@ void XTextView::startLoad(const QString &path, std::uint64_t size, bool detectWr
     cancelLoad();
     // No rows while the index is built: the old text is gone with the load.
     setModelTextView(new XTextViewModel_Generated(), true);
-    auto task = std::make_shared<LoadTask>();
-    task->path = path;
-    task->size = size;
-    task->detectWrap = detectWrap;
-    loading = task;
-    QThread *gui = thread();
-    XThreadPool::start_function_global([task, gui] {
-        auto *made = new XTextViewModel_File();
-        if (made->open(task->path, &task->control)) {
-            made->moveToThread(gui);
-            task->model = made;
-        } else {
-            delete made;
-        }
-        task->done.store(true);
-    });
-    showOverlay(QFileInfo(path).fileName(), true);
-    if (loadTimer == nullptr) {
-        loadTimer = new QTimer(this);
-        loadTimer->setInterval(100);
-        QObject::connect(loadTimer, &QTimer::timeout, this, [this] { pollLoad(); });
-    }
-    loadTimer->start();
+    reloadPath = path;
+    reloadDetectWrap = detectWrap;
+    loading = startBuild(path, size, rowPlan(detectWrap));
+    showOverlay(QStringLiteral("Loading %1").arg(QFileInfo(path).fileName()), true);
+}
+
+void XTextView::startRebuild(unsigned rowBytes)
+{
+    cancelRebuild();
+    const XLineReaderDA &reader = getTextViewModel()->lineReaderDA();
+    RowPlan plan = rowPlan(false);
+    plan.rowBytes = rowBytes;
+    rebuilding = startBuild(reader.getFile(), reader.getMemorySize(), plan);
+}
+
+void XTextView::cancelRebuild()
+{
+    if (!rebuilding)
+        return;
+    rebuilding->control.cancel.store(true);
+    rebuilding.reset();
 }
 
 void XTextView::pollLoad()
 {
-    const std::shared_ptr<LoadTask> task = loading;
-    if (!task) {
+    if (loading && !loading->done.load()) {
+        const std::uint64_t done = loading->control.bytesIndexed.load();
+        const std::uint64_t size = loading->size;
+        overlayBar->setValue(size ? int(std::min<std::uint64_t>(done, size) * 1000 / size) : 0);
+    }
+    if (loading && loading->done.load()) {
+        const std::shared_ptr<LoadTask> task = std::move(loading);
+        finishLoad(*task);
+    }
+    if (rebuilding && rebuilding->done.load()) {
+        const std::shared_ptr<LoadTask> task = std::move(rebuilding);
+        finishRebuild(*task);
+    }
+    if (!loading && !rebuilding && loadTimer)
         loadTimer->stop();
-        return;
-    }
-    if (!task->done.load()) {
-        const std::uint64_t done = task->control.bytesIndexed.load();
-        overlayBar->setValue(task->size ? int(std::min<std::uint64_t>(done, task->size) * 1000 / task->size) : 0);
-        return;
-    }
-    loadTimer->stop();
-    loading.reset();
-    XTextViewModel_File *loaded = task->model;
-    task->model = nullptr;
+}
+
+void XTextView::finishLoad(LoadTask &task)
+{
+    XTextViewModel_File *loaded = task.model;
+    task.model = nullptr;
     if (loaded == nullptr) {
-        logError("XTextView::loadFile, problems with '$'", task->path);
-        showOverlay(QStringLiteral("%1 could not be read").arg(QFileInfo(task->path).fileName()), false);
+        logError("XTextView::loadFile, problems with '$'", task.path);
+        showOverlay(QStringLiteral("%1 could not be read").arg(QFileInfo(task.path).fileName()), false);
         return;
     }
-    overlay->hide();
-    showLoaded(loaded, task->detectWrap);
+    setModelTextView(loaded, true);
+    // The rows were built for this wrap state on the pool.
+    const bool changed = task.wrap != wrap;
+    wrap = task.wrap;
+    if (changed || wrap) {
+        rendererText.setChinese(task.cjk);
+        listenerModelReset.fire(this);
+    }
+    scrollToRow(0);
+    listenerFileLoaded.fire(this);
+    reconcileRows();
+}
+
+void XTextView::finishRebuild(LoadTask &task)
+{
+    XTextViewModel_File *made = task.model;
+    task.model = nullptr;
+    XTextViewModel *old = getTextViewModel();
+    // The second model must be of the same bytes: a file replaced meanwhile keeps the old rows.
+    if (made == nullptr || old == nullptr || made->lineReaderDA().getMemorySize() != task.size) {
+        logError("XTextView::reset_model, problems with reopen");
+        if (made)
+            made->deleteLater();
+        return;
+    }
+    // The same bytes in new rows: the selection and the top line stay.
+    const int top = rowAt(QPoint(5, 5));
+    const std::int64_t topByte = top >= 0 ? old->lineInfoAt(unsigned(top)).posMemory : 0;
+    const XRam *mark = rendererText.layerSelection.mark_by_category(SELECTION_CATEGORY);
+    const XRam selection = mark ? *mark : XRam();
+    setModelTextView(made, true);
+    if (XRam *restored = rendererText.layerSelection.mark_by_category(SELECTION_CATEGORY))
+        *restored = selection;
+    rendererText.mouseOverRow = -1;
+    rendererText.setChinese(task.cjk);
+    const int row = made->logicalRow(std::uint64_t(topByte));
+    if (row >= 0)
+        scrollTo(made->index(row, 0), QAbstractItemView::PositionAtTop);
+    listenerModelReset.fire(this);
+    reconcileRows();
+}
+
+bool XTextView::buildsInBackground(const XTextViewModel *textModel) const
+{
+    if (textModel == nullptr || !ownsModel || !textModel->isFileModel())
+        return false;
+    const XLineReaderDA &reader = textModel->lineReaderDA();
+    return !reader.getFile().isEmpty() && reader.getMemorySize() > loadThreshold.load();
+}
+
+void XTextView::reconcileRows()
+{
+    // reset_model builds again only when the rows differ from what is wanted now.
+    if (buildsInBackground(getTextViewModel()))
+        reset_model();
 }
 
 void XTextView::cancelLoad()
@@ -276,7 +507,7 @@ void XTextView::cancelLoad()
         return;
     loading->control.cancel.store(true);
     loading.reset();
-    if (loadTimer)
+    if (loadTimer && !rebuilding)
         loadTimer->stop();
     if (overlay)
         overlay->hide();
@@ -291,16 +522,59 @@ void XTextView::setText(const QString &text, bool takeOwnership)
 
 void XTextView::set_string(const QString &text) { setText(text, true); }
 
-QString XTextView::get_string() const
+std::uint64_t XTextView::textBytes() const
+{
+    const XTextViewModel *textModel = getTextViewModel();
+    return textModel != nullptr ? textModel->lineReaderDA().getMemorySize() : 0;
+}
+
+QString XTextView::limitedText() const
 {
     const XTextViewModel *textModel = getTextViewModel();
     if (textModel == nullptr)
         return QString();
-    const XLineReaderDA &reader = textModel->lineReaderDA();
-    const std::uint64_t size = reader.getMemory() != nullptr ? reader.getMemorySize() : 0;
-    if (size > TEXT_LIMIT)
+    QString text = textModel->get_text(TEXT_LIMIT);
+    // A model made from a string hands its text over whole; the view's
+    // promise of at most TEXT_LIMIT bytes holds for it too.
+    if (textBytes() > TEXT_LIMIT)
+        cutToUtf8Bytes(text, TEXT_LIMIT);
+    return text;
+}
+
+QString XTextView::get_string() const
+{
+    if (textBytes() > TEXT_LIMIT)
         logError("XTextView::get_string, text truncated to $ bytes", format1000(std::int64_t(TEXT_LIMIT)));
-    return textModel->get_text(TEXT_LIMIT);
+    return limitedText();
+}
+
+QString XTextView::copyAllTitle() const
+{
+    return textBytes() > TEXT_LIMIT ? QStringLiteral("Copy first 10 MB") : QStringLiteral("Copy all");
+}
+
+void XTextView::copyAll() { XClipboard::setText(limitedText()); }
+
+void XTextView::addStandardContextMenu(XMenu &menu)
+{
+    const QString selected = getSelectedText(0);
+    if (!selected.isEmpty()) {
+        XAction *copy = menu.createAction(
+            QStringLiteral("Copy '%1'").arg(XLineInfo::elidedText(selected, 8)));
+        *copy += [selected] { XClipboard::setText(selected); };
+    }
+    *menu.createAction(copyAllTitle()) += [this] { copyAll(); };
+    menu.addSeparator();
+    *menu.createAction(QStringLiteral("Wrap Lines"), true, wrap) += [this] { setWrap(!wrap); };
+}
+
+void XTextView::on_standard_context_menu()
+{
+    logDebug("XTextView::on_standard_context_menu");
+    // Without a parent the menu owns its entries, so none stay behind on the view.
+    XMenu menu;
+    addStandardContextMenu(menu);
+    menu.exec_at_mouse_Pos();
 }
 
 void XTextView::close_file()
@@ -317,15 +591,21 @@ void XTextView::reset_model()
         logError("XTextView::reset_model");
         return;
     }
+    // A load under way builds for the wrap state and width at its end.
+    if (loading)
+        return;
+    if (buildsInBackground(textModel)) {
+        const unsigned wanted = rowPlan(false).bytesFor(textModel->detect_UTF8(1024), wrap);
+        // Rows already of that length need no build; one under way is dropped.
+        if (wanted == textModel->lineReaderDA().maxLineLength())
+            cancelRebuild();
+        else if (wanted >= 2)
+            startRebuild(wanted);
+        return;
+    }
     const XUTF8_Detector detector = textModel->detect_UTF8(1024);
-    const bool cjk = detector.is3BytesType();
-    const QFontMetrics metrics(font());
-    const QRect tight = metrics.tightBoundingRect(cjk ? QString(QChar(0x695A)) : QStringLiteral("W"));
-    const int charWidth = std::max(1, tight.right() - tight.left() + (cjk ? 2 : 1));
-    rendererText.setChinese(cjk);
-    const int columns = viewport()->width() / charWidth;
-    const unsigned maxLength =
-        wrap ? unsigned(std::max(0, columns) * detector.get_factor_for_gui()) : XTextViewModel_File::MAX_ROW_BYTES;
+    rendererText.setChinese(detector.is3BytesType());
+    const unsigned maxLength = rowPlan(false).bytesFor(detector, wrap);
     textModel->begin_Reset_Model();
     const bool ok = textModel->reset(maxLength);
     // The reset begun is always ended, so the view never stays in a reset.
@@ -383,6 +663,7 @@ void XTextView::set_standard_selection_behaviour(int category)
         mark->color = colorSelection.rgba();
         viewport()->update();
     };
+    listenerContextMenu = [this] { on_standard_context_menu(); };
 }
 
 void XTextView::set_selection_1_to_invalid()

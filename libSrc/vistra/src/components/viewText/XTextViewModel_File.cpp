@@ -42,9 +42,17 @@ bool XTextViewModel_File::checkRowCount(const char *where) const
     return false;
 }
 
-bool XTextViewModel_File::open(const QString &path, XLineIndexControl *control)
+bool XTextViewModel_File::open(const QString &path, XLineIndexControl *control,
+                               const std::function<unsigned(const XUTF8_Detector &)> &rowBytes)
 {
-    if (!reader.openFile(path, MAX_ROW_BYTES, true, control)) {
+    bool ok = reader.openFile(path, MAX_ROW_BYTES, !rowBytes, control);
+    if (ok && rowBytes) {
+        const unsigned chosen = rowBytes(reader.detect_UTF8(1024));
+        ok = !reader.isFaulted() && reader.re_load(chosen >= 2 ? chosen : MAX_ROW_BYTES, control);
+        if (!ok)
+            reader.closeFile();
+    }
+    if (!ok) {
         // A cancelled build was logged by the line index.
         if (!control || !control->isCancelled())
             logError("XTextViewModel_File::open, problems with '$'", path);

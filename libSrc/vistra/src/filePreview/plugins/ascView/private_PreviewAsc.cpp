@@ -60,15 +60,6 @@ QString buttonStyleSheet()
     });
 }
 
-// The bytes of the shown text (0 without a text).
-std::uint64_t textBytes(const XTextView &view)
-{
-    const viewText::XTextViewModel *model = view.getTextViewModel();
-    if (model == nullptr || model->lineReaderDA().getMemory() == nullptr)
-        return 0;
-    return model->lineReaderDA().getMemorySize();
-}
-
 } // namespace
 
 PreviewAscii::Impl::Impl(PreviewAscii &owner) : owner(owner) {}
@@ -342,11 +333,8 @@ void PreviewAscii::Impl::fill_context_menu(XMenu &menu, const QString &selection
         *menu.createAction(QStringLiteral("Copy Selection")) += [selection] { XClipboard::setText(selection); };
     }
     XTextView *view = textView;
-    const bool whole = textBytes(*view) <= XTextView::TEXT_LIMIT;
-    // getText cuts a longer text at a whole character before the limit.
-    *menu.createAction(whole ? QStringLiteral("Copy all") : QStringLiteral("Copy first 10 MB")) += [view] {
-        XClipboard::setText(view->getText(unsigned(XTextView::TEXT_LIMIT)));
-    };
+    // The viewer's own entry: a text over its limit is copied up to it, cut at a whole character.
+    *menu.createAction(view->copyAllTitle()) += [view] { view->copyAll(); };
     menu.addSeparator();
     *menu.createAction(QStringLiteral("Wrap Lines"), true, view->isWrap()) += [view] {
         view->setWrap(!view->isWrap());
