@@ -11,6 +11,7 @@
 //                                 paint at start, middle and end with 0, 10 000 and
 //                                 1 000 000 marks against a bare QListView, hover, and
 //                                 scrollToRam to the last hit; "key value" lines for run.sh
+//   bench_textview preview <file> the text preview against the bare viewer (bench_preview.cpp)
 
 #include "qel/vistra/RendererText.h"
 #include "qel/vistra/XTextView.h"
@@ -376,10 +377,12 @@ int viewBench(const QString &file)
 
 } // namespace
 
+int previewBench(const QString &file);
+
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s open|rows|view <file>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s open|rows|view|preview <file>\n", argv[0]);
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[2]);
@@ -390,5 +393,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (std::strcmp(argv[1], "view") == 0)
         return viewBench(file);
+    if (std::strcmp(argv[1], "preview") == 0)
+        return previewBench(file);
     return rows(file);
 }

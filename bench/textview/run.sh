@@ -7,6 +7,7 @@
 # first painted screen against `wc -l`, the worst lateness of a 20 ms GUI
 # timer during the load, anonymous memory per row, page down plus paint per
 # screen against a bare QListView, hover and scrollToRam to the last hit.
+# The text preview's first paint and one hit step against the bare viewer.
 # Data lives in /tmp and is removed at the end.
 # Usage: bench/textview/run.sh [path-to-bench_textview]
 set -euo pipefail
@@ -71,3 +72,5 @@ print("  scrollToRam to the last of 1 000 000 hits, with its paint: %.2f ms" % m
 print("  hover (five marks) on a row of this file: %.3f ms; on a 65 536-character row: %.3f ms (aim < 2)" % (m["hover_ms"], m["hover_65536_ms"]))
 PY
 done
+echo "== text preview on $(basename "$log")"
+"$bin" preview "$log" | sed 's/^/  /'
