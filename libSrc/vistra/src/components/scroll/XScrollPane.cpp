@@ -38,7 +38,7 @@ XScrollPane::XScrollPane(BasicScrollChild *child) : XPanel(Qt::Vertical)
     setMargins(0, 0, 0, 0);
     setBackground(Qt::blue);
 
-    pan1 = add(new XPanel(Qt::Horizontal), true);
+    pan1 = createPanelHorizontal(true);
     pan1->setObjectName(QStringLiteral("pan1_of_XScrollPane"));
     pan1->setSpacing(0);
     pan1->setMargins(0, 0, 0, 0);
@@ -50,13 +50,13 @@ XScrollPane::XScrollPane(BasicScrollChild *child) : XPanel(Qt::Vertical)
     barV->setMaximum(1000);
     barV->setValue(0);
 
-    pan2 = add(new XPanel(Qt::Horizontal), false);
+    pan2 = createPanelHorizontal(false);
     pan2->setObjectName(QStringLiteral("pan2_of_XScrollPane"));
     pan2->setMargins(0, 0, 0, 0);
     pan2->setSpacing(0);
 
     barH = pan2->add(new QScrollBar(Qt::Horizontal), true);
-    labelCorner = pan2->add(new XLabel(QString()), false);
+    labelCorner = pan2->createLabel(QString());
     labelCorner->setMinimumWidth(15);
     labelCorner->setMaximumWidth(15);
 
