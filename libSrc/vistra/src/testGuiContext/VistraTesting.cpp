@@ -18,6 +18,7 @@
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XBox.h"
 #include "qel/vistra/XFilterQEvents.h"
+#include "qel/vistra/AppenderGui.h"
 #include "qel/vistra/XLogWindow.h"
 #include "qel/vistra/XTools.h"
 
@@ -102,7 +103,8 @@ void VistraTesting::quitLogger()
 void VistraTesting::setupLogger(VistraTesting &framework, XNode *nLogger, const QStringList &headerLines)
 {
     if (nLogger) {
-        framework.addOwnedAppender(createAppenderGui());
+        // The GUI appender is process-wide and outlives the framework: not owned.
+        framework.addLogAppender(createAppenderGui());
         if (childOfType(nLogger, QStringLiteral("AppenderTerminal")))
             framework.addOwnedAppender(new AppenderConsole(true));
         else
@@ -141,7 +143,7 @@ void VistraTesting::setupLogger(VistraTesting &framework, XNode *nLogger, const 
     if (!nGui) {
         nGui = tools->createNode(QStringLiteral("AppenderGUI"));
         nGui->setEnabled(true);
-        Config_XLogWindow::toXNode(nGui->createNode(QStringLiteral("LogWindow")));
+        Config_XLogWindow().toXNode(nGui->createNode(QStringLiteral("LogWindow")));
     }
     XLogWindow::fromNode(nGui);
 }

@@ -1,23 +1,27 @@
 #pragma once
 
+#include "qel/vistra/Config_XLogWindow.h"
 #include "qel/vistra/VistraExport.h"
-#include "qel/vistra/XMainWindow.h"
+#include "qel/vistra/XToolWindow.h"
 
 #include <QString>
 
 namespace qel {
 
-class Appender;
+class LoggerComponent;
 class XNode;
 
-// The process-wide log window: a developer tool window, so window lists and
-// the last-window check leave it out. This build shows an empty window; the
-// message view arrives with the log window itself.
-class VISTRA_EXPORT XLogWindow : public XMainWindow
+// The process-wide log window: a developer tool window showing the GUI
+// appender's messages in its painted list with the look of `config`. The
+// filter, copy and detail controls arrive with the log window itself.
+class VISTRA_EXPORT XLogWindow : public XToolWindow
 {
 public:
-    bool isToolWindow() const override { return true; }
+    XLogWindow();
+    ~XLogWindow() override;
+
     QString qelType() const override { return QStringLiteral("XLogWindow"); }
+    LoggerComponent *getLoggerComponent() const { return loggerComponent; }
 
     // The log window, or null while there is none.
     static XLogWindow *get_LogWindow();
@@ -29,16 +33,14 @@ public:
     static void saveStateToXML(bool visible);
     static void setLogWinTitle(const QString &title);
     static QString logWinTitle();
-};
 
-// Default settings of the log window.
-class VISTRA_EXPORT Config_XLogWindow
-{
-public:
-    static void toXNode(XNode *node);
-};
+    Config_XLogWindow config;
 
-// The GUI log appender that feeds the log window; kept in memory while there is no window.
-VISTRA_EXPORT Appender *createAppenderGui();
+protected:
+    void afterShownEvent() override;
+
+private:
+    LoggerComponent *loggerComponent = nullptr;
+};
 
 } // namespace qel

@@ -1,10 +1,11 @@
 #include "qel/vistra/XLogWindow.h"
 
-#include "qel/AppenderLimitMemory.h"
-#include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/LoggerComponent.h"
+#include "qel/vistra/RendererModelLogMessages.h"
+#include "qel/vistra/XMainPanel.h"
 
 #include <QPointer>
 
@@ -14,6 +15,22 @@ namespace {
 QString logTitle;
 QPointer<XLogWindow> logWindow;
 } // namespace
+
+XLogWindow::XLogWindow()
+{
+    create_main_panel(Qt::Vertical);
+    loggerComponent = m_contentPanel->add(new LoggerComponent(this), true);
+    loggerComponent->fromConfig();
+}
+
+XLogWindow::~XLogWindow() = default;
+
+void XLogWindow::afterShownEvent()
+{
+    XToolWindow::afterShownEvent();
+    LoggerComponent::setReadyToApend();
+    loggerComponent->getScrollLogger()->scrollToEnd();
+}
 
 XLogWindow *XLogWindow::get_LogWindow()
 {
@@ -61,18 +78,6 @@ void XLogWindow::setLogWinTitle(const QString &text)
 QString XLogWindow::logWinTitle()
 {
     return logTitle;
-}
-
-void Config_XLogWindow::toXNode(XNode *node)
-{
-    if (!node)
-        nullPointerHandling(__FILE__, __LINE__, "node == NULL");
-    node->setBool(QStringLiteral("visible"), false);
-}
-
-Appender *createAppenderGui()
-{
-    return new AppenderLimitMemory();
 }
 
 } // namespace qel
