@@ -1,4 +1,5 @@
 #include "kit/LogCapture.h"
+#include "kit/gui/DarkStyleScope.h"
 #include "kit/PrintQString.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
@@ -166,23 +167,6 @@ void selectAll(qel::XBrowser *browser)
     browser->setTextCursor(cursor);
 }
 
-class DarkStyleScope
-{
-public:
-    DarkStyleScope()
-    {
-        qputenv("QELSTYLE", "dark");
-        qel::KernelGUI::kernelGui()->setupQelStyle();
-    }
-    ~DarkStyleScope()
-    {
-        qunsetenv("QELSTYLE");
-        qel::KernelGUI::kernelGui()->setupQelStyle();
-        qApp->setStyleSheet(QString());
-    }
-    DarkStyleScope(const DarkStyleScope &) = delete;
-    DarkStyleScope &operator=(const DarkStyleScope &) = delete;
-};
 
 struct AboutAreaScope
 {
@@ -339,6 +323,20 @@ TEST(HelpWindow, EscapeCloses)
     EXPECT_TRUE(help.w.isNull());
 }
 
+TEST(HelpWindow, WithoutBrowserOnlyLogs)
+{
+    kit::LogCapture log;
+    XBrowserWindow window;
+    window.setStartHTML(":/h/a.html");
+    window.setResourceHTML(":/h/a.html");
+    window.setBase(":/h/");
+    EXPECT_TRUE(window.currentHtmlTitle().isEmpty());
+    EXPECT_TRUE(window.getHistory().links().isEmpty());
+    for (const char *text : {"XHelpWindow::setStartHTML, browser == nullptr",
+             "XHelpWindow::setResourceHTML, browser == nullptr", "XHelpWindow::setBase, browser == nullptr"})
+        EXPECT_TRUE(log.hasText(text)) << text;
+}
+
 // ---- button sets ------------------------------------------------------------------
 
 TEST(HelpWindow, ButtonSets)
@@ -412,7 +410,7 @@ TEST(HelpWindow, DarkStyleTakesTheDarkIcons)
         for (int i = 0; i < names.size(); ++i)
             EXPECT_EQ(shown[i], buttonIcon(":/res/icons/" + names[i])) << qPrintable(names[i]);
     }
-    DarkStyleScope dark;
+    kit::DarkStyleScope dark;
     Help help(":/h/a.html", kBottom);
     const QList<QImage> shown = icons(help);
     for (int i = 0; i < names.size(); ++i)

@@ -89,6 +89,8 @@ private:
     void createNavigationButtons(bool withClose);
     // Shows a page of the history and makes its title the window's.
     void showHistoryPage(const QString &page);
+    // Moves through the history, shows the page moved to, if any, and sets the buttons.
+    void histStep(QString (XSurfHistory::*move)(), const char *debugFormat);
     void aboutAreaMouseMove(const QPoint &pos);
     static void searchSelectedText(const QString &selection);
     void showHistoryIfDebug() const;

@@ -267,24 +267,21 @@ void XBrowserWindow::showHistoryPage(const QString &page)
 
 void XBrowserWindow::histBack()
 {
-    if (!m_browser)
-        nullPointerHandling(__FILE__, __LINE__, "browser == NULL");
-    const QString page = m_history.moveBack();
-    if (atomicFlagDebug)
-        logDebug("XHelpWindow::histBack, '$'", page);
-    if (!page.isEmpty())
-        showHistoryPage(page);
-    checkHistButtons();
-    showHistoryIfDebug();
+    histStep(&XSurfHistory::moveBack, "XHelpWindow::histBack, '$'");
 }
 
 void XBrowserWindow::histForward()
 {
+    histStep(&XSurfHistory::moveForward, "XHelpWindow::histForward, '$'");
+}
+
+void XBrowserWindow::histStep(QString (XSurfHistory::*move)(), const char *debugFormat)
+{
     if (!m_browser)
         nullPointerHandling(__FILE__, __LINE__, "browser == NULL");
-    const QString page = m_history.moveForward();
+    const QString page = (m_history.*move)();
     if (atomicFlagDebug)
-        logDebug("XHelpWindow::histForward, '$'", page);
+        logDebug(debugFormat, page);
     if (!page.isEmpty())
         showHistoryPage(page);
     checkHistButtons();
