@@ -1,4 +1,5 @@
 #include "kit/LogCapture.h"
+#include "kit/gui/DarkStyleScope.h"
 #include "kit/PrintQString.h"
 
 #include "qel/Environment.h"
@@ -91,23 +92,6 @@ private:
     std::function<QDate()> m_saved;
 };
 
-class DarkStyleScope
-{
-public:
-    DarkStyleScope()
-    {
-        qputenv("QELSTYLE", "dark");
-        qel::KernelGUI::kernelGui()->setupQelStyle();
-    }
-    ~DarkStyleScope()
-    {
-        qunsetenv("QELSTYLE");
-        qel::KernelGUI::kernelGui()->setupQelStyle();
-        qApp->setStyleSheet(QString());
-    }
-    DarkStyleScope(const DarkStyleScope &) = delete;
-    DarkStyleScope &operator=(const DarkStyleScope &) = delete;
-};
 
 } // namespace
 
@@ -322,7 +306,7 @@ TEST(XBrowser, DarkStyleSwapsTheStyleSheetLinks)
 
     RecordingBrowser light;
     light.setResourceHTML(":/a/styled.html", true);
-    DarkStyleScope dark;
+    kit::DarkStyleScope dark;
     RecordingBrowser browser;
     browser.setResourceHTML(":/a/styled.html", true);
     browser.setReplaceVar(nullptr);
@@ -414,7 +398,7 @@ TEST(XBrowser, HostilePagesLoadWithoutHarm)
     browser.setResourceHTML(write("self.html", "<p>$(SELF) $(A$(B)) $($() $(</p>"), true);
     EXPECT_EQ(browser.toPlainText(), "$(SELF) $(A$B)) $($) ");
     browser.setReplaceVar(&XBrowser::standardVariableReplacement);
-    DarkStyleScope dark;
+    kit::DarkStyleScope dark;
     QElapsedTimer timer;
     timer.start();
     browser.setResourceHTML(write("big.html", big), true);

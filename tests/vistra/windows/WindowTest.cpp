@@ -438,9 +438,9 @@ TEST(WindowHelp, PagesAndAnEmptyHelp)
     XTools::setDebug(false);
     EXPECT_TRUE(
         log.hasText(QStringLiteral("AbstractWindow::setHtmlHelpPage, str_html_help_home::/res/html/page.html")));
-    EXPECT_FALSE(log.contains(QStringLiteral("XBrowserWindow::showHelp")));
+    EXPECT_FALSE(log.contains(QStringLiteral("XHelpWindow::showHelp")));
     window.helpProgram();
-    EXPECT_TRUE(log.contains(QStringLiteral("XBrowserWindow::showHelp")));
+    EXPECT_TRUE(log.contains(QStringLiteral("XHelpWindow::showHelp")));
 }
 
 // A program run without configuration still remaps (with a warning) and

@@ -104,6 +104,7 @@ protected:
 
 private:
     friend class AbstractWindow;
+    friend class XBrowserWindow;
     friend class LWThread_Key_Press;
     friend class VistraTesting;
     friend class XLogWindow;
