@@ -1,0 +1,129 @@
+#include "app/FindApplication.h"
+
+#include "app/DiaFirstMessage.h"
+#include "config/WinSorvikConfig.h"
+#include "data/Bookmarks.h"
+#include "data/XAppManager.h"
+#include "data/XAppRunner.h"
+#include "qel/CommandLine.h"
+#include "qel/Environment.h"
+#include "qel/Logger.h"
+#include "qel/XNode.h"
+#include "qel/XRunGuard.h"
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/Qelvane.h"
+#include "qel/vistra/TestGuiContext.h"
+#include "qel/vistra/XTools.h"
+#include "win/WinSorvik.h"
+#include "win/WinTray.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+namespace sorvik {
+
+namespace {
+
+const QString kFlagSeeIniMessage = QStringLiteral("flagSeeIniMessage");
+const QString kKeyFile = QStringLiteral("file");
+
+// Tests and benchmarks that run on their own configuration folder do not
+// block each other, nor the user's program.
+QString guardKey()
+{
+    return QStringLiteral("sorvik") + qel::Qelvane::get_absolute_dir().absolutePath();
+}
+
+void firstStart(qel::Qelvane *root)
+{
+    if (!root || !root->getBool(kFlagSeeIniMessage, true))
+        return;
+    const DiaFirstMessage::RunResult answer = DiaFirstMessage::run();
+    if (answer.result == DiaFirstMessage::CANCEL) {
+        qel::logDebug("sLang:$", QStringLiteral("CANCEL"));
+        return;
+    }
+    qel::logDebug("sLang:$, return:$",
+        answer.result == DiaFirstMessage::OK ? QStringLiteral("OK") : QStringLiteral("OK_SAVE"), answer.lang);
+    qel::XTools::set_lang(answer.lang);
+    if (answer.result == DiaFirstMessage::OK_SAVE) {
+        root->set_lang(answer.lang);
+        root->setBool(kFlagSeeIniMessage, false);
+    }
+}
+
+} // namespace
+
+void FindApplication::on_key_pressed()
+{
+    if (!qel::XTools::is_modifier(gConfig.HotkeyCyclePreviews))
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (auto *win = dynamic_cast<WinSorvik *>(w)) {
+            win->key_cycle_previews(focus);
+            return;
+        }
+    }
+}
+
+int FindApplication::sorvik(qel::KernelGUI &kernel)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    qel::XRunGuard guard(guardKey());
+    if (!guard.run_instance_of_program()) {
+        qel::logError("ONE-INSTANCE-ONLY!");
+        return 0;
+    }
+
+    qel::XNode *nApp = kernel.getCreateNodeApplication();
+    auto *root = dynamic_cast<qel::Qelvane *>(nApp->root());
+    firstStart(root);
+
+    qel::XNode *nConfig = nApp->getCreateNode(QStringLiteral("Config"));
+    gConfig.fromNode(nConfig);
+
+    kernel.addOptionalKeys(kKeyFile);
+    if (!kernel.checkKeys()) {
+        qel::logError("Keys !");
+        return 1;
+    }
+    QString sFile = kernel.getString(kKeyFile, QString());
+    qel::logDebug("FindApplication::sorvik <<<$>>>", sFile);
+    if (sFile.isEmpty() && gConfig.flagUseStartFolder)
+        sFile = gConfig.startFolder;
+
+    qel::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("X"));
+    qel::XNode *nWindow = nApp->getCreateNode(QStringLiteral("GUI"))->getCreateNode(QStringLiteral("Window"));
+
+    Bookmarks::ini();
+    XAppManager::ini_file_path();
+    if (!XAppManager::load()) {
+        qel::logDebug("FindApplication::sorvik, XAppManager::load() == false");
+        XAppManager::set_defaults();
+        qel::logDebug("FindApplication::sorvik, XAppManager::load() == false, after defaults");
+    }
+    XAppRunner::listenerOutput = [](const QString &text) { WinSorvik::on_program_output(text); };
+
+    WinSorvik *win = WinSorvik::create_window(kernel, nWindow, sFile);
+
+    kernel.listenerKeyPressed = []() { on_key_pressed(); };
+    kernel.listenerAboutToQuit += [nConfig]() {
+        gConfig.toNode(nConfig);
+        Bookmarks::save();
+        if (WinTray::exists())
+            WinTray::delete_instance();
+    };
+
+    win->show();
+    return kernel.execute();
+}
+
+namespace {
+
+const qel::TestGuiContextAdder appContext(FindApplication::sorvik, QStringLiteral("app"));
+
+} // namespace
+
+} // namespace sorvik

@@ -1,0 +1,136 @@
+// The program sorvik with a hand that answers it, for the start tests. The
+// program runs unchanged; a timer on the application object acts as the user:
+//   PROBE_ANSWER   the "Hint" dialog: "ok:<id>", "save:<id>" (click the
+//                  language radio <id> 0..2, then the button) or "close:<id>"
+//                  (click it, then close the dialog)
+//   PROBE_BOX      message boxes: "yes" or "no"
+//   PROBE_TRAY     "reset": once the main window shows, the tray's
+//                  "Reset Configuration" (only in this process, not after a restart)
+//   PROBE_CLOSE_MS closes every window that many ms after the main window shows
+//                  (not in a run that resets)
+// Prints "PROBE:shown" when the first main window is visible.
+#include "app/DiaFirstMessage.h"
+#include "app/Main.h"
+#include "qel/vistra/XMenu.h"
+#include "win/WinSorvik.h"
+#include "win/WinTray.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QByteArray trayAction;
+
+void say(const char *text)
+{
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+void clickText(QWidget *parent, const QString &text)
+{
+    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+}
+
+void answerHint(sorvik::DiaFirstMessage *dialog)
+{
+    const QByteArray answer = qgetenv("PROBE_ANSWER");
+    if (answer.isEmpty())
+        return;
+    const QList<QByteArray> parts = answer.split(':');
+    if (parts.size() > 1) {
+        const int id = parts[1].toInt();
+        if (QAbstractButton *radio = dialog->group()->button(id))
+            radio->click();
+    }
+    if (parts[0] == "ok")
+        clickText(dialog, QStringLiteral("OK"));
+    else if (parts[0] == "save")
+        clickText(dialog, QStringLiteral("OK + save"));
+    else
+        dialog->close();
+}
+
+void answerBox(QMessageBox *box)
+{
+    const QByteArray answer = qgetenv("PROBE_BOX");
+    std::printf("BOX:%s|%s\n", qPrintable(box->windowTitle()), qPrintable(box->text().replace('\n', ' ')));
+    std::fflush(stdout);
+    if (QAbstractButton *button = box->button(answer == "yes" ? QMessageBox::Yes : QMessageBox::No))
+        button->click();
+    else
+        box->close();
+}
+
+void onMainWindowShown()
+{
+    say("PROBE:shown");
+    if (trayAction == "reset" && sorvik::WinTray::exists()) {
+        // The restart ends this run; the next image closes its window itself.
+        for (QAction *action : sorvik::WinTray::instance()->menu()->actions()) {
+            if (action->text() == QStringLiteral("Reset Configuration"))
+                QTimer::singleShot(0, action, &QAction::trigger);
+        }
+        return;
+    }
+    const int closeMs = qEnvironmentVariableIntValue("PROBE_CLOSE_MS");
+    if (closeMs > 0 && trayAction.isEmpty()) {
+        QTimer::singleShot(closeMs, []() {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    window->close();
+        });
+    }
+}
+
+void startHand()
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, []() {
+        static bool shown = false;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = dynamic_cast<sorvik::DiaFirstMessage *>(modal)) {
+            answerHint(dialog);
+            return;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            answerBox(box);
+            return;
+        }
+        if (shown)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (dynamic_cast<sorvik::WinSorvik *>(window) && window->isVisible()) {
+                shown = true;
+                onMainWindowShown();
+                return;
+            }
+        }
+    });
+    timer->start(50);
+}
+Q_COREAPP_STARTUP_FUNCTION(startHand)
+
+} // namespace
+
+int main(int argc, char **argv, char **envp)
+{
+    // The tray action is for this process alone: a restart must not repeat it.
+    trayAction = qgetenv("PROBE_TRAY");
+    unsetenv("PROBE_TRAY");
+    return sorvik::main::run(argc, argv, envp);
+}
