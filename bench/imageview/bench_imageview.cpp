@@ -202,8 +202,8 @@ int image(const QString &file)
 
     std::printf("image viewer, %dx%d picture in %dx%d (fit scale %.4f), %s %.1f ms\n", img.width(), img.height(),
         view.width(), view.height(), scale, file.isEmpty() ? "made in" : "read in", loadMs);
-    std::printf("  first frame at fit (flipped copy made): %.2f ms; then per frame %.2f ms\n", firstMs, fitMs);
-    std::printf("  first frame after a quarter turn (turned copy made): %.2f ms; then per frame %.2f ms\n",
+    std::printf("  first frame at fit: %.2f ms; then per frame %.2f ms\n", firstMs, fitMs);
+    std::printf("  first frame after a quarter turn: %.2f ms; then per frame %.2f ms\n",
         firstTurnedMs, turnedMs);
     std::printf("  bare QPainter::drawImage of the same scaled picture: %.2f ms per frame\n", bareMs);
     std::printf("  ratio viewer/bare: fitted %.2f, turned %.2f\n", fitMs / bareMs, turnedMs / bareMs);

@@ -86,7 +86,8 @@ TEST_F(ImageViewerFiles, ReadsAnImageAndKeepsItWhenTheNextFileHasNone)
         {"text", writeFile(QStringLiteral("notes.png"), "no picture in here\n")},
         {"empty", writeFile(QStringLiteral("empty.png"), QByteArray())},
         {"truncated", writeFile(QStringLiteral("half.png"), truncated)},
-        {"garbage after signature", writeFile(QStringLiteral("bad.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + "garbage")},
+        {"garbage after signature",
+            writeFile(QStringLiteral("bad.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + "garbage")},
         {"folder", path(QStringLiteral("folder.png"))},
         {"missing", path(QStringLiteral("missing.png"))},
     };

@@ -24,7 +24,10 @@ namespace {
 
 const QColor kComponentBackground(222, 222, 222, 120);
 
-QString sizeText(const QSize &size) { return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()); }
+QString sizeText(const QSize &size)
+{
+    return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
 
 } // namespace
 
