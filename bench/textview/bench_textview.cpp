@@ -297,6 +297,10 @@ int viewBench(const QString &file)
         loop.exec();
     view.viewport()->repaint();
     const double firstPaintS = double(timer.nsecsElapsed()) / 1e9;
+    // The probe goes on for a while: a stall at the hand-over of the rows
+    // (the list's layout of millions of rows) shows only in the ticks after it.
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
     probe.stop();
     const Resident after = resident();
     const int rows = view.count_lines();
@@ -305,6 +309,7 @@ int viewBench(const QString &file)
     std::printf("rows %d\n", rows);
     std::printf("first_paint_s %.4f\n", firstPaintS);
     std::printf("probe_worst_late_ms %lld\n", (long long)worstLate);
+    std::fflush(stdout);
     std::printf("anon_growth_mb %.1f\n", anonBytes / 1048576.0);
     std::printf("anon_bytes_per_row %.1f\n", anonBytes / std::max(1, rows));
     std::printf("anon_per_file_byte %.4f\n", anonBytes / double(std::max(1LL, size)));
