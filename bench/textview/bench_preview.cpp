@@ -72,9 +72,16 @@ int previewBench(const QString &file)
     XTextView::setBackgroundLoadThreshold(~std::uint64_t(0));
     std::vector<double> bare;
     std::vector<double> preview;
+    // Whatever the run before left for the event loop goes before the clock starts.
+    auto settle = [] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
     for (int run = 0; run < 3; ++run) {
-        bare.push_back(firstPaintBare(file));
+        settle();
         preview.push_back(firstPaintPreview(file));
+        settle();
+        bare.push_back(firstPaintBare(file));
     }
     if (bare.front() < 0 || preview.front() < 0) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(file));
@@ -82,6 +89,10 @@ int previewBench(const QString &file)
     }
     const double b = medianOf(bare);
     const double p = medianOf(preview);
+    std::printf("runs (viewer / preview, alternating):");
+    for (std::size_t i = 0; i < bare.size(); ++i)
+        std::printf(" %.0f / %.0f ms", bare[i], preview[i]);
+    std::printf("\n");
     std::printf("open to first paint (median of 3): text viewer %.1f ms, preview with ruler and button %.1f ms, "
                 "ratio %.3f (+%.1f %%)\n",
                 b, p, p / b, (p / b - 1) * 100);

@@ -156,6 +156,7 @@ TEST(PreviewAscii, ExtensionsAndIdentity)
     EXPECT_EQ(preview.widget_preview(), nullptr);
     EXPECT_FALSE(preview.is_ruler());
     EXPECT_EQ(preview.get_line_info_pos(), PreviewAscii::OFF);
+    EXPECT_EQ(preview.get_font().pixelSize(), 14);
 }
 
 TEST_F(TextPreview, LineInfoButtonPlaces)

@@ -91,9 +91,8 @@ void PreviewAscii::set_font(const QFont &font) { get_XTextView().setFont(font); 
 
 QFont PreviewAscii::get_font() const
 {
-    if (d->textView == nullptr)
-        nullPointerHandling(__FILE__, __LINE__, "textView == NULL");
-    return d->textView->font();
+    // Before ini there is no view: the framework's default preview font.
+    return d->textView != nullptr ? d->textView->font() : Preview::get_font();
 }
 
 bool PreviewAscii::open_file(const QFileInfo &file)
