@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -409,6 +410,26 @@ TEST_F(PreviewHexTest, AFileCutWhileShown)
     QStringList errors = log.texts(qel::LOG_LEVEL_ERROR);
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
     EXPECT_TRUE(errors[0].contains(cut));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreviewHexLifetime, TheWidgetGoesWithThePreview)
+{
+    QPointer<QWidget> widget;
+    {
+        PreviewHex preview;
+        preview.ini();
+        widget = preview.widget_preview();
+        ASSERT_TRUE(widget);
+    }
+    EXPECT_FALSE(widget) << "rows left behind would paint from freed memory";
+    // An owner that destroyed the widget first: the preview goes quietly.
+    PreviewHex preview;
+    preview.ini();
+    delete preview.widget_preview();
 }
 
 } // namespace
