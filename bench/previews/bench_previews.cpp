@@ -11,6 +11,7 @@
 //   bench_previews jpeg FILE W H  writes a W x H JPEG photo-like test image
 
 #include "qel/XThreadPool.h"
+#include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/LineComponent.h"
 #include "qel/vistra/PreviewHex.h"
 #include "qel/vistra/PreviewImage.h"
@@ -30,6 +31,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +134,15 @@ int image(const QString &file)
         reader.setAutoTransform(true);
         size = reader.read().size();
     });
+    // The same read on a pool thread: what the thread alone costs.
+    const double pooled = medianOf(3, [&] {
+        qel::XThreadPool::start_function_global([&file] {
+            QImageReader reader(file);
+            reader.setAutoTransform(true);
+            (void)reader.read();
+        });
+        qel::XThreadPool::wait_for_all(120000);
+    });
     qel::XImageViewer::setMaxImagePixels(qint64(400) * 1000 * 1000);
     qel::PreviewImage preview;
     preview.ini();
@@ -161,16 +173,21 @@ int image(const QString &file)
         }
         stall = std::max(stall, ms(gap));
         gap.restart();
-        while (preview.is_loading())
+        while (preview.is_loading() && t.elapsed() < 120000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (preview.is_loading()) {
+            std::printf("image: not shown after 120 s\n");
+            return 1;
+        }
         loads.push_back(ms(t));
         ticker.stop();
     }
     const double shown = median(loads);
     std::printf("image %dx%d (%.1f MP): header size check %.3f ms (median of 5)\n", size.width(), size.height(),
         size.width() * double(size.height()) / 1e6, check);
-    std::printf("image decode: bare QImageReader::read %.1f ms, preview open_file until shown %.1f ms (medians of 3), ratio %.2f\n",
-        bare, shown, shown / bare);
+    std::printf("image decode: bare QImageReader::read %.1f ms, the same on a pool thread %.1f ms, preview open_file until "
+                "shown %.1f ms (medians of 3), ratio %.2f\n",
+        bare, pooled, shown, shown / bare);
     std::printf("image longest GUI-thread stall while loading: %.1f ms (a decode on the GUI thread would stall %.1f ms)\n",
         stall, bare);
     delete root;
@@ -194,8 +211,15 @@ int jpeg(const QString &file, int w, int h)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
+    const QStringList args = [&] {
+        QStringList list;
+        for (int i = 0; i < argc; ++i)
+            list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    // The framework's application: results of pool work reach the GUI thread through it.
+    int qtArgc = 1;
+    qel::KernelGUI app(qtArgc, argv, environ, false);
     if (args.size() >= 3 && args[1] == QLatin1String("hex"))
         return hex(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("image"))

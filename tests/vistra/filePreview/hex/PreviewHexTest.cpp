@@ -155,6 +155,10 @@ TEST_F(PreviewHexTest, OpensAFileAndShowsOnlyItsRows)
     EXPECT_EQ(rows->getRows(), 1000 - visible + 2);
     EXPECT_EQ(pane()->scroll_page_step_v(), 16000 / 30);
     EXPECT_EQ(rows->getLinesPerClientRect(), static_cast<unsigned>(rows->height() / rows->row_height() + 1));
+    // A taller window shows more rows: the range shrinks with it.
+    window->resize(760, 600);
+    QTRY_VERIFY(rows->height() > 400);
+    EXPECT_EQ(pane()->scrollBarV()->maximum(), 1000 - rows->height() / rows->row_height() + 1);
 }
 
 TEST_F(PreviewHexTest, FilesThatCannotBeShownLeaveThePlaceholder)
