@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -154,6 +155,10 @@ TEST_F(PreviewHexTest, OpensAFileAndShowsOnlyItsRows)
     EXPECT_EQ(rows->getRows(), 1000 - visible + 2);
     EXPECT_EQ(pane()->scroll_page_step_v(), 16000 / 30);
     EXPECT_EQ(rows->getLinesPerClientRect(), static_cast<unsigned>(rows->height() / rows->row_height() + 1));
+    // A taller window shows more rows: the range shrinks with it.
+    window->resize(760, 600);
+    QTRY_VERIFY(rows->height() > 400);
+    EXPECT_EQ(pane()->scrollBarV()->maximum(), 1000 - rows->height() / rows->row_height() + 1);
 }
 
 TEST_F(PreviewHexTest, FilesThatCannotBeShownLeaveThePlaceholder)
@@ -409,6 +414,26 @@ TEST_F(PreviewHexTest, AFileCutWhileShown)
     QStringList errors = log.texts(qel::LOG_LEVEL_ERROR);
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
     EXPECT_TRUE(errors[0].contains(cut));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreviewHexLifetime, TheWidgetGoesWithThePreview)
+{
+    QPointer<QWidget> widget;
+    {
+        PreviewHex preview;
+        preview.ini();
+        widget = preview.widget_preview();
+        ASSERT_TRUE(widget);
+    }
+    EXPECT_FALSE(widget) << "rows left behind would paint from freed memory";
+    // An owner that destroyed the widget first: the preview goes quietly.
+    PreviewHex preview;
+    preview.ini();
+    delete preview.widget_preview();
 }
 
 } // namespace

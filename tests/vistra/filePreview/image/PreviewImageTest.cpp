@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QtEndian>
 
@@ -350,6 +351,25 @@ TEST_F(PreviewImageTest, LargeImagesDecodeOffTheGuiThreadAndTheNewestWins)
         EXPECT_EQ(shown(), QSize(40, 20)) << (byCancel ? "cancelled" : "newer file");
         EXPECT_FALSE(preview.is_loading());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreviewImageLifetime, TheWidgetGoesWithThePreview)
+{
+    QPointer<QWidget> widget;
+    {
+        PreviewImage preview;
+        preview.ini();
+        widget = preview.widget_preview();
+        ASSERT_TRUE(widget);
+    }
+    EXPECT_FALSE(widget);
+    PreviewImage preview;
+    preview.ini();
+    delete preview.widget_preview();
 }
 
 } // namespace

@@ -31,6 +31,8 @@ public:
     int getColumns() const override;
     unsigned getLinesPerClientRect() const override;
     QString toString() const override;
+    // The rows on screen change with the height: the pane's range follows.
+    void on_resize(const QSizeF &size) override;
 
     // Not owned; null shows the placeholder.
     void set_model(NodeModel<QByteArray> *model) { nodeModel = model; }

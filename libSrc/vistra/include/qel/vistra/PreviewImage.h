@@ -18,7 +18,8 @@ class XImageViewer;
 // size is read from the header first: images above the viewer's pixel limit
 // are refused before anything is allocated, and images above
 // POOL_DECODE_PIXELS are decoded on the process-wide pool, shown when ready
-// unless cancel_loading or a newer image came first. GUI thread.
+// unless cancel_loading or a newer image came first. The widget goes with the
+// preview when the owner has not destroyed it before. GUI thread.
 class VISTRA_EXPORT PreviewImage : public Preview
 {
 public:

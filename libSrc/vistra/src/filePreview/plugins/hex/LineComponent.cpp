@@ -3,6 +3,7 @@
 #include "qel/Logger.h"
 #include "qel/vistra/MemMapModel.h"
 #include "qel/vistra/XPainter.h"
+#include "qel/vistra/XScrollPane.h"
 #include "qel/vistra/XTools.h"
 
 #include <QPaintEvent>
@@ -89,6 +90,12 @@ int LineComponent::getRows() const
     const std::uint64_t visible = static_cast<std::uint64_t>(std::max(height() / rowHeight, 0));
     const std::uint64_t range = rows > visible ? rows - visible + 2 : rows;
     return static_cast<int>(std::min<std::uint64_t>(range, INT_MAX));
+}
+
+void LineComponent::on_resize(const QSizeF &)
+{
+    if (scrollPane)
+        scrollPane->updateScrollDimension();
 }
 
 void LineComponent::set_offsets(int left, int top, int right, int bottom)

@@ -28,6 +28,9 @@ PreviewHex::Impl::Impl() = default;
 
 PreviewHex::Impl::~Impl()
 {
+    // The rows point into this object and its callbacks into it: a view
+    // that outlives the preview would paint and call into freed memory.
+    delete panelAlive.data();
     model.clear();
     closeDescriptor();
 }
@@ -47,6 +50,7 @@ bool PreviewHex::Impl::ini()
     }
     initialised = true;
     panel = new XPanel(Qt::Vertical);
+    panelAlive = panel;
     panel->setObjectName(QStringLiteral("PreviewHex"));
     panel->setMargins(0, 0, 0, 0);
     lineComponent = new hexViewer::LineComponent;

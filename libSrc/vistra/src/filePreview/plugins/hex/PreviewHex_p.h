@@ -4,7 +4,9 @@
 #include "qel/vistra/MemMapModel.h"
 #include "qel/vistra/PreviewHex.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 namespace qel {
 
@@ -48,6 +50,8 @@ public:
     XMemFile memFile;
 
 private:
+    QPointer<QWidget> panelAlive;
+
     void closeDescriptor();
     void applyFont();
     // The model changed: new scroll range, a repaint.

@@ -32,7 +32,11 @@ void setUpReader(QImageReader &reader)
 
 PreviewImage::Impl::Impl() = default;
 
-PreviewImage::Impl::~Impl() = default;
+PreviewImage::Impl::~Impl()
+{
+    // The viewer's callbacks point into the preview: the view goes with it.
+    delete panelAlive.data();
+}
 
 bool PreviewImage::Impl::ini()
 {
@@ -42,6 +46,7 @@ bool PreviewImage::Impl::ini()
     }
     initialised = true;
     panel = new XPanel(Qt::Vertical);
+    panelAlive = panel;
     panel->setObjectName(QStringLiteral("PreviewImage"));
     panel->setMargins(0, 0, 0, 0);
     panel->setBackground(Qt::green);

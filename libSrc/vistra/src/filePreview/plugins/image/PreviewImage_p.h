@@ -3,7 +3,9 @@
 #include "qel/vistra/PreviewImage.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <atomic>
 #include <cstdint>
@@ -44,6 +46,8 @@ public:
     bool loading = false;
 
 private:
+    QPointer<QWidget> panelAlive;
+
     // Null or refused images log and give false.
     bool accept(const QImage &image, const QString &path);
     void decodeOnPool(const QString &path);
