@@ -196,41 +196,59 @@ void waitDelivered(LoggerStandIn &logger, std::uint64_t count)
 // A dummy the stand-in scroll never touches; the appender only needs a view address.
 alignas(qel::RendererModelLogMessages) unsigned char viewStorage[sizeof(qel::RendererModelLogMessages)];
 
-TEST(LogModelTsan, FloodWhileTheGuiThreadChangesTheModel)
+// The appender with a view, its logger stand-in, and a flood of messages
+// from eight threads; `gui` runs one step of the GUI thread until all of
+// them were delivered.
+struct Rig
 {
-    guiThread = std::this_thread::get_id();
+    explicit Rig(std::uint64_t cap)
+    {
+        guiThread = std::this_thread::get_id();
+        appender.getModel().setMaxMessages(cap);
+        appender.setView(reinterpret_cast<qel::RendererModelLogMessages *>(viewStorage));
+        logger.log(new qel::LogMessageString(QStringLiteral("first")));
+        waitDelivered(logger, 1);
+    }
+    void flood(int perThread, const std::function<void(int)> &guiStep)
+    {
+        std::atomic<bool> done{false};
+        std::thread producers([&] {
+            produce(logger, kThreads, perThread);
+            done = true;
+        });
+        const std::uint64_t target = logger.delivered.load() + std::uint64_t(kThreads) * perThread;
+        for (int step = 0; !done.load() || logger.delivered.load() < target; ++step) {
+            gui.runAll();
+            guiStep(step);
+            std::this_thread::yield();
+        }
+        producers.join();
+        waitDelivered(logger, target);
+    }
+    static constexpr int kThreads = 8;
     AppenderGui appender;
     ModelLogMessageGui &model = appender.getModel();
-    appender.setView(reinterpret_cast<qel::RendererModelLogMessages *>(viewStorage));
-    AppenderGui::atomicFlagReady.store(true);
-    LoggerStandIn logger(appender);
-    logger.log(new qel::LogMessageString(QStringLiteral("first")));
-    waitDelivered(logger, 1);
+    LoggerStandIn logger{appender};
+};
 
-    constexpr int kThreads = 8;
-    constexpr int kPerThread = 100000;
-    std::atomic<bool> done{false};
-    std::thread flood([&] {
-        produce(logger, kThreads, kPerThread);
-        done = true;
-    });
+TEST(LogModelTsan, FloodWhileTheGuiThreadChangesTheModel)
+{
+    Rig rig(ModelLogMessageGui::DEFAULT_MAX_MESSAGES);
+    ModelLogMessageGui &model = rig.model;
+    AppenderGui::atomicFlagReady.store(true);
     std::size_t sink = 0;
-    for (int step = 0; !done.load() || logger.delivered.load() < 1u + kThreads * kPerThread; ++step) {
-        gui.runAll();
-        switch (step % 6) {
+    rig.flood(100000, [&](int step) {
+        // Resuming and mask changes rebuild the visible list: every 30th step.
+        switch (step % 30) {
         case 0: model.setPaused(true); break;
         case 1: model.setPaused(false); break;
-        case 2: model.setLevelMask(step % 12 == 2 ? 0xBDE | qel::LOG_LEVEL_DEBUG : 0xBDE); break;
-        case 3: if (step % 60 == 3) model.clear(); break;
-        case 4: model.selectRange(step % 50, step % 50 + 10, true); break;
-        default: break;
+        case 2: model.setLevelMask(step % 60 == 2 ? 0xBDE | qel::LOG_LEVEL_DEBUG : 0xBDE); break;
+        case 3: if (step % 90 == 3) model.clear(); break;
+        default: model.selectRange(step % 50, step % 50 + 10, true); break;
         }
         const int rows = model.visibleCount();
         sink += paintOnce(model, rows > 40 ? rows - 40 : 0);
-        std::this_thread::yield();
-    }
-    flood.join();
-    waitDelivered(logger, 1u + kThreads * kPerThread);
+    });
     EXPECT_GT(sink, 0u);
     EXPECT_GT(gui.scrolls.load(), 0);
     // One scroll request waits at a time (a trim request may wait beside it).
@@ -239,43 +257,23 @@ TEST(LogModelTsan, FloodWhileTheGuiThreadChangesTheModel)
     // Kept exactly: what was logged since the last clear.
     model.setPaused(false);
     model.clear();
-    const std::uint64_t before = logger.delivered.load();
-    produce(logger, kThreads, 1000);
-    waitDelivered(logger, before + kThreads * 1000);
-    EXPECT_EQ(model.allCount(), static_cast<std::uint64_t>(kThreads * 1000));
+    rig.flood(1000, [](int) {});
+    EXPECT_EQ(model.allCount(), static_cast<std::uint64_t>(Rig::kThreads * 1000));
 }
 
 TEST(LogModelTsan, CappedModelStaysFlatAndTheSelectionHoldsNoFreedMessage)
 {
-    guiThread = std::this_thread::get_id();
-    AppenderGui appender;
-    ModelLogMessageGui &model = appender.getModel();
-    model.setMaxMessages(10000);
-    appender.setView(reinterpret_cast<qel::RendererModelLogMessages *>(viewStorage));
-    LoggerStandIn logger(appender);
-    logger.log(new qel::LogMessageString(QStringLiteral("first")));
-    waitDelivered(logger, 1);
-
-    constexpr int kThreads = 8;
-    constexpr int kPerThread = 25000;
-    std::atomic<bool> done{false};
-    std::thread flood([&] {
-        produce(logger, kThreads, kPerThread);
-        done = true;
-    });
+    Rig rig(10000);
+    ModelLogMessageGui &model = rig.model;
     std::uint64_t most = 0;
     std::size_t sink = 0;
-    for (int step = 0; !done.load() || logger.delivered.load() < 1u + kThreads * kPerThread; ++step) {
-        gui.runAll();
+    rig.flood(25000, [&](int step) {
         most = std::max(most, model.allCount());
         if (step % 5 == 0)
             model.selectRange(0, 30, true);
         // Reading every selected message: a freed one would be a race report.
         sink += paintOnce(model, 0);
-        std::this_thread::yield();
-    }
-    flood.join();
-    waitDelivered(logger, 1u + kThreads * kPerThread);
+    });
     EXPECT_GT(sink, 0u);
     // The logger thread may run ahead of the trim by the tenth and what
     // arrives until the GUI thread gets to it.

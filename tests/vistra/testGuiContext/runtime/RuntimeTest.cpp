@@ -223,12 +223,14 @@ TEST_F(Runtime, SecondStartKeepsTheLogWindowSettings)
     ASSERT_EQ(run({"probe.ok"}, {"QELTESTING=X", "qelShowState=2"}).code, 0);
     QByteArray first = config();
     ASSERT_EQ(first.count("<AppenderGUI"), 1) << first.constData();
-    ASSERT_EQ(first.count("<LogWindow "), 1) << first.constData();
-    setConfig(first.replace("<LogWindow ", "<LogWindow marker=\"kept\" "));
+    // The window's settings are children of LogWindow; the node itself has no attributes.
+    ASSERT_EQ(first.count("<LogWindow>"), 1) << first.constData();
+    setConfig(first.replace("<LogWindow>", "<LogWindow marker=\"kept\" >"));
     ASSERT_EQ(run({"probe.ok"}, {"QELTESTING=X", "qelShowState=2"}).code, 0);
     const QByteArray second = config();
     EXPECT_EQ(second.count("<AppenderGUI"), 1) << second.constData();
-    EXPECT_TRUE(second.contains("<LogWindow marker=\"kept\" ")) << second.constData();
+    EXPECT_TRUE(second.contains("<LogWindow marker=\"kept\" >")) << second.constData();
+    EXPECT_EQ(second.count("<RendererLine "), 1) << second.constData();
 }
 
 TEST_F(Runtime, HeaderLinesComeFirstInTheirOrder)
