@@ -1,1 +1,1 @@
-target_link_libraries(bench_xmlpreview PRIVATE vistra)
+target_link_libraries(bench_xmlpreview PRIVATE vistra Qt5::Widgets)

@@ -154,8 +154,12 @@ void PreviewXml::Impl::show(XNode *root)
 {
     tree->showXMLNode(root);
     tree->expand(root, true);
-    // The old document goes only now that the tree no longer points into it.
+    // The old document goes only now that the tree no longer points into it,
+    // and on the pool: freeing a million nodes would stall the GUI thread.
+    XNode *old = document.release();
     document.reset(root);
+    if (old)
+        XThreadPool::start_function_global([old]() { delete old; });
     pages->setCurrentWidget(treePage);
 }
 

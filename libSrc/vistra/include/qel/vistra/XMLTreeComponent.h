@@ -148,6 +148,9 @@ private:
     void clearDragOver();
     // Deletes the rows below an unfolded row and marks it folded.
     void fold(int index);
+    // Moves a row mark (hover or drag-over) to the row under p; the newly
+    // marked row, or null when that row has it already or there is none.
+    XMLFlatNode *markRowUnder(const QPoint &p, XMLFlatNode *&marked, void (XMLFlatNode::*set)(bool));
     void zoom(bool forward);
 };
 

@@ -493,33 +493,31 @@ void XMLTreeComponent::mousePress(const XMouseEvent &e)
     }
 }
 
+XMLFlatNode *XMLTreeComponent::markRowUnder(const QPoint &p, XMLFlatNode *&marked, void (XMLFlatNode::*set)(bool))
+{
+    const int index = indexFromMouse(p);
+    if (!validRow(index))
+        return nullptr;
+    XMLFlatNode *row = model->getAt(index);
+    if (row == marked)
+        return nullptr;
+    if (marked)
+        (marked->*set)(false);
+    (row->*set)(true);
+    marked = row;
+    update();
+    return row;
+}
+
 void XMLTreeComponent::mouseMove(const XMouseEvent &e)
 {
-    const int index = indexFromMouse(e.pos());
-    if (!validRow(index))
-        return;
-    XMLFlatNode *row = model->getAt(index);
-    if (row == rowMouseOver)
-        return;
-    clearMouseOver();
-    row->setMouseOver(true);
-    rowMouseOver = row;
-    update();
-    listener_mouse_over.fire(XNodeSelectionEvent(this, e.event(), {row->node}));
+    if (XMLFlatNode *row = markRowUnder(e.pos(), rowMouseOver, &XMLFlatNode::setMouseOver))
+        listener_mouse_over.fire(XNodeSelectionEvent(this, e.event(), {row->node}));
 }
 
 void XMLTreeComponent::mouseDrag(const XMouseEvent &e)
 {
-    const int index = indexFromMouse(e.pos());
-    if (!validRow(index))
-        return;
-    XMLFlatNode *row = model->getAt(index);
-    if (row == rowDragOver)
-        return;
-    clearDragOver();
-    row->setDragOver(true);
-    rowDragOver = row;
-    update();
+    markRowUnder(e.pos(), rowDragOver, &XMLFlatNode::setDragOver);
 }
 
 void XMLTreeComponent::mouseRelease(const XMouseEvent &e)
