@@ -97,6 +97,12 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    bool writeConfig(const QByteArray &xml) const
+    {
+        QFile f(configPath());
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(xml) == xml.size();
+    }
+
     // A first start answered with "OK + save" in English: the configuration exists.
     void firstStart(const QString &data = QString()) const
     {
@@ -200,10 +206,7 @@ TEST_F(StartTest, QelAlwaysEvenEmptyRebuildsTheConfiguration)
     QByteArray xml = config();
     ASSERT_TRUE(xml.contains("<Config "));
     xml.replace("<Config ", "<Config probeMark=\"1\" ");
-    QFile f(configPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(xml);
-    f.close();
+    ASSERT_TRUE(writeConfig(xml));
 
     const ProbeRun kept = probe({"PROBE_CLOSE_MS=200"});
     ASSERT_EQ(kept.exitCode, 0) << qPrintable(kept.out);
@@ -251,10 +254,7 @@ TEST_F(StartTest, BadInputGivesALineNotACrash)
     xml.replace("fontSize=\"", "fontSize=\"999999");
     xml.replace("scope=\"", "scope=\"9");
     xml.replace("startFolder=\"", "startFolder=\"%%");
-    QFile f(configPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(xml);
-    f.close();
+    ASSERT_TRUE(writeConfig(xml));
     const ProbeRun edited = probe({"PROBE_CLOSE_MS=200"});
     EXPECT_EQ(edited.exitCode, 0) << qPrintable(edited.out);
     EXPECT_TRUE(edited.out.contains(QStringLiteral("PROBE:shown")));
