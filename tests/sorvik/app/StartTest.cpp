@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +95,12 @@ protected:
     {
         QFile f(configPath(data));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    bool writeConfig(const QByteArray &xml) const
+    {
+        QFile f(configPath());
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(xml) == xml.size();
     }
 
     // A first start answered with "OK + save" in English: the configuration exists.
@@ -197,10 +206,7 @@ TEST_F(StartTest, QelAlwaysEvenEmptyRebuildsTheConfiguration)
     QByteArray xml = config();
     ASSERT_TRUE(xml.contains("<Config "));
     xml.replace("<Config ", "<Config probeMark=\"1\" ");
-    QFile f(configPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(xml);
-    f.close();
+    ASSERT_TRUE(writeConfig(xml));
 
     const ProbeRun kept = probe({"PROBE_CLOSE_MS=200"});
     ASSERT_EQ(kept.exitCode, 0) << qPrintable(kept.out);
@@ -248,12 +254,47 @@ TEST_F(StartTest, BadInputGivesALineNotACrash)
     xml.replace("fontSize=\"", "fontSize=\"999999");
     xml.replace("scope=\"", "scope=\"9");
     xml.replace("startFolder=\"", "startFolder=\"%%");
-    QFile f(configPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(xml);
-    f.close();
+    ASSERT_TRUE(writeConfig(xml));
     const ProbeRun edited = probe({"PROBE_CLOSE_MS=200"});
     EXPECT_EQ(edited.exitCode, 0) << qPrintable(edited.out);
     EXPECT_TRUE(edited.out.contains(QStringLiteral("PROBE:shown")));
     EXPECT_TRUE(edited.out.contains(QStringLiteral("outside 0...2, used as 1"))) << qPrintable(edited.out);
+}
+
+// A configuration folder the user may not write to: the program runs, the
+// failed save is logged and the old file stays. As root the probe runs as
+// nobody, for whom the folder's mode counts.
+TEST_F(StartTest, ReadOnlyConfigurationFolderKeepsTheOldFile)
+{
+    const bool root = ::geteuid() == 0;
+    if (root && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "no setpriv to drop root rights";
+    auto run = [&]() {
+        QProcess p;
+        p.setProcessEnvironment(env(m_data.path(), {"PROBE_ANSWER=save:0", "PROBE_CLOSE_MS=200"}));
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        if (root)
+            p.start(QStringLiteral("setpriv"),
+                {"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(SORVIK_PROBE)});
+        else
+            p.start(QStringLiteral(SORVIK_PROBE), QStringList());
+        EXPECT_TRUE(p.waitForStarted(10000));
+        return finish(p);
+    };
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(m_data.path()).constData(), 65534, 65534), 0);
+    }
+    const ProbeRun first = run();
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.out);
+    const QByteArray before = config();
+    ASSERT_FALSE(before.isEmpty());
+    const QString folder = QFileInfo(configPath()).absolutePath();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther));
+    const ProbeRun second = run();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(second.exitCode, 0) << qPrintable(second.out);
+    EXPECT_TRUE(second.out.contains(QStringLiteral("PROBE:shown")));
+    EXPECT_TRUE(second.out.contains(QStringLiteral("the previous file is kept"))) << qPrintable(second.out);
+    EXPECT_EQ(config(), before);
 }

@@ -6,6 +6,7 @@
 //   PROBE_BOX      message boxes: "yes" or "no"
 //   PROBE_TRAY     "reset": once the main window shows, the tray's
 //                  "Reset Configuration" (only in this process, not after a restart)
+//   PROBE_MENU     pops the tray menu up beside the window (screenshots)
 //   PROBE_CLOSE_MS closes every window that many ms after the main window shows
 //                  (not in a run that resets)
 // Prints "PROBE:shown" when the first main window is visible.
@@ -87,6 +88,8 @@ void onMainWindowShown()
         }
         return;
     }
+    if (qEnvironmentVariableIsSet("PROBE_MENU") && sorvik::WinTray::exists())
+        QTimer::singleShot(300, []() { sorvik::WinTray::instance()->menu()->popup(QPoint(1300, 120)); });
     const int closeMs = qEnvironmentVariableIntValue("PROBE_CLOSE_MS");
     if (closeMs > 0 && trayAction.isEmpty()) {
         QTimer::singleShot(closeMs, []() {
