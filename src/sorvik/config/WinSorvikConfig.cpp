@@ -4,6 +4,7 @@
 #include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/XNode.h"
+#include "qel/vistra/PreviewAscii.h"
 #include "qel/vistra/XTools.h"
 
 #include <QDir>
@@ -52,14 +53,6 @@ const std::uint32_t kThreadsFallback = 2;
 const std::uint32_t kFontMin = 6;
 const std::uint32_t kFontMax = 64;
 
-// The built-in text-file extensions of the text preview, in its order.
-const char *const kTextExtensions[] = {"txt", "c", "cc", "cs", "hxx", "h", "cpp", "hpp", "css", "html", "htm", "xml",
-    "eml", "qml", "cmake", "doxygen", "cbp", "filters", "md", "xhtml", "cfg", "ini", "bat", "cmd", "sh", "ses", "mes",
-    "sln", "eww", "ewp", "vcproj", "vcxproj", "ewp", "json", "user", "vssscc", "vsmdi", "vspscc", "int",
-    "testrunconfig", "xslt", "manifest", "pkgdef", "rst", "dotsettings", "conf", "yaml", "list", "depend", "dyn", "java",
-    "kt", "py", "pro", "properties", "pl", "jam", "v2", "idx", "qbk", "docbook", "gold", "stl", "bdf", "nas", "pc", "md",
-    "gradle", "iml", "js", "bas", "vb", "def", "ts"};
-
 QStringList splitExtensions(const QString &text)
 {
     static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
@@ -86,13 +79,11 @@ WinSorvikConfig::WinSorvikConfig()
 
 QString WinSorvikConfig::text_preview_extensions()
 {
-    ExtensionSet set;
     QStringList joined;
-    for (const char *extension : kTextExtensions) {
-        const QString text = QString::fromLatin1(extension);
-        if (set.insert(text).second)
-            joined << text;
-    }
+    for (const QString &extension : qel::PreviewAscii::get_text_file_extensions())
+        joined << extension;
+    // The preview keeps a set; sorted, the stored default reads the same on every run.
+    joined.sort();
     return joined.join(QLatin1Char(','));
 }
 
