@@ -45,9 +45,14 @@ protected:
     }
     void TearDown() override
     {
+        // Deleting a window deletes the windows it owns (help, about), so
+        // the list is held through guards, not raw pointers.
+        QList<QPointer<QWidget>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (dynamic_cast<WinSorvik *>(w))
-                delete w;
+            windows << w;
+        for (const QPointer<QWidget> &w : windows)
+            if (w && dynamic_cast<WinSorvik *>(w.data()))
+                delete w.data();
         WinTray::delete_instance();
         qel::XTools::lang = QStringLiteral("en");
     }
@@ -205,7 +210,6 @@ TEST_F(TrayTest, AboutPageFollowsTheLanguage)
     EXPECT_EQ(WinSorvik::help_page(), QStringLiteral(":/sk/html/index.de.html"));
     EXPECT_TRUE(QFile::exists(WinSorvik::help_page()));
     const QList<QWidget *> before = QApplication::topLevelWidgets();
-    kit::LogCapture log;
     win->aboutProgram();
     QCoreApplication::processEvents();
     bool shown = false;
@@ -216,10 +220,7 @@ TEST_F(TrayTest, AboutPageFollowsTheLanguage)
         shown = true;
         w->close();
     }
-    // Until the help window exists the request is logged with its page.
-    if (!shown) {
-        EXPECT_TRUE(log.contains(QStringLiteral(":/sk/html/index.de.html")));
-    }
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(TrayTest, IconPathFollowsTheStyle)
