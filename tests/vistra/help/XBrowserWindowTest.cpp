@@ -1,6 +1,7 @@
 #include "kit/LogCapture.h"
-#include "kit/gui/DarkStyleScope.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/DarkStyleScope.h"
+#include "kit/gui/PopupDriver.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
 #include "qel/FileTools.h"
@@ -133,21 +134,14 @@ struct MenuSeen
 MenuSeen rightClick(qel::XBrowser *browser, const QPoint &pos, const QString &choose = QString())
 {
     MenuSeen seen;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        for (QAction *a : menu->actions()) {
+    const kit::PopupDriver driver([&](QMenu &menu) {
+        for (QAction *a : menu.actions()) {
             seen.texts << a->text();
             seen.enabled << a->isEnabled();
             if (a->text() == choose)
                 a->trigger();
         }
-        menu->close();
     });
-    poll.start(10);
     // A menu that never opens leaves the event alone and the poll stops here.
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, browser->viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(browser->viewport(), &event);

@@ -1,4 +1,5 @@
 #include "kit/LogCapture.h"
+#include "kit/gui/PopupDriver.h"
 
 #include "qel/vistra/XScrollImage.h"
 #include "qel/vistra/XScrollPane.h"
@@ -180,23 +181,17 @@ TEST(XScrollImage, MenuChoicesRunTwoHundredMillisecondsLater)
         QElapsedTimer chosen;
         bool found = false;
         // The menu runs modally: choose the entry once it is up.
-        QTimer driver;
-        driver.setInterval(20);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            driver.stop();
-            for (QAction *a : menu->actions()) {
-                if (a->text() == entry) {
-                    found = true;
-                    chosen.start();
-                    a->trigger();
+        const kit::PopupDriver driver(
+            [&](QMenu &menu) {
+                for (QAction *a : menu.actions()) {
+                    if (a->text() == entry) {
+                        found = true;
+                        chosen.start();
+                        a->trigger();
+                    }
                 }
-            }
-            menu->close();
-        });
-        driver.start();
+            },
+            20);
         const QPoint at(20, 20);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(p.image->mapToGlobal(at)), Qt::RightButton,
             Qt::RightButton, Qt::NoModifier);

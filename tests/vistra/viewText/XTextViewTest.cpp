@@ -3,6 +3,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/PopupDriver.h"
 
 #include "qel/XThreadPool.h"
 #include "qel/vistra/XButton.h"
@@ -342,20 +343,12 @@ TEST_F(TextView, ContextMenuOpensTheStandardMenu)
     view->setText(QStringLiteral("some text\n"), true);
     view->set_standard_selection_behaviour(XTextView::SELECTION_CATEGORY);
     QStringList shown;
-    auto *timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [&shown, timer] {
-        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            shown = entryTexts(*popup);
-            popup->close();
-            timer->stop();
-        }
-    });
-    timer->start(20);
-    QTimer::singleShot(5000, timer, &QTimer::stop);
-    const QPoint p(20, 10);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, p, port()->mapToGlobal(p));
-    QApplication::sendEvent(port(), &event);
-    delete timer;
+    {
+        const kit::PopupDriver driver([&shown](QMenu &popup) { shown = entryTexts(popup); }, 20);
+        const QPoint p(20, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, p, port()->mapToGlobal(p));
+        QApplication::sendEvent(port(), &event);
+    }
     EXPECT_EQ(shown, QStringList({"Copy all", "-", "Wrap Lines"}));
     log.sync();
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XTextView::on_standard_context_menu"));

@@ -3,6 +3,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/PopupDriver.h"
 
 #include "qel/NumberTexts.h"
 #include "qel/XMemFile.h"
@@ -84,23 +85,15 @@ protected:
     {
         bool found = false;
         QStringList seen;
-        QTimer driver;
-        driver.setInterval(10);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            driver.stop();
-            for (QAction *a : menu->actions()) {
+        const kit::PopupDriver driver([&](QMenu &menu) {
+            for (QAction *a : menu.actions()) {
                 seen << (a->isSeparator() ? QStringLiteral("|") : a->text());
                 if (a->text() == entry) {
                     found = true;
                     a->trigger();
                 }
             }
-            menu->close();
         });
-        driver.start();
         const QPoint at(30, 30);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(rows->mapToGlobal(at)), Qt::RightButton,
             Qt::RightButton, Qt::NoModifier);
