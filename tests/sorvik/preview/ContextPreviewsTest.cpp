@@ -210,3 +210,81 @@ TEST(ChooserSpies, WhenEveryCandidateRefusesCyclingMakesOnePass)
 }
 
 } // namespace
+
+namespace {
+
+// The text preview as the chooser configures it, seen at the moment it opens.
+class RecordingText : public qel::PreviewAscii
+{
+public:
+    struct Seen
+    {
+        int pixelSize = 0;
+        bool ruler = false;
+        bool autoWrap = false;
+        int lineInfo = -1;
+        int cancelsBefore = 0;
+    };
+    bool open_file(const QFileInfo &file) override
+    {
+        seen = {get_font().pixelSize(), is_ruler(), is_auto_wrap(), int(get_line_info_pos()), cancels};
+        return qel::PreviewAscii::open_file(file);
+    }
+    void cancel_loading() override
+    {
+        ++cancels;
+        qel::PreviewAscii::cancel_loading();
+    }
+    Seen seen;
+    int cancels = 0;
+};
+
+TEST(ChooserLook, TheConfiguredLookReachesTheTextPreviewBeforeItOpens)
+{
+    QTemporaryDir dir;
+    const QString name = dir.path() + "/look.txt";
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("line one\nline two\n");
+    out.close();
+
+    QWidget owner;
+    sorvik::XContainerPreviews container;
+    auto *text = new RecordingText;
+    container.add_preview(text, true, true);
+    ContextPreviews chooser(QStringLiteral("CONTEXT-LOOK"));
+    chooser.ini(&owner, &container);
+
+    // Stored values outside what the viewers take are held to their ranges.
+    const struct
+    {
+        std::uint32_t fontSize;
+        bool ruler;
+        bool autoWrap;
+        int liPos;
+        int pixelSize;
+        int lineInfo;
+    } rows[] = {
+        {12, true, false, 1, 12, 1},
+        {20, false, true, 2, 20, 2},
+        {16, true, true, 0, 16, 0},
+        {200, false, false, 7, 64, 1},
+    };
+    int cancels = 0;
+    for (const auto &row : rows) {
+        gConfig.fontSize = row.fontSize;
+        gConfig.flagRuler = row.ruler;
+        gConfig.flagAutoWrap = row.autoWrap;
+        gConfig.li_pos = row.liPos;
+        chooser.select_file(QFileInfo(name));
+        EXPECT_EQ(text->seen.pixelSize, row.pixelSize) << row.fontSize;
+        EXPECT_EQ(text->seen.ruler, row.ruler) << row.fontSize;
+        EXPECT_EQ(text->seen.autoWrap, row.autoWrap) << row.fontSize;
+        EXPECT_EQ(text->seen.lineInfo, row.lineInfo) << row.fontSize;
+        // The preview on the current page was told to stop before the open.
+        EXPECT_EQ(text->seen.cancelsBefore, ++cancels) << row.fontSize;
+    }
+    gConfig = sorvik::WinSorvikConfig();
+}
+
+} // namespace
