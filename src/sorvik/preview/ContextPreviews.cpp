@@ -108,7 +108,8 @@ void ContextPreviews::select_file(const QFileInfo &entry)
 {
     if (qel::XTools::is_modifier_control()) {
         qel::logDebug("ContextPreviews::select_file, fi '$'", entry.absoluteFilePath());
-        qel::XTools::drop_file(m_owner.data(), entry);
+        if (m_owner)
+            qel::XTools::drop_file(m_owner.data(), entry);
         qel::XTools::set_modifier(0);
         return;
     }
