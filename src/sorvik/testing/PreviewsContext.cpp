@@ -109,6 +109,8 @@ int previews(qel::KernelGUI &kernel)
     qel::XMainPanel *content = window->createContentPanel(true);
     auto *splitter = content->add(new qel::XSplitter(true), true);
     auto *tree = new qel::XTreeViewFiles;
+    tree->showHeaderDetails(false);
+    tree->set_root_path(dir);
     auto *container = new XContainerPreviews;
     container->addStandardPreviews();
     splitter->addWidget(tree);
@@ -128,8 +130,8 @@ int previews(qel::KernelGUI &kernel)
             container->to_node();
     };
 
-    window->setBounds(80, 80, 1200, 640);
     window->show();
+    window->setBounds(80, 80, 1200, 640);
     tree->selectFile(QDir(dir).filePath(select), false);
     const int closeAfterMs = kernel.getInt(QStringLiteral("closeAfterMs"), 0);
     if (closeAfterMs > 0)
