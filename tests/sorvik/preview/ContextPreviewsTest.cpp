@@ -23,6 +23,12 @@ using sorvik::gConfig;
 
 namespace {
 
+bool writeSmallFile(const QString &path, const QByteArray &bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
 class Chooser : public ChooserTest
 {
 protected:
@@ -172,10 +178,7 @@ TEST(ChooserSpies, WhenEveryCandidateRefusesCyclingMakesOnePass)
 {
     QTemporaryDir dir;
     const QString name = dir.path() + "/f.zzz";
-    QFile out(name);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("abc");
-    out.close();
+    ASSERT_TRUE(writeSmallFile(name, "abc"));
 
     QWidget owner;
     sorvik::XContainerPreviews container;
@@ -243,10 +246,7 @@ TEST(ChooserLook, TheConfiguredLookReachesTheTextPreviewBeforeItOpens)
 {
     QTemporaryDir dir;
     const QString name = dir.path() + "/look.txt";
-    QFile out(name);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("line one\nline two\n");
-    out.close();
+    ASSERT_TRUE(writeSmallFile(name, "line one\nline two\n"));
 
     QWidget owner;
     sorvik::XContainerPreviews container;

@@ -2,6 +2,7 @@
 
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/PopupDriver.h"
 #include "qel/LogMessage.h"
 #include "qel/find/XRam.h"
 #include "qel/vistra/PreviewAscii.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -42,19 +42,11 @@ protected:
     void withMenu(int chars, const std::function<void(QMenu &)> &inspect)
     {
         view->listenerSelection.fire(qel::find::XRam(0, chars));
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            seen = true;
-            inspect(*menu);
-            menu->close();
-        });
+        kit::PopupDriver driver(inspect);
         const QPoint p(5, 5);
         QContextMenuEvent event(QContextMenuEvent::Mouse, p, view->viewport()->mapToGlobal(p));
         QCoreApplication::sendEvent(view->viewport(), &event);
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(driver.seen());
     }
 
     static QAction *entry(QMenu &menu)
