@@ -608,9 +608,13 @@ void WinSorvik::quit_application()
 void WinSorvik::quit_the_app()
 {
     qel::logDebug("WinSorvik::quit_the_app");
-    // Hidden windows too: a window in the tray keeps its state like a visible one.
-    for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false))
-        window->closeAbstractWindow();
+    // The program's hidden windows too: a window in the tray keeps its state
+    // like a visible one.
+    for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false)) {
+        QWidget *widget = window->mainWidget();
+        if ((widget && widget->isVisible()) || dynamic_cast<WindowBase *>(window))
+            window->closeAbstractWindow();
+    }
     qel::XThreadPool::wait_for_all(-1);
     QCoreApplication::exit(0);
 }

@@ -1,6 +1,7 @@
 #include "win/WinSorvik.h"
 
 #include "config/WinSorvikConfig.h"
+#include "kit/BigFile.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -34,6 +35,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -44,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using sorvik::History;
@@ -582,6 +585,36 @@ TEST_F(MainWindowTest, EntriesThatGoAwayOrCannotBeListed)
     QTest::qWait(300);
     QFile::setPermissions(path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(select(win, path(QStringLiteral("B"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
+{
+    const QString big = path(QStringLiteral("big.log"));
+    if (!kit::makeSparseFile(big, std::int64_t(2) << 30, {{0, QByteArray("first line\n")}}))
+        GTEST_SKIP() << "no sparse files here";
+    WinSorvik *win = window();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(select(win, big));
+    EXPECT_LT(clock.elapsed(), 1000) << "a 2 GiB file shows at once, its rows come later";
+
+    const QString crowded = path(QStringLiteral("crowded"));
+    ASSERT_TRUE(QDir().mkpath(crowded));
+    for (int i = 0; i < 100000; ++i) {
+        QFile f(crowded + QStringLiteral("/f%1").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    clock.restart();
+    ASSERT_TRUE(select(win, crowded));
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+    // Bounded only against a hang: the folder preview lists on the GUI thread.
+    EXPECT_LT(clock.elapsed(), 60000);
+    std::printf("[ info ] folder of 100 000 entries selected and left in %lld ms\n",
+        static_cast<long long>(clock.elapsed()));
 }
 
 } // namespace
