@@ -18,15 +18,13 @@ class SearchRequest
 {
 public:
     // The filter switch bits of the find panel.
-    enum Bit : std::uint32_t {
-        BIT_PATTERN = 2,
-        BIT_NOT_PATTERN = 4,
-        BIT_TIME = 8,
-        BIT_SIZE = 16,
-        BIT_TEXT_FILES = 32,
-        BIT_HIDDEN_FILES = 64,
-        BIT_CONTENT = 128,
-    };
+    static constexpr std::uint32_t BIT_PATTERN = 2;
+    static constexpr std::uint32_t BIT_NOT_PATTERN = 4;
+    static constexpr std::uint32_t BIT_TIME = 8;
+    static constexpr std::uint32_t BIT_SIZE = 16;
+    static constexpr std::uint32_t BIT_TEXT_FILES = 32;
+    static constexpr std::uint32_t BIT_HIDDEN_FILES = 64;
+    static constexpr std::uint32_t BIT_CONTENT = 128;
     // The items of the time and size area boxes; YEAR only in the time box.
     enum Area : std::uint32_t { NO_AREA = 0, BEFORE = 1, EQUAL = 2, BETWEEN = 3, AFTER = 4, YEAR = 5 };
     // The input whose text makes the request unusable.

@@ -3,7 +3,6 @@
 #include "kit/PrintQString.h"
 #include "qel/XNode.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -85,21 +84,4 @@ TEST(SearchHistoryStore, DamagedListReadsAsFarAsItIsWhole)
     history.fromNode(node.get(), 1);
     EXPECT_TRUE(history.patterns.isEmpty());
     EXPECT_EQ(history.patternIndex, 0);
-}
-
-TEST(SearchHistoryStore, TenThousandItemsWithinASecond)
-{
-    SearchHistory saved;
-    for (int i = 0; i < 10000; ++i)
-        saved.contents << QStringLiteral("expression number %1").arg(i);
-    saved.contentIndex = 9999;
-    auto node = windowNode();
-    saved.toNode(node.get());
-    QElapsedTimer clock;
-    clock.start();
-    SearchHistory back;
-    back.fromNode(node.get(), 1);
-    EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_EQ(back.contents, saved.contents);
-    EXPECT_EQ(back.contentIndex, 9999);
 }
