@@ -5,6 +5,7 @@
 //   --dir <folder>     the folder searched (default /usr/include/linux)
 //   --find <query>     the content query (default "ioctl")
 //   --names            names only: no content search, the summary page
+//   --closeAfterMs <n> closes the window n ms after it shows (tests)
 
 #include "find/PanelResults.h"
 #include "find/Sorvik.h"
@@ -18,6 +19,7 @@
 #include "qel/vistra/XTableViewClassic.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -33,7 +35,7 @@ struct ResultsDemo
 
 int results(qel::KernelGUI &kernel)
 {
-    kernel.addOptionalKeys(QStringLiteral("dir,find,names"));
+    kernel.addOptionalKeys(QStringLiteral("dir,find,names,closeAfterMs"));
     const QString dir = kernel.getString(QStringLiteral("dir"), QStringLiteral("/usr/include/linux"));
     const QString query = kernel.getString(QStringLiteral("find"), QStringLiteral("ioctl"));
     const bool names = kernel.hasKey(QStringLiteral("names"));
@@ -78,6 +80,9 @@ int results(qel::KernelGUI &kernel)
     }
     panel->resize(1200, 600);
     panel->show();
+    const int closeAfterMs = kernel.getInt(QStringLiteral("closeAfterMs"), 0);
+    if (closeAfterMs > 0)
+        QTimer::singleShot(closeAfterMs, panel, [panel]() { panel->close(); });
     return kernel.exec();
 }
 
