@@ -1,29 +1,81 @@
 #include "win/WinSorvik.h"
 
 #include "config/WinSorvikConfig.h"
+#include "qel/Environment.h"
 #include "qel/FileTools.h"
+#include "qel/Kernel.h"
 #include "qel/Logger.h"
+#include "qel/NumberTexts.h"
+#include "qel/QtToString.h"
 #include "qel/XError.h"
 #include "qel/XNode.h"
 #include "qel/XThreadPool.h"
+#include "qel/find/XContentFilter.h"
+#include "qel/find/XRamLayer.h"
 #include "qel/xformat.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XAction.h"
 #include "qel/vistra/XBox.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XMainPanel.h"
+#include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XSplitter.h"
 #include "qel/vistra/XTools.h"
+#include "qel/vistra/XTreeViewFiles.h"
+#include "win/NavigationBar.h"
+#include "win/WinDetails.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace sorvik {
 
 namespace {
 
 const QSize kStartSize(1200, 600);
+const QSize kDetailsSize(800, 500);
+const QString kGUI = QStringLiteral("GUI");
+const QString kWindow = QStringLiteral("Window");
+const QString kView = QStringLiteral("View");
+const QString kTreeNode = QStringLiteral("XTreeView");
+const QString kPreviewsNode = QStringLiteral("Previews");
+const QString kSplitter = QStringLiteral("splitter");
+const QString kFilterFlags = QStringLiteral("filterFlags");
+const QString kFlagHiddenFiles = QStringLiteral("flagHiddenFiles");
+
+QString boolText(bool on)
+{
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+qel::XNode *nodeGuiChild(const QString &type)
+{
+    qel::XNode *nApp = qel::KernelGUI::kernelGui()->getCreateNodeApplication();
+    if (!nApp)
+        qel::nullPointerHandling(__FILE__, __LINE__, "nApp == NULL");
+    return nApp->getCreateNode(kGUI)->getCreateNode(type);
+}
 
 } // namespace
 
-WinSorvik::WinSorvik() = default;
+WinSorvik::WinSorvik()
+{
+    createContentPanel(true);
+    set_icon(QStringLiteral(":/sk/icons/find2.svg"), QSize(64, 64));
+    timerProgress.setInterval(200);
+}
 
-WinSorvik::~WinSorvik() = default;
+WinSorvik::~WinSorvik()
+{
+    qel::logDebug("WinSorvik::~WinSorvik");
+    // Nothing posted to the window may run from here on.
+    m_alive.kill();
+}
 
 void WinSorvik::setup(qel::KernelGUI &, qel::XNode *n)
 {
@@ -36,19 +88,203 @@ void WinSorvik::setup(qel::KernelGUI &, qel::XNode *n)
 void WinSorvik::setUp(const QString &sSelectFile)
 {
     qel::logDebug("WinSorvik::setUp, sSelectFile '$'", sSelectFile);
-    if (sSelectFile.isEmpty())
-        return;
-    const QFileInfo info(sSelectFile);
-    if (!info.exists()) {
-        qel::logWarn("WinSorvik::setUp, <<<$>>> does not exist", sSelectFile);
+    if (treeView) {
+        qel::logDebug("WinSorvik::setUp, treeView");
         return;
     }
-    m_currentFile = info;
+    qel::XNode *nWin = getNodeWin();
+    if (!nWin)
+        qel::nullPointerHandling(__FILE__, __LINE__, "nWin == NULL");
+    qel::XNode *nTree = nWin->getCreateNode(kTreeNode);
+
+    qel::XMainPanel *content = createContentPanel(true);
+    navigationBar = content->add(new NavigationBar(this));
+    splitter = new qel::XSplitter(true);
+    splitter->set_args(Qt::Horizontal, qel::GROWABLE);
+    content->add(splitter, true);
+
+    treeView = new qel::XTreeViewFiles();
+    treeView->setSortingEnabled(true);
+    splitter->add_widget(treeView);
+    stacked = new qel::XPanelStacked();
+    stacked->setObjectName(QStringLiteral("stacked"));
+    splitter->add_widget(stacked);
+
+    setUp_previews();
+    setUp_results();
+    show_preview_container();
+
+    splitter->nodeToState(nWin, kSplitter);
+    setUp_tree_listeners();
+
+    if (gConfig.flagUseFilter)
+        treeView->set_filter(gConfig.filter);
+    if (gConfig.flagTreeDirOnly)
+        treeView->setDirOnly(true);
+
+    treeView->restoreStates(nTree);
+    treeView->showHeaderDetails(gConfig.flagTreeDateSize);
+
+    history.listenerStateChanged = [this]() { on_hist_state_change(); };
+
+    setup_panel_find();
+    setup_panel_scanDir();
+    setup_panel_scanDir_result();
+    setup_panel_findContents();
+    setup_panel_findContents_result();
+    setup_thread_scan_dir();
+
+    qel::logDebug("WinSorvik::setUp, selectFile:<<<$>>>", sSelectFile);
+
+    treeView->listenerRootPath = [this](const QString &root) {
+        qel::logDebug("WinSorvik::on_root_changed, is_root:$", boolText(treeView->is_root_path()));
+        gConfig.root = root;
+        update_tree_style();
+    };
+    listenerFirstShown
+        = [this, sSelectFile](std::uint64_t microseconds) { setup_window_appear_first_time(microseconds, sSelectFile); };
+    listenerClosed += [this]() { close_time_save(); };
+
+    setup_hotkeys();
+    setUp_results_listeners();
+
+    filterBits.listenerGui = [this](qel::AtomicBits &bits) { on_filter_bits_changed(bits.flags()); };
+
+    setUp_root_folder();
+
+    const bool dark = qel::XTools::isQelStyleDark();
+    colorTreeWhole = dark ? QColor(QStringLiteral("#1d2125")) : QColor(Qt::white);
+    colorTreeRoot = dark ? QColor(QStringLiteral("#212245")) : QColor(QStringLiteral("#f3e7e3"));
+    update_tree_style();
+
+    setUp_shift_control();
+    history.update_state();
+}
+
+void WinSorvik::setUp_previews()
+{
+    // The previews come with the preview container.
+}
+
+void WinSorvik::setUp_tree_listeners()
+{
+    treeView->listenerSelectedFile = [this](const QFileInfo &info) { on_treeView_selectFile(info); };
+    treeView->listenerDoubleClickedFile = [](const QFileInfo &info) {
+        if (!info.isFile())
+            return;
+        qel::logDebug("WinSorvik::on_double_click_file, fi <<<$>>>", info.absoluteFilePath());
+        open_stand_alone_preview(info);
+    };
+    treeView->listenerContextMenuFile = [this](const QFileInfo &info) { on_contextMenu_treeView(info); };
+    treeView->listenerHoverFile = [this](const QFileInfo &info) {
+        if (qel::XTools::is_modifier_control())
+            return;
+        treeView->setToolTip(tree_tooltip(info));
+    };
+    // Item views answer tooltips from their model; the tree's comes from the window.
+    treeView->viewport()->installEventFilter(this);
+}
+
+void WinSorvik::setUp_root_folder()
+{
+    if (!gConfig.flagUseRootFolder || gConfig.root.size() <= 1)
+        return;
+    const QString absolute = QFileInfo(gConfig.root).absoluteFilePath();
+    treeView->set_root_path(absolute);
+    gConfig.root = absolute;
+}
+
+bool WinSorvik::eventFilter(QObject *watched, QEvent *event)
+{
+    if (treeView && watched == treeView->viewport() && event->type() == QEvent::ToolTip) {
+        const QString text = treeView->toolTip();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, treeView);
+        return true;
+    }
+    return WindowBase::eventFilter(watched, event);
+}
+
+QString WinSorvik::tree_tooltip(const QFileInfo &info) const
+{
+    if (!gConfig.flagTreeMouseOverInfo)
+        return QString();
+    const QString path = info.absoluteFilePath();
+    if (treeView && treeView->isShowHeaderDetails())
+        return path;
+    if (info.isDir())
+        return qel::xformat("[$]", path);
+    return qel::xformat("$\n$\n$", path, qel::formatBytes(static_cast<double>(info.size())),
+        info.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm")));
+}
+
+void WinSorvik::setup_window_appear_first_time(std::uint64_t microseconds, const QString &sSelectFile)
+{
+    qel::logDebug("WinSorvik::setup_window_appear_first_time, mc:$, sel: <<<$>>>",
+        qel::formatMicrosecond_as_Sec(microseconds), sSelectFile);
+    if (!sSelectFile.isEmpty())
+        treeView->selectFile(sSelectFile, true);
+    else
+        treeView->expandRoot();
+    qel::XNode *nWin = getNodeWin();
+    const std::uint32_t bits = nWin ? nWin->getUInt(kFilterFlags, gConfig.filterBits) : gConfig.filterBits;
+    filterBits.set_flags(bits, true);
+    update_tree_style();
+}
+
+void WinSorvik::close_time_save()
+{
+    qel::KernelGUI *kernel = qel::KernelGUI::kernelGui();
+    if (idKeyPressed >= 0) {
+        if (kernel)
+            kernel->listenerKeyPressed.remove(idKeyPressed);
+        idKeyPressed = -1;
+    }
+    if (idKeyReleased >= 0) {
+        if (kernel)
+            kernel->listenerKeyReleased.remove(idKeyReleased);
+        idKeyReleased = -1;
+    }
+    qel::XNode *nWin = getNodeWin();
+    if (!nWin || !treeView)
+        return;
+    splitter->stateToNode(nWin, kSplitter);
+    treeView->saveStates(nWin->getCreateNode(kTreeNode));
+    save_previews();
+    nWin->setUInt(kFilterFlags, filterBits.flags());
+    saveSearchHistory();
+}
+
+void WinSorvik::save_previews()
+{
+    // The previews come with the preview container.
+}
+
+void WinSorvik::update_tree_style()
+{
+    if (!treeView)
+        return;
+    const QColor &colour = treeView->is_root_path() ? colorTreeWhole : colorTreeRoot;
+    const QString sheet = qel::replace_variables(QStringLiteral("QTreeView { background-color: $(BG); }"),
+        [&colour](const QString &name) { return name == QStringLiteral("BG") ? colour.name() : QString(); });
+    treeView->setStyleSheet(sheet);
+}
+
+void WinSorvik::set_window_title(const QFileInfo &info)
+{
+    setTitle(qel::xformat("SK $", info.absoluteFilePath()));
+}
+
+PreviewDir *WinSorvik::preview_dir() const
+{
+    return nullptr;
 }
 
 QFileInfo WinSorvik::current_file() const
 {
-    return m_currentFile;
+    return currentFile;
 }
 
 QString WinSorvik::win_name() const
@@ -59,10 +295,6 @@ QString WinSorvik::win_name() const
 QString WinSorvik::toString() const
 {
     return hasName() ? qel::xformat("WinSorvik@$", getName()) : QStringLiteral("WinSorvik");
-}
-
-void WinSorvik::key_cycle_previews(QWidget *)
-{
 }
 
 void WinSorvik::on_program_output(const QString &text)
@@ -80,6 +312,37 @@ WinSorvik *WinSorvik::create_window(qel::KernelGUI &kernel, qel::XNode *nWindow,
     return win;
 }
 
+// ---- operations ------------------------------------------------------------
+
+void WinSorvik::on_treeView_selectFile(const QFileInfo &info)
+{
+    if (qel::XTools::isDebug())
+        qel::logDebug("WinSorvik::on_treeView_selectFile, fi: '$'", info.absoluteFilePath());
+    if (flagAddToHistory && info.exists())
+        history.addFile(info);
+    flagAddToHistory = true;
+    const QString path = info.absoluteFilePath();
+    set_tray_text(qel::xformat("SK $", path));
+    set_window_title(info);
+    currentFile = info;
+    select_in_main_chooser(info);
+    if (is_results_panel_shown())
+        show_preview_container();
+    if (navigationBar)
+        navigationBar->editPath->setText(path);
+}
+
+void WinSorvik::select_in_main_chooser(const QFileInfo &)
+{
+    // The previews come with the preview container.
+}
+
+void WinSorvik::set_tray_text(const QString &text)
+{
+    if (actionShow)
+        actionShow->setText(text);
+}
+
 void WinSorvik::new_win(const QString &path)
 {
     qel::logDebug("WinSorvik::new_win");
@@ -92,8 +355,139 @@ void WinSorvik::new_win(const QString &path)
         start = path;
     else if (gConfig.flagUseStartFolder)
         start = gConfig.startFolder;
-    qel::XNode *nWindow = nApp->getCreateNode(QStringLiteral("GUI"))->getCreateNode(QStringLiteral("Window"));
+    qel::XNode *nWindow = nApp->getCreateNode(kGUI)->getCreateNode(kWindow);
     create_window(*kernel, nWindow, start)->show();
+}
+
+void WinSorvik::on_open_new_win()
+{
+    qel::logDebug("WinSorvik::on_open_new_win");
+    on_open_new_win_here(treeView ? treeView->selectedFile() : QFileInfo());
+}
+
+void WinSorvik::on_open_new_win_here(const QFileInfo &info)
+{
+    qel::logDebug("WinSorvik::on_open_new_win_here, fi:$", qel::qt::toString(info));
+    auto *win = new WinSorvik();
+    win->setup(*qel::KernelGUI::kernelGui(), getNodeWin());
+    win->setupTray();
+    win->setUp(info.filePath().isEmpty() ? QString() : info.absoluteFilePath());
+    win->setBounds(50, 50, 900, 500);
+    win->show();
+}
+
+void WinSorvik::open_stand_alone_preview(
+    const QFileInfo &info, const qel::find::XRamLayer &layer, const qel::find::XContentFilter &content)
+{
+    qel::logDebug("WinSorvik::open_stand_alone_preview, * <<<$>>>, fResult:$", info.absoluteFilePath(),
+        layer.toString());
+    if (!info.isFile())
+        return;
+    auto *win = new WinDetails();
+    win->setup(nodeGuiChild(kView), true);
+    win->set_window_title(info);
+    win->set_file(info, false);
+    win->setupTray();
+    if (layer.size() > 0)
+        win->set_file_result(layer, content);
+    qel::XTools::centerOnScreen(win, kDetailsSize);
+    win->show();
+}
+
+void WinSorvik::open_stand_alone_preview(const QFileInfo &info)
+{
+    open_stand_alone_preview(info, qel::find::XRamLayer(), qel::find::XContentFilter());
+}
+
+void WinSorvik::on_open_stand_alone_preview(const QFileInfo &info, const qel::find::XRamLayer &layer)
+{
+    qel::logDebug("WinSorvik::on_open_stand_alone_preview, * <<<$>>>, fResult:$", info.absoluteFilePath(),
+        layer.toString());
+    open_stand_alone_preview(info, layer, filterCurrent.contentFilter);
+}
+
+void WinSorvik::on_open_stand_alone_preview(const QFileInfo &info)
+{
+    qel::logDebug("WinSorvik::on_open_stand_alone_preview, ** <<<$>>>", info.absoluteFilePath());
+    if (!info.isFile())
+        return;
+    // The properties window is not part of the program yet.
+}
+
+void WinSorvik::on_refresh()
+{
+    qel::logDebug("WinSorvik::on_refresh");
+    // The previews come with the preview container.
+}
+
+void WinSorvik::on_navi_up()
+{
+    qel::logDebug("WinSorvik::on_navi_up");
+    const QFileInfo selected = treeView ? treeView->selectedFile() : QFileInfo();
+    if (!selected.exists())
+        return;
+    const QFileInfo parent(selected.absolutePath());
+    if (parent.isRoot() || !parent.exists())
+        return;
+    treeView->selectFile(parent.absoluteFilePath(), true);
+}
+
+void WinSorvik::on_navi_back()
+{
+    const QFileInfo info = history.get_prev();
+    if (!info.exists())
+        return;
+    flagAddToHistory = false;
+    treeView->selectFile(info.absoluteFilePath(), false);
+}
+
+void WinSorvik::on_navi_forward()
+{
+    const QFileInfo info = history.get_next();
+    if (!info.exists())
+        return;
+    flagAddToHistory = false;
+    treeView->selectFile(info.absoluteFilePath(), false);
+}
+
+void WinSorvik::set_dir_view(int)
+{
+    // The directory preview comes with the preview container.
+}
+
+void WinSorvik::select_preview(QWidget *focus, const QString &)
+{
+    if (!focus)
+        qel::nullPointerHandling(__FILE__, __LINE__, "widget == NULL");
+    qel::logDebug("WinSorvik::select_preview - no contextFocus");
+}
+
+void WinSorvik::key_cycle_previews(QWidget *focus)
+{
+    if (!focus)
+        qel::nullPointerHandling(__FILE__, __LINE__, "widget == NULL");
+}
+
+void WinSorvik::set_content_pattern(const QString &text)
+{
+    qel::logDebug("WinSorvik::set_content_pattern, <<<$>>>", text);
+    if (comboContent)
+        comboContent->setEditText(text);
+}
+
+void WinSorvik::on_hidden_files(bool flag)
+{
+    qel::logDebug("WinSorvik::on_hidden_files, flag:$", boolText(flag));
+    qel::XNode *nWin = getNodeWin();
+    const bool before = nWin ? nWin->getBool(kFlagHiddenFiles, false) : false;
+    if (nWin)
+        nWin->setBool(kFlagHiddenFiles, flag);
+    if (before == flag)
+        return;
+    if (treeView) {
+        treeView->set_hidden_files(flag);
+        treeView->invalidateModel();
+    }
 }
 
 void WinSorvik::quit_application()
@@ -111,10 +505,48 @@ void WinSorvik::quit_application()
 void WinSorvik::quit_the_app()
 {
     qel::logDebug("WinSorvik::quit_the_app");
-    for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(true, false))
+    // Hidden windows too: a window in the tray keeps its state like a visible one.
+    for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false))
         window->closeAbstractWindow();
     qel::XThreadPool::wait_for_all(-1);
     QCoreApplication::exit(0);
+}
+
+// ---- navigation row and history ---------------------------------------------
+
+void WinSorvik::on_hist_state_change()
+{
+    qel::logDebug("WinSorvik::on_hist_state_change, hist:$", history.state_to_string());
+    if (navigationBar)
+        navigationBar->update_buttons(history);
+}
+
+void WinSorvik::on_key_return()
+{
+    const QString text = navigationBar ? navigationBar->editPath->text() : QString();
+    qel::logDebug("WinSorvik_navigate::on_key_return <$>", text);
+    if (treeView)
+        treeView->selectFile(text, true);
+}
+
+void WinSorvik::on_thumb_size(bool)
+{
+    // The directory preview comes with the preview container.
+}
+
+void WinSorvik::show_preview_container()
+{
+}
+
+void WinSorvik::show_results_panel()
+{
+    if (stacked && pageResults)
+        stacked->setCurrentWidget(pageResults);
+}
+
+bool WinSorvik::is_results_panel_shown() const
+{
+    return stacked && pageResults && stacked->currentWidget() == pageResults;
 }
 
 } // namespace sorvik
