@@ -1,6 +1,8 @@
 #include "find/PanelResults.h"
 
 #include "config/WinSorvikConfig.h"
+#include "preview/XContainerPreviews.h"
+#include "win/WinSorvik.h"
 
 #include "qel/Kernel.h"
 #include "qel/Logger.h"
@@ -44,16 +46,13 @@ void PanelResults::setup()
     tableView->set_args(true, qel::GROWABLE);
     tableView->setObjectName(QStringLiteral("tableResult"));
 
-    // 2. The preview page: the text preview and, for binary files, the hex preview.
-    previewPage = new qel::XPanelStacked();
-    previewPage->setObjectName(QStringLiteral("previewResult"));
-    m_text = std::make_unique<qel::PreviewAscii>();
-    m_text->ini();
-    m_hex = std::make_unique<qel::PreviewHex>();
-    m_hex->ini();
-    previewPage->add_widget(m_text->widget_preview());
-    previewPage->add_widget(m_hex->widget_preview());
-    stackRight->add_widget(previewPage);
+    // 2. The preview container and its chooser.
+    containerPreviews = new XContainerPreviews();
+    containerPreviews->setObjectName(QStringLiteral("containerResult"));
+    stackRight->add_widget(containerPreviews);
+    contextResult.setName(QStringLiteral("CONTEXT-RESULT"));
+    contextResult.ini(tableView, containerPreviews);
+    containerPreviews->addStandardPreviews();
 
     // 3. The summary page.
     panelSummary = new qel::XPanel(true);
@@ -85,13 +84,10 @@ void PanelResults::setup()
     tableView->listenerDoubleClicked = [this](const QModelIndex &index) { onDoubleClickRow(index.row()); };
 
     // 6. A double click inside a preview opens its file on its own.
-    auto onPreviewDoubleClick = [this](const qel::Preview *preview) {
+    containerPreviews->setPreviewListener([](const qel::Preview *preview) {
         if (preview)
-            listenerPreviewDoubleClick.fire(preview->file_info());
-    };
-    m_text->listener_double_click = onPreviewDoubleClick;
-    m_hex->listener_double_click = onPreviewDoubleClick;
-    showPreview(m_text.get());
+            WinSorvik::open_stand_alone_preview(preview->file_info());
+    });
 }
 
 void PanelResults::onContextRow(int row)
@@ -189,29 +185,18 @@ void PanelResults::show_right_view(int index)
     if (index == 0)
         stackRight->setCurrentWidget(panelSummary);
     else if (index == 1)
-        stackRight->setCurrentWidget(previewPage);
+        stackRight->setCurrentWidget(containerPreviews);
 }
 
-void PanelResults::showPreview(qel::Preview *preview)
+qel::Preview *PanelResults::currentPreview() const
 {
-    m_current = preview;
-    if (preview && previewPage)
-        previewPage->setCurrentWidget(preview->widget_preview());
+    return containerPreviews ? containerPreviews->previewByWidget(containerPreviews->currentWidget()) : nullptr;
 }
 
-void PanelResults::selectFile(const QFileInfo &file)
+qel::PreviewAscii *PanelResults::textPreview() const
 {
-    qel::Preview *preview = m_text.get();
-    if (m_text->can_handle_file(file) || !m_hex) {
-        m_text->set_font(qel::XTools::getMonoFont(static_cast<int>(gConfig.fontSizeUsed())));
-    } else {
-        preview = m_hex.get();
-        m_hex->set_font_size(static_cast<int>(gConfig.fontSizeHexViewUsed()));
-    }
-    if (m_current && m_current != preview)
-        m_current->cancel_loading();
-    preview->open_file(file);
-    showPreview(preview);
+    return containerPreviews ? dynamic_cast<qel::PreviewAscii *>(containerPreviews->previewByExtension(QStringLiteral("txt")))
+                             : nullptr;
 }
 
 bool PanelResults::dragWithControl(const QFileInfo &file, const char *logText)
@@ -230,17 +215,33 @@ void PanelResults::on_jump_to_result(int row)
     const FileResult &result = m_model.fileResultFromRow(row);
     if (dragWithControl(result.fi, "PanelResults::on_jump_to_result, fi '$'"))
         return;
+    WinSorvik::show_file_in_status_bar(this, result.fi);
+    qel::PreviewHex *hex = containerPreviews->defaultPreview();
     if (result.ramLayer.is_binary_file()) {
         qel::logDebug("PanelResults::on_jump_to_result, BIN FILE !");
-        m_hex->set_font_size(static_cast<int>(gConfig.fontSizeHexViewUsed()));
-        m_hex->open_file(result.fi);
-        showPreview(m_hex.get());
+        if (hex) {
+            hex->open_file(result.fi);
+            containerPreviews->show_preview(hex);
+        }
         return;
     }
-    if (m_current)
-        m_current->cancel_loading();
-    qel::PreviewAscii *preview = m_text.get();
-    preview->set_font(qel::XTools::getMonoFont(static_cast<int>(gConfig.fontSizeUsed())));
+    containerPreviews->cancelCurrent();
+    qel::Preview *chosen = containerPreviews->previewByExtension(QStringLiteral("txt"));
+    if (!chosen) {
+        chosen = hex;
+        if (hex)
+            hex->set_font_size(static_cast<int>(gConfig.fontSizeHexViewUsed()));
+    }
+    if (!chosen)
+        nullPointerHandling(__FILE__, __LINE__, "preview == NULL");
+    chosen->set_font(qel::XTools::getMonoFont(static_cast<int>(gConfig.fontSizeUsed())));
+    auto *preview = dynamic_cast<qel::PreviewAscii *>(chosen);
+    if (!preview) {
+        chosen->open_file(result.fi);
+        containerPreviews->show_preview(chosen);
+        qel::logError("PanelResults::on_jump_to_result, previewAscii == nullptr");
+        return;
+    }
     preview->set_ruler(gConfig.flagRuler);
     preview->set_auto_wrap(gConfig.flagAutoWrap);
     preview->set_line_info_pos(static_cast<qel::PreviewAscii::LINE_INFO_POS>(gConfig.li_posUsed()));
@@ -263,22 +264,24 @@ void PanelResults::on_jump_to_result(int row)
         QPointer<PanelResults> self(this);
         qel::XTools::run_in_gui_thread(
             [self]() {
-                if (!self || !self->m_text)
+                qel::PreviewAscii *text = self ? self->textPreview() : nullptr;
+                if (!text)
                     return;
-                qel::find::XRamLayerGroup &g = self->m_text->get_XTextView().layerGroupSearch();
+                qel::find::XRamLayerGroup &g = text->get_XTextView().layerGroupSearch();
                 if (!g.contains_layer(LAYER_HITS))
                     return;
                 if (const qel::find::XRam *mark = g.layer_by_ID(LAYER_HITS).active_mark())
-                    self->m_text->get_XTextView().scrollToRam(*mark);
+                    text->get_XTextView().scrollToRam(*mark);
             },
             200);
     } else {
+        // The marks of the file shown before do not belong to this one.
         layer.clear();
         qel::logDebug("PanelResults::on_jump_to_result, NIX");
     }
     view.update();
     view.setFocus();
-    showPreview(preview);
+    containerPreviews->show_preview(preview);
 }
 
 void PanelResults::on_jump_to_result_simple(int row)
@@ -288,7 +291,7 @@ void PanelResults::on_jump_to_result_simple(int row)
     const QFileInfo fi = m_model.fromRow(row);
     if (dragWithControl(fi, "PanelResults::on_jump_to_result_simple, fi '$'"))
         return;
-    selectFile(fi);
+    contextResult.select_file(fi);
 }
 
 QString PanelResults::summaryHtml(std::uint64_t elapsedMicros, const qel::XFindStats &stats, const QString &folder,

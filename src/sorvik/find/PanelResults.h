@@ -2,6 +2,7 @@
 
 #include "find/FileResult.h"
 #include "find/FileResultModel.h"
+#include "preview/ContextPreviews.h"
 
 #include "qel/XEventListener.h"
 #include "qel/XFindStats.h"
@@ -18,7 +19,6 @@
 namespace qel {
 class Preview;
 class PreviewAscii;
-class PreviewHex;
 class XBrowser;
 class XPanelStacked;
 class XSplitter;
@@ -26,6 +26,8 @@ class XTableViewClassic;
 } // namespace qel
 
 namespace sorvik {
+
+class XContainerPreviews;
 
 // The result panel of a main window: the result table on the left; on the
 // right either the summary page or the preview of the selected file, its hits
@@ -64,9 +66,12 @@ public:
     qel::XTableViewClassic *table() const { return tableView; }
     qel::XBrowser *summaryBrowser() const { return browser; }
     qel::XPanelStacked *rightStack() const { return stackRight; }
-    // The preview the right-hand side shows now (null before setup).
-    qel::Preview *currentPreview() const { return m_current; }
-    qel::PreviewAscii *textPreview() const { return m_text.get(); }
+    XContainerPreviews *container() const { return containerPreviews; }
+    ContextPreviews &contextPreviews() { return contextResult; }
+    // The preview on the container's current page (null before setup).
+    qel::Preview *currentPreview() const;
+    // The container's text preview (the one registered for "txt").
+    qel::PreviewAscii *textPreview() const;
 
     // The id of the layer that holds the hits of the file shown.
     static constexpr std::uint32_t LAYER_HITS = 1000;
@@ -77,31 +82,23 @@ public:
     qel::XEventListener<std::function<void(const FileResult &)>> listenerContextMenu;
     qel::XEventListener<std::function<void(const QFileInfo &)>> listenerDoubleClickSimple;
     qel::XEventListener<std::function<void(const FileResult &)>> listenerDoubleClick;
-    // A double click inside the preview's content: the preview's file.
-    qel::XEventListener<std::function<void(const QFileInfo &)>> listenerPreviewDoubleClick;
 
 private:
     void onTableHeaderSelected(int column);
     void onContextRow(int row);
     void onDoubleClickRow(int row);
     void setHeader(bool names);
-    // Shows the preview in the preview page.
-    void showPreview(qel::Preview *preview);
-    // Opens the file in the preview chooser's way for its kind.
-    void selectFile(const QFileInfo &file);
     bool dragWithControl(const QFileInfo &file, const char *logText);
 
     bool fullMode = true;
     qel::XSplitter *splitter = nullptr;
     qel::XTableViewClassic *tableView = nullptr;
-    qel::XPanelStacked *previewPage = nullptr;
+    XContainerPreviews *containerPreviews = nullptr;
+    ContextPreviews contextResult;
     qel::XPanel *panelSummary = nullptr;
     qel::XPanelStacked *stackRight = nullptr;
     FileResultModel m_model;
     qel::XBrowser *browser = nullptr;
-    std::unique_ptr<qel::PreviewAscii> m_text;
-    std::unique_ptr<qel::PreviewHex> m_hex;
-    qel::Preview *m_current = nullptr;
 };
 
 } // namespace sorvik
