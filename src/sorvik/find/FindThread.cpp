@@ -15,6 +15,8 @@ namespace sorvik {
 
 void FindThread::run()
 {
+    // Pairs with setStarted (see ThreadControllerFind::run).
+    (void)m_ended.load(std::memory_order_acquire);
     setFinished(false);
     setRunning(true);
     runCustom();

@@ -6,7 +6,6 @@
 #include "qel/XLineReaderDA.h"
 #include "qel/XThreadPool.h"
 
-#include <QMutexLocker>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -92,7 +91,7 @@ void Sorvik::stop_search()
 
 const QFileInfo *Sorvik::nextFile()
 {
-    QMutexLocker lock(&mutexFiles);
+    std::lock_guard<std::mutex> lock(mutexFiles);
     const std::int32_t i = indexNextFile.load(std::memory_order_relaxed);
     if (i < 0 || static_cast<std::uint64_t>(i) >= arTextFiles.size())
         return nullptr;

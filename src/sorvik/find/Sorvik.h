@@ -8,11 +8,11 @@
 #include "qel/find/XContentFilter.h"
 
 #include <QFileInfo>
-#include <QMutex>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace sorvik {
@@ -37,7 +37,8 @@ public:
     int maxThreads = 8;
     qel::find::XContentFilter contentFilter;
     ThreadControllerFind controller;
-    QMutex mutexFiles;
+    // Guards the next-file index (std::mutex: visible to ThreadSanitizer).
+    std::mutex mutexFiles;
     std::atomic<std::int32_t> indexNextFile{0};
     std::atomic<std::int32_t> countRunningThreads{0};
     std::vector<const QFileInfo *> arTextFiles;

@@ -5,11 +5,11 @@
 #include "qel/Logger.h"
 #include "qel/QelTime.h"
 #include "qel/XError.h"
-#include "qel/XMutexLocker.h"
 #include "qel/XThreadPool.h"
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <thread>
 
 namespace sorvik {
@@ -34,6 +34,9 @@ ThreadControllerFind::~ThreadControllerFind()
 
 void ThreadControllerFind::run()
 {
+    // Pairs with setStarted: what the starter wrote before is seen here (the
+    // pool's own hand-over is invisible to ThreadSanitizer).
+    (void)m_ended.load(std::memory_order_acquire);
     setFinished(false);
     setRunning(true);
     runCustom();
@@ -49,7 +52,7 @@ void ThreadControllerFind::ini(Sorvik *run)
     arThreads.clear();
     sorvik = run;
     {
-        QMutexLocker lock(&mutexResults);
+        std::lock_guard<std::mutex> lock(mutexResults);
         arResults.clear();
     }
     if (!sorvik)
@@ -70,7 +73,7 @@ void ThreadControllerFind::ini(Sorvik *run)
 
 void ThreadControllerFind::addResult(FileResult &&result)
 {
-    QMutexLocker lock(&mutexResults);
+    std::lock_guard<std::mutex> lock(mutexResults);
     arResults.push_back(std::move(result));
 }
 

@@ -5,10 +5,9 @@
 
 #include "qel/XLightweightThread.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sorvik {
@@ -37,7 +36,7 @@ public:
     int countThreads = 8;
     std::vector<std::unique_ptr<FindThread>> arThreads;
     std::vector<FileResult> arResults;
-    QMutex mutexResults;
+    std::mutex mutexResults;
 
     // True once the pool is done with this object's last run.
     bool isEnded() const { return m_ended.load(std::memory_order_acquire); }
