@@ -11,27 +11,6 @@
 
 namespace sorvik {
 
-// ---- result panel ---------------------------------------------------------------
-
-void WinSorvik::setUp_results()
-{
-    if (pageResults)
-        return;
-    auto *panel = new qel::XPanel(true);
-    panel->setObjectName(QStringLiteral("findResults"));
-    stacked->add(panel, true);
-    pageResults = panel;
-}
-
-void WinSorvik::setUp_results_listeners()
-{
-}
-
-void WinSorvik::onContextMenu_rightSide_FileResults(WinSorvik *, const FileResult &)
-{
-    qel::logDebug("WinSorvik::onContextMenu_rightSide_FileResults");
-}
-
 // ---- search run and keys ----------------------------------------------------------
 
 void WinSorvik::ThreadScanDir::runCustom()

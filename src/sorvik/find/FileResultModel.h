@@ -1,0 +1,55 @@
+#pragma once
+
+#include "find/FileResult.h"
+
+#include <QFileInfo>
+#include <QStandardItemModel>
+
+#include <cstdint>
+#include <vector>
+
+namespace sorvik {
+
+// The result table's model: content mode lists FileResults (name, size,
+// date, hits, folder), names mode plain file entries (the same without hits).
+// Its row count is set by its owner; rows are read from the vector in use,
+// never from items. GUI thread only.
+class FileResultModel : public QStandardItemModel
+{
+public:
+    enum Column : int { COL_NAME = 0, COL_SIZE = 1, COL_DATE = 2, COL_HITS = 3, COL_PATH = 4 };
+
+    FileResultModel() = default;
+    ~FileResultModel() override = default;
+
+    bool namesMode = false;
+    std::vector<QFileInfo> arNames;
+    std::vector<FileResult> arResults;
+
+    // Content mode; the vector is moved in.
+    void setResults(std::vector<FileResult> &&results);
+    // Names mode; the vector is moved in.
+    void setResultsSimple(std::vector<QFileInfo> &&names);
+
+    // Outside the rows or in names mode: a shared empty result (logged).
+    const FileResult &fileResultFromRow(int row) const;
+    // Outside the rows: an empty entry (logged).
+    QFileInfo fromRow(int row) const;
+    // The total of the hit counts; 0 in names mode (logged).
+    std::uint64_t hits() const;
+    void sort(int column, Qt::SortOrder order) override;
+    void sort(int column, bool ascending);
+    // Lets the views read every row again.
+    void refreshAll();
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // The process-wide empty result.
+    static const FileResult &emptyResult();
+
+private:
+    QVariant display(int row, int column) const;
+    std::uint64_t rowsInUse() const { return namesMode ? arNames.size() : arResults.size(); }
+};
+
+} // namespace sorvik

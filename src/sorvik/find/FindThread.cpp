@@ -1,0 +1,67 @@
+#include "find/FindThread.h"
+
+#include "find/Sorvik.h"
+#include "find/ThreadControllerFind.h"
+
+#include "qel/Logger.h"
+#include "qel/XError.h"
+#include "qel/XLineReaderDA.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace sorvik {
+
+void FindThread::run()
+{
+    // Pairs with setStarted (see ThreadControllerFind::run).
+    (void)m_ended.load(std::memory_order_acquire);
+    setFinished(false);
+    setRunning(true);
+    runCustom();
+    setRunning(false);
+    setFinished(true);
+    // The last touch of this object on this run: the owner may destroy it from here on.
+    m_ended.store(true, std::memory_order_release);
+}
+
+void FindThread::runCustom()
+{
+    if (!sorvik)
+        nullPointerHandling(__FILE__, __LINE__, "sorvik == NULL");
+    if (!controller)
+        nullPointerHandling(__FILE__, __LINE__, "controller == NULL");
+    while (!sorvik->is_stop_requested()) {
+        const QFileInfo *file = sorvik->nextFile();
+        if (!file)
+            break;
+        contentFilter.seekHome();
+        if (!file->isFile()) {
+            qel::logDebug("FindThread::runCustom, IS NOT A FILE <<<$>>>", file->absoluteFilePath());
+            continue;
+        }
+        stats.files_total.fetch_add(1, std::memory_order_relaxed);
+        if (file->size() <= 0)
+            continue;
+        // Without the index: the query builds it only where one of its terms
+        // occurs, with the same marks as over a fully indexed file.
+        auto reader = std::make_unique<qel::XLineReaderDA>();
+        if (!reader->openFile(file->absoluteFilePath(), 0x10000, false)) {
+            qel::logError("FindThread::runCustom, problems with <<<$>>>", file->absoluteFilePath());
+            stats.unreadable.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
+        stats.bytes.fetch_add(static_cast<std::int64_t>(reader->getMemorySize()), std::memory_order_relaxed);
+        qel::find::XRamLayer layer = contentFilter.find(0, *reader);
+        contentFilter.seekHome();
+        stats.lines.fetch_add(static_cast<std::int64_t>(reader->countLines()), std::memory_order_relaxed);
+        if (!layer.isComplete())
+            stats.unreadable.fetch_add(1, std::memory_order_relaxed);
+        if (layer.isValid())
+            controller->addResult(FileResult(std::move(layer), *file));
+    }
+    sorvik->countRunningThreads.fetch_sub(1);
+}
+
+} // namespace sorvik

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "qel/XFindStats.h"
+#include "qel/XLightweightThread.h"
+#include "qel/find/XContentFilter.h"
+
+#include <atomic>
+
+namespace sorvik {
+
+class Sorvik;
+class ThreadControllerFind;
+
+// One search thread of a content search: takes the next file of the run's
+// list until the list is drained or the run is asked to stop, evaluates its
+// own copy of the query over it and hands files with hits to the controller.
+// Runs on the process-wide pool (or, when the pool has no slot left for it,
+// on the controller's thread).
+class FindThread : public qel::XLightweightThread
+{
+public:
+    FindThread() = default;
+    ~FindThread() override = default;
+
+    Sorvik *sorvik = nullptr;
+    ThreadControllerFind *controller = nullptr;
+    // Files total, lines and bytes of this thread; read by other threads while it runs.
+    qel::XFindStats stats;
+    qel::find::XContentFilter contentFilter;
+    int index = -1;
+
+    // True once the pool (or the controller) is done with this object: it
+    // may be destroyed from then on.
+    bool isEnded() const { return m_ended.load(std::memory_order_acquire); }
+    // Before the thread is handed to the pool.
+    void setStarted() { m_ended.store(false, std::memory_order_release); }
+
+protected:
+    void runCustom() override;
+
+private:
+    void run() override;
+
+    std::atomic<bool> m_ended{true};
+};
+
+} // namespace sorvik

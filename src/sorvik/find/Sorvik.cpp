@@ -1,0 +1,175 @@
+#include "find/Sorvik.h"
+
+#include "qel/Kernel.h"
+#include "qel/Logger.h"
+#include "qel/NumberTexts.h"
+#include "qel/XLineReaderDA.h"
+#include "qel/XThreadPool.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace sorvik {
+
+Sorvik::Sorvik()
+{
+    listenerFinished.enable(true);
+}
+
+Sorvik::~Sorvik()
+{
+    // An end still on its way to the GUI thread finds the run gone.
+    m_alive.kill();
+    m_stop.store(true);
+    controller.setRunning(false);
+    // A controller the pool has not started yet never will.
+    if (!controller.isEnded() && QThreadPool::globalInstance()->tryTake(&controller))
+        return;
+    while (!controller.isEnded())
+        std::this_thread::yield();
+}
+
+bool Sorvik::prepareFiles(std::vector<const QFileInfo *> &&files)
+{
+    if (m_busy.load()) {
+        qel::logWarn("Sorvik2::prepareFiles, the search still runs, the list stays");
+        return false;
+    }
+    arTextFiles = std::move(files);
+    qel::logInfo("Sorvik2::prepareFiles, arTextFiles:$", arTextFiles.size());
+    std::uint64_t sum = 0;
+    for (const QFileInfo *fi : arTextFiles) {
+        if (!fi)
+            continue;
+        const qint64 size = fi->size();
+        if (size > 0)
+            sum += static_cast<std::uint64_t>(size);
+    }
+    bytesToRead = sum;
+    qel::logInfo("Sorvik2::prepareFiles, bytesToRead:$", qel::format1000(static_cast<std::int64_t>(sum)));
+    return true;
+}
+
+bool Sorvik::prepareFiles(std::vector<QFileInfo *> &&files)
+{
+    std::vector<const QFileInfo *> list(files.begin(), files.end());
+    files.clear();
+    return prepareFiles(std::move(list));
+}
+
+bool Sorvik::start_search()
+{
+    qel::logInfo("Sorvik2::start_search, arTextFiles:$", arTextFiles.size());
+    if (m_busy.load()) {
+        qel::logInfo("Sorvik2::start_search - RUNNING");
+        stop_search();
+        return false;
+    }
+    qel::logInfo("Sorvik2::start_search()");
+    m_busy.store(true);
+    m_stop.store(false);
+    controller.ini(this);
+    controller.setStarted();
+    qel::XThreadPool::start_global(&controller, false);
+    qel::logInfo("Sorvik2::~start_search");
+    return true;
+}
+
+void Sorvik::stop_search()
+{
+    if (m_busy.load() && !m_stop.load()) {
+        qel::logInfo("Sorvik::stop_search - will stop now");
+        m_stop.store(true);
+        controller.setRunning(false);
+        return;
+    }
+    qel::logInfo("Sorvik::stop_search - not running");
+}
+
+const QFileInfo *Sorvik::nextFile()
+{
+    std::lock_guard<std::mutex> lock(mutexFiles);
+    const std::int32_t i = indexNextFile.load(std::memory_order_relaxed);
+    if (i < 0 || static_cast<std::uint64_t>(i) >= arTextFiles.size())
+        return nullptr;
+    indexNextFile.store(i + 1, std::memory_order_relaxed);
+    return arTextFiles[static_cast<std::size_t>(i)];
+}
+
+std::uint64_t Sorvik::bytes_read() const
+{
+    std::uint64_t sum = 0;
+    for (const auto &t : controller.arThreads)
+        sum += static_cast<std::uint64_t>(t->stats.bytes.load(std::memory_order_relaxed));
+    return sum;
+}
+
+int Sorvik::progress_percent() const
+{
+    if (bytesToRead == 0)
+        return 0;
+    const std::uint64_t done = std::min(bytes_read(), bytesToRead);
+    return static_cast<int>((static_cast<unsigned __int128>(done) * 100u) / bytesToRead);
+}
+
+std::uint64_t Sorvik::count_hits() const
+{
+    std::uint64_t sum = 0;
+    for (const FileResult &r : controller.arResults)
+        sum += r.hits();
+    return sum;
+}
+
+void Sorvik::postEnd()
+{
+    qel::qt::run_in_Gui_Thread(m_alive.guard([this]() { onEndDelivered(); }), 0);
+}
+
+void Sorvik::onEndDelivered()
+{
+    // The controller posts just before it returns to the pool.
+    while (!controller.isEnded())
+        std::this_thread::yield();
+    // The threads are done with the scan's listing.
+    arTextFiles.clear();
+    arTextFiles.shrink_to_fit();
+    m_busy.store(false);
+    listenerFinished.fire();
+}
+
+FileResult Sorvik::find(const QFileInfo &file, qel::find::XContentFilter &filter)
+{
+    filter.seekHome();
+    FileResult result;
+    if (!file.isFile())
+        qel::logDebug("Sorvik::find, IS NOT A FILE <<<$>>>", file.absoluteFilePath());
+    if (file.size() > 0) {
+        auto reader = std::make_unique<qel::XLineReaderDA>();
+        if (reader->openFile(file.absoluteFilePath(), 0x10000, true)) {
+            result.ramLayer = filter.find(0, *reader);
+            result.ramLayer.reader = nullptr;
+            filter.seekHome();
+            if (result.ramLayer.isValid())
+                result.fi = file;
+        } else {
+            qel::logError("Sorvik::find, problems with <<<$>>>", file.absoluteFilePath());
+        }
+    }
+    return result;
+}
+
+std::vector<FileResult> Sorvik::find_all(const std::vector<QFileInfo> &files, qel::find::XContentFilter &filter)
+{
+    std::vector<FileResult> results;
+    for (const QFileInfo &fi : files) {
+        FileResult r = find(fi, filter);
+        if (r.isValid())
+            results.push_back(std::move(r));
+    }
+    return results;
+}
+
+} // namespace sorvik

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "find/FileResult.h"
+#include "find/ThreadControllerFind.h"
+
+#include "qel/XEventListener.h"
+#include "qel/XLivenessToken.h"
+#include "qel/find/XContentFilter.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace sorvik {
+
+// The content search of a main window: one compiled query over a prepared
+// list of files on 1 to 64 search threads. The list points into the folder
+// scan's listing, which must stay unchanged while the run is busy: from
+// start_search until its end has been delivered on the GUI thread, the run
+// refuses a new list and a new start. The end reaches listenerFinished on the
+// GUI thread; an end still on its way when the run is destroyed is dropped.
+// The destructor stops a busy run and waits for its threads (each ends after
+// its current file).
+class Sorvik
+{
+public:
+    Sorvik();
+    ~Sorvik();
+    Sorvik(const Sorvik &) = delete;
+    Sorvik &operator=(const Sorvik &) = delete;
+
+    qel::XEventListener<std::function<void()>> listenerFinished;
+    int maxThreads = 8;
+    qel::find::XContentFilter contentFilter;
+    ThreadControllerFind controller;
+    // Guards the next-file index (std::mutex: visible to ThreadSanitizer).
+    std::mutex mutexFiles;
+    std::atomic<std::int32_t> indexNextFile{0};
+    std::atomic<std::int32_t> countRunningThreads{0};
+    std::vector<const QFileInfo *> arTextFiles;
+    std::uint64_t bytesToRead = 0;
+
+    // GUI thread. Takes the list over; false (logged) while the run is busy.
+    bool prepareFiles(std::vector<const QFileInfo *> &&files);
+    bool prepareFiles(std::vector<QFileInfo *> &&files);
+    // GUI thread. While busy it asks the running search to stop and starts
+    // nothing (false).
+    bool start_search();
+    // Any thread: each search thread ends after its current file.
+    void stop_search();
+
+    bool is_busy() const { return m_busy.load(); }
+    bool is_stop_requested() const { return m_stop.load(std::memory_order_relaxed); }
+
+    std::uint64_t count_files() const { return arTextFiles.size(); }
+    std::uint64_t bytes_to_read() const { return bytesToRead; }
+    // Summed over the search threads; the GUI thread may ask while the run is busy.
+    std::uint64_t bytes_read() const;
+    // bytes_read over bytes_to_read in percent, 0 to 100 (0 without bytes to read).
+    int progress_percent() const;
+    // The results: read them only once the end has been delivered.
+    std::uint64_t count_results() const { return controller.arResults.size(); }
+    std::uint64_t count_hits() const;
+    bool has_results() const { return !controller.arResults.empty(); }
+    std::vector<FileResult> &results() { return controller.arResults; }
+
+    // The next file of the list, or null when the list is drained (search threads).
+    const QFileInfo *nextFile();
+
+    // One file in the calling thread (any thread); the query is reset before
+    // and after. The file information stays empty without hits.
+    static FileResult find(const QFileInfo &file, qel::find::XContentFilter &filter);
+    // find for each entry in order; the results with hits.
+    static std::vector<FileResult> find_all(const std::vector<QFileInfo> &files, qel::find::XContentFilter &filter);
+
+    // Called by the controller on its thread once every search thread has ended.
+    void postEnd();
+
+private:
+    void onEndDelivered();
+
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_stop{false};
+    qel::XLivenessToken m_alive;
+};
+
+} // namespace sorvik

@@ -1,0 +1,436 @@
+#include "find/Sorvik.h"
+
+#include "kit/BigFile.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "kit/TempDir.h"
+
+#include "qel/XDirInfo.h"
+#include "qel/XFileFilter.h"
+#include "qel/XThreadPool.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSemaphore>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using sorvik::FileResult;
+using sorvik::Sorvik;
+
+namespace {
+
+const QByteArray TERM = "Quasar";
+
+qel::find::XContentFilter compiled(const QString &text)
+{
+    qel::find::XContentFilter f;
+    EXPECT_TRUE(f.createSymbols(text, false));
+    return f;
+}
+
+// A run with a finished counter; waits on the GUI thread's event loop.
+struct SearchRun
+{
+    SearchRun()
+    {
+        run = std::make_unique<Sorvik>();
+        run->listenerFinished += [this]() { ++finished; };
+    }
+    bool start(const std::vector<const QFileInfo *> &files, int threads, const QString &query = TERM)
+    {
+        run->maxThreads = threads;
+        run->contentFilter = compiled(query);
+        std::vector<const QFileInfo *> copy = files;
+        return run->prepareFiles(std::move(copy)) && run->start_search();
+    }
+    bool waitEnd(int ms = 60000)
+    {
+        return QTest::qWaitFor([this]() { return finished > 0; }, ms);
+    }
+    QStringList paths() const
+    {
+        QStringList out;
+        for (const FileResult &r : run->results())
+            out << r.fi.absoluteFilePath();
+        return out;
+    }
+    std::unique_ptr<Sorvik> run;
+    int finished = 0;
+};
+
+std::vector<const QFileInfo *> pointers(const std::vector<QFileInfo> &infos)
+{
+    std::vector<const QFileInfo *> out;
+    for (const QFileInfo &fi : infos)
+        out.push_back(&fi);
+    return out;
+}
+
+class SorvikRun : public kit::TempDirTest
+{
+protected:
+    // n small files "f<i>.txt"; every third holds the term (i % 3 == 0) i % 5 + 1 times.
+    std::vector<QFileInfo> smallFiles(int n, int padding = 0)
+    {
+        std::vector<QFileInfo> out;
+        for (int i = 0; i < n; ++i) {
+            QByteArray body = "line one of file " + QByteArray::number(i) + "\n";
+            if (i % 3 == 0) {
+                for (int k = 0; k <= i % 5; ++k)
+                    body += "a " + TERM + " here\n";
+            }
+            body += QByteArray(padding, 'x') + "\n";
+            out.emplace_back(writeFile(QString("s/f%1.txt").arg(i, 5, 10, QChar('0')), body));
+        }
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The same files searched by grep: a generated tree with every kind of file.
+
+class SorvikGrep : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        makeFixture(s_dir->path());
+        s_scan = new qel::XDirInfo;
+        s_scan->setHiddenFiles(true);
+        s_scan->scan_dir(s_dir->path());
+        s_scan->setup_filtered_files(qel::XFileFilter(), true);
+        QByteArray list;
+        for (QFileInfo *fi : s_scan->ar_filtered_files)
+            list += QFile::encodeName(fi->absoluteFilePath()) + '\0';
+        s_grepFiles = grep(list, "xargs -0 grep -a -lF " + TERM + " | LC_ALL=C sort").split(QChar(10).toLatin1());
+        s_grepFiles.removeAll(QByteArray());
+        s_grepHits = grep(list, "xargs -0 grep -a -oF " + TERM + " | wc -l").trimmed().toLongLong();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_scan;
+        s_scan = nullptr;
+        // The unreadable folder must be readable again to be removed.
+        QFile::setPermissions(s_dir->path() + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static QByteArray grep(const QByteArray &list, const QByteArray &command)
+    {
+        QProcess p;
+        p.start("bash", {"-c", QString::fromLatin1(command)});
+        p.write(list);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return p.readAllStandardOutput();
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // About 2 000 files: UTF-8, Latin-1, CRLF, empty, binary, lines longer than
+    // the reader's 65 536-byte pieces, nested folders, a link loop, a FIFO and
+    // a folder nobody may read (its files count only where the user may read).
+    static void makeFixture(const QString &root)
+    {
+        std::mt19937 rnd(49);
+        const QByteArray words[] = {"alpha", "nebula", "Quasars", "quasar", "QUASAR", "Qua", "sar", "stern", "\xc3\xa4rger", "ok"};
+        for (int i = 0; i < 2000; ++i) {
+            const QString folder = QString("%1/d%2/e%3").arg(root).arg(i % 7).arg(i % 13);
+            QByteArray body;
+            const int kind = i % 10;
+            const int lines = 1 + int(rnd() % 40);
+            for (int l = 0; l < lines; ++l) {
+                for (int w = 0; w < 8; ++w) {
+                    body += words[rnd() % 10];
+                    if (rnd() % 23 == 0)
+                        body += " " + TERM;
+                    body += ' ';
+                }
+                body += kind == 1 ? "\r\n" : "\n";
+            }
+            QString name = QString("%1/f%2.txt").arg(folder).arg(i);
+            if (kind == 2)
+                body.replace("\xc3\xa4", "\xe4"); // Latin-1
+            if (kind == 3)
+                body.clear();
+            if (kind == 4)
+                body = QByteArray("\x00\x01\x02 bin ", 8) + body + QByteArray("\x00\x7f", 2) + TERM;
+            if (kind == 5 && i % 100 == 5) {
+                // One line of 200 000 bytes; the terms sit well inside the pieces.
+                QByteArray longLine(200000, 'y');
+                longLine.replace(1000, TERM.size(), TERM);
+                longLine.replace(100000, TERM.size(), TERM);
+                body += longLine + "\n";
+            }
+            if (kind == 6)
+                name = QString("%1/\xd0\xb6-%2.md").arg(folder).arg(i); // Cyrillic name
+            write(name, body);
+        }
+        ASSERT_EQ(0, ::symlink("..", QFile::encodeName(root + "/d1/e1/loop").constData()));
+        ASSERT_EQ(0, ::mkfifo(QFile::encodeName(root + "/d2/fifo").constData(), 0644));
+        write(root + "/locked/hidden.txt", "a " + TERM + " in a locked folder\n");
+        QFile::setPermissions(root + "/locked", QFileDevice::Permissions());
+    }
+
+    static QTemporaryDir *s_dir;
+    static qel::XDirInfo *s_scan;
+    static QList<QByteArray> s_grepFiles;
+    static qint64 s_grepHits;
+};
+
+QTemporaryDir *SorvikGrep::s_dir = nullptr;
+qel::XDirInfo *SorvikGrep::s_scan = nullptr;
+QList<QByteArray> SorvikGrep::s_grepFiles;
+qint64 SorvikGrep::s_grepHits = 0;
+
+TEST_F(SorvikGrep, FilesAndHitsAgreeWithGrepOnOneFourAndSixtyFourThreads)
+{
+    ASSERT_GT(s_grepFiles.size(), 100);
+    std::vector<const QFileInfo *> files(s_scan->ar_filtered_files.begin(), s_scan->ar_filtered_files.end());
+    for (int threads : {1, 4, 64}) {
+        SCOPED_TRACE(threads);
+        SearchRun r;
+        ASSERT_TRUE(r.start(files, threads));
+        ASSERT_TRUE(r.waitEnd());
+        EXPECT_EQ(1, r.finished);
+        QStringList ours = r.paths();
+        std::sort(ours.begin(), ours.end(), [](const QString &a, const QString &b) {
+            return QFile::encodeName(a) < QFile::encodeName(b);
+        });
+        QList<QByteArray> oursBytes;
+        for (const QString &p : ours)
+            oursBytes << QFile::encodeName(p);
+        EXPECT_EQ(s_grepFiles, oursBytes);
+        EXPECT_EQ(std::uint64_t(s_grepHits), r.run->count_hits());
+        // The list is the scan's: the run lets go of it at its end.
+        EXPECT_EQ(0u, r.run->count_files());
+        EXPECT_EQ(100, r.run->progress_percent());
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(SorvikRun, AnEmptyListEndsOnceWithoutResults)
+{
+    SearchRun r;
+    ASSERT_TRUE(r.start({}, 8));
+    ASSERT_TRUE(r.waitEnd());
+    QTest::qWait(50);
+    EXPECT_EQ(1, r.finished);
+    EXPECT_FALSE(r.run->has_results());
+    EXPECT_EQ(0, r.run->progress_percent());
+}
+
+TEST_F(SorvikRun, MoreThreadsThanFilesAndOneThreadKeepsTheListOrder)
+{
+    const std::vector<QFileInfo> three = smallFiles(9);
+    SearchRun many;
+    ASSERT_TRUE(many.start(pointers(three), 64));
+    ASSERT_TRUE(many.waitEnd());
+    EXPECT_EQ(3u, many.run->count_results());
+    EXPECT_EQ(1u + 4u + 2u, many.run->count_hits()); // files 0, 3 and 6
+
+    std::vector<QFileInfo> shuffled = smallFiles(60);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    QStringList expected;
+    for (const QFileInfo &fi : shuffled) {
+        if (fi.fileName().mid(1, 5).toInt() % 3 == 0)
+            expected << fi.absoluteFilePath();
+    }
+    SearchRun one;
+    ASSERT_TRUE(one.start(pointers(shuffled), 1));
+    ASSERT_TRUE(one.waitEnd());
+    EXPECT_EQ(expected, one.paths());
+}
+
+TEST_F(SorvikRun, AStopMidwayKeepsTheResultsSoFarAndEndsOnce)
+{
+    const std::vector<QFileInfo> files = smallFiles(1200, 20000);
+    SearchRun r;
+    ASSERT_TRUE(r.start(pointers(files), 2));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return r.run->bytes_read() > 0; }, 20000));
+    r.run->stop_search();
+    ASSERT_TRUE(r.waitEnd());
+    QTest::qWait(50);
+    EXPECT_EQ(1, r.finished);
+    std::int64_t searched = 0;
+    for (const auto &t : r.run->controller.arThreads)
+        searched += t->stats.files_total.load();
+    EXPECT_LT(searched, 1200);
+    EXPECT_LE(r.run->count_results(), 400u);
+    for (const FileResult &res : r.run->results())
+        EXPECT_TRUE(res.isValid());
+    // The next start runs the whole list again.
+    r.finished = 0;
+    ASSERT_TRUE(r.start(pointers(files), 8));
+    ASSERT_TRUE(r.waitEnd());
+    EXPECT_EQ(400u, r.run->count_results());
+}
+
+TEST_F(SorvikRun, AStopBeforeTheControllerBeganStillStops)
+{
+    const std::vector<QFileInfo> files = smallFiles(30);
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int before = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore gate;
+    qel::XThreadPool::start_function_global([&gate]() { gate.acquire(); });
+    SearchRun r;
+    ASSERT_TRUE(r.start(pointers(files), 4));
+    r.run->stop_search();
+    gate.release();
+    ASSERT_TRUE(r.waitEnd());
+    pool->setMaxThreadCount(before);
+    EXPECT_EQ(1, r.finished);
+    EXPECT_FALSE(r.run->has_results());
+}
+
+TEST_F(SorvikRun, APoolOfOneThreadStillRunsFourSearchThreads)
+{
+    const std::vector<QFileInfo> files = smallFiles(30);
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int before = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    SearchRun r;
+    ASSERT_TRUE(r.start(pointers(files), 4));
+    const bool ended = r.waitEnd(20000);
+    pool->setMaxThreadCount(before);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(10u, r.run->count_results());
+    for (const auto &t : r.run->controller.arThreads)
+        EXPECT_TRUE(t->isEnded());
+}
+
+TEST_F(SorvikRun, BusyRunRefusesANewListAndASecondStartStopsIt)
+{
+    const std::vector<QFileInfo> files = smallFiles(1200, 20000);
+    SearchRun r;
+    ASSERT_TRUE(r.start(pointers(files), 1));
+    kit::LogCapture log;
+    std::vector<const QFileInfo *> other = pointers(files);
+    EXPECT_FALSE(r.run->prepareFiles(std::move(other)));
+    EXPECT_FALSE(r.run->start_search());
+    EXPECT_TRUE(r.run->is_stop_requested());
+    ASSERT_TRUE(r.waitEnd());
+    EXPECT_TRUE(log.contains("Sorvik2::start_search - RUNNING"));
+    EXPECT_FALSE(r.run->is_busy());
+}
+
+TEST_F(SorvikRun, ARunDestroyedWhileBusyDropsItsEnd)
+{
+    const std::vector<QFileInfo> files = smallFiles(300, 20000);
+    int finished = 0;
+    {
+        Sorvik run;
+        run.listenerFinished += [&finished]() { ++finished; };
+        run.contentFilter = compiled(TERM);
+        ASSERT_TRUE(run.prepareFiles(pointers(files)));
+        ASSERT_TRUE(run.start_search());
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(0, finished);
+}
+
+TEST_F(SorvikRun, AFiveGibFileCountsInSixtyFourBits)
+{
+    const std::int64_t size = std::int64_t(5) << 30;
+    const QString big = path("big.bin");
+    if (!kit::makeSparseFile(big, size, {{size - 4096, " " + TERM + " \n"}}))
+        GTEST_SKIP() << "no sparse files here";
+    std::vector<QFileInfo> files{QFileInfo(big)};
+    SearchRun r;
+    ASSERT_TRUE(r.start(pointers(files), 2));
+    EXPECT_EQ(std::uint64_t(size), r.run->bytes_to_read());
+    ASSERT_TRUE(r.waitEnd(240000));
+    ASSERT_EQ(1u, r.run->count_results());
+    EXPECT_EQ(std::uint64_t(size), r.run->bytes_read());
+    EXPECT_EQ(100, r.run->progress_percent());
+    EXPECT_EQ(size - 4096 + 1, r.run->results()[0].ramLayer.arMarkRam[0].start);
+    // Five of six GiB read is 83 %, not a wrapped 32-bit fraction.
+    r.run->bytesToRead = std::uint64_t(6) << 30;
+    EXPECT_EQ(83, r.run->progress_percent());
+}
+
+TEST_F(SorvikRun, AFileReplacedByAFifoIsSkippedWithoutAHang)
+{
+    std::vector<QFileInfo> files = smallFiles(6);
+    for (QFileInfo &fi : files)
+        fi.size(); // the listing's cached view: a regular file with bytes
+    const QString victim = files[3].absoluteFilePath();
+    ASSERT_TRUE(QFile::remove(victim));
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(victim).constData(), 0644));
+    SearchRun r;
+    ASSERT_TRUE(r.start(pointers(files), 2));
+    ASSERT_TRUE(r.waitEnd(20000));
+    EXPECT_EQ(QStringList{files[0].absoluteFilePath()}, r.paths());
+}
+
+TEST_F(SorvikRun, AFileCutDuringTheSearchDoesNotEndTheProcess)
+{
+    const QString big = path("cut.txt");
+    QByteArray line = "words and words " + TERM + "\n";
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 200000; ++i)
+            f.write(line);
+    }
+    std::vector<QFileInfo> files{QFileInfo(big)};
+    for (int i = 0; i < 3; ++i)
+        files.emplace_back(big);
+    SearchRun r;
+    ASSERT_TRUE(r.start(pointers(files), 4));
+    std::thread cutter([&]() {
+        QThread::msleep(2);
+        kit::truncateFile(big, 100);
+    });
+    cutter.join();
+    ASSERT_TRUE(r.waitEnd());
+    for (const FileResult &res : r.run->results())
+        EXPECT_TRUE(res.isValid());
+}
+
+TEST_F(SorvikRun, FindSearchesOneFileAndFindAllKeepsTheFilesWithHits)
+{
+    const std::vector<QFileInfo> files = smallFiles(7);
+    qel::find::XContentFilter f = compiled(TERM);
+    const FileResult hit = Sorvik::find(files[3], f);
+    EXPECT_EQ(4u, hit.hits());
+    EXPECT_EQ(files[3], hit.fi);
+    EXPECT_EQ("4", hit.toString());
+    EXPECT_EQ(nullptr, hit.ramLayer.reader);
+    const FileResult miss = Sorvik::find(files[1], f);
+    EXPECT_EQ("not-valid", miss.toString());
+    EXPECT_TRUE(miss.fi.filePath().isEmpty());
+    const std::vector<FileResult> all = Sorvik::find_all(files, f);
+    ASSERT_EQ(3u, all.size());
+    EXPECT_EQ(files[0], all[0].fi);
+    EXPECT_EQ(files[6], all[2].fi);
+    kit::LogCapture log;
+    const FileResult none = Sorvik::find(QFileInfo(path("no-such-file")), f);
+    EXPECT_FALSE(none.isValid());
+    EXPECT_TRUE(log.contains("Sorvik::find, IS NOT A FILE <<<"));
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "win/WinSorvik.h"
+
+#include "config/WinSorvikConfig.h"
+#include "find/FileResult.h"
+#include "find/PanelResults.h"
+#include "find/Sorvik.h"
+#include "find/Terminal.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "kit/TempDir.h"
+#include "kit/gui/PopupDriver.h"
+#include "qel/CommandLine.h"
+#include "qel/XNode.h"
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/Qelvane.h"
+#include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XTableViewClassic.h"
+#include "qel/vistra/XTools.h"
+#include "win/WinDetails.h"
+#include "win/WinTray.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using sorvik::FileResult;
+using sorvik::WinSorvik;
+
+namespace {
+
+struct KernelNode : qel::KernelGUI
+{
+    static void install(qel::XNode *node)
+    {
+        void (qel::KernelGUI::*setter)(qel::XNode *) = &KernelNode::setNodeApp;
+        (qel::KernelGUI::kernelGui()->*setter)(node);
+    }
+};
+
+// One main window on a node of its own over a small folder.
+class WinResults : public kit::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::TempDirTest::SetUp();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_config = sorvik::gConfig;
+        sorvik::gConfig.flagUseStartFolder = false;
+        sorvik::gConfig.flagUseRootFolder = false;
+        m_root = std::make_unique<qel::Qelvane>();
+        m_command = std::make_unique<qel::CommandLine>(*qel::KernelGUI::kernelGui());
+        KernelNode::install(m_root->createNode(QStringLiteral("App")));
+        qel::XNode *node = qel::KernelGUI::kernelGui()
+                               ->getCreateNodeApplication()
+                               ->getCreateNode(QStringLiteral("GUI"))
+                               ->getCreateNode(QStringLiteral("Window"));
+        win = new WinSorvik();
+        win->setup(*qel::KernelGUI::kernelGui(), node);
+        win->setupTray();
+        win->setUp(QString());
+        win->resize(900, 500);
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (dynamic_cast<sorvik::WinDetails *>(w))
+                delete w;
+        }
+        delete win.data();
+        sorvik::WinTray::delete_instance();
+        KernelNode::install(nullptr);
+        static_cast<qel::CommandLine &>(*qel::KernelGUI::kernelGui()) = *m_command;
+        sorvik::gConfig = m_config;
+    }
+    // The texts of the result menu's entries ("-" for a separator).
+    QStringList menuFor(const FileResult &result, const QString &trigger = QString())
+    {
+        QStringList texts;
+        kit::PopupDriver driver([&](QMenu &menu) {
+            for (QAction *a : menu.actions()) {
+                texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                if (!trigger.isEmpty() && a->text() == trigger)
+                    a->trigger();
+            }
+        });
+        WinSorvik::onContextMenu_rightSide_FileResults(win, result);
+        EXPECT_TRUE(driver.seen());
+        return texts;
+    }
+
+    QPointer<WinSorvik> win;
+    sorvik::WinSorvikConfig m_config;
+    std::unique_ptr<qel::Qelvane> m_root;
+    std::unique_ptr<qel::CommandLine> m_command;
+};
+
+TEST_F(WinResults, TheResultPanelIsAPageOfTheStackWithItsChooserAndRun)
+{
+    ASSERT_NE(nullptr, win->findResults);
+    EXPECT_EQ("findResults", win->findResults->objectName());
+    EXPECT_EQ(win->findResults, win->pageResults);
+    EXPECT_GE(win->stacked->indexOfWidget(win->findResults), 0);
+    ASSERT_GE(win->contexts.size(), 2u);
+    EXPECT_EQ(&win->findResults->contextPreviews(), win->contexts[1]);
+    EXPECT_EQ("CONTEXT-RESULT", win->contexts[1]->getName());
+    ASSERT_NE(nullptr, win->searchRun);
+    EXPECT_EQ(1, win->searchRun->listenerFinished.size());
+    win->show_results_panel();
+    EXPECT_TRUE(win->is_results_panel_shown());
+}
+
+TEST_F(WinResults, ADoubleClickOnAResultOpensItsFileWithItsHits)
+{
+    const QString file = writeFile("r.txt", "a Quasar b\n");
+    qel::find::XRamLayer layer;
+    qel::find::XRam mark;
+    mark.start = 2;
+    mark.end = 8;
+    layer.add_mark(mark);
+    std::vector<FileResult> results;
+    results.emplace_back(layer, QFileInfo(file));
+    win->findResults->setFileResults(std::move(results));
+    kit::LogCapture log;
+    win->findResults->listenerDoubleClick.fire(win->findResults->model().fileResultFromRow(0));
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("WinSorvik::on_open_stand_alone_preview, * <<<" + file + ">>>"));
+}
+
+TEST_F(WinResults, TheMenuOfAFileAndOfAFolder)
+{
+    const QString file = writeFile("dir/a.txt", "a");
+    const FileResult onFile{qel::find::XRamLayer(), QFileInfo(file)};
+    EXPECT_EQ(QStringList({"View", "Tree", "-", "Window", "File Manager", "Terminal", "-", "Open With Default Program",
+                           "-", "Copy Path to Clipboard", "-", "Properties"}),
+              menuFor(onFile));
+    const FileResult onFolder{qel::find::XRamLayer(), QFileInfo(path("dir"))};
+    EXPECT_EQ(QStringList({"Tree", "-", "Window", "File Manager", "Terminal", "-", "Open With Default Program", "-",
+                           "Copy Path to Clipboard"}),
+              menuFor(onFolder));
+    menuFor(onFile, "Copy Path to Clipboard");
+    EXPECT_EQ(file, QApplication::clipboard()->text());
+}
+
+// A stand-in terminal first on PATH records its working folder and arguments.
+class TerminalStub : public kit::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::TempDirTest::SetUp();
+        m_path = qgetenv("PATH");
+        const QString stub = writeFile("bin/x-terminal-emulator",
+                                       "#!/bin/sh\n{ pwd; echo \"$#\"; } > \"$TERMINAL_RECORD.tmp\"\n"
+                                       "mv \"$TERMINAL_RECORD.tmp\" \"$TERMINAL_RECORD\"\n");
+        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(path("bin")) + ":" + m_path);
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_path);
+        qunsetenv("TERMINAL_RECORD");
+    }
+    QByteArray m_path;
+};
+
+TEST_F(TerminalStub, TheFolderIsOnlyTheWorkingFolder)
+{
+    const QStringList names = {"with blank", "quote\"s'", "semi;colon", "amp&er", "$(touch x)", "-leading", "`touch y`"};
+    int n = 0;
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = path("t/" + name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = writeFile("t/" + name + "/f.txt", "f");
+        const QString record = path(QString("record%1").arg(n++));
+        qputenv("TERMINAL_RECORD", QFile::encodeName(record));
+        ASSERT_TRUE(sorvik::Terminal::open_here(QFileInfo(file)));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(record); }, 10000));
+        QFile f(record);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(QFile::encodeName(folder), lines[0]);
+        EXPECT_EQ("0", lines[1]);
+    }
+    // A folder given itself is the working folder too.
+    qputenv("TERMINAL_RECORD", QFile::encodeName(path("record-dir")));
+    ASSERT_TRUE(sorvik::Terminal::open_here(QFileInfo(path("t/-leading"))));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(path("record-dir")); }, 10000));
+    // Nothing ran that the names spell.
+    for (const QString &dir : {path(), path("t"), QDir::currentPath()}) {
+        EXPECT_FALSE(QFile::exists(dir + "/x")) << dir.toStdString();
+        EXPECT_FALSE(QFile::exists(dir + "/y")) << dir.toStdString();
+    }
+}
+
+TEST_F(TerminalStub, NoTerminalOrNoFolderIsLoggedAndFalse)
+{
+    qputenv("PATH", QFile::encodeName(path("empty")));
+    kit::LogCapture log;
+    EXPECT_FALSE(sorvik::Terminal::open_terminal(path()));
+    EXPECT_FALSE(sorvik::Terminal::open_terminal(path("no-such")));
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("open_terminal_windows, no terminal emulator on PATH"));
+}
+
+} // namespace
