@@ -273,16 +273,32 @@ int viewBench(const QString &file)
     clock.start();
     qint64 lastTick = 0;
     qint64 worstLate = 0;
+    qint64 worstAt = 0;
+    qint64 worstBuild = 0;
+    qint64 worstHandover = 0;
+    qint64 worstIdle = 0;
+    qint64 loadedAt = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(20);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        worstLate = std::max(worstLate, now - lastTick - 20);
+        const qint64 late = now - lastTick - 20;
+        if (late > worstLate) {
+            worstLate = late;
+            worstAt = now;
+        }
+        // Apart: while the index is built, from its end (the rows handed over
+        // and painted) for 500 ms, and the idle rest (the machine's share).
+        qint64 &phase = loadedAt == 0 ? worstBuild : now - loadedAt <= 500 ? worstHandover : worstIdle;
+        phase = std::max(phase, late);
         lastTick = now;
     });
     QEventLoop loop;
-    view.listenerFileLoaded += [&](XTextView *) { loop.quit(); };
+    view.listenerFileLoaded += [&](XTextView *) {
+        loadedAt = clock.elapsed();
+        loop.quit();
+    };
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
 
     lastTick = clock.elapsed();
@@ -295,8 +311,11 @@ int viewBench(const QString &file)
     }
     if (view.isLoading())
         loop.exec();
+    QElapsedTimer paintTimer;
+    paintTimer.start();
     view.viewport()->repaint();
     const double firstPaintS = double(timer.nsecsElapsed()) / 1e9;
+    const double paintOnlyMs = double(paintTimer.nsecsElapsed()) / 1e6;
     // The probe goes on for a while: a stall at the hand-over of the rows
     // (the list's layout of millions of rows) shows only in the ticks after it.
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
@@ -308,7 +327,13 @@ int viewBench(const QString &file)
     const double anonBytes = double(after.anonymousKb - before.anonymousKb) * 1024.0;
     std::printf("rows %d\n", rows);
     std::printf("first_paint_s %.4f\n", firstPaintS);
+    std::printf("first_paint_only_ms %.3f\n", paintOnlyMs);
     std::printf("probe_worst_late_ms %lld\n", (long long)worstLate);
+    // When the worst tick came, from the end of the load (negative: during the build).
+    std::printf("probe_worst_after_load_ms %lld\n", (long long)(worstAt - loadedAt));
+    std::printf("probe_worst_build_ms %lld\n", (long long)worstBuild);
+    std::printf("probe_worst_handover_ms %lld\n", (long long)worstHandover);
+    std::printf("probe_worst_idle_ms %lld\n", (long long)worstIdle);
     std::fflush(stdout);
     std::printf("anon_growth_mb %.1f\n", anonBytes / 1048576.0);
     std::printf("anon_bytes_per_row %.1f\n", anonBytes / std::max(1, rows));
@@ -327,6 +352,35 @@ int viewBench(const QString &file)
     bare.resize(1400, 900);
     bare.show();
     QApplication::processEvents();
+
+    // Handing the loaded rows to a view and its first paint, against Qt's list
+    // given the same rows (which places every row before it paints).
+    {
+        XTextView second;
+        second.setFont(font);
+        second.resize(1400, 900);
+        second.show();
+        QListView bareSecond;
+        bareSecond.setUniformItemSizes(true);
+        bareSecond.setFont(font);
+        bareSecond.resize(1400, 900);
+        bareSecond.show();
+        QApplication::processEvents();
+        timer.start();
+        second.setModelTextView(textModel, false);
+        second.scrollToRow(0);
+        second.viewport()->repaint();
+        QApplication::processEvents();
+        std::printf("set_model_ms %.3f\n", double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        bareSecond.setModel(&same);
+        bareSecond.scrollTo(same.index(0, 0));
+        bareSecond.viewport()->repaint();
+        QApplication::processEvents();
+        std::printf("set_model_bare_ms %.3f\n", double(timer.nsecsElapsed()) / 1e6);
+        second.setModelTextView(nullptr, false);
+        bareSecond.setModel(nullptr);
+    }
 
     const int n = rows;
     const std::int64_t bytes = textModel->bytesCount();
@@ -370,13 +424,15 @@ int viewBench(const QString &file)
     while (row.size() < 65536)
         row += "lorem ipsum dolor sit amet. ";
     row.truncate(65536);
-    wide.write(row + "\n" + row + "\n");
+    wide.write(row + "\n" + "x" + row.left(65535) + "\n");
     wide.close();
     if (!view.loadFile(wide.fileName(), false) || view.count_lines() != 2)
         return 1;
     QApplication::processEvents();
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 2);
     std::printf("hover_65536_ms %.3f\n", hoverMs(view, 0, 21));
+    // The first move onto another such row lays that row out.
+    std::printf("hover_65536_new_row_ms %.3f\n", hoverMs(view, 1, 1));
     return 0;
 }
 

@@ -58,7 +58,12 @@ print("viewer, median of 3 runs (1400x900, 16 px font):")
 print("  index build alone (model open, process): %.3fs, wc -l %.3fs, ratio %.2f (aim <= 2)" % (model_open, wc, model_open / wc))
 print("  loadFile to first painted screen: %.3fs, ratio to wc -l %.2f (aim <= 2.5); the index build alone in the same process %.3fs, ratio %.2f"
       % (m["first_paint_s"], m["first_paint_s"] / wc, m["model_open_s"], m["first_paint_s"] / m["model_open_s"]))
-print("  20 ms probe timer on the GUI thread during the load: worst %d ms late (aim <= 50)" % m["probe_worst_late_ms"])
+print("  20 ms probe timer on the GUI thread during the load: worst %d ms late (aim <= 50), %d ms after the load's end;"
+      " worst while indexing %d ms, in the 500 ms after the end (rows handed over, first paint) %d ms, idle afterwards %d ms"
+      % (m["probe_worst_late_ms"], m["probe_worst_after_load_ms"], m["probe_worst_build_ms"], m["probe_worst_handover_ms"],
+         m["probe_worst_idle_ms"]))
+print("  the loaded rows handed to a second view with its first paint: %.2f ms; Qt's list over the same rows %.2f ms (ratio %.3f)"
+      % (m["set_model_ms"], m["set_model_bare_ms"], m["set_model_ms"] / m["set_model_bare_ms"]))
 print("  anonymous resident growth %.1f MB for %d rows: %.1f bytes per row (aim <= 48), %.4f per file byte; file-backed growth %.1f MB"
       % (m["anon_growth_mb"], m["rows"], m["anon_bytes_per_row"], m["anon_per_file_byte"], m["file_backed_growth_mb"]))
 print("  page down plus paint per screen (ours / bare QListView, ratio; aim < 16 ms and <= 3x):")
@@ -69,7 +74,8 @@ for marks in ("0", "10000", "1000000"):
         cells.append("%s %.2f / %.2f ms (%.2fx)" % (place, o, b, o / b))
     print("    %7s marks: %s" % (marks, ", ".join(cells)))
 print("  scrollToRam to the last of 1 000 000 hits, with its paint: %.2f ms" % m["scroll_to_last_hit_ms"])
-print("  hover (five marks) on a row of this file: %.3f ms; on a 65 536-character row: %.3f ms (aim < 2)" % (m["hover_ms"], m["hover_65536_ms"]))
+print("  hover (five marks) on a row of this file: %.3f ms; on a 65 536-character row: %.3f ms (aim < 2), the first move onto such a row %.3f ms"
+      % (m["hover_ms"], m["hover_65536_ms"], m["hover_65536_new_row_ms"]))
 PY
 done
 echo "== text preview on $(basename "$log")"

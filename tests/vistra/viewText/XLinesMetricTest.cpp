@@ -3,6 +3,9 @@
 #include "qel/vistra/XLinesMetric.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,56 @@ TEST(XLinesMetric, IndexFromString)
         EXPECT_EQ(XLinesMetric::indexFromString(text, font, r.x), r.index) << "x " << r.x;
     EXPECT_EQ(XLinesMetric::indexFromString(QString(), font, 0), -1);
     EXPECT_EQ(XLinesMetric::indexFromString(QStringLiteral("z"), font, 1), 0);
+}
+
+// The character under x found from the layout's guess agrees with a binary
+// search over the character edges for every x, on text with tabs, two- and
+// three-byte characters and a combining mark. In a right-to-left run the
+// edges do not rise: a character of the row is still found.
+TEST(XLinesMetric, IndexFromStringAgreesWithASearchOverTheEdges)
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(14);
+    const QString mixed = QStringLiteral("ab\tc\u00e4\u00f6\u00fc x\u0301y \u695a\u4e00\u662f\tz ");
+    const QString rightToLeft = mixed + QStringLiteral("\u05e9\u05dc\u05d5\u05dd abc");
+    for (const QString &text : {mixed.repeated(4), rightToLeft}) {
+        QTextLayout layout(text, font);
+        QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char('\t')));
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        auto edge = [&](int n) { return n <= 0 ? 0 : qRound(line.cursorToX(std::min(n, text.size()))); };
+        const int slack = QFontMetrics(font).horizontalAdvance(QLatin1Char('X'));
+        auto expected = [&](int x) {
+            if (x < 0)
+                return -1;
+            int lo = 0;
+            int hi = text.size() - 2;
+            int found = -1;
+            while (lo <= hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (edge(mid) <= x) {
+                    found = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            if (found >= 0 && edge(found + 1) >= x)
+                return found;
+            return x <= edge(text.size()) + slack ? text.size() - 1 : -1;
+        };
+        for (int x = -2; x <= edge(text.size()) + slack + 2; ++x) {
+            const int index = XLinesMetric::indexFromString(text, font, x);
+            if (text != rightToLeft || x < 0 || x > edge(text.size()) + slack)
+                ASSERT_EQ(index, expected(x)) << "x " << x;
+            else
+                ASSERT_TRUE(index >= 0 && index < text.size()) << "x " << x;
+        }
+    }
 }
 
 TEST(XLinesMetric, WordsAndSentences)

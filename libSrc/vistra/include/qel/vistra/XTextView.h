@@ -14,6 +14,7 @@
 #include "qel/vistra/XStringListView.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QString>
 
@@ -40,6 +41,12 @@ class XTextViewModel;
 // selection dragged with the mouse, the five marks under the mouse, the byte
 // range in the viewport; it scrolls to a byte-range hit, and Control plus the
 // wheel zooms. GUI thread, except set_string (through BaseGuiString).
+//
+// Its rows are one line each and share one size, so where a row lies, which
+// row is under a point and the scroll range are computed from the row count:
+// setting a model of millions of rows or painting it never visits every row.
+// The vertical scroll bar counts rows (its value is the top row); the
+// horizontal one counts pixels. The list's item word wrap stays off.
 class VISTRA_EXPORT XTextView : public XStringListView, public BaseGuiString
 {
 public:
@@ -51,6 +58,14 @@ public:
 
     int sizeHintForRow(int row) const override;
     void scrollToRow(int row) override;
+
+    QRect visualRect(const QModelIndex &index) const override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+    // Typing never searches the rows: on a big file that would read all of
+    // them on the GUI thread.
+    void keyboardSearch(const QString &) override {}
 
     // Opens the file and shows it; false (logged) keeps the view as it was.
     // A file above the background threshold is indexed on the thread pool
@@ -135,9 +150,35 @@ public:
     // The whole text, at most its first TEXT_LIMIT bytes (a longer one is logged).
     QString get_string() const override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    QSize viewportSizeHint() const override;
+
 private:
     struct LoadTask;
     struct RowPlan;
+    struct RowLayout;
+
+    // The size every row has: the delegate's for the last row, measured
+    // once per layout and font.
+    QSize rowSize() const;
+    int rowCount() const;
+    // The row at the top of the viewport (the vertical scroll value, kept within the rows).
+    int topRow() const;
+    // Rows that fit into the viewport whole (at least 1).
+    int rowsInView() const;
+    // The row whose band holds the viewport's y; may lie outside the rows.
+    std::int64_t rowAtY(int y) const;
+    // The character of the row under x, through the row's laid-out text kept
+    // while the mouse stays on the row (a long row is shaped once, not per move).
+    int charIndexAt(const QString &rowText, int x) const;
 
     // The row plan for the view's font and width now.
     RowPlan rowPlan(bool detectWrap) const;
@@ -163,8 +204,6 @@ private:
     void reload();
     // The range from a drag or release at the byte position p (character of n bytes).
     void selectTo(std::int64_t p, int n);
-    // The character index under x in the row text, or -1.
-    int charIndexAt(const QString &rowText, int x) const;
     void zoom(bool forward);
     // The bytes of the shown text (0 without a model or data).
     std::uint64_t textBytes() const;
@@ -172,6 +211,9 @@ private:
     QString limitedText() const;
 
     RendererText rendererText;
+    mutable QSize cachedRowSize;
+    mutable QFont cachedRowFont;
+    mutable std::unique_ptr<RowLayout> hoverRow;
     bool wrap = false;
     bool pressed = false;
     find::XRam rangeSelection;

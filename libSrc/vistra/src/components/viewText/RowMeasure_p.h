@@ -6,6 +6,7 @@
 #include <QTextLine>
 #include <QTextOption>
 
+#include <algorithm>
 #include <memory>
 
 namespace qel {
@@ -40,9 +41,63 @@ public:
         return qRound(m_line.cursorToX(n));
     }
     int width() const { return advance(m_text.size()); }
+
+    // The character whose advance span holds x; the last character for a
+    // point right of the text by up to `slack` pixels; else, and for x < 0, -1.
+    // A span's left edge belongs to it, except that the last character's
+    // left edge still belongs to the one before.
+    int indexAt(int x, int slack) const
+    {
+        const int size = m_text.size();
+        if (size == 0 || x < 0)
+            return -1;
+        // The last of the characters 0 .. size - 2 whose left edge is at most x.
+        int found = -1;
+        const int hiLimit = size - 2;
+        if (hiLimit >= 0) {
+            ensureLayout();
+            // The layout's guess, checked against the edges: a few steps find
+            // it on a long row; text whose edges do not rise (right to left)
+            // falls back to a binary search.
+            int c = std::clamp(m_line.xToCursor(x, QTextLine::CursorOnCharacter), 0, hiLimit);
+            for (int steps = 0; steps < 8 && c >= 0; ++steps) {
+                if (advance(c) > x) {
+                    --c;
+                } else if (c < hiLimit && advance(c + 1) <= x) {
+                    ++c;
+                } else {
+                    found = c;
+                    break;
+                }
+            }
+            if (found < 0 && c >= 0)
+                found = searchLast(x, hiLimit);
+        }
+        if (found >= 0 && advance(found + 1) >= x)
+            return found;
+        if (x <= advance(size) + slack)
+            return size - 1;
+        return -1;
+    }
     const QString &text() const { return m_text; }
 
 private:
+    int searchLast(int x, int hi) const
+    {
+        int lo = 0;
+        int found = -1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (advance(mid) <= x) {
+                found = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        return found;
+    }
+
     void ensureLayout() const
     {
         if (m_layout)

@@ -41,27 +41,7 @@ int XLinesMetric::indexFromString(const QString &text, const QFont &font, int x)
     if (text.isEmpty() || x < 0)
         return -1;
     const QFontMetrics metrics(font);
-    const RowMeasure measure(text, font);
-    auto advance = [&](int n) { return measure.advance(n); };
-    // The last of the characters 0 .. size - 2 whose left edge is at most x;
-    // it holds x when its right edge reaches x.
-    int lo = 0;
-    int hi = text.size() - 2;
-    int found = -1;
-    while (lo <= hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (advance(mid) <= x) {
-            found = mid;
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-        }
-    }
-    if (found >= 0 && advance(found + 1) >= x)
-        return found;
-    if (x <= advance(text.size()) + metrics.horizontalAdvance(QLatin1Char('X')))
-        return text.size() - 1;
-    return -1;
+    return RowMeasure(text, font).indexAt(x, metrics.horizontalAdvance(QLatin1Char('X')));
 }
 
 XStringRef XLinesMetric::getWordAt(const QString &text, int index)

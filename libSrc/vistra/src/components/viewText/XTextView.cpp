@@ -15,12 +15,16 @@
 #include "qel/vistra/XTextViewModel_File.h"
 #include "qel/vistra/XTextViewModel_Generated.h"
 #include "qel/vistra/XTools.h"
+#include "components/viewText/RowMeasure_p.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +32,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace qel {
 namespace viewText {
@@ -73,7 +78,30 @@ void cutToUtf8Bytes(QString &text, std::uint64_t limit)
     }
 }
 
+// Pixel positions of rows far from the viewport, kept within what a QRect holds.
+int clampPixels(std::int64_t v)
+{
+    constexpr std::int64_t limit = std::int64_t(1) << 30;
+    return int(std::clamp(v, -limit, limit));
+}
+
+// Rounds towards minus infinity, so a point above the viewport lies in a row above.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
 } // namespace
+
+// A row's text laid out once, kept while the mouse stays on it.
+struct XTextView::RowLayout
+{
+    RowLayout(const QString &rowText, const QFont &rowFont) : text(rowText), font(rowFont), measure(text, font) {}
+    QString text;
+    QFont font;
+    RowMeasure measure;
+};
 
 // The row length of a build, fixed on the GUI thread from the font and the
 // width: either given, or chosen from the first bytes of the file.
@@ -128,6 +156,8 @@ std::uint64_t XTextView::backgroundLoadThreshold() { return loadThreshold.load()
 XTextView::XTextView(QWidget *parent) : XStringListView(parent)
 {
     rendererText.setListView(this);
+    // The vertical scroll value is the top row (see rowSize and its users).
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFocusPolicy(Qt::WheelFocus);
     resizeTimer = new QTimer(this);
     resizeTimer->setSingleShot(true);
@@ -215,6 +245,7 @@ void XTextView::setModelTextView(XTextViewModel *textModel, bool takeOwnership)
         };
     }
     rendererText.setStringListModel(textModel);
+    hoverRow.reset();
     set_selection_1_to_invalid();
     QAbstractItemModel *old = model();
     setModelStringList(textModel, false);
@@ -722,7 +753,10 @@ const XLineInfo &XTextView::lineInfoFromRamPos(std::uint64_t pos) const
 
 int XTextView::charIndexAt(const QString &rowText, int x) const
 {
-    const int index = XLinesMetric::indexFromString(rowText, font(), x);
+    const QFont rowFont = font();
+    if (!hoverRow || hoverRow->font != rowFont || hoverRow->text != rowText)
+        hoverRow = std::make_unique<RowLayout>(rowText, rowFont);
+    const int index = hoverRow->measure.indexAt(x, QFontMetrics(rowFont).horizontalAdvance(QLatin1Char('X')));
     return index >= 0 && index < rowText.size() ? index : -1;
 }
 
@@ -862,6 +896,7 @@ void XTextView::onMouseEnter(bool entered)
 {
     if (entered)
         return;
+    hoverRow.reset();
     rendererText.mouseOverRow = -1;
     viewport()->update();
 }
@@ -884,6 +919,245 @@ void XTextView::on_update_mark_viewport()
     XRam range = selectionRange(-1, -1);
     calc_mark_viewport(getTextViewModel(), range);
     listenerViewPort.fire(range);
+}
+
+// The rows share one size, so nothing below visits every row: positions,
+// the row under a point and the scroll range follow from the row count.
+
+QSize XTextView::rowSize() const
+{
+    const QFont current = font();
+    if (cachedRowSize.isValid() && cachedRowFont == current)
+        return cachedRowSize;
+    const QAbstractItemModel *m = model();
+    const int n = rowCount();
+    if (n <= 0)
+        return QSize(0, 0);
+    // The last row, as the list measures its uniform rows.
+    const QModelIndex sample = m->index(n - 1, modelColumn(), rootIndex());
+    const QAbstractItemDelegate *delegate = itemDelegate(sample);
+    cachedRowSize = delegate ? delegate->sizeHint(viewOptions(), sample) : QSize(0, 0);
+    cachedRowFont = current;
+    return cachedRowSize;
+}
+
+int XTextView::rowCount() const
+{
+    const QAbstractItemModel *m = model();
+    return m != nullptr && m->columnCount(rootIndex()) > 0 ? m->rowCount(rootIndex()) : 0;
+}
+
+int XTextView::topRow() const { return std::clamp(verticalScrollBar()->value(), 0, std::max(0, rowCount() - 1)); }
+
+int XTextView::rowsInView() const { return std::max(1, viewport()->height() / std::max(1, rowSize().height())); }
+
+std::int64_t XTextView::rowAtY(int y) const { return topRow() + floorDiv(y, std::max(1, rowSize().height())); }
+
+void XTextView::doItemsLayout()
+{
+    // The list's own layout would place every row; the rows are only measured again.
+    cachedRowSize = QSize();
+    QAbstractItemView::doItemsLayout();
+}
+
+QRect XTextView::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex()
+        || index.column() != modelColumn() || isRowHidden(index.row()))
+        return QRect();
+    const_cast<XTextView *>(this)->executeDelayedItemsLayout();
+    const QSize size = rowSize();
+    const std::int64_t y = (std::int64_t(index.row()) - topRow()) * size.height();
+    // Each row is as wide as the widest row or the viewport, whichever is wider.
+    return QRect(-horizontalOffset(), clampPixels(y), std::max(size.width(), viewport()->width()), size.height());
+}
+
+QModelIndex XTextView::indexAt(const QPoint &point) const
+{
+    const_cast<XTextView *>(this)->executeDelayedItemsLayout();
+    const std::int64_t row = rowAtY(point.y());
+    if (row < 0 || row >= rowCount())
+        return QModelIndex();
+    const QModelIndex index = model()->index(int(row), modelColumn(), rootIndex());
+    return visualRect(index).contains(point) ? index : QModelIndex();
+}
+
+void XTextView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return;
+    const QRect area = viewport()->rect();
+    if (hint == EnsureVisible && area.contains(rect)) {
+        viewport()->update(rect);
+        return;
+    }
+    // A row to make visible goes to the edge it lies beyond.
+    if (hint == EnsureVisible)
+        hint = rect.top() < area.top() ? PositionAtTop : rect.bottom() > area.bottom() ? PositionAtBottom : hint;
+    const int row = index.row();
+    const int fit = rowsInView();
+    switch (hint) {
+    case PositionAtTop:
+        verticalScrollBar()->setValue(row);
+        break;
+    case PositionAtBottom:
+        verticalScrollBar()->setValue(row - fit + 1);
+        break;
+    case PositionAtCenter:
+        verticalScrollBar()->setValue(row - fit / 2);
+        break;
+    case EnsureVisible:
+        break;
+    }
+}
+
+void XTextView::updateGeometries()
+{
+    const int n = rowCount();
+    if (geometry().isEmpty() || n <= 0) {
+        horizontalScrollBar()->setRange(0, 0);
+        verticalScrollBar()->setRange(0, 0);
+    } else {
+        const QSize size = rowSize();
+        const QSize port = viewport()->size();
+        // The last page ends with the last row at the bottom.
+        const bool fits = std::int64_t(n) * size.height() <= port.height();
+        const int page = fits ? n + 1 : rowsInView();
+        verticalScrollBar()->setSingleStep(1);
+        verticalScrollBar()->setPageStep(page);
+        verticalScrollBar()->setRange(0, std::max(0, n - page));
+        horizontalScrollBar()->setSingleStep(size.width());
+        horizontalScrollBar()->setPageStep(port.width());
+        horizontalScrollBar()->setRange(0, std::max(0, size.width() - port.width()));
+    }
+    QAbstractItemView::updateGeometries();
+    // The scroll bars show or hide now rather than after the next events, so
+    // the viewport has its final size when a load ends (a wrapped file is cut
+    // for that width).
+    setViewportMargins(viewportMargins());
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        horizontalScrollBar()->setRange(0, 0);
+}
+
+void XTextView::scrollContentsBy(int dx, int dy)
+{
+    // dy counts rows; the viewport moves by their pixels (all of it at most).
+    const std::int64_t limit = std::int64_t(viewport()->height()) + rowSize().height();
+    const std::int64_t pixels = std::clamp(std::int64_t(dy) * rowSize().height(), -limit, limit);
+    QAbstractItemView::scrollContentsBy(dx, int(pixels));
+}
+
+int XTextView::horizontalOffset() const { return horizontalScrollBar()->value(); }
+
+int XTextView::verticalOffset() const { return clampPixels(std::int64_t(topRow()) * rowSize().height()); }
+
+QModelIndex XTextView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const int n = rowCount();
+    if (n <= 0)
+        return QModelIndex();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return model()->index(0, modelColumn(), rootIndex());
+    std::int64_t row = current.row();
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+        row -= 1;
+        break;
+    case MoveDown:
+    case MoveNext:
+        row += 1;
+        break;
+    case MovePageUp:
+        row -= rowsInView();
+        break;
+    case MovePageDown:
+        row += rowsInView();
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = n - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return model()->index(int(std::clamp<std::int64_t>(row, 0, n - 1)), modelColumn(), rootIndex());
+}
+
+void XTextView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    QItemSelectionModel *selection = selectionModel();
+    if (selection == nullptr)
+        return;
+    const QRect r = rect.normalized();
+    const std::int64_t first = std::max<std::int64_t>(0, rowAtY(r.top()));
+    const std::int64_t last = std::min<std::int64_t>(rowCount() - 1, rowAtY(r.bottom()));
+    QItemSelection rows;
+    if (first <= last) {
+        rows.select(model()->index(int(first), modelColumn(), rootIndex()),
+                    model()->index(int(last), modelColumn(), rootIndex()));
+    }
+    selection->select(rows, command);
+}
+
+QRegion XTextView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    QRegion region;
+    const int first = topRow();
+    const int last = std::min(rowCount() - 1, first + rowsInView());
+    for (const QItemSelectionRange &range : selection) {
+        if (!range.isValid() || range.parent() != rootIndex() || range.left() > modelColumn()
+            || range.right() < modelColumn())
+            continue;
+        const int a = std::max(range.top(), first);
+        const int b = std::min(range.bottom(), last);
+        if (a <= b) {
+            region += visualRect(model()->index(a, modelColumn(), rootIndex()))
+                          .united(visualRect(model()->index(b, modelColumn(), rootIndex())));
+        }
+    }
+    return region;
+}
+
+QSize XTextView::viewportSizeHint() const
+{
+    if (rowCount() <= 0)
+        return QAbstractItemView::viewportSizeHint();
+    const QSize size = rowSize();
+    return QSize(size.width(), clampPixels(std::int64_t(rowCount()) * size.height()));
+}
+
+void XTextView::paintEvent(QPaintEvent *event)
+{
+    const int n = rowCount();
+    QAbstractItemDelegate *delegate = itemDelegate();
+    if (n <= 0 || delegate == nullptr)
+        return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option = viewOptions();
+    const QStyle::State state = option.state;
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QItemSelectionModel *selection = selectionModel();
+    const int first = int(std::max<std::int64_t>(0, rowAtY(event->rect().top())));
+    const int last = int(std::min<std::int64_t>(n - 1, rowAtY(event->rect().bottom())));
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+        if (isRowHidden(row))
+            continue;
+        option.rect = visualRect(index);
+        option.state = state;
+        if (selection && selection->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (focus && index == current)
+            option.state |= QStyle::State_HasFocus;
+        delegate->paint(&painter, option, index);
+    }
 }
 
 void XTextView::scrollToRow(int row)
