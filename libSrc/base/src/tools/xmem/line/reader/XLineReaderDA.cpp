@@ -346,6 +346,34 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
     return c < size ? c : size;
 }
 
+// The storage of one index kept per thread: a search indexes file after file
+// on each of its threads, and fresh storage per file costs an allocation and
+// the first touch of its pages every time. Larger storage goes back to the
+// system.
+constexpr std::size_t kKeepRecords = std::size_t(128) << 10;
+
+struct SpareRecords
+{
+    std::vector<XLineInfo> records;
+};
+
+thread_local SpareRecords t_spareRecords;
+
+std::vector<XLineInfo> takeRecords()
+{
+    std::vector<XLineInfo> records;
+    records.swap(t_spareRecords.records);
+    records.clear();
+    return records;
+}
+
+void giveBackRecords(std::vector<XLineInfo> &records)
+{
+    if (records.capacity() <= kKeepRecords && records.capacity() > t_spareRecords.records.capacity())
+        records.swap(t_spareRecords.records);
+    std::vector<XLineInfo>().swap(records);
+}
+
 const XLineInfo &defaultRecord()
 {
     static const XLineInfo record;
@@ -365,6 +393,7 @@ XLineReaderDA::XLineReaderDA(AbstractMemory *mem, std::uint64_t maxLineLength, b
     if (!lineReader.setMemory(mem, maxLineLength))
         return;
     if (index) {
+        giveBackRecords(arLines);
         arLines = createLineInfos(true);
         indexed = true;
     }
@@ -373,6 +402,7 @@ XLineReaderDA::XLineReaderDA(AbstractMemory *mem, std::uint64_t maxLineLength, b
 XLineReaderDA::~XLineReaderDA()
 {
     releaseFile();
+    giveBackRecords(arLines);
 }
 
 void XLineReaderDA::releaseFile()
@@ -546,6 +576,7 @@ bool XLineReaderDA::openFile(const QFileInfo &file, std::uint64_t maxLineLength,
 
 bool XLineReaderDA::buildIndex(XLineIndexControl *control)
 {
+    giveBackRecords(arLines);
     arLines = createLineInfos(true, control);
     indexed = !buildCancelled;
     return !buildCancelled && !lineReader.faulted();
@@ -578,7 +609,7 @@ bool XLineReaderDA::re_load(std::uint64_t maxLineLength, XLineIndexControl *cont
 
 std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexControl *control)
 {
-    std::vector<XLineInfo> records;
+    std::vector<XLineInfo> records = takeRecords();
     binaryFile.store(false);
     buildCancelled = false;
     const auto *base = reinterpret_cast<const unsigned char *>(lineReader.pMem);
@@ -594,12 +625,12 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexContr
     CutState st{lineCount, wrapCount, wrappedUTF8Extended, false};
     if (control)
         control->bytesIndexed.store(start, std::memory_order_relaxed);
-    // The vector is made outside the guarded body; inside it only grows,
-    // and faults can only come from reads of the block, never mid-growth.
     // A mapped file is read once from front to back: on huge pages, where
     // the file system gives them, its page faults nearly vanish.
     if (fileMapper.isMapped())
         adviseHugePages(base, size);
+    // The vector is made outside the guarded body; inside it only grows,
+    // and faults can only come from reads of the block, never mid-growth.
     const bool ok = lineReader.readBlock([&] {
         binary = looksBinary(base, size);
         estimate = estimateRecords(base + start, size - start, L);
@@ -612,12 +643,14 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexContr
                  fileName);
         lineReader.m_faulted = true;
         lineReader.pCurrent = lineReader.pEnd;
+        giveBackRecords(records);
         return std::vector<XLineInfo>();
     }
     if (st.cancelled) {
         logDebug("XLineReaderDA::createLineInfos, cancelled after $ of $ bytes, file <$>", reached, size, fileName);
         buildCancelled = true;
         lineReader.pCurrent = lineReader.pMem;
+        giveBackRecords(records);
         return std::vector<XLineInfo>();
     }
     if (control)
@@ -637,6 +670,7 @@ bool XLineReaderDA::isBinaryData(const char *data, std::uint64_t size)
 
 std::uint64_t XLineReaderDA::create_internal_line_infos()
 {
+    giveBackRecords(arLines);
     arLines = createLineInfos(true, nullptr);
     indexed = true;
     longestLineCache.store(0);
