@@ -4,8 +4,11 @@ searches: the system's C and C++ headers, the Python library, Perl modules,
 documentation and decompressed manual pages (many small files, some binary
 ones), copied and replicated until it reaches the wanted size.
 
-    make_real_corpus.py <root> [megabytes]
+    make_real_corpus.py <root> [megabytes] [all|mandoc]
 
+"all" (the default) takes every source above; "mandoc" only the manual
+pages and the documentation (about 0.4 GB and 26 000 files in one copy),
+the kind of tree of mid-sized prose files a user searches for a word.
 No generated text. Links are not followed; unreadable files are left out.
 The same machine gives the same corpus.
 """
@@ -15,10 +18,16 @@ import sys
 
 root = sys.argv[1]
 megabytes = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
+kind = sys.argv[3] if len(sys.argv) > 3 else "all"
+if kind not in ("all", "mandoc"):
+    sys.exit("make_real_corpus.py: the set is all or mandoc, not %s" % kind)
 want = megabytes * 1000 * 1000
 
-sources = ["/usr/include", "/usr/share/perl", "/usr/share/perl5", "/usr/share/doc", "/usr/share/man"]
-sources += sorted("/usr/lib/" + d for d in os.listdir("/usr/lib") if d.startswith("python3"))
+if kind == "mandoc":
+    sources = ["/usr/share/man", "/usr/share/doc"]
+else:
+    sources = ["/usr/include", "/usr/share/perl", "/usr/share/perl5", "/usr/share/doc", "/usr/share/man"]
+    sources += sorted("/usr/lib/" + d for d in os.listdir("/usr/lib") if d.startswith("python3"))
 
 
 def files_of(top):
@@ -71,4 +80,4 @@ while total < want:
     if total == before:
         break
     copy += 1
-print("real corpus: %d files, %.0f MB, %d copies of the sources" % (count, total / 1e6, copy + (1 if total >= want else 0)))
+print("real corpus (%s): %d files, %.0f MB, %d copies of the sources" % (kind, count, total / 1e6, copy))

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Console content search (scan, then N threads over the files) against grep
-# and ripgrep on the same files, binary files included, on three trees: a
+# and ripgrep on the same files, binary files included, on four trees: a
 # generated corpus, a corpus made from files already on the machine
-# (headers, Python library, Perl modules, documentation, manual pages), and
-# /usr/include itself. The machine's other load shows in the figures: each
-# time is the best of $REPEAT runs (default 3), all under nice.
+# (headers, Python library, Perl modules, documentation, manual pages), one
+# of the manual pages and documentation alone, and /usr/include itself. The
+# machine's other load shows in the figures: each time is the median of
+# $REPEAT runs (default 3), all under nice.
 #
-#   bench/search/run.sh [path/to/bench_search] [files] [megabytes] [real-megabytes]
+#   bench/search/run.sh [path/to/bench_search] [files] [megabytes] [real-megabytes] [mandoc-megabytes]
+#
+# ONLY=<regular expression> runs only the cases whose label matches
+# (e.g. ONLY='^real' or ONLY='regex').
 #
 # BEFORE=<path to an older bench_search> adds its times (the same queries)
 # for a before/after table. Makes its corpora below /tmp and removes them
@@ -19,6 +23,8 @@ bin="${1:-$("$here/../build.sh" bench_search)}"
 files="${2:-20000}"
 megabytes="${3:-1000}"
 realMegabytes="${4:-1000}"
+mandocMegabytes="${5:-400}"
+only="${ONLY:-}"
 repeat="${REPEAT:-3}"
 before="${BEFORE:-}"
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
@@ -26,30 +32,30 @@ command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
 data=$(mktemp -d /tmp/qel-bench-search.XXXXXX)
 corpus="$data/corpus"
 real="$data/real"
+mandoc="$data/mandoc"
 trap 'rm -rf "$data"' EXIT
 
 python3 "$here/make_corpus.py" "$corpus" "$files" "$megabytes"
-python3 "$here/make_real_corpus.py" "$real" "$realMegabytes"
+python3 "$here/make_real_corpus.py" "$real" "$realMegabytes" all
+python3 "$here/make_real_corpus.py" "$mandoc" "$mandocMegabytes" mandoc
 
 ratio() { python3 -c "import sys; a,b=float(sys.argv[1]),float(sys.argv[2]); print('%.2f' % (a/b if b else 0))" "$1" "$2"; }
-# Best wall time in ms of $repeat runs of a command reading stdin from the
-# file $in (default /dev/null); stdout of the best run goes to $data/out and
-# the processors it used ((user + sys) / wall) to $data/cpu.
+# Median wall time in ms of $repeat runs of a command reading stdin from the
+# file $in (default /dev/null); stdout of the last run goes to $data/out and
+# the median of the processors used ((user + sys) / wall) to $data/cpu.
 in=/dev/null
 timed() {
-    local best=999999999 r t0 t1 ms
+    local r t0 t1 ms times=() cpus=()
     for ((r = 0; r < repeat; r++)); do
         t0=$(date +%s%N)
-        /usr/bin/time -f '%U %S' -o "$data/time" nice "$@" <"$in" >"$data/run" 2>/dev/null || true
+        /usr/bin/time -f '%U %S' -o "$data/time" nice "$@" <"$in" >"$data/out" 2>/dev/null || true
         t1=$(date +%s%N)
         ms=$(( (t1 - t0) / 1000000 ))
-        if (( ms < best )); then
-            best=$ms
-            mv "$data/run" "$data/out"
-            tail -n 1 "$data/time" | awk -v w="$ms" '{ printf "%.1f", (w > 0) ? ($1 + $2) * 1000 / w : 0 }' >"$data/cpu"
-        fi
+        times+=("$ms")
+        cpus+=("$(tail -n 1 "$data/time" | awk -v w="$ms" '{ printf "%.1f", (w > 0) ? ($1 + $2) * 1000 / w : 0 }')")
     done
-    echo "$best"
+    printf '%s\n' "${cpus[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >"$data/cpu"
+    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 count() { wc -l <"$data/out" | tr -d ' '; }
 
@@ -60,6 +66,7 @@ export LC_ALL=C.UTF-8
 # to folders followed, hidden files and binary files included).
 bench() {
     local label="$1" root="$2" query="$3" flags="$4" grepArgs="$5" rgArgs="$6"
+    if [ -n "$only" ] && ! [[ "$label" =~ $only ]]; then return 0; fi
     "$bin" "$root" 8 'zq-no-such-term-qz' --files "$data/files" >/dev/null 2>&1
     local listed; listed=$(tr -cd '\0' <"$data/files" | wc -c)
     # Warm the page cache for everybody.
@@ -107,6 +114,10 @@ bench "real literal" "$real" 'PTHREAD_MUTEX' '' '-lF PTHREAD_MUTEX' '-l -F PTHRE
 bench "real literal{i}" "$real" 'pthread_mutex{i}' '' '-liF pthread_mutex' '-l -i -F pthread_mutex'
 bench "real and" "$real" 'socket & timeout' '' '-lE socket.*timeout|timeout.*socket' '-l -e socket.*timeout|timeout.*socket'
 bench "real regex" "$real" "$date_rx" '--regex' "-lE $date_rx" "-l -e $date_rx"
+bench "mandoc literal" "$mandoc" 'PTHREAD_MUTEX' '' '-lF PTHREAD_MUTEX' '-l -F PTHREAD_MUTEX'
+bench "mandoc literal{i}" "$mandoc" 'timeout{i}' '' '-liF timeout' '-l -i -F timeout'
+bench "mandoc and" "$mandoc" 'socket & timeout' '' '-lE socket.*timeout|timeout.*socket' '-l -e socket.*timeout|timeout.*socket'
+bench "mandoc regex" "$mandoc" "$date_rx" '--regex' "-lE $date_rx" "-l -e $date_rx"
 inc=/usr/include
 bench "include literal" "$inc" 'PTHREAD_MUTEX' '' '-lF PTHREAD_MUTEX' '-l -F PTHREAD_MUTEX'
 bench "include literal{i}" "$inc" 'pthread_mutex{i}' '' '-liF pthread_mutex' '-l -i -F pthread_mutex'

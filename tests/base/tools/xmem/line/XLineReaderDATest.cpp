@@ -1,7 +1,9 @@
 #include "kit/LogCapture.h"
 
 #include "qel/XByteArray.h"
+#include "qel/XLineIndexControl.h"
 #include "qel/XLineReaderDA.h"
+#include "tools/xmem/line/reader/LineFeedScan_p.h"
 
 #include <kit/TempDir.h>
 
@@ -240,6 +242,76 @@ TEST(XLineReaderDA, RecordsEndAtTheLineFeedsOfAPlainSplit)
             ASSERT_EQ(std::int64_t(li.len), end - li.posMemory - (cr ? 1 : 0)) << "round " << round << " record " << i;
             ASSERT_TRUE(li.lineFeed);
         }
+    }
+}
+
+// The vector loop over short lines gives exactly the records of the byte
+// loop: random lines of every length around the maximum (CR LF, lone CR, NUL,
+// invalid and multi-byte UTF-8, lines far over the maximum), at every
+// alignment, with and without soft wrap, and across the control's check
+// points of a larger block.
+TEST(XLineReaderDA, VectorLoopGivesTheRecordsOfTheByteLoop)
+{
+    const QByteArray pieces[] = {"a", " ", ".", "\r\n", "\r", QByteArray("\0", 1), "\xC3\xA9", "\xE3\x80\x82",
+                                 "\xFF", "\x80", "xyz"};
+    std::mt19937 rng(51);
+    auto makeBytes = [&](std::uint64_t L, int lines) {
+        QByteArray bytes(int(rng() % 64), 'p');
+        for (int i = 0; i < lines; ++i) {
+            const int kind = int(rng() % 12);
+            const std::uint64_t len = kind < 5 ? rng() % 40 : kind < 9 ? L - 2 + rng() % 5 : kind < 11 ? rng() % (3 * L + 200) : rng() % 20000;
+            QByteArray line;
+            line.reserve(int(len) + 4);
+            while (std::uint64_t(line.size()) < len) {
+                if (line.size() % 512 == 100) // a long stretch without delimiters
+                    line += QByteArray(int(std::min<std::uint64_t>(400, len - std::uint64_t(line.size()))), 'w');
+                else
+                    line += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+            }
+            bytes += line;
+            if (rng() % 16 != 0)
+                bytes += '\n';
+        }
+        return bytes;
+    };
+    auto records = [](const QByteArray &bytes, std::uint64_t L, bool wrap, bool vector,
+                      qel::XLineIndexControl *control) {
+        qel::setLineFeedVectorScan(vector);
+        qel::XByteArray block(bytes);
+        XLineReaderDA reader;
+        EXPECT_TRUE(reader.setMemory(&block, L));
+        std::vector<XLineInfo> all = reader.createLineInfos(wrap, control);
+        qel::setLineFeedVectorScan(true);
+        return all;
+    };
+    auto same = [](const std::vector<XLineInfo> &a, const std::vector<XLineInfo> &b, const std::string &what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].posMemory, b[i].posMemory) << what << " record " << i;
+            ASSERT_EQ(a[i].len, b[i].len) << what << " record " << i;
+            ASSERT_EQ(a[i].lenConsumed, b[i].lenConsumed) << what << " record " << i;
+            ASSERT_EQ(a[i].lineNr, b[i].lineNr) << what << " record " << i;
+            ASSERT_EQ(a[i].wrapPart, b[i].wrapPart) << what << " record " << i;
+            ASSERT_EQ(a[i].lineFeed, b[i].lineFeed) << what << " record " << i;
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        const std::uint64_t L = round % 5 == 0 ? 2 + rng() % 8 : 2 + rng() % 400;
+        const QByteArray bytes = makeBytes(L, int(rng() % 60));
+        for (bool wrap : {true, false}) {
+            const std::string what = "round " + std::to_string(round) + " L " + std::to_string(L) + (wrap ? " wrap" : "");
+            same(records(bytes, L, wrap, true, nullptr), records(bytes, L, wrap, false, nullptr), what);
+        }
+    }
+    // Several megabytes with a control: the vector loop stops at each check.
+    QByteArray big;
+    while (big.size() < int(qel::XLineIndexControl::INTERVAL + 4096))
+        big += makeBytes(300, 2000);
+    for (bool wrap : {true, false}) {
+        qel::XLineIndexControl a;
+        qel::XLineIndexControl b;
+        same(records(big, 300, wrap, true, &a), records(big, 300, wrap, false, &b), wrap ? "big wrap" : "big");
+        EXPECT_EQ(a.bytesIndexed.load(), std::uint64_t(big.size()));
     }
 }
 

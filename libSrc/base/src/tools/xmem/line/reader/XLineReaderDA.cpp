@@ -6,6 +6,7 @@
 #include "qel/XDelimiter.h"
 #include "tools/xmem/line/LineDeps_p.h"
 #include "tools/xmem/line/reader/FileReadBuffer.h"
+#include "tools/xmem/line/reader/LineFeedScan_p.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +30,22 @@
 #endif
 
 namespace qel {
+
+namespace {
+
+std::atomic<bool> g_vectorScan{true};
+
+} // namespace
+
+void setLineFeedVectorScan(bool on)
+{
+    g_vectorScan.store(on);
+}
+
+bool lineFeedVectorScan()
+{
+    return g_vectorScan.load();
+}
 
 namespace {
 
@@ -191,6 +209,12 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
         }
         out.push_back(r);
     };
+#if defined(__SSE2__)
+    const bool vector = g_vectorScan.load(std::memory_order_relaxed);
+#endif
+    // Where the vector loop last stopped at a line longer than the maximum:
+    // that line is the byte loop's, and the vector loop waits until it is cut.
+    std::uint64_t longLineAt = UINT64_MAX;
     while (c < size) {
         if (c >= nextCheck) {
             control->bytesIndexed.store(c, std::memory_order_relaxed);
@@ -200,6 +224,58 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
             }
             nextCheck = c + XLineIndexControl::INTERVAL;
         }
+#if defined(__SSE2__)
+        // Short lines: the line feeds of 64 bytes at once as a bit mask, one
+        // record per set bit. Stops at a line longer than the maximum, before
+        // the last 64 bytes and at the next control check.
+        if (vector && c != longLineAt && (!lfKnown || lf < c)) {
+            const std::uint64_t from = c;
+            const std::uint64_t limit = std::min(size, nextCheck);
+            const __m128i lineFeed = _mm_set1_epi8('\n');
+            bool longLine = false;
+            for (std::uint64_t p = c; p + 64 <= limit && !longLine; p += 64) {
+                const auto *v = reinterpret_cast<const __m128i *>(base + p);
+                std::uint64_t mask =
+                    std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v), lineFeed))))
+                    | std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 1), lineFeed)))) << 16
+                    | std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 2), lineFeed)))) << 32
+                    | std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 3), lineFeed)))) << 48;
+                if (mask != 0 && out.capacity() - out.size() < 64) {
+                    const double done = std::min(1.0, double(p - pos + 1) / double(size - pos));
+                    out.reserve(std::max(out.size() + 1024, std::size_t(double(out.size()) / done * 1.1)));
+                }
+                while (mask != 0) {
+                    const std::uint64_t at = p + std::uint64_t(__builtin_ctzll(mask));
+                    mask &= mask - 1;
+                    const std::uint64_t d = at - c;
+                    const std::uint64_t textLen = (d >= 1 && base[at - 1] == '\r') ? d - 1 : d;
+                    if (textLen > L) {
+                        longLine = true;
+                        break;
+                    }
+                    XLineInfo r;
+                    r.posMemory = std::int64_t(c);
+                    r.len = std::uint32_t(textLen);
+                    r.lenConsumed = std::uint32_t(d + 1);
+                    r.lineNr = st.lineCount;
+                    r.lineFeed = true;
+                    if (wrap)
+                        r.wrapPart = std::int32_t(st.wrapCount);
+                    st.wrapCount = 0;
+                    ++st.lineCount;
+                    out.push_back(r);
+                    c = at + 1;
+                }
+                // No line feed in [c, p + 64): a line of more than the maximum.
+                if (p + 64 - c > L + 1)
+                    longLine = true;
+            }
+            if (longLine)
+                longLineAt = c;
+            if (c != from)
+                continue;
+        }
+#endif
         if (!lfKnown || lf < c || (!lfReal && lf - c <= L)) {
             const std::uint64_t to = size - c > window ? c + window : size;
             const void *f = std::memchr(base + c, '\n', to - c);
@@ -270,6 +346,34 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
     return c < size ? c : size;
 }
 
+// The storage of one index kept per thread: a search indexes file after file
+// on each of its threads, and fresh storage per file costs an allocation and
+// the first touch of its pages every time. Larger storage goes back to the
+// system.
+constexpr std::size_t kKeepRecords = std::size_t(128) << 10;
+
+struct SpareRecords
+{
+    std::vector<XLineInfo> records;
+};
+
+thread_local SpareRecords t_spareRecords;
+
+std::vector<XLineInfo> takeRecords()
+{
+    std::vector<XLineInfo> records;
+    records.swap(t_spareRecords.records);
+    records.clear();
+    return records;
+}
+
+void giveBackRecords(std::vector<XLineInfo> &records)
+{
+    if (records.capacity() <= kKeepRecords && records.capacity() > t_spareRecords.records.capacity())
+        records.swap(t_spareRecords.records);
+    std::vector<XLineInfo>().swap(records);
+}
+
 const XLineInfo &defaultRecord()
 {
     static const XLineInfo record;
@@ -289,6 +393,7 @@ XLineReaderDA::XLineReaderDA(AbstractMemory *mem, std::uint64_t maxLineLength, b
     if (!lineReader.setMemory(mem, maxLineLength))
         return;
     if (index) {
+        giveBackRecords(arLines);
         arLines = createLineInfos(true);
         indexed = true;
     }
@@ -297,6 +402,7 @@ XLineReaderDA::XLineReaderDA(AbstractMemory *mem, std::uint64_t maxLineLength, b
 XLineReaderDA::~XLineReaderDA()
 {
     releaseFile();
+    giveBackRecords(arLines);
 }
 
 void XLineReaderDA::releaseFile()
@@ -470,6 +576,7 @@ bool XLineReaderDA::openFile(const QFileInfo &file, std::uint64_t maxLineLength,
 
 bool XLineReaderDA::buildIndex(XLineIndexControl *control)
 {
+    giveBackRecords(arLines);
     arLines = createLineInfos(true, control);
     indexed = !buildCancelled;
     return !buildCancelled && !lineReader.faulted();
@@ -502,7 +609,7 @@ bool XLineReaderDA::re_load(std::uint64_t maxLineLength, XLineIndexControl *cont
 
 std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexControl *control)
 {
-    std::vector<XLineInfo> records;
+    std::vector<XLineInfo> records = takeRecords();
     binaryFile.store(false);
     buildCancelled = false;
     const auto *base = reinterpret_cast<const unsigned char *>(lineReader.pMem);
@@ -518,6 +625,10 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexContr
     CutState st{lineCount, wrapCount, wrappedUTF8Extended, false};
     if (control)
         control->bytesIndexed.store(start, std::memory_order_relaxed);
+    // A mapped file is read once from front to back: on huge pages, where
+    // the file system gives them, its page faults nearly vanish.
+    if (fileMapper.isMapped())
+        adviseHugePages(base, size);
     // The vector is made outside the guarded body; inside it only grows,
     // and faults can only come from reads of the block, never mid-growth.
     const bool ok = lineReader.readBlock([&] {
@@ -532,12 +643,14 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexContr
                  fileName);
         lineReader.m_faulted = true;
         lineReader.pCurrent = lineReader.pEnd;
+        giveBackRecords(records);
         return std::vector<XLineInfo>();
     }
     if (st.cancelled) {
         logDebug("XLineReaderDA::createLineInfos, cancelled after $ of $ bytes, file <$>", reached, size, fileName);
         buildCancelled = true;
         lineReader.pCurrent = lineReader.pMem;
+        giveBackRecords(records);
         return std::vector<XLineInfo>();
     }
     if (control)
@@ -557,6 +670,7 @@ bool XLineReaderDA::isBinaryData(const char *data, std::uint64_t size)
 
 std::uint64_t XLineReaderDA::create_internal_line_infos()
 {
+    giveBackRecords(arLines);
     arLines = createLineInfos(true, nullptr);
     indexed = true;
     longestLineCache.store(0);
