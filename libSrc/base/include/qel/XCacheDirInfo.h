@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace qel {
@@ -35,14 +36,31 @@ public:
     };
 
     // A listing with the folder counters of the walk that made it, so that a
-    // listing served from the cache reports what a fresh walk would.
+    // listing served from the cache reports what a fresh walk would. Kept
+    // compact: each folder's path once, the names as UTF-8 bytes back to
+    // back; path texts are made again only when the listing is handed out.
     struct Listing
     {
-        std::vector<QString> paths;      // in listing order
-        std::vector<std::int64_t> sizes; // one per path
+        struct Entry
+        {
+            std::size_t nameEnd = 0; // the name runs from the previous entry's end
+            std::int64_t size = 0;
+            std::uint32_t folder = 0; // index into folders
+        };
+        std::vector<QString> folders; // folder paths with their trailing '/'
+        std::string names;
+        std::vector<Entry> entries; // in listing order
         std::uint32_t countDirs = 0;
-        std::int64_t countBytes = 0;     // files and folders
+        std::int64_t countBytes = 0; // files and folders
         std::uint32_t countSkippedNames = 0;
+
+        std::size_t size() const { return entries.size(); }
+        void reserve(std::size_t count);
+        void append(const QString &path, std::int64_t size);
+        // A file of the last folder added, by its UTF-8 name.
+        void appendName(const char *name, std::size_t length, std::int64_t size);
+        QString path(std::size_t index) const;
+        std::int64_t sizeAt(std::size_t index) const { return entries[index].size; }
     };
 
     std::map<Key, Listing> mapCache;
@@ -63,7 +81,7 @@ public:
     void show(std::uint32_t indent) const;
 
     // The scanner's forms, with the folder counters.
-    void putListing(const QString &path, bool hidden, const Listing &listing);
+    void putListing(const QString &path, bool hidden, Listing listing);
     bool getListing(const QString &path, bool hidden, Listing &out) const;
 };
 

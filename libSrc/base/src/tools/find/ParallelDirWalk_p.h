@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qel {
@@ -66,6 +67,7 @@ public:
         enum Kind : std::uint8_t { File, Folder, BadName };
         Kind kind = File;
         std::int64_t size = 0;
+        std::uint32_t nameEnd = 0; // files: the name's end in the folder's `names`
         FolderKey key;  // folders
         QFileInfo file; // files: made from the folder's path and the name
         QString path;   // folders: the folder's path and the name
@@ -77,6 +79,8 @@ public:
         QString prefix;
         bool readable = false;
         std::vector<Entry> entries;
+        // The files' names as read (UTF-8), back to back in entry order.
+        std::string names;
     };
 
     // Counts live while the walk runs (for progress displays); the caller's
@@ -99,10 +103,15 @@ public:
     void run(const QString &path, const QByteArray &native, const FolderKey *rootKey);
 
     const Folder &root() const;
+    Folder &root();
     // Null for a folder the walk never met (only after a stop).
     const Folder *folder(const FolderKey &key) const;
+    Folder *folder(const FolderKey &key);
     // How many threads took part (for tests).
     int threadsUsed() const;
+    // How many folders may be held open for their sub-folders to be opened
+    // from (default 128); past it they are opened by path. Before run.
+    void setAnchorBudget(int folders);
 
 private:
     struct State;
