@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <string>
 #include <vector>
 
 namespace qel {
@@ -36,31 +35,14 @@ public:
     };
 
     // A listing with the folder counters of the walk that made it, so that a
-    // listing served from the cache reports what a fresh walk would. Kept
-    // compact: each folder's path once, the names as UTF-8 bytes back to
-    // back; path texts are made again only when the listing is handed out.
+    // listing served from the cache reports what a fresh walk would.
     struct Listing
     {
-        struct Entry
-        {
-            std::size_t nameEnd = 0; // the name runs from the previous entry's end
-            std::int64_t size = 0;
-            std::uint32_t folder = 0; // index into folders
-        };
-        std::vector<QString> folders; // folder paths with their trailing '/'
-        std::string names;
-        std::vector<Entry> entries; // in listing order
+        std::vector<QString> paths;      // in listing order
+        std::vector<std::int64_t> sizes; // one per path
         std::uint32_t countDirs = 0;
-        std::int64_t countBytes = 0; // files and folders
+        std::int64_t countBytes = 0;     // files and folders
         std::uint32_t countSkippedNames = 0;
-
-        std::size_t size() const { return entries.size(); }
-        void reserve(std::size_t count);
-        void append(const QString &path, std::int64_t size);
-        // A file of the last folder added, by its UTF-8 name.
-        void appendName(const char *name, std::size_t length, std::int64_t size);
-        QString path(std::size_t index) const;
-        std::int64_t sizeAt(std::size_t index) const { return entries[index].size; }
     };
 
     std::map<Key, Listing> mapCache;

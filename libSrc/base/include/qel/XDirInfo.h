@@ -96,9 +96,6 @@ private:
     // The sizes the walk saw, one per arFile entry, so that totals need no
     // second stat of every file; ignored when arFile was changed from outside.
     std::vector<std::int64_t> m_sizes;
-    // The listing for the cache, made by the parallel walk's pass from the
-    // names as read; empty when the listing is to be made from arFile.
-    XCacheDirInfo::Listing m_listing;
 };
 
 } // namespace qel

@@ -230,8 +230,6 @@ void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, std::vec
             } else if (S_ISREG(st.st_mode)) {
                 Entry file;
                 file.size = static_cast<std::int64_t>(st.st_size);
-                folder.names.append(name, length);
-                file.nameEnd = static_cast<std::uint32_t>(folder.names.size());
                 file.file = QFileInfo(joinPath(folder.prefix, name, length));
                 folder.entries.push_back(std::move(file));
                 files += 1;

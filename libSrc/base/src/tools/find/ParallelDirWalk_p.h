@@ -19,7 +19,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace qel {
@@ -67,7 +66,6 @@ public:
         enum Kind : std::uint8_t { File, Folder, BadName };
         Kind kind = File;
         std::int64_t size = 0;
-        std::uint32_t nameEnd = 0; // files: the name's end in the folder's `names`
         FolderKey key;  // folders
         QFileInfo file; // files: made from the folder's path and the name
         QString path;   // folders: the folder's path and the name
@@ -79,8 +77,6 @@ public:
         QString prefix;
         bool readable = false;
         std::vector<Entry> entries;
-        // The files' names as read (UTF-8), back to back in entry order.
-        std::string names;
     };
 
     // Counts live while the walk runs (for progress displays); the caller's

@@ -128,13 +128,8 @@ void XDirInfo::scan_dir(const QString &path)
 
     XCacheDirInfo::Listing cached;
     if (cacheDir.getListing(path, hiddenFiles, cached)) {
-        // The file records are made here, fresh for this scanner.
-        arFile.reserve(cached.size());
-        m_sizes.reserve(cached.size());
-        for (std::size_t i = 0; i < cached.size(); ++i) {
-            arFile.emplace_back(cached.path(i));
-            m_sizes.push_back(cached.sizeAt(i));
-        }
+        arFile.assign(cached.paths.begin(), cached.paths.end());
+        m_sizes = std::move(cached.sizes);
         countFiles = static_cast<std::uint32_t>(arFile.size());
         countDirs = cached.countDirs;
         countBytes = cached.countBytes;
@@ -144,7 +139,6 @@ void XDirInfo::scan_dir(const QString &path)
     }
 
     m_visited.clear();
-    m_listing = XCacheDirInfo::Listing();
     // A root that cannot be read lists as empty, but an empty listing must
     // not hide the folder's content once it becomes readable.
     bool rootReadable = false;
@@ -156,19 +150,15 @@ void XDirInfo::scan_dir(const QString &path)
 
     if (!atomicStop && rootReadable) {
         XCacheDirInfo::Listing listing;
-        if (m_listing.size() == arFile.size()) {
-            listing = std::move(m_listing);
-        } else {
-            listing.reserve(arFile.size());
-            for (std::size_t i = 0; i < arFile.size(); ++i)
-                listing.append(arFile[i].filePath(), m_sizes[i]);
-        }
+        listing.paths.reserve(arFile.size());
+        for (const QFileInfo &info : arFile)
+            listing.paths.push_back(info.filePath());
+        listing.sizes = m_sizes;
         listing.countDirs = countDirs;
         listing.countBytes = countBytes;
         listing.countSkippedNames = countSkippedNames;
         cacheDir.putListing(path, hiddenFiles, std::move(listing));
     }
-    m_listing = XCacheDirInfo::Listing();
 }
 
 void XDirInfo::recursiveDirLoop(const QString &directory, bool recursive)
@@ -308,12 +298,6 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
     walk.run(directory, native, rootKnown ? &rootKey : nullptr);
     // The threads counted what they read: the listing grows once.
     const std::size_t read = countFiles.load() >= files0 ? countFiles.load() - files0 : 0;
-    // The cache's listing is made here from the names as read, when this
-    // pass makes the whole listing.
-    const bool makeListing = arFile.empty();
-    m_listing = XCacheDirInfo::Listing();
-    if (makeListing)
-        m_listing.reserve(read);
     arFile.reserve(arFile.size() + read);
     m_sizes.reserve(m_sizes.size() + read);
 
@@ -356,8 +340,6 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
         };
 
         subFolders.clear();
-        bool listed = false;
-        std::uint32_t nameStart = 0;
         // Each folder is passed once (the visited rule), so its file records
         // move into the listing.
         for (ParallelDirWalk::Entry &entry : folder.folder->entries) {
@@ -384,14 +366,6 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
                 else
                     arFile.emplace_back(rebased(entry.file.filePath()));
                 m_sizes.push_back(entry.size);
-                if (makeListing) {
-                    if (!listed)
-                        m_listing.folders.push_back(prefix);
-                    listed = true;
-                    m_listing.appendName(folder.folder->names.data() + nameStart, entry.nameEnd - nameStart,
-                                         entry.size);
-                }
-                nameStart = entry.nameEnd;
                 break;
             }
         }
