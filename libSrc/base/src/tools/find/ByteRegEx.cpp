@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace qel {
@@ -118,9 +120,51 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
                                        std::vector<std::pair<std::size_t, std::size_t>> &out) const
 {
     out.clear();
-    ThreadMatch &tm = threadMatch();
-    if (!tm.data)
+    if (!threadMatch().data)
         return Outcome::NotUtf8; // no match block: let the text form match
+    const int rc = matchFrom(subject, size, cap, out);
+    if (!(rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21))
+        return Outcome::Matched;
+
+    // Not UTF-8: each stray byte becomes U+FFFD's three bytes, the copy is
+    // matched, and the ranges move back onto the subject's bytes.
+    thread_local std::string repaired;
+    thread_local std::vector<std::size_t> replaced; // where each U+FFFD starts in the copy
+    repaired.clear();
+    replaced.clear();
+    repaired.reserve(size + 64);
+    const auto *s = reinterpret_cast<const unsigned char *>(subject);
+    std::size_t i = 0;
+    while (i < size) {
+        const std::uint32_t len = strictUtf8Length(s, i, size);
+        if (len == 0) {
+            replaced.push_back(repaired.size());
+            repaired.append("\xEF\xBF\xBD", 3);
+            ++i;
+        } else {
+            repaired.append(subject + i, len);
+            i += len;
+        }
+    }
+    out.clear();
+    if (matchFrom(repaired.data(), repaired.size(), cap, out) != 0)
+        return Outcome::NotUtf8; // still refused: the text form decides
+    const auto back = [](std::size_t at) {
+        // Ranges end on character boundaries, never inside a U+FFFD.
+        const std::size_t before = std::size_t(std::lower_bound(replaced.begin(), replaced.end(), at) - replaced.begin());
+        return at - 2 * before;
+    };
+    for (auto &range : out) {
+        range.first = back(range.first);
+        range.second = back(range.second);
+    }
+    return Outcome::Matched;
+}
+
+int ByteRegEx::matchFrom(const char *subject, std::size_t size, std::uint64_t cap,
+                         std::vector<std::pair<std::size_t, std::size_t>> &out) const
+{
+    ThreadMatch &tm = threadMatch();
     const auto *code = static_cast<const pcre2_code *>(m_code);
     const auto *s = reinterpret_cast<PCRE2_SPTR>(subject);
     std::uint32_t checked = 0; // the first call checks the whole subject
@@ -140,7 +184,7 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
                     while (offset < size && isContinuation(static_cast<unsigned char>(subject[offset])))
                         ++offset;
                 if (offset > size)
-                    break;
+                    return 0;
                 rc = pcre2_match(code, s, size, offset, checked, tm.data, tm.context);
             }
         } else {
@@ -148,19 +192,18 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
         }
         if (rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21) {
             out.clear();
-            return Outcome::NotUtf8;
+            return rc;
         }
         if (rc < 0)
-            break; // no further match, or an error: the walk ends
+            return 0; // no further match, or an error: the walk ends
         checked = PCRE2_NO_UTF_CHECK;
         const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(tm.data);
         out.emplace_back(std::size_t(ov[0]), std::size_t(ov[1]));
         if (out.size() >= cap)
-            break;
+            return 0;
         previousEmpty = ov[0] == ov[1];
         offset = ov[1];
     }
-    return Outcome::Matched;
 }
 
 } // namespace find
