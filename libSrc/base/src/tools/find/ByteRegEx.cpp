@@ -32,9 +32,11 @@ std::uint32_t pcreOptions(QRegularExpression::PatternOptions options)
     return out;
 }
 
+} // namespace
+
 // What one thread needs to match: a match block for the whole match and a
 // JIT stack of the size Qt gives its own (32 KiB growing to 512 KiB).
-struct ThreadMatch
+struct ByteRegEx::ThreadMatch
 {
     pcre2_match_data *data = nullptr;
     pcre2_match_context *context = nullptr;
@@ -58,9 +60,11 @@ struct ThreadMatch
     ThreadMatch &operator=(const ThreadMatch &) = delete;
 };
 
-ThreadMatch &threadMatch()
+namespace {
+
+ByteRegEx::ThreadMatch &threadMatch()
 {
-    thread_local ThreadMatch match;
+    thread_local ByteRegEx::ThreadMatch match;
     return match;
 }
 
@@ -120,9 +124,10 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
                                        std::vector<std::pair<std::size_t, std::size_t>> &out) const
 {
     out.clear();
-    if (!threadMatch().data)
+    ThreadMatch &tm = threadMatch();
+    if (!tm.data)
         return Outcome::NotUtf8; // no match block: let the text form match
-    const int rc = matchFrom(subject, size, cap, out);
+    const int rc = matchFrom(tm, subject, size, cap, out);
     if (!(rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21))
         return Outcome::Matched;
 
@@ -135,19 +140,25 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
     repaired.reserve(size + 64);
     const auto *s = reinterpret_cast<const unsigned char *>(subject);
     std::size_t i = 0;
+    std::size_t run = 0; // start of the valid bytes not yet copied
     while (i < size) {
-        const std::uint32_t len = strictUtf8Length(s, i, size);
-        if (len == 0) {
-            replaced.push_back(repaired.size());
-            repaired.append("\xEF\xBF\xBD", 3);
+        if (s[i] < 0x80) {
             ++i;
-        } else {
-            repaired.append(subject + i, len);
-            i += len;
+            continue;
         }
+        const std::uint32_t len = strictUtf8Length(s, i, size);
+        if (len != 0) {
+            i += len;
+            continue;
+        }
+        repaired.append(subject + run, i - run);
+        replaced.push_back(repaired.size());
+        repaired.append("\xEF\xBF\xBD", 3);
+        run = ++i;
     }
+    repaired.append(subject + run, size - run);
     out.clear();
-    if (matchFrom(repaired.data(), repaired.size(), cap, out) != 0)
+    if (matchFrom(tm, repaired.data(), repaired.size(), cap, out) != 0)
         return Outcome::NotUtf8; // still refused: the text form decides
     const auto back = [](std::size_t at) {
         // Ranges end on character boundaries, never inside a U+FFFD.
@@ -161,10 +172,9 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
     return Outcome::Matched;
 }
 
-int ByteRegEx::matchFrom(const char *subject, std::size_t size, std::uint64_t cap,
+int ByteRegEx::matchFrom(ThreadMatch &tm, const char *subject, std::size_t size, std::uint64_t cap,
                          std::vector<std::pair<std::size_t, std::size_t>> &out) const
 {
-    ThreadMatch &tm = threadMatch();
     const auto *code = static_cast<const pcre2_code *>(m_code);
     const auto *s = reinterpret_cast<PCRE2_SPTR>(subject);
     std::uint32_t checked = 0; // the first call checks the whole subject

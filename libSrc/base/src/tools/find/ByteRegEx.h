@@ -74,6 +74,9 @@ public:
     // without it has no match in either form.
     int requiredByte() const { return m_required; }
 
+    // One thread's match block and JIT stack, made at its first match.
+    struct ThreadMatch;
+
     enum class Outcome { Matched, NotUtf8 };
     // Every match of a global match over [subject, subject + size), empty
     // matches included, as byte ranges [first, second), up to `cap`; a match
@@ -87,7 +90,7 @@ public:
 private:
     ByteRegEx() = default;
     // The walk itself; `checked` 0 makes the first match check the subject.
-    int matchFrom(const char *subject, std::size_t size, std::uint64_t cap,
+    int matchFrom(ThreadMatch &tm, const char *subject, std::size_t size, std::uint64_t cap,
                   std::vector<std::pair<std::size_t, std::size_t>> &out) const;
 
     void *m_code = nullptr; // pcre2_code_8
