@@ -244,7 +244,10 @@ QByteArray validText(std::mt19937 &rng, int length)
 const char *const kRegExes[] = {"a.b", "\\x{FFFD}+", "[^\\x{FFFD}]+", "a+b", "[0-9]{4}-[0-9]{2}-[0-9]{2}", "^a",
                                 "b$", "x?", "", "\\b", "(?=a)", "a|", "(?i)k", "(?i)\xC3\xA4+", "\\w+", ".",
                                 "[^a ]+", "\\x{1F600}", "(*CRLF)a?", "(*ANYCRLF)$", "\\p{L}+", "\\s+", "(a)(b)?",
-                                "\xE4\xB8\xAD.", "(?m)^", "\\C", "\\X", "[\\x{FFFD}\\x{FEFF}]", "\\R", "\\0"};
+                                "\xE4\xB8\xAD.", "(?m)^", "\\C", "\\X", "[\\x{FFFD}\\x{FEFF}]", "\\R", "\\0",
+                                // at the edge of what a match over the whole file may stand for
+                                "[^a]b", "\\s+b", "a++b", "(?>a+)b", "\\Ga", "a\\z", "b\\Z", "a\\Kb", "\\Aa", "t\\s*+",
+                                "\\bab\\b", "(?<=\\n)a", "\\[^a]"};
 
 } // namespace
 

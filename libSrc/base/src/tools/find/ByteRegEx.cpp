@@ -68,6 +68,33 @@ ByteRegEx::ThreadMatch &threadMatch()
     return match;
 }
 
+// Conservatively: false for anything that may look outside the match.
+bool assertsNothingOutside(const QString &pattern)
+{
+    const int n = pattern.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < n && QByteArrayLiteral("AzZGK").contains(char(pattern.at(i + 1).unicode())))
+                return false;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('$'))
+            return false;
+        if (c == QLatin1Char('^') && !(i > 0 && pattern.at(i - 1) == QLatin1Char('[')
+                                       && !(i > 1 && pattern.at(i - 2) == QLatin1Char('\\'))))
+            return false;
+        if (c == QLatin1Char('(') && i + 1 < n
+            && (pattern.at(i + 1) == QLatin1Char('?') || pattern.at(i + 1) == QLatin1Char('*')))
+            return false;
+        if (c == QLatin1Char('+') && i > 0
+            && QByteArrayLiteral("*+?}").contains(char(pattern.at(i - 1).unicode())))
+            return false;
+    }
+    return true;
+}
+
 bool isContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
@@ -93,6 +120,10 @@ std::shared_ptr<const ByteRegEx> ByteRegEx::compile(const QRegularExpression &re
     out->m_code = code;
     out->m_pattern = pattern;
     out->m_options = regEx.patternOptions();
+    // \b and \B see a line feed (or nothing) around a line: not a word
+    // character either way, so they may stay.
+    out->m_anywhere = assertsNothingOutside(pattern)
+                      && !(regEx.patternOptions() & QRegularExpression::ExtendedPatternSyntaxOption);
     std::uint32_t newline = 0;
     pcre2_pattern_info(code, PCRE2_INFO_NEWLINE, &newline);
     out->m_crlfNewline = newline == PCRE2_NEWLINE_CRLF || newline == PCRE2_NEWLINE_ANY
@@ -170,6 +201,23 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
         range.second = back(range.second);
     }
     return Outcome::Matched;
+}
+
+std::int64_t ByteRegEx::firstStart(const char *subject, std::size_t size, std::size_t from, bool &checked) const
+{
+    ThreadMatch &tm = threadMatch();
+    if (!tm.data || from > size)
+        return -2;
+    const int rc = pcre2_match(static_cast<const pcre2_code *>(m_code), reinterpret_cast<PCRE2_SPTR>(subject), size,
+                               from, checked ? PCRE2_NO_UTF_CHECK : 0, tm.data, tm.context);
+    if (rc == PCRE2_ERROR_NOMATCH) {
+        checked = true;
+        return -1;
+    }
+    if (rc < 0)
+        return -2;
+    checked = true;
+    return std::int64_t(pcre2_get_ovector_pointer(tm.data)[0]);
 }
 
 int ByteRegEx::matchFrom(ThreadMatch &tm, const char *subject, std::size_t size, std::uint64_t cap,

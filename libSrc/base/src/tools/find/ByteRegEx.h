@@ -74,6 +74,18 @@ public:
     // without it has no match in either form.
     int requiredByte() const { return m_required; }
 
+    // Whether a match inside one line is also a match at the same place of
+    // any text around that line: the pattern asserts nothing about what
+    // lies outside its match (no anchors, look-arounds, atomic or
+    // possessive parts, verbs). Then the first match in a whole file of
+    // UTF-8 tells from which line on a line can match.
+    bool matchesAnywhere() const { return m_anywhere; }
+
+    // Where the first match at or after `from` starts: -1 for none, -2 when
+    // the subject cannot be matched whole (not UTF-8, a match error).
+    // `checked`: the subject was found to be UTF-8 by an earlier call.
+    std::int64_t firstStart(const char *subject, std::size_t size, std::size_t from, bool &checked) const;
+
     // One thread's match block and JIT stack, made at its first match.
     struct ThreadMatch;
 
@@ -98,6 +110,7 @@ private:
     QRegularExpression::PatternOptions m_options;
     bool m_crlfNewline = false;
     int m_required = -1;
+    bool m_anywhere = false;
 };
 
 } // namespace find

@@ -989,7 +989,28 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
     QByteArray raw;
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::int64_t pos = 0;
+    // Where the pattern allows, one match over the whole file finds the
+    // first line that can match (no line before it can): a file without a
+    // match costs one pass of the matcher, not one call per line.
+    bool wholeFile = form.matchesAnywhere();
+    bool checked = false;
     while (pos < size) {
+        if (wholeFile) {
+            std::int64_t at = -2;
+            if (!reader.readData([&] { at = form.firstStart(mem, std::size_t(size), std::size_t(pos), checked); }))
+                return false;
+            if (at == -1)
+                return true;
+            if (at == -2) {
+                wholeFile = false; // not UTF-8 as a whole: line by line
+            } else if (at > pos) {
+                const void *lf = nullptr;
+                if (!reader.readData([&] { lf = memrchr(mem + pos, '\n', std::size_t(at - pos)); }))
+                    return false;
+                if (lf)
+                    pos = static_cast<const char *>(lf) - mem + 1;
+            }
+        }
         if (required.isActive()) {
             const std::int64_t at = required.next(pos);
             if (at == NO_POS)
