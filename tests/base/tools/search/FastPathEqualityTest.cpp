@@ -246,8 +246,10 @@ const char *const kRegExes[] = {"a.b", "\\x{FFFD}+", "[^\\x{FFFD}]+", "a+b", "[0
                                 "[^a ]+", "\\x{1F600}", "(*CRLF)a?", "(*ANYCRLF)$", "\\p{L}+", "\\s+", "(a)(b)?",
                                 "\xE4\xB8\xAD.", "(?m)^", "\\C", "\\X", "[\\x{FFFD}\\x{FEFF}]", "\\R", "\\0",
                                 // at the edge of what a match over the whole file may stand for
-                                "[^a]b", "\\s+b", "a++b", "(?>a+)b", "\\Ga", "a\\z", "b\\Z", "a\\Kb", "\\Aa", "t\\s*+",
-                                "\\bab\\b", "(?<=\\n)a", "\\[^a]"};
+                                // (classes: no byte that every match holds, which would be looked for first)
+                                "[^a][bt]", "\\s+[bt]", "[ab]++[bt]", "(?>[ab]+)[bt]", "\\G[ab]", "[ab]\\z", "[ab]\\Z",
+                                "[ab]\\K[bt]", "\\A[ab]", "^[ab]", "[ab]$", "\\b[ab]+\\b", "(?<=\\n)[ab]", "(?<![ab])[ab]",
+                                "\\[^a]", "[ab]\\s*+"};
 
 } // namespace
 

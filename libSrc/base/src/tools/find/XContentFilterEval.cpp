@@ -991,8 +991,9 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
     std::int64_t pos = 0;
     // Where the pattern allows, one match over the whole file finds the
     // first line that can match (no line before it can): a file without a
-    // match costs one pass of the matcher, not one call per line.
-    bool wholeFile = form.matchesAnywhere();
+    // match costs one pass of the matcher, not one call per line. A byte
+    // every match holds is found faster still, so that goes first.
+    bool wholeFile = form.matchesAnywhere() && !required.isActive();
     bool checked = false;
     while (pos < size) {
         if (wholeFile) {
