@@ -35,6 +35,18 @@ struct Listing
     QStringList lines; // the walk's own log lines, in order
 };
 
+Listing listingOf(const XDirInfo &scanner)
+{
+    Listing listing;
+    for (const QFileInfo &info : scanner.arFile)
+        listing.paths.push_back(info.filePath());
+    listing.files = scanner.countFiles;
+    listing.dirs = scanner.countDirs;
+    listing.bytes = scanner.countBytes;
+    listing.skippedNames = scanner.countSkippedNames;
+    return listing;
+}
+
 Listing scan(const QString &root, int threads, bool hidden, kit::LogCapture *log = nullptr)
 {
     if (log)
@@ -44,13 +56,7 @@ Listing scan(const QString &root, int threads, bool hidden, kit::LogCapture *log
     scanner.setHiddenFiles(hidden);
     scanner.atomicRefresh = true; // walk the disk, never the cached listing
     scanner.scan_dir(root);
-    Listing listing;
-    for (const QFileInfo &info : scanner.arFile)
-        listing.paths.push_back(info.filePath());
-    listing.files = scanner.countFiles;
-    listing.dirs = scanner.countDirs;
-    listing.bytes = scanner.countBytes;
-    listing.skippedNames = scanner.countSkippedNames;
+    Listing listing = listingOf(scanner);
     if (log) {
         for (const QString &text : log->texts()) {
             if (text.startsWith(QLatin1String("XDirInfo::recursiveDirLoop")))
@@ -182,21 +188,21 @@ TEST_F(ParallelWalk, OddTreeListsAlikeForEveryThreadCount)
 
 TEST_F(ParallelWalk, CachedListingIsTheWalkedListing)
 {
-    // The cache keeps folders and names compactly and makes the file records
-    // again: a listing served from it must be the walked one, path for path
-    // (odd names included), with the same counters and sizes.
+    // The cache keeps the walk's path texts and sizes and makes the file
+    // records again: a listing served from it must be the walked one, path
+    // for path (odd names included), with the same counters and sizes.
     makeOddTree();
     qel::XFileFilter all;
     all.setPattern(QStringLiteral("*"), false);
     for (int threads : {1, 8}) {
         for (bool hidden : {false, true}) {
             SCOPED_TRACE(threads * 10 + hidden);
-            const Listing walked = scan(path(), threads, hidden);
             XDirInfo walker;
             walker.scanThreads = threads;
             walker.setHiddenFiles(hidden);
             walker.atomicRefresh = true;
             walker.scan_dir(path());
+            const Listing walked = listingOf(walker);
             const std::int64_t walkedBytes = walker.setup_filtered_files(all, false).bytes;
 
             kit::LogCapture log;
@@ -205,14 +211,7 @@ TEST_F(ParallelWalk, CachedListingIsTheWalkedListing)
             cached.scan_dir(path());
             EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG,
                                 QStringLiteral("XDirInfo::scan_dir, <<<%1>>> from cache").arg(path())));
-            Listing again;
-            for (const QFileInfo &info : cached.arFile)
-                again.paths.push_back(info.filePath());
-            again.files = cached.countFiles;
-            again.dirs = cached.countDirs;
-            again.bytes = cached.countBytes;
-            again.skippedNames = cached.countSkippedNames;
-            EXPECT_EQ(difference(walked, again), "");
+            EXPECT_EQ(difference(walked, listingOf(cached)), "");
             EXPECT_EQ(cached.setup_filtered_files(all, false).bytes, walkedBytes);
 
             const std::vector<QFileInfo> got = XDirInfo::cacheDir.get(path(), hidden);
