@@ -49,12 +49,14 @@ std::set<QString> filesRead(const ParallelDirWalk &walk)
     return files;
 }
 
-std::set<QString> walkWith(int threads, const QString &root, int *used = nullptr)
+std::set<QString> walkWith(int threads, const QString &root, int *used = nullptr, int anchorBudget = -1)
 {
     std::atomic<bool> stop{false};
     std::atomic<std::uint32_t> files{0}, folders{0};
     std::atomic<std::int64_t> bytes{0};
     ParallelDirWalk walk(threads, true, stop, ParallelDirWalk::Progress{&files, &folders, &bytes});
+    if (anchorBudget >= 0)
+        walk.setAnchorBudget(anchorBudget);
     walk.run(root, QFile::encodeName(root), nullptr);
     if (used)
         *used = walk.threadsUsed();
@@ -89,6 +91,13 @@ TEST(DirWalkTsan, ThreadsReadWhatOneThreadReads)
         int used = 0;
         EXPECT_TRUE(walkWith(8, root, &used) == alone);
         EXPECT_EQ(used, 8);
+    }
+    // Sub-folders opened by path once no folder may stay open for them (none,
+    // or one at a time shared by the threads): the same files are read.
+    for (int budget : {0, 1, 2}) {
+        SCOPED_TRACE(budget);
+        EXPECT_TRUE(walkWith(1, root, nullptr, budget) == alone);
+        EXPECT_TRUE(walkWith(8, root, nullptr, budget) == alone);
     }
 }
 

@@ -63,7 +63,7 @@ public:
     void show(std::uint32_t indent) const;
 
     // The scanner's forms, with the folder counters.
-    void putListing(const QString &path, bool hidden, const Listing &listing);
+    void putListing(const QString &path, bool hidden, Listing listing);
     bool getListing(const QString &path, bool hidden, Listing &out) const;
 };
 

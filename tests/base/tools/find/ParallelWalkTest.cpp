@@ -7,6 +7,7 @@
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 #include "qel/XDirInfo.h"
+#include "qel/XFileFilter.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,18 @@ struct Listing
     QStringList lines; // the walk's own log lines, in order
 };
 
+Listing listingOf(const XDirInfo &scanner)
+{
+    Listing listing;
+    for (const QFileInfo &info : scanner.arFile)
+        listing.paths.push_back(info.filePath());
+    listing.files = scanner.countFiles;
+    listing.dirs = scanner.countDirs;
+    listing.bytes = scanner.countBytes;
+    listing.skippedNames = scanner.countSkippedNames;
+    return listing;
+}
+
 Listing scan(const QString &root, int threads, bool hidden, kit::LogCapture *log = nullptr)
 {
     if (log)
@@ -43,13 +56,7 @@ Listing scan(const QString &root, int threads, bool hidden, kit::LogCapture *log
     scanner.setHiddenFiles(hidden);
     scanner.atomicRefresh = true; // walk the disk, never the cached listing
     scanner.scan_dir(root);
-    Listing listing;
-    for (const QFileInfo &info : scanner.arFile)
-        listing.paths.push_back(info.filePath());
-    listing.files = scanner.countFiles;
-    listing.dirs = scanner.countDirs;
-    listing.bytes = scanner.countBytes;
-    listing.skippedNames = scanner.countSkippedNames;
+    Listing listing = listingOf(scanner);
     if (log) {
         for (const QString &text : log->texts()) {
             if (text.startsWith(QLatin1String("XDirInfo::recursiveDirLoop")))
@@ -177,6 +184,58 @@ TEST_F(ParallelWalk, OddTreeListsAlikeForEveryThreadCount)
         return 0;
     });
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(ParallelWalk, CachedListingIsTheWalkedListing)
+{
+    // The cache keeps the walk's path texts and sizes and makes the file
+    // records again: a listing served from it must be the walked one, path
+    // for path (odd names included), with the same counters and sizes.
+    makeOddTree();
+    qel::XFileFilter all;
+    all.setPattern(QStringLiteral("*"), false);
+    for (int threads : {1, 8}) {
+        for (bool hidden : {false, true}) {
+            SCOPED_TRACE(threads * 10 + hidden);
+            XDirInfo walker;
+            walker.scanThreads = threads;
+            walker.setHiddenFiles(hidden);
+            walker.atomicRefresh = true;
+            walker.scan_dir(path());
+            const Listing walked = listingOf(walker);
+            const std::int64_t walkedBytes = walker.setup_filtered_files(all, false).bytes;
+
+            kit::LogCapture log;
+            XDirInfo cached;
+            cached.setHiddenFiles(hidden);
+            cached.scan_dir(path());
+            EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG,
+                                QStringLiteral("XDirInfo::scan_dir, <<<%1>>> from cache").arg(path())));
+            EXPECT_EQ(difference(walked, listingOf(cached)), "");
+            EXPECT_EQ(cached.setup_filtered_files(all, false).bytes, walkedBytes);
+
+            const std::vector<QFileInfo> got = XDirInfo::cacheDir.get(path(), hidden);
+            ASSERT_EQ(got.size(), walked.paths.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].filePath(), walked.paths[i]);
+                EXPECT_EQ(got[i].size(), QFileInfo(walked.paths[i]).size());
+            }
+        }
+    }
+    // Paths put from outside: without a folder, folders that repeat later,
+    // names that are not ASCII.
+    qel::XCacheDirInfo cache;
+    const QStringList odd{QStringLiteral("loose.txt"), path("a/a1.txt"), path("b/b1.txt"), path("a/again"),
+                          QString::fromUtf8("/x/\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb"), QStringLiteral("/"),
+                          path("new\nline")};
+    std::vector<QFileInfo> in;
+    for (const QString &p : odd)
+        in.emplace_back(p);
+    cache.put(QStringLiteral("/k"), in);
+    const std::vector<QFileInfo> out = cache.get(QStringLiteral("/k"));
+    ASSERT_EQ(out.size(), in.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(out[i].filePath(), in[i].filePath());
 }
 
 TEST_F(ParallelWalk, RandomFolderGraphsListAlike)

@@ -149,9 +149,17 @@ TEST_F(FastPathEquality, UnindexedReaderIsIndexedOnlyWhenAHitIsPossible)
         run(query(row.query, XContentFilter::Sentence, true), *reader);
         EXPECT_EQ(reader->isIndexed(), row.indexed) << row.query;
     }
-    auto odd = openUnindexed(writeFile("odd.txt", "alpha \xFF beta\n"));
-    run(query("beta", XContentFilter::Paragraph, true), *odd);
-    EXPECT_TRUE(odd->isIndexed()) << "not UTF-8: matched as text";
+    // A stray byte is one U+FFFD to the byte form too: still no index.
+    const QString oddPath = writeFile("odd.txt", "alpha \xFF beta\n");
+    auto odd = openUnindexed(oddPath);
+    const XRamLayer oddMarks = run(query("a.\\x{FFFD} b", XContentFilter::Paragraph, true), *odd);
+    EXPECT_FALSE(odd->isIndexed());
+    XContentFilter::setFastPaths(false);
+    const XRamLayer textMarks = run(query("a.\\x{FFFD} b", XContentFilter::Paragraph, true), *open(oddPath));
+    XContentFilter::setFastPaths(true);
+    EXPECT_EQ(marks(oddMarks), marks(textMarks));
+    ASSERT_EQ(oddMarks.size(), 1u);
+    EXPECT_EQ(oddMarks.arMarkRam[0].end - oddMarks.arMarkRam[0].start, 5); // the stray byte is one byte wide
 }
 
 // The machine's own headers: real source files, some large, some odd.
@@ -233,10 +241,15 @@ QByteArray validText(std::mt19937 &rng, int length)
     return out;
 }
 
-const char *const kRegExes[] = {"a+b", "[0-9]{4}-[0-9]{2}-[0-9]{2}", "^a", "b$", "x?", "", "\\b", "(?=a)",
-                                "a|", "(?i)k", "(?i)\xC3\xA4+", "\\w+", ".", "[^a ]+", "\\x{1F600}",
-                                "(*CRLF)a?", "(*ANYCRLF)$", "\\p{L}+", "\\s+", "(a)(b)?", "\xE4\xB8\xAD.",
-                                "(?m)^", "\\C", "\\X", "[\\x{FFFD}\\x{FEFF}]", "\\R", "\\0"};
+const char *const kRegExes[] = {"a.b", "\\x{FFFD}+", "[^\\x{FFFD}]+", "a+b", "[0-9]{4}-[0-9]{2}-[0-9]{2}", "^a",
+                                "b$", "x?", "", "\\b", "(?=a)", "a|", "(?i)k", "(?i)\xC3\xA4+", "\\w+", ".",
+                                "[^a ]+", "\\x{1F600}", "(*CRLF)a?", "(*ANYCRLF)$", "\\p{L}+", "\\s+", "(a)(b)?",
+                                "\xE4\xB8\xAD.", "(?m)^", "\\C", "\\X", "[\\x{FFFD}\\x{FEFF}]", "\\R", "\\0",
+                                // at the edge of what a match over the whole file may stand for
+                                // (classes: no byte that every match holds, which would be looked for first)
+                                "[^a][bt]", "\\s+[bt]", "[ab]++[bt]", "(?>[ab]+)[bt]", "\\G[ab]", "[ab]\\z", "[ab]\\Z",
+                                "[ab]\\K[bt]", "\\A[ab]", "^[ab]", "[ab]$", "\\b[ab]+\\b", "(?<=\\n)[ab]", "(?<![ab])[ab]",
+                                "\\[^a]", "[ab]\\s*+"};
 
 } // namespace
 
@@ -246,8 +259,11 @@ TEST_F(FastPathEquality, RegularExpressionsOnBytesGiveTheMarksOfTheTextMatch)
     std::vector<QString> files;
     for (int f = 0; f < 24; ++f)
         files.push_back(writeFile(QStringLiteral("v%1.txt").arg(f), validText(rng, 1 + int(rng() % 700))));
-    for (int f = 0; f < 12; ++f) // invalid bytes: those paragraphs stay with the text match
+    // Invalid bytes, which the byte form matches as one U+FFFD each.
+    for (int f = 0; f < 24; ++f)
         files.push_back(writeFile(QStringLiteral("o%1.txt").arg(f), oddText(rng, 100 + f)));
+    files.push_back(writeFile("stray.txt", "a\xFF" "b \xC3\xA4\xC3 \xED\xA0\x80x \xF0\x9F\x98 \xC0\xAF\xFF\xFE\n\xFF\n"
+                                           "\xEF\xBF\xBD\xFF\xEF\xBB\xBF\xFF"));
     for (const QString &file : files) {
         auto reader = open(file);
         ASSERT_TRUE(reader->isOpen());

@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace qel {
@@ -30,9 +32,11 @@ std::uint32_t pcreOptions(QRegularExpression::PatternOptions options)
     return out;
 }
 
+} // namespace
+
 // What one thread needs to match: a match block for the whole match and a
 // JIT stack of the size Qt gives its own (32 KiB growing to 512 KiB).
-struct ThreadMatch
+struct ByteRegEx::ThreadMatch
 {
     pcre2_match_data *data = nullptr;
     pcre2_match_context *context = nullptr;
@@ -56,10 +60,39 @@ struct ThreadMatch
     ThreadMatch &operator=(const ThreadMatch &) = delete;
 };
 
-ThreadMatch &threadMatch()
+namespace {
+
+ByteRegEx::ThreadMatch &threadMatch()
 {
-    thread_local ThreadMatch match;
+    thread_local ByteRegEx::ThreadMatch match;
     return match;
+}
+
+// Conservatively: false for anything that may look outside the match.
+bool assertsNothingOutside(const QString &pattern)
+{
+    const int n = pattern.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < n && QByteArrayLiteral("AzZGK").contains(char(pattern.at(i + 1).unicode())))
+                return false;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('$'))
+            return false;
+        if (c == QLatin1Char('^') && !(i > 0 && pattern.at(i - 1) == QLatin1Char('[')
+                                       && !(i > 1 && pattern.at(i - 2) == QLatin1Char('\\'))))
+            return false;
+        if (c == QLatin1Char('(') && i + 1 < n
+            && (pattern.at(i + 1) == QLatin1Char('?') || pattern.at(i + 1) == QLatin1Char('*')))
+            return false;
+        if (c == QLatin1Char('+') && i > 0
+            && QByteArrayLiteral("*+?}").contains(char(pattern.at(i - 1).unicode())))
+            return false;
+    }
+    return true;
 }
 
 bool isContinuation(unsigned char c)
@@ -87,6 +120,10 @@ std::shared_ptr<const ByteRegEx> ByteRegEx::compile(const QRegularExpression &re
     out->m_code = code;
     out->m_pattern = pattern;
     out->m_options = regEx.patternOptions();
+    // \b and \B see a line feed (or nothing) around a line: not a word
+    // character either way, so they may stay.
+    out->m_anywhere = assertsNothingOutside(pattern)
+                      && !(regEx.patternOptions() & QRegularExpression::ExtendedPatternSyntaxOption);
     std::uint32_t newline = 0;
     pcre2_pattern_info(code, PCRE2_INFO_NEWLINE, &newline);
     out->m_crlfNewline = newline == PCRE2_NEWLINE_CRLF || newline == PCRE2_NEWLINE_ANY
@@ -121,6 +158,71 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
     ThreadMatch &tm = threadMatch();
     if (!tm.data)
         return Outcome::NotUtf8; // no match block: let the text form match
+    const int rc = matchFrom(tm, subject, size, cap, out);
+    if (!(rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21))
+        return Outcome::Matched;
+
+    // Not UTF-8: each stray byte becomes U+FFFD's three bytes, the copy is
+    // matched, and the ranges move back onto the subject's bytes.
+    thread_local std::string repaired;
+    thread_local std::vector<std::size_t> replaced; // where each U+FFFD starts in the copy
+    repaired.clear();
+    replaced.clear();
+    repaired.reserve(size + 64);
+    const auto *s = reinterpret_cast<const unsigned char *>(subject);
+    std::size_t i = 0;
+    std::size_t run = 0; // start of the valid bytes not yet copied
+    while (i < size) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::uint32_t len = strictUtf8Length(s, i, size);
+        if (len != 0) {
+            i += len;
+            continue;
+        }
+        repaired.append(subject + run, i - run);
+        replaced.push_back(repaired.size());
+        repaired.append("\xEF\xBF\xBD", 3);
+        run = ++i;
+    }
+    repaired.append(subject + run, size - run);
+    out.clear();
+    if (matchFrom(tm, repaired.data(), repaired.size(), cap, out) != 0)
+        return Outcome::NotUtf8; // still refused: the text form decides
+    const auto back = [](std::size_t at) {
+        // Ranges end on character boundaries, never inside a U+FFFD.
+        const std::size_t before = std::size_t(std::lower_bound(replaced.begin(), replaced.end(), at) - replaced.begin());
+        return at - 2 * before;
+    };
+    for (auto &range : out) {
+        range.first = back(range.first);
+        range.second = back(range.second);
+    }
+    return Outcome::Matched;
+}
+
+std::int64_t ByteRegEx::firstStart(const char *subject, std::size_t size, std::size_t from, bool &checked) const
+{
+    ThreadMatch &tm = threadMatch();
+    if (!tm.data || from > size)
+        return -2;
+    const int rc = pcre2_match(static_cast<const pcre2_code *>(m_code), reinterpret_cast<PCRE2_SPTR>(subject), size,
+                               from, checked ? PCRE2_NO_UTF_CHECK : 0, tm.data, tm.context);
+    if (rc == PCRE2_ERROR_NOMATCH) {
+        checked = true;
+        return -1;
+    }
+    if (rc < 0)
+        return -2;
+    checked = true;
+    return std::int64_t(pcre2_get_ovector_pointer(tm.data)[0]);
+}
+
+int ByteRegEx::matchFrom(ThreadMatch &tm, const char *subject, std::size_t size, std::uint64_t cap,
+                         std::vector<std::pair<std::size_t, std::size_t>> &out) const
+{
     const auto *code = static_cast<const pcre2_code *>(m_code);
     const auto *s = reinterpret_cast<PCRE2_SPTR>(subject);
     std::uint32_t checked = 0; // the first call checks the whole subject
@@ -140,7 +242,7 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
                     while (offset < size && isContinuation(static_cast<unsigned char>(subject[offset])))
                         ++offset;
                 if (offset > size)
-                    break;
+                    return 0;
                 rc = pcre2_match(code, s, size, offset, checked, tm.data, tm.context);
             }
         } else {
@@ -148,19 +250,18 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
         }
         if (rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21) {
             out.clear();
-            return Outcome::NotUtf8;
+            return rc;
         }
         if (rc < 0)
-            break; // no further match, or an error: the walk ends
+            return 0; // no further match, or an error: the walk ends
         checked = PCRE2_NO_UTF_CHECK;
         const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(tm.data);
         out.emplace_back(std::size_t(ov[0]), std::size_t(ov[1]));
         if (out.size() >= cap)
-            break;
+            return 0;
         previousEmpty = ov[0] == ov[1];
         offset = ov[1];
     }
-    return Outcome::Matched;
 }
 
 } // namespace find

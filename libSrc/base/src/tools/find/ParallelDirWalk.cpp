@@ -97,6 +97,9 @@ struct KeyHash
     }
 };
 
+// Enough for a few hundred entries per call.
+constexpr std::size_t readBufferSize = 32 * 1024;
+
 struct Task
 {
     ParallelDirWalk::Folder *folder = nullptr;
@@ -115,7 +118,7 @@ struct ParallelDirWalk::State
     }
 
     void work();
-    void read(Task &task, std::vector<Task> &found);
+    void read(Task &task, std::vector<Task> &found, std::vector<char> &buffer);
     // Claims a folder for reading; null when another entry claimed it before.
     Folder *claim(const FolderKey &key);
 
@@ -134,6 +137,12 @@ struct ParallelDirWalk::State
     std::unordered_map<FolderKey, Folder *, KeyHash> claimed;
     std::deque<Folder> folders;
 
+    // Folders kept open for their sub-folders to be opened from. The queue
+    // is last in, first out, so few wait at once; past the budget (a tree
+    // read breadth-first by chance) sub-folders are opened by a longer path.
+    int anchorBudget = 128;
+    std::atomic<int> anchors{0};
+
     Folder rootFolder;
 };
 
@@ -148,82 +157,118 @@ ParallelDirWalk::Folder *ParallelDirWalk::State::claim(const FolderKey &key)
     return &folders.back();
 }
 
-void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found)
+void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, std::vector<char> &buffer)
 {
     Folder &folder = *task.folder;
     if (stop.load(std::memory_order_relaxed))
         return;
+    // Opened from the parent's own descriptor: the kernel looks up one name,
+    // not the whole path again.
     const int fd = ::openat(task.anchor ? task.anchor->fd : AT_FDCWD, task.relative.constData(),
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return; // an unreadable folder lists as empty
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
     folder.readable = true;
     folder.prefix = task.path;
-    QByteArray relativePrefix = task.relative;
     if (!folder.prefix.endsWith(QLatin1Char('/')))
         folder.prefix += QLatin1Char('/');
-    if (!relativePrefix.endsWith('/'))
-        relativePrefix += '/';
 
     const std::size_t firstFound = found.size();
     std::uint32_t files = 0;
     std::int64_t bytes = 0;
-    while (const struct dirent *entry = ::readdir(dir)) {
-        if (stop.load(std::memory_order_relaxed))
-            break;
-        const char *name = entry->d_name;
-        std::size_t length = 0;
-        const EntryName kind = classifyEntryName(name, hiddenFiles, length);
-        if (kind == EntryName::Skip)
-            continue;
-        if (kind == EntryName::NotUtf8) {
-            Entry bad;
-            bad.kind = Entry::BadName;
-            folder.entries.push_back(std::move(bad));
-            continue;
-        }
-        struct stat st;
-        if (::fstatat(fd, name, &st, 0) != 0)
-            continue; // a dangling link, or gone meanwhile
-        if (S_ISDIR(st.st_mode)) {
-            Entry sub;
-            sub.kind = Entry::Folder;
-            sub.size = static_cast<std::int64_t>(st.st_size);
-            sub.key = FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-            sub.path = joinPath(folder.prefix, name, length);
-            if (Folder *record = claim(sub.key)) {
-                found.push_back(Task{record, task.anchor, relativePrefix + QByteArray(name, static_cast<int>(length)),
-                                     sub.path});
-                bytes += sub.size;
+    // The entries in the order readdir gives them, read in large blocks into
+    // the thread's own buffer (no directory stream allocated per folder).
+    bool more = true;
+    while (more) {
+        const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
+        if (got <= 0)
+            break; // the end, or an error: what was read stays, as with readdir
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer.data() + at);
+            at += entry->d_reclen;
+            if (stop.load(std::memory_order_relaxed)) {
+                more = false;
+                break;
             }
-            folder.entries.push_back(std::move(sub));
-        } else if (S_ISREG(st.st_mode)) {
-            Entry file;
-            file.size = static_cast<std::int64_t>(st.st_size);
-            file.file = QFileInfo(joinPath(folder.prefix, name, length));
-            folder.entries.push_back(std::move(file));
-            files += 1;
-            bytes += static_cast<std::int64_t>(st.st_size);
+            const char *name = entry->d_name;
+            std::size_t length = 0;
+            const EntryName kind = classifyEntryName(name, hiddenFiles, length);
+            if (kind == EntryName::Skip)
+                continue;
+            if (kind == EntryName::NotUtf8) {
+                Entry bad;
+                bad.kind = Entry::BadName;
+                folder.entries.push_back(std::move(bad));
+                continue;
+            }
+            // The entry's type tells where no stat is needed: fifos, sockets
+            // and devices are never listed. Files and folders need one, for
+            // their size (the totals count it) and a folder's identity.
+            switch (entry->d_type) {
+            case DT_FIFO:
+            case DT_SOCK:
+            case DT_CHR:
+            case DT_BLK:
+                continue;
+            default:
+                break;
+            }
+            struct stat st;
+            if (::fstatat(fd, name, &st, 0) != 0)
+                continue; // a dangling link, or gone meanwhile
+            if (S_ISDIR(st.st_mode)) {
+                Entry sub;
+                sub.kind = Entry::Folder;
+                sub.size = static_cast<std::int64_t>(st.st_size);
+                sub.key = FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+                sub.path = joinPath(folder.prefix, name, length);
+                if (Folder *record = claim(sub.key)) {
+                    found.push_back(Task{record, nullptr, QByteArray(name, static_cast<int>(length)), sub.path});
+                    bytes += sub.size;
+                }
+                folder.entries.push_back(std::move(sub));
+            } else if (S_ISREG(st.st_mode)) {
+                Entry file;
+                file.size = static_cast<std::int64_t>(st.st_size);
+                file.file = QFileInfo(joinPath(folder.prefix, name, length));
+                folder.entries.push_back(std::move(file));
+                files += 1;
+                bytes += static_cast<std::int64_t>(st.st_size);
+            }
         }
     }
 
-    if (found.size() > firstFound && relativePrefix.size() + NAME_MAX >= dirRelativeLimit()) {
-        // Deep enough: the sub-folders are opened from this folder itself.
-        const int anchorFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (anchorFd >= 0) {
-            auto anchor = std::make_shared<DirAnchor>(anchorFd);
-            for (std::size_t i = firstFound; i < found.size(); ++i) {
-                found[i].anchor = anchor;
-                found[i].relative = found[i].relative.mid(relativePrefix.size());
-            }
+    if (found.size() > firstFound && anchors.load(std::memory_order_relaxed) < anchorBudget) {
+        // The sub-folders are opened from this folder's descriptor, kept
+        // open until the last of them is open.
+        anchors.fetch_add(1, std::memory_order_relaxed);
+        std::shared_ptr<DirAnchor> anchor(new DirAnchor(fd), [this](DirAnchor *a) {
+            delete a;
+            anchors.fetch_sub(1, std::memory_order_relaxed);
+        });
+        for (std::size_t i = firstFound; i < found.size(); ++i)
+            found[i].anchor = anchor;
+    } else {
+        // Many folders wait already: these are opened by their path from
+        // this folder's own anchor, or from this folder itself when that
+        // path grows long.
+        QByteArray relativePrefix = task.relative;
+        if (!relativePrefix.endsWith('/'))
+            relativePrefix += '/';
+        const bool deep = relativePrefix.size() + NAME_MAX >= dirRelativeLimit();
+        std::shared_ptr<DirAnchor> anchor = task.anchor;
+        if (deep && found.size() > firstFound) {
+            const int anchorFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            if (anchorFd >= 0)
+                anchor = std::make_shared<DirAnchor>(anchorFd);
         }
+        for (std::size_t i = firstFound; i < found.size(); ++i) {
+            found[i].anchor = anchor;
+            if (anchor == task.anchor)
+                found[i].relative.prepend(relativePrefix);
+        }
+        ::close(fd);
     }
-    ::closedir(dir);
 
     if (progress.files)
         progress.files->fetch_add(files, std::memory_order_relaxed);
@@ -236,6 +281,7 @@ void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found)
 void ParallelDirWalk::State::work()
 {
     std::vector<Task> found;
+    std::vector<char> buffer(readBufferSize);
     std::unique_lock<std::mutex> lock(queueMutex);
     for (;;) {
         queueChanged.wait(lock, [this] { return !queue.empty() || busy == 0; });
@@ -245,7 +291,7 @@ void ParallelDirWalk::State::work()
         queue.pop_back();
         ++busy;
         lock.unlock();
-        read(task, found);
+        read(task, found, buffer);
         task = Task();
         lock.lock();
         --busy;
@@ -273,7 +319,8 @@ void ParallelDirWalk::run(const QString &path, const QByteArray &native, const F
         d->claimed.emplace(*rootKey, &d->rootFolder);
     Task root{&d->rootFolder, nullptr, native, path};
     std::vector<Task> found;
-    d->read(root, found);
+    std::vector<char> buffer(readBufferSize);
+    d->read(root, found, buffer);
     if (found.empty())
         return;
     for (auto it = found.rbegin(); it != found.rend(); ++it)
@@ -292,6 +339,14 @@ void ParallelDirWalk::run(const QString &path, const QByteArray &native, const F
 
 const ParallelDirWalk::Folder &ParallelDirWalk::root() const { return d->rootFolder; }
 
+ParallelDirWalk::Folder &ParallelDirWalk::root() { return d->rootFolder; }
+
+ParallelDirWalk::Folder *ParallelDirWalk::folder(const FolderKey &key)
+{
+    const auto it = d->claimed.find(key);
+    return it == d->claimed.end() ? nullptr : it->second;
+}
+
 const ParallelDirWalk::Folder *ParallelDirWalk::folder(const FolderKey &key) const
 {
     const auto it = d->claimed.find(key);
@@ -299,6 +354,8 @@ const ParallelDirWalk::Folder *ParallelDirWalk::folder(const FolderKey &key) con
 }
 
 int ParallelDirWalk::threadsUsed() const { return d->used; }
+
+void ParallelDirWalk::setAnchorBudget(int folders) { d->anchorBudget = std::max(0, folders); }
 
 } // namespace find
 } // namespace qel

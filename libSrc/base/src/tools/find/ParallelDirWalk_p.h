@@ -99,10 +99,15 @@ public:
     void run(const QString &path, const QByteArray &native, const FolderKey *rootKey);
 
     const Folder &root() const;
+    Folder &root();
     // Null for a folder the walk never met (only after a stop).
     const Folder *folder(const FolderKey &key) const;
+    Folder *folder(const FolderKey &key);
     // How many threads took part (for tests).
     int threadsUsed() const;
+    // How many folders may be held open for their sub-folders to be opened
+    // from (default 128); past it they are opened by path. Before run.
+    void setAnchorBudget(int folders);
 
 private:
     struct State;

@@ -93,10 +93,10 @@ void XCacheDirInfo::show(std::uint32_t indent) const
     }
 }
 
-void XCacheDirInfo::putListing(const QString &path, bool hidden, const Listing &listing)
+void XCacheDirInfo::putListing(const QString &path, bool hidden, Listing listing)
 {
     std::lock_guard<std::mutex> lock(mutexCache);
-    mapCache[Key{path, hidden}] = listing; // texts are shared, not copied
+    mapCache[Key{path, hidden}] = std::move(listing); // texts are shared with the scanner, not copied
 }
 
 bool XCacheDirInfo::getListing(const QString &path, bool hidden, Listing &out) const

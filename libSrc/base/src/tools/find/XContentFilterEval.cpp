@@ -133,25 +133,11 @@ void decodeExact(const unsigned char *s, std::uint32_t n, UnitText &out)
             ++i;
             continue;
         }
-        std::uint32_t len = 0;
-        std::uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        }
-        bool valid = len != 0 && i + len <= n;
-        for (std::uint32_t j = 1; valid && j < len; ++j) {
-            valid = (s[i + j] & 0xC0) == 0x80;
+        const std::uint32_t len = strictUtf8Length(s, i, n);
+        const bool valid = len != 0;
+        std::uint32_t cp = c & (0xFF >> (len + 1));
+        for (std::uint32_t j = 1; j < len; ++j)
             cp = (cp << 6) | (s[i + j] & 0x3F);
-        }
-        if (valid)
-            valid = !(len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) && !(len == 4 && (cp < 0x10000 || cp > 0x10FFFF));
         if (!valid) {
             at[k] = i;
             t[k++] = 0xFFFD;
@@ -988,7 +974,7 @@ bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader)
 // A regular expression over the paragraphs of a file without its index:
 // each physical line straight from the bytes, only those holding the byte
 // every match needs. False when a line needs what only the index path does
-// (a line longer than a window, bytes that are not UTF-8, a failed read):
+// (a line longer than a window, a failed read):
 // the caller then searches the indexed file from the start.
 bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLayer &result)
 {
@@ -1003,7 +989,29 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
     QByteArray raw;
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::int64_t pos = 0;
+    // Where the pattern allows, one match over the whole file finds the
+    // first line that can match (no line before it can): a file without a
+    // match costs one pass of the matcher, not one call per line. A byte
+    // every match holds is found faster still, so that goes first.
+    bool wholeFile = form.matchesAnywhere() && !required.isActive();
+    bool checked = false;
     while (pos < size) {
+        if (wholeFile) {
+            std::int64_t at = -2;
+            if (!reader.readData([&] { at = form.firstStart(mem, std::size_t(size), std::size_t(pos), checked); }))
+                return false;
+            if (at == -1)
+                return true;
+            if (at == -2) {
+                wholeFile = false; // not UTF-8 as a whole: line by line
+            } else if (at > pos) {
+                const void *lf = nullptr;
+                if (!reader.readData([&] { lf = memrchr(mem + pos, '\n', std::size_t(at - pos)); }))
+                    return false;
+                if (lf)
+                    pos = static_cast<const char *>(lf) - mem + 1;
+            }
+        }
         if (required.isActive()) {
             const std::int64_t at = required.next(pos);
             if (at == NO_POS)
@@ -1227,9 +1235,9 @@ XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
         const XRamLayer marks = searchRegEx(regEx, view, unit.posMemory, cap);
         return !marks.isValid() || appendCapped(result, marks, reader);
     };
-    // A paragraph without the byte every match holds is passed over; one of
-    // valid UTF-8 is matched on its bytes; any other (and every sentence) as
-    // text, below.
+    // A paragraph without the byte every match holds is passed over; the
+    // others are matched on their bytes (stray bytes as U+FFFD, as the text
+    // form sees them); every sentence as text, below.
     const bool fast = g_fastPaths.load(std::memory_order_relaxed);
     const ByteRegEx *form = fast ? byteForm() : nullptr;
     const ByteRegEx *bytes = sentences ? nullptr : form;

@@ -157,7 +157,7 @@ void XDirInfo::scan_dir(const QString &path)
         listing.countDirs = countDirs;
         listing.countBytes = countBytes;
         listing.countSkippedNames = countSkippedNames;
-        cacheDir.putListing(path, hiddenFiles, listing);
+        cacheDir.putListing(path, hiddenFiles, std::move(listing));
     }
 }
 
@@ -303,7 +303,7 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
 
     struct Pending
     {
-        const ParallelDirWalk::Folder *folder;
+        ParallelDirWalk::Folder *folder;
         QString path;
         std::int64_t size;
     };
@@ -340,7 +340,9 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
         };
 
         subFolders.clear();
-        for (const ParallelDirWalk::Entry &entry : folder.folder->entries) {
+        // Each folder is passed once (the visited rule), so its file records
+        // move into the listing.
+        for (ParallelDirWalk::Entry &entry : folder.folder->entries) {
             switch (entry.kind) {
             case ParallelDirWalk::Entry::BadName:
                 countSkippedNames += 1;
@@ -360,7 +362,7 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
                 files += 1;
                 bytes += entry.size;
                 if (samePaths)
-                    arFile.push_back(entry.file);
+                    arFile.push_back(std::move(entry.file));
                 else
                     arFile.emplace_back(rebased(entry.file.filePath()));
                 m_sizes.push_back(entry.size);
