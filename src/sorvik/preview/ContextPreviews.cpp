@@ -171,7 +171,7 @@ void ContextPreviews::select_file(const QFileInfo &entry)
             preview = text;
     }
     configure(preview);
-    preview->open_file(entry);
+    preview->open_file(now);
     s_current = preview;
     m_container->show_preview(preview);
     preview->post_first_time_visibilty_action();
@@ -202,7 +202,7 @@ void ContextPreviews::cycle_previews()
         qel::logDebug("ContextPreviews@$::cycle_previews, <<<$>>>", getName(), m_file.absoluteFilePath());
         qel::logDebug("ContextPreviews@$::cycle_previews, preview '$'", getName(), preview->type());
         configure(preview);
-        if (preview->open_file(m_file)) {
+        if (preview->open_file(QFileInfo(m_file.absoluteFilePath()))) {
             m_container->show_preview(preview);
             return;
         }
@@ -225,7 +225,7 @@ void ContextPreviews::set_preview(const QString &type)
         qel::logDebug("ContextPreviews@$::set_preview, <<<$>>>", getName(), m_file.absoluteFilePath());
         qel::logDebug("ContextPreviews@$::set_preview, preview '$'", getName(), preview->type());
         configure(preview);
-        if (preview->open_file(m_file)) {
+        if (preview->open_file(QFileInfo(m_file.absoluteFilePath()))) {
             m_container->show_preview(preview);
             return;
         }
