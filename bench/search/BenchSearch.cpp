@@ -27,6 +27,7 @@
 #include <chrono>
 #include <memory>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -40,8 +41,13 @@ double msSince(std::chrono::steady_clock::time_point start)
 
 } // namespace
 
+// SorvikMode.cpp: the same search through the program's own classes.
+int sorvikMode(int argc, char **argv);
+
 int main(int argc, char **argv)
 {
+    if (argc > 1 && (std::strcmp(argv[1], "--sorvik") == 0 || std::strcmp(argv[1], "--sorvik-table") == 0))
+        return sorvikMode(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {

@@ -13,6 +13,7 @@
 #include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/Qelvane.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTools.h"
@@ -133,6 +134,19 @@ TEST_F(WinResults, ADoubleClickOnAResultOpensItsFileWithItsHits)
     win->findResults->listenerDoubleClick.fire(win->findResults->model().fileResultFromRow(0));
     ASSERT_TRUE(log.sync());
     EXPECT_TRUE(log.contains("WinSorvik::on_open_stand_alone_preview, * <<<" + file + ">>>"));
+}
+
+TEST_F(WinResults, TheRowShownNamesItsFileInTheStatusLine)
+{
+    const QString file = writeFile("s.txt", QByteArray(1500, 'x'));
+    std::vector<FileResult> results;
+    results.emplace_back(qel::find::XRamLayer(), QFileInfo(file));
+    win->findResults->setFileResults(std::move(results));
+    win->show_results_panel();
+    win->findResults->table()->selectRow(0);
+    ASSERT_NE(nullptr, win->labelStatus);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return win->labelStatus->text() == file + "  ( 1.50 KB )"; }, 5000))
+        << win->labelStatus->text().toStdString();
 }
 
 TEST_F(WinResults, TheMenuOfAFileAndOfAFolder)
