@@ -2,6 +2,7 @@
 
 #include "config/WinSorvikConfig.h"
 #include "preview/AbstractPreviewDir.h"
+#include "win/WinSorvik.h"
 
 #include "qel/FileTools.h"
 #include "qel/Logger.h"
@@ -24,12 +25,6 @@ namespace {
 const char *const kTextExtensions[] = {"txt", "c", "cc", "cs", "hxx", "h", "cpp", "hpp", "css", "qml", "cmake",
     "md", "cfg", "ini", "bat", "cmd", "sh", "ses", "mes", "sln", "java", "kt", "py", "pro", "properties", "stl",
     "bdf", "nas", "pc", "md", "gradle", "js", "bas", "vb", "def"};
-
-// The main window around `inside` shows the file in its status line.
-void showInStatusBar(QWidget *, const QFileInfo &) {}
-
-// The main window of `owner` takes the text as its content pattern.
-void putContentPattern(QWidget *, const QString &) {}
 
 } // namespace
 
@@ -62,8 +57,10 @@ void ContextPreviews::ini(QWidget *owner, XContainerPreviews *container)
     m_container = container;
     m_copyListenerId = container->copy_to_search.listener.add([this](const QString &text) {
         qel::logDebug("ContextPreviews::ini, context menu, SEL CHANGED :'$'", text);
-        if (m_owner)
-            putContentPattern(m_owner, text);
+        if (!m_owner)
+            return;
+        if (auto *win = dynamic_cast<WinSorvik *>(m_owner->window()))
+            win->set_content_pattern(text);
     });
 }
 
@@ -121,7 +118,7 @@ void ContextPreviews::select_file(const QFileInfo &entry)
     }
     m_candidates.clear();
     m_file = entry;
-    showInStatusBar(m_container, entry);
+    WinSorvik::show_file_in_status_bar(m_container, entry);
     qel::logDebug("ContextPreviews::select_file '$'", entry.absoluteFilePath());
 
     // The caller's entry may describe the file as it was when it was listed.

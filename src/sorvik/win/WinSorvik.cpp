@@ -1,6 +1,9 @@
 #include "win/WinSorvik.h"
 
 #include "config/WinSorvikConfig.h"
+#include "preview/ContextPreviews.h"
+#include "preview/PreviewDir.h"
+#include "preview/XContainerPreviews.h"
 #include "qel/Environment.h"
 #include "qel/FileTools.h"
 #include "qel/Kernel.h"
@@ -14,6 +17,8 @@
 #include "qel/find/XRamLayer.h"
 #include "qel/xformat.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/PreviewAscii.h"
+#include "qel/vistra/PreviewHex.h"
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XBox.h"
 #include "qel/vistra/XComboBox.h"
@@ -21,6 +26,7 @@
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XSplitter.h"
+#include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "win/NavigationBar.h"
@@ -113,15 +119,20 @@ void WinSorvik::setUp(const QString &sSelectFile)
     setUp_previews();
     setUp_results();
     show_preview_container();
+    setUp_previews_standard();
 
     splitter->nodeToState(nWin, kSplitter);
     setUp_tree_listeners();
-
     if (gConfig.flagUseFilter)
         treeView->set_filter(gConfig.filter);
     if (gConfig.flagTreeDirOnly)
         treeView->setDirOnly(true);
+    treeView->set_hidden_files(nWin->getBool(kFlagHiddenFiles, false));
+    // The tray entry names the start entry until the tree has selected it.
+    if (!sSelectFile.isEmpty() && QFileInfo::exists(sSelectFile))
+        currentFile = QFileInfo(sSelectFile);
 
+    setUp_previewDir_listeners();
     treeView->restoreStates(nTree);
     treeView->showHeaderDetails(gConfig.flagTreeDateSize);
 
@@ -146,6 +157,7 @@ void WinSorvik::setUp(const QString &sSelectFile)
     listenerClosed += [this]() { close_time_save(); };
 
     setup_hotkeys();
+    container_preview->from_node(nWin->getCreateNode(kPreviewsNode));
     setUp_results_listeners();
 
     filterBits.listenerGui = [this](qel::AtomicBits &bits) { on_filter_bits_changed(bits.flags()); };
@@ -163,7 +175,56 @@ void WinSorvik::setUp(const QString &sSelectFile)
 
 void WinSorvik::setUp_previews()
 {
-    // The previews come with the preview container.
+    container_preview = new XContainerPreviews();
+    container_preview->setObjectName(QStringLiteral("container_preview"));
+    stacked->add(container_preview, true);
+    contextMain = std::make_shared<ContextPreviews>(QStringLiteral("CONTEXT-MAIN"));
+    contextMain->ini(treeView, container_preview);
+    contexts.push_back(contextMain.get());
+}
+
+void WinSorvik::setUp_previews_standard()
+{
+    container_preview->addStandardPreviews();
+    container_preview->setPreviewListener([](const qel::Preview *preview) {
+        if (preview)
+            open_stand_alone_preview(preview->file_info());
+    });
+    AbstractPreviewDir *previewDir = container_preview->previewDirectory();
+    if (!previewDir)
+        qel::nullPointerHandling(__FILE__, __LINE__, "previewDir == NULL");
+    previewDir->set_text_file_extensions(gConfig.ext);
+    if (ContextPreviews *inner = previewDir->context_previews())
+        contexts.push_back(inner);
+}
+
+void WinSorvik::setUp_previewDir_listeners()
+{
+    AbstractPreviewDir *previewDir = container_preview->previewDirectory();
+    previewDir->listenerContextMenu = [this, previewDir](const QFileInfo &info) { on_contextMenu_rightSide(info, previewDir); };
+    previewDir->listenerDoubleClick = [this](const QFileInfo &info) {
+        qel::logDebug("WinSorvik::setUp, doubleClick:$", info.absoluteFilePath());
+        if (info.isDir())
+            treeView->selectFile(info.absoluteFilePath(), true);
+        else
+            open_stand_alone_preview(info);
+    };
+    previewDir->listenerWillAppear = [](qel::Preview *preview) { apply_preview_settings(preview); };
+}
+
+void WinSorvik::apply_preview_settings(qel::Preview *preview)
+{
+    if (!preview)
+        return;
+    qel::logDebug("WinSorvik::setUp, will appear:$", preview->name());
+    if (auto *text = dynamic_cast<qel::PreviewAscii *>(preview)) {
+        text->set_font(qel::XTools::getMonoFont(int(gConfig.fontSizeUsed())));
+        text->set_auto_wrap(gConfig.flagAutoWrap);
+        text->set_ruler(gConfig.flagRuler);
+        text->set_line_info_pos(qel::PreviewAscii::LINE_INFO_POS(gConfig.li_posUsed()));
+    } else if (auto *hex = dynamic_cast<qel::PreviewHex *>(preview)) {
+        hex->set_font_size(int(gConfig.fontSizeHexViewUsed()));
+    }
 }
 
 void WinSorvik::setUp_tree_listeners()
@@ -259,7 +320,8 @@ void WinSorvik::close_time_save()
 
 void WinSorvik::save_previews()
 {
-    // The previews come with the preview container.
+    if (container_preview)
+        container_preview->to_node();
 }
 
 void WinSorvik::update_tree_style()
@@ -279,7 +341,7 @@ void WinSorvik::set_window_title(const QFileInfo &info)
 
 PreviewDir *WinSorvik::preview_dir() const
 {
-    return nullptr;
+    return container_preview ? dynamic_cast<PreviewDir *>(container_preview->previewDirectory()) : nullptr;
 }
 
 QFileInfo WinSorvik::current_file() const
@@ -332,9 +394,10 @@ void WinSorvik::on_treeView_selectFile(const QFileInfo &info)
         navigationBar->editPath->setText(path);
 }
 
-void WinSorvik::select_in_main_chooser(const QFileInfo &)
+void WinSorvik::select_in_main_chooser(const QFileInfo &info)
 {
-    // The previews come with the preview container.
+    if (contextMain)
+        contextMain->select_file(info);
 }
 
 void WinSorvik::set_tray_text(const QString &text)
@@ -417,7 +480,11 @@ void WinSorvik::on_open_stand_alone_preview(const QFileInfo &info)
 void WinSorvik::on_refresh()
 {
     qel::logDebug("WinSorvik::on_refresh");
-    // The previews come with the preview container.
+    qel::Preview *current = ContextPreviews::currentPreview();
+    if (!current)
+        return;
+    qel::logDebug("WinSorvik::on_refresh, prevCurr@$", current->name());
+    current->refresh();
 }
 
 void WinSorvik::on_navi_up()
@@ -450,22 +517,53 @@ void WinSorvik::on_navi_forward()
     treeView->selectFile(info.absoluteFilePath(), false);
 }
 
-void WinSorvik::set_dir_view(int)
+void WinSorvik::set_dir_view(int mode)
 {
-    // The directory preview comes with the preview container.
+    if (!ContextPreviews::currentPreview())
+        return;
+    PreviewDir::on_active_win_view(this, mode == DIR_VIEW_THUMBS ? PreviewDir::THUMB : PreviewDir::TABLE);
+    dirViewBits.set_flags(static_cast<std::uint32_t>(mode), true);
 }
 
-void WinSorvik::select_preview(QWidget *focus, const QString &)
+ContextPreviews *WinSorvik::context_for_focus(QWidget *focus, bool *atTextView) const
 {
     if (!focus)
         qel::nullPointerHandling(__FILE__, __LINE__, "widget == NULL");
-    qel::logDebug("WinSorvik::select_preview - no contextFocus");
+    *atTextView = false;
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        for (ContextPreviews *context : contexts) {
+            if (context && context->is_widget(w))
+                return context;
+        }
+        if (dynamic_cast<qel::viewText::XTextView *>(w)) {
+            *atTextView = true;
+            return nullptr;
+        }
+        if (dynamic_cast<qel::AbstractWindow *>(w))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void WinSorvik::select_preview(QWidget *focus, const QString &type)
+{
+    bool atTextView = false;
+    ContextPreviews *context = context_for_focus(focus, &atTextView);
+    if (!context) {
+        qel::logDebug("WinSorvik::select_preview - no contextFocus");
+        return;
+    }
+    context->set_preview(type);
 }
 
 void WinSorvik::key_cycle_previews(QWidget *focus)
 {
-    if (!focus)
-        qel::nullPointerHandling(__FILE__, __LINE__, "widget == NULL");
+    bool atTextView = false;
+    ContextPreviews *context = context_for_focus(focus, &atTextView);
+    if (context)
+        context->cycle_previews();
+    else if (atTextView)
+        qel::logDebug("WinSorvik::key_cycle_previews, TextView-Result");
 }
 
 void WinSorvik::set_content_pattern(const QString &text)
@@ -484,6 +582,11 @@ void WinSorvik::on_hidden_files(bool flag)
         nWin->setBool(kFlagHiddenFiles, flag);
     if (before == flag)
         return;
+    if (container_preview) {
+        AbstractPreviewDir *previewDir = container_preview->previewDirectory();
+        previewDir->set_hidden_files(flag);
+        previewDir->refresh();
+    }
     if (treeView) {
         treeView->set_hidden_files(flag);
         treeView->invalidateModel();
@@ -505,9 +608,13 @@ void WinSorvik::quit_application()
 void WinSorvik::quit_the_app()
 {
     qel::logDebug("WinSorvik::quit_the_app");
-    // Hidden windows too: a window in the tray keeps its state like a visible one.
-    for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false))
-        window->closeAbstractWindow();
+    // The program's hidden windows too: a window in the tray keeps its state
+    // like a visible one.
+    for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false)) {
+        QWidget *widget = window->mainWidget();
+        if ((widget && widget->isVisible()) || dynamic_cast<WindowBase *>(window))
+            window->closeAbstractWindow();
+    }
     qel::XThreadPool::wait_for_all(-1);
     QCoreApplication::exit(0);
 }
@@ -529,13 +636,23 @@ void WinSorvik::on_key_return()
         treeView->selectFile(text, true);
 }
 
-void WinSorvik::on_thumb_size(bool)
+void WinSorvik::on_thumb_size(bool flagBigger)
 {
-    // The directory preview comes with the preview container.
+    PreviewDir *previewDir = preview_dir();
+    if (!previewDir)
+        return;
+    const int sz = previewDir->thumb_size();
+    qel::logDebug("WinSorvik_navigate::on_thumb_size, flagBigger:$, sz:$", boolText(flagBigger), sz);
+    const int now = NavigationBar::thumb_size_step(sz, flagBigger);
+    qel::logDebug("WinSorvik_navigate::on_thumb_size, sz now:$", now);
+    previewDir->set_thumb_size(now);
+    previewDir->refresh();
 }
 
 void WinSorvik::show_preview_container()
 {
+    if (stacked && container_preview)
+        stacked->setCurrentWidget(container_preview);
 }
 
 void WinSorvik::show_results_panel()

@@ -20,6 +20,7 @@
 
 namespace qel {
 class KernelGUI;
+class Preview;
 class XButton;
 class XComboBox;
 class XDateEdit;
@@ -324,6 +325,13 @@ private:
     void select_in_main_chooser(const QFileInfo &info);
     void set_tray_text(const QString &text);
     void setUp_previews();
+    void setUp_previews_standard();
+    void setUp_previewDir_listeners();
+    // The configured look of a preview inside the directory preview.
+    static void apply_preview_settings(qel::Preview *preview);
+    // The chooser in charge of the focus widget; null when the walk ends at a
+    // text view (then *atTextView) or at a window.
+    ContextPreviews *context_for_focus(QWidget *focus, bool *atTextView) const;
     void setUp_tree_listeners();
     void setUp_root_folder();
 

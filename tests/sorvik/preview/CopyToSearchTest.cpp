@@ -5,7 +5,9 @@
 #include "qel/LogMessage.h"
 #include "qel/find/XRam.h"
 #include "qel/vistra/PreviewAscii.h"
+#include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XTextView.h"
+#include "win/WinSorvik.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -108,6 +110,32 @@ TEST_F(CopyToSearch, TheSameTextTwiceTellsTheListenersOnce)
     EXPECT_EQ(log.countText("XProp_inline::operator, FIRE EVENT"), 2);
     // The chooser bound to the container hears it too.
     EXPECT_EQ(log.countText("ContextPreviews::ini, context menu, SEL CHANGED :'xxxxx'"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CopyToSearchWindow, TheTextBecomesTheContentPatternOfTheOwnersMainWindow)
+{
+    sorvik::WinSorvik win;
+    auto *owner = new QWidget(&win);
+    sorvik::XContainerPreviews container;
+    container.addStandardPreviews();
+    sorvik::ContextPreviews chooser(QStringLiteral("CONTEXT-MAIN"));
+    chooser.ini(owner, &container);
+    QWidget elsewhere;
+    sorvik::ContextPreviews other(QStringLiteral("CONTEXT-ELSEWHERE"));
+    other.ini(&elsewhere, &container);
+
+    kit::LogCapture log;
+    container.copy_to_search = QStringLiteral("needle");
+    // Only the chooser whose owner sits in a main window hands it on.
+    EXPECT_EQ(log.countText("WinSorvik::set_content_pattern, <<<needle>>>"), 1);
+    EXPECT_EQ(log.countText("ContextPreviews::ini, context menu, SEL CHANGED :'needle'"), 2);
+    if (win.comboContent) {
+        EXPECT_EQ(win.comboContent->currentText(), "needle");
+    }
 }
 
 } // namespace
