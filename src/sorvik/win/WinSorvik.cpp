@@ -501,18 +501,19 @@ void WinSorvik::on_navi_up()
 
 void WinSorvik::on_navi_back()
 {
-    const QFileInfo info = history.get_prev();
-    if (!info.exists())
-        return;
-    flagAddToHistory = false;
-    treeView->selectFile(info.absoluteFilePath(), false);
+    select_history_entry(history.get_prev());
 }
 
 void WinSorvik::on_navi_forward()
 {
-    const QFileInfo info = history.get_next();
+    select_history_entry(history.get_next());
+}
+
+void WinSorvik::select_history_entry(const QFileInfo &info)
+{
     if (!info.exists())
         return;
+    // The tree's selection then reaches on_treeView_selectFile, which records nothing.
     flagAddToHistory = false;
     treeView->selectFile(info.absoluteFilePath(), false);
 }

@@ -324,6 +324,8 @@ private:
     void save_previews();
     void select_in_main_chooser(const QFileInfo &info);
     void set_tray_text(const QString &text);
+    // Selects a history entry without recording it again.
+    void select_history_entry(const QFileInfo &info);
     void setUp_previews();
     void setUp_previews_standard();
     void setUp_previewDir_listeners();

@@ -373,6 +373,20 @@ TEST_F(MainWindowTest, NewWindowStartPath)
     }
 }
 
+TEST_F(MainWindowTest, NewWindowHereOpensAtTheEntry)
+{
+    WinSorvik *win = window();
+    ASSERT_TRUE(select(win, path(QStringLiteral("C"))));
+    win->on_open_new_win();
+    std::vector<WinSorvik *> wins = windowsOf<WinSorvik>();
+    ASSERT_EQ(wins.size(), 2u);
+    WinSorvik *other = wins[0] == win ? wins[1] : wins[0];
+    EXPECT_EQ(other->getNodeWin(), win->getNodeWin()) << "the same window node";
+    EXPECT_TRUE(waitCurrent(other, path(QStringLiteral("C"))));
+    EXPECT_EQ(other->history.count(), 1);
+    EXPECT_FALSE(other->navigationBar->btBack->isEnabled()) << "a new window starts without history";
+}
+
 TEST_F(MainWindowTest, WindowClosedLastWritesTheSharedNode)
 {
     m_node->removeAttrib(QStringLiteral("filterFlags"));
