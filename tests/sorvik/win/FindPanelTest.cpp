@@ -674,29 +674,26 @@ protected:
         m_file = QFileInfo(file.fileName());
     }
 
-    // The mouse over the tree's row of the entry; true when the tree reports it.
+    // The mouse over the tree's row of the entry; true when the tree reports
+    // it. The rows move while the model lists the folder: tried until they hold.
     bool hover(WinSorvik *win, const QFileInfo &entry)
     {
         qel::XTreeViewFiles *tree = win->treeView;
         tree->openDir(entry.absolutePath());
-        QModelIndex index;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 5000) {
-            index = tree->indexFromDir(entry.absoluteFilePath());
-            if (index.isValid() && tree->visualRect(index).isValid())
-                break;
-            QTest::qWait(20);
-        }
-        if (!index.isValid())
-            return false;
-        tree->scrollTo(index);
-        QCoreApplication::processEvents();
-        const QPoint at = tree->visualRect(index).center();
-        QCursor::setPos(tree->viewport()->mapToGlobal(at));
-        QTest::mouseMove(tree->viewport(), at);
-        QCoreApplication::processEvents();
-        return tree->current_hoover() == entry;
+        return waitFor([tree, &entry]() {
+            const QModelIndex index = tree->indexFromDir(entry.absoluteFilePath());
+            if (!index.isValid())
+                return false;
+            tree->scrollTo(index);
+            const QRect rect = tree->visualRect(index);
+            if (!rect.isValid())
+                return false;
+            const QPoint at = rect.center();
+            QCursor::setPos(tree->viewport()->mapToGlobal(at));
+            QTest::mouseMove(tree->viewport(), at);
+            QCoreApplication::processEvents();
+            return tree->current_hoover() == entry;
+        });
     }
 
     QFileInfo m_file;
@@ -723,6 +720,7 @@ TEST_F(ShiftControl, CtrlShowsHexCtrlShiftShowsTextAFolderIsSelected)
     EXPECT_FALSE(hex->file_info() == m_file);
 
     win->show_results_panel();
+    ASSERT_TRUE(hover(win, m_file));
     QTest::keyPress(win->treeView, Qt::Key_Control);
     QTest::keyRelease(win->treeView, Qt::Key_Control, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&]() { return hex->file_info() == m_file; }));
@@ -732,6 +730,7 @@ TEST_F(ShiftControl, CtrlShowsHexCtrlShiftShowsTextAFolderIsSelected)
         EXPECT_FALSE(win->is_results_panel_shown()) << "the result panel gives way to the previews";
     }
 
+    ASSERT_TRUE(hover(win, m_file));
     QTest::keyPress(win->treeView, Qt::Key_Control);
     QTest::keyPress(win->treeView, Qt::Key_Shift, Qt::ControlModifier);
     QTest::keyRelease(win->treeView, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
@@ -743,10 +742,11 @@ TEST_F(ShiftControl, CtrlShowsHexCtrlShiftShowsTextAFolderIsSelected)
 
     const QFileInfo folder(m_dir.filePath(QStringLiteral("sub")));
     ASSERT_TRUE(hover(win, folder));
-    win->currentFile = m_file;
     kit::LogCapture log;
     QTest::keyPress(win->treeView, Qt::Key_Control);
     QTest::keyRelease(win->treeView, Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_TRUE(waitFor([&]() { return win->current_file() == folder; })) << "selected as a tree click would";
+    EXPECT_TRUE(waitFor([&]() { return log.contains(QStringLiteral("TREE-LEFT")); }));
+    EXPECT_TRUE(log.contains(QStringLiteral("/sub"))) << "the folder under the mouse is taken";
     EXPECT_FALSE(log.contains(QStringLiteral("on_treeView_selectFile_tree_forceView"))) << "no preview is forced";
+    EXPECT_TRUE(text->file_info() == m_file);
 }
