@@ -7,7 +7,11 @@
 #include <QPointer>
 #include <QString>
 
-class QTableWidget;
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class QTableView;
 class QWidget;
 
 namespace qel {
@@ -21,6 +25,8 @@ namespace sorvik {
 // entries (folders first, then files; name, size, date). A double click on a
 // row reports the entry to listenerDoubleClick, a right click to
 // listenerContextMenu. Its node "PreviewDir" is kept but holds nothing yet.
+// The folder is read on the pool (a folder may hold many thousands of entries
+// or sit on a slow disk); the table shows the newest listing asked for.
 // GUI thread.
 class PreviewDir : public AbstractPreviewDir
 {
@@ -54,17 +60,25 @@ public:
     std::unordered_set<QString, qel::QHashString> text_file_extensions() const { return m_textExtensions; }
     // The entries of the table, in row order.
     const QList<QFileInfo> &listing() const { return m_listing; }
-    QTableWidget *table() const { return m_table; }
+    QTableView *table() const { return m_table; }
+    // True from open_file or refresh until that folder's entries are in the table.
+    bool is_listing() const { return m_listing_pending; }
 
     // Switches the active main window's folder view between table and thumbnails.
     static void on_active_win_view(QWidget *window, int view);
 
 private:
+    class Model;
+
     void fill(const QString &path);
     const QFileInfo *entryAt(int row) const;
 
     QPointer<qel::XPanel> m_panel;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
+    Model *m_model = nullptr;
+    // Counts listings asked for; a listing read for an older count is dropped.
+    std::shared_ptr<std::atomic<std::uint64_t>> m_generation = std::make_shared<std::atomic<std::uint64_t>>(0);
+    bool m_listing_pending = false;
     qel::XNode *m_node = nullptr;
     QFileInfo m_folder;
     QList<QFileInfo> m_listing;

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,11 +25,12 @@ protected:
     QStringList names(int column) const
     {
         QStringList out;
-        QTableWidget *table = dir()->table();
-        for (int row = 0; row < table->rowCount(); ++row)
-            out << table->item(row, column)->text();
+        const QAbstractItemModel *model = dir()->table()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            out << model->index(row, column).data().toString();
         return out;
     }
+    bool listed() const { return QTest::qWaitFor([this] { return !dir()->is_listing(); }, 10000); }
     sorvik::PreviewDir *dir() const { return dynamic_cast<sorvik::PreviewDir *>(container->previewDirectory()); }
 };
 
@@ -45,6 +46,7 @@ TEST_F(FolderPreview, ListsFoldersFirstAndReportsDoubleClicks)
     chooser->select_file(QFileInfo(path()));
     ASSERT_NE(dir(), nullptr);
     EXPECT_EQ(shownType(), "PreviewDir");
+    ASSERT_TRUE(listed());
     // The FIFO and the link loop are no files to list; listing never waits on them.
     EXPECT_EQ(names(0), QStringList({"zeta", "A.txt", "b.txt"}));
     EXPECT_EQ(names(1), QStringList({"", "1.234", "5"}));
@@ -52,7 +54,7 @@ TEST_F(FolderPreview, ListsFoldersFirstAndReportsDoubleClicks)
 
     std::vector<QString> doubleClicked;
     dir()->listenerDoubleClick += [&](const QFileInfo &entry) { doubleClicked.push_back(entry.fileName()); };
-    QTableWidget *table = dir()->table();
+    QTableView *table = dir()->table();
     window->show();
     QCoreApplication::processEvents();
     const QRect cell = table->visualRect(table->model()->index(1, 0));
@@ -64,6 +66,7 @@ TEST_F(FolderPreview, ListsFoldersFirstAndReportsDoubleClicks)
     dir()->set_hidden_files(true);
     EXPECT_EQ(names(0).size(), 3); // until the folder is listed again
     dir()->refresh();
+    ASSERT_TRUE(listed());
     EXPECT_EQ(names(0).first(), "zeta");
     EXPECT_TRUE(names(0).contains(".hidden"));
 }

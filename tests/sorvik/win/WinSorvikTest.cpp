@@ -41,6 +41,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -624,11 +625,17 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
     }
     clock.restart();
     ASSERT_TRUE(select(win, crowded));
+    const qint64 selected = clock.elapsed();
+    // The folder preview reads the folder on the pool; its rows arrive later.
+    sorvik::PreviewDir *dir = win->preview_dir();
+    ASSERT_NE(dir, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, 60000));
+    EXPECT_EQ(dir->table()->model()->rowCount(), 100000);
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
-    // Bounded only against a hang: the folder preview lists on the GUI thread.
+    // Bounded only against a hang: the tree lists the folder too.
     EXPECT_LT(clock.elapsed(), 60000);
-    std::printf("[ info ] folder of 100 000 entries selected and left in %lld ms\n",
-        static_cast<long long>(clock.elapsed()));
+    std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms\n",
+        static_cast<long long>(selected), static_cast<long long>(clock.elapsed()));
 }
 
 } // namespace
