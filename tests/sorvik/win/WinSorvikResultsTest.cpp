@@ -1,4 +1,4 @@
-#include "win/WinSorvik.h"
+#include "MainWindowFixture.h"
 
 #include "config/WinSorvikConfig.h"
 #include "find/FileResult.h"
@@ -37,51 +37,16 @@ using sorvik::WinSorvik;
 
 namespace {
 
-struct KernelNode : qel::KernelGUI
-{
-    static void install(qel::XNode *node)
-    {
-        void (qel::KernelGUI::*setter)(qel::XNode *) = &KernelNode::setNodeApp;
-        (qel::KernelGUI::kernelGui()->*setter)(node);
-    }
-};
-
 // One main window on a node of its own over a small folder.
-class WinResults : public kit::TempDirTest
+class WinResults : public wintest::MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        kit::TempDirTest::SetUp();
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        m_config = sorvik::gConfig;
-        sorvik::gConfig.flagUseStartFolder = false;
-        sorvik::gConfig.flagUseRootFolder = false;
-        m_root = std::make_unique<qel::Qelvane>();
-        m_command = std::make_unique<qel::CommandLine>(*qel::KernelGUI::kernelGui());
-        KernelNode::install(m_root->createNode(QStringLiteral("App")));
-        qel::XNode *node = qel::KernelGUI::kernelGui()
-                               ->getCreateNodeApplication()
-                               ->getCreateNode(QStringLiteral("GUI"))
-                               ->getCreateNode(QStringLiteral("Window"));
-        win = new WinSorvik();
-        win->setup(*qel::KernelGUI::kernelGui(), node);
-        win->setupTray();
-        win->setUp(QString());
-        win->resize(900, 500);
+        wintest::MainWindowFixture::SetUp();
+        win = window(QString(), false);
     }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (dynamic_cast<sorvik::WinDetails *>(w))
-                delete w;
-        }
-        delete win.data();
-        sorvik::WinTray::delete_instance();
-        KernelNode::install(nullptr);
-        static_cast<qel::CommandLine &>(*qel::KernelGUI::kernelGui()) = *m_command;
-        sorvik::gConfig = m_config;
-    }
+
     // The texts of the result menu's entries ("-" for a separator).
     QStringList menuFor(const FileResult &result, const QString &trigger = QString())
     {
@@ -99,9 +64,6 @@ protected:
     }
 
     QPointer<WinSorvik> win;
-    sorvik::WinSorvikConfig m_config;
-    std::unique_ptr<qel::Qelvane> m_root;
-    std::unique_ptr<qel::CommandLine> m_command;
 };
 
 TEST_F(WinResults, TheResultPanelIsAPageOfTheStackWithItsChooserAndRun)

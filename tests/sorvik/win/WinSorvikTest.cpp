@@ -1,4 +1,4 @@
-#include "win/WinSorvik.h"
+#include "MainWindowFixture.h"
 
 #include "config/WinSorvikConfig.h"
 #include "kit/BigFile.h"
@@ -58,16 +58,6 @@ namespace {
 
 const int kWaitMs = 10000;
 
-// Reaches the protected program-node setter of the test's application object.
-struct KernelAccess : qel::KernelGUI
-{
-    static void install(qel::XNode *node)
-    {
-        void (qel::KernelGUI::*setter)(qel::XNode *) = &KernelAccess::setNodeApp;
-        (qel::KernelGUI::kernelGui()->*setter)(node);
-    }
-};
-
 template <typename T>
 std::vector<T *> windowsOf()
 {
@@ -81,60 +71,18 @@ std::vector<T *> windowsOf()
 
 // Main windows in-process over a fixture folder: folders A, B, C, D with a
 // file each, a.txt, a dot file, and a node of its own for the windows.
-class MainWindowTest : public kit::TempDirTest
+class MainWindowTest : public wintest::MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        kit::TempDirTest::SetUp();
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        m_config = sorvik::gConfig;
-        sorvik::gConfig.flagUseStartFolder = false;
-        sorvik::gConfig.flagUseRootFolder = false;
-        // The program's node tree, so the windows find "GUI"/"Window" and "GUI"/"View".
-        m_root = std::make_unique<qel::Qelvane>();
-        m_command = std::make_unique<qel::CommandLine>(*qel::KernelGUI::kernelGui());
-        qel::KernelGUI::kernelGui()->setCommand(QStringLiteral("sorvik.main.test"));
-        KernelAccess::install(m_root->createNode(QStringLiteral("App")));
-        m_node = qel::KernelGUI::kernelGui()
-                     ->getCreateNodeApplication()
-                     ->getCreateNode(QStringLiteral("GUI"))
-                     ->getCreateNode(QStringLiteral("Window"));
+        wintest::MainWindowFixture::SetUp();
         for (const char *name : {"A", "B", "C", "D"}) {
             QDir().mkpath(path(QString::fromLatin1(name)));
             writeFile(QString::fromLatin1(name) + QStringLiteral("/f.txt"), "f");
         }
         writeFile(QStringLiteral("a.txt"), "alpha\nbeta\n");
         writeFile(QStringLiteral(".dot"), "hidden");
-    }
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            windows << w;
-        for (const QPointer<QWidget> &w : windows) {
-            if (w && (dynamic_cast<WinSorvik *>(w.data()) || dynamic_cast<WinDetails *>(w.data())))
-                delete w.data();
-        }
-        sorvik::WinTray::delete_instance();
-        KernelAccess::install(nullptr);
-        static_cast<qel::CommandLine &>(*qel::KernelGUI::kernelGui()) = *m_command;
-        qel::XTools::set_modifier(0);
-        sorvik::gConfig = m_config;
-    }
-
-    WinSorvik *window(const QString &start = QString(), bool shown = true)
-    {
-        auto *win = new WinSorvik();
-        win->setup(*qel::KernelGUI::kernelGui(), m_node);
-        win->setupTray();
-        win->setUp(start);
-        win->resize(900, 500);
-        if (shown) {
-            win->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
-        }
-        return win;
     }
 
     // Selects in the tree as a click would and waits until the window took it.
@@ -156,10 +104,6 @@ protected:
         return list;
     }
 
-    sorvik::WinSorvikConfig m_config;
-    std::unique_ptr<qel::Qelvane> m_root;
-    std::unique_ptr<qel::CommandLine> m_command;
-    qel::XNode *m_node = nullptr;
 };
 
 TEST_F(MainWindowTest, LayoutNamesAndFirstState)

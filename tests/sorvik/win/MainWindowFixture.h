@@ -1,0 +1,98 @@
+#pragma once
+
+#include "config/WinSorvikConfig.h"
+#include "kit/TempDir.h"
+#include "qel/CommandLine.h"
+#include "qel/XNode.h"
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/Qelvane.h"
+#include "qel/vistra/XTools.h"
+#include "win/WinDetails.h"
+#include "win/WinSorvik.h"
+#include "win/WinTray.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace wintest {
+
+// Main windows in-process on the program's node tree ("GUI"/"Window", "GUI"/"View")
+// of their own, over a temporary folder; start folder and root folder off.
+// Every main and details window is deleted after each test, and the
+// configuration, the command line and the modifier record are restored.
+class MainWindowFixture : public kit::TempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        kit::TempDirTest::SetUp();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_config = sorvik::gConfig;
+        sorvik::gConfig.flagUseStartFolder = false;
+        sorvik::gConfig.flagUseRootFolder = false;
+        m_root = std::make_unique<qel::Qelvane>();
+        m_command = std::make_unique<qel::CommandLine>(*qel::KernelGUI::kernelGui());
+        qel::KernelGUI::kernelGui()->setCommand(QStringLiteral("sorvik.main.test"));
+        KernelAccess::install(m_root->createNode(QStringLiteral("App")));
+        m_node = qel::KernelGUI::kernelGui()
+                     ->getCreateNodeApplication()
+                     ->getCreateNode(QStringLiteral("GUI"))
+                     ->getCreateNode(QStringLiteral("Window"));
+    }
+    void TearDown() override
+    {
+        // Deleting a window deletes the windows it owns, so the list is held
+        // through guards.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            windows << w;
+        for (const QPointer<QWidget> &w : windows) {
+            if (w && (dynamic_cast<sorvik::WinSorvik *>(w.data()) || dynamic_cast<sorvik::WinDetails *>(w.data())))
+                delete w.data();
+        }
+        sorvik::WinTray::delete_instance();
+        KernelAccess::install(nullptr);
+        static_cast<qel::CommandLine &>(*qel::KernelGUI::kernelGui()) = *m_command;
+        qel::XTools::set_modifier(0);
+        sorvik::gConfig = m_config;
+    }
+
+    // A main window set up as the program does, 900 x 500; shown and exposed on request.
+    sorvik::WinSorvik *window(const QString &start = QString(), bool shown = true)
+    {
+        auto *win = new sorvik::WinSorvik();
+        win->setup(*qel::KernelGUI::kernelGui(), m_node);
+        win->setupTray();
+        win->setUp(start);
+        win->resize(900, 500);
+        if (shown) {
+            win->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
+        }
+        return win;
+    }
+
+    sorvik::WinSorvikConfig m_config;
+    std::unique_ptr<qel::Qelvane> m_root;
+    std::unique_ptr<qel::CommandLine> m_command;
+    qel::XNode *m_node = nullptr;
+
+private:
+    // Reaches the protected program-node setter of the test's application object.
+    struct KernelAccess : qel::KernelGUI
+    {
+        static void install(qel::XNode *node)
+        {
+            void (qel::KernelGUI::*setter)(qel::XNode *) = &KernelAccess::setNodeApp;
+            (qel::KernelGUI::kernelGui()->*setter)(node);
+        }
+    };
+};
+
+} // namespace wintest
