@@ -11,7 +11,7 @@
 
 namespace sorvik {
 
-// ---- search run and keys ----------------------------------------------------------
+// ---- search run ----------------------------------------------------------
 
 void WinSorvik::ThreadScanDir::runCustom()
 {
@@ -47,10 +47,6 @@ void WinSorvik::manage_combo_History(qel::XComboBox *, const QString &)
 }
 
 void WinSorvik::on_progress_tick()
-{
-}
-
-void WinSorvik::setup_hotkeys()
 {
 }
 
