@@ -6,6 +6,7 @@
 #include "find/FileResultModel.h"
 #include "find/PanelResults.h"
 #include "find/Sorvik.h"
+#include "kit/BigFile.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/vistra/Preview.h"
@@ -84,6 +85,28 @@ protected:
         writeFile(name + "/sub/deep/g", "no suffix needle\n");
         writeFile(name + "/sub/deep/h.log", "beta\n");
         writeFile(name + "/sub/empty.txt", "");
+        return root;
+    }
+
+    // dirs x files files of `bytes` bytes each; every seventh holds "needle".
+    QString bigTree(const QString &name, int dirs, int files, int bytes)
+    {
+        const QString root = path(name);
+        QByteArray filler;
+        while (filler.size() < bytes)
+            filler += "words of filler text that never match anything\n";
+        filler.truncate(bytes);
+        for (int d = 0; d < dirs; ++d) {
+            const QString dir = QStringLiteral("%1/d%2/e%3").arg(root).arg(d % 10).arg(d);
+            EXPECT_TRUE(QDir().mkpath(dir));
+            for (int f = 0; f < files; ++f) {
+                QFile out(QStringLiteral("%1/f%2.txt").arg(dir).arg(f));
+                EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(filler);
+                if ((d * files + f) % 7 == 0)
+                    out.write("a needle here\n");
+            }
+        }
         return root;
     }
 
@@ -251,6 +274,239 @@ TEST_F(SearchRoad, EscDuringTheScanShowsTheFindPageAndNoResult)
     EXPECT_FALSE(pages->pages.contains(win->pageContentResult));
     EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik_find::on_find_dir_scanned - CANCEL")));
     EXPECT_FALSE(log.contains(QStringLiteral("WinSorvik::on_find_dir_scanned within")));
+}
+
+TEST_F(SearchRoad, NothingFoundAndNoMatchingNames)
+{
+    const QString folder = smallTree(QStringLiteral("none"));
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_HIDDEN_FILES);
+    setContent(win, QStringLiteral("zebracorn"), 1);
+    kit::LogCapture log;
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    EXPECT_EQ(win->pageContentResult, win->stackFind->currentWidget());
+    EXPECT_EQ(QStringLiteral("Nothing found"), win->labelContentResultStatus->text());
+    EXPECT_FALSE(win->btContentResults->isEnabled());
+    EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik_find::on_find_done - nothing found")));
+
+    // Names only where every file fails the criteria: an empty table, the files counted.
+    const QString other = smallTree(QStringLiteral("none2"));
+    ASSERT_TRUE(waitIdle(win));
+    win->on_escape_key();
+    win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_HIDDEN_FILES, true);
+    QCoreApplication::processEvents();
+    win->treeView->selectFile(other, true);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == other; }, 5000));
+    win->comboPattern->setEditText(QStringLiteral("*.nothing"));
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, 30000));
+    EXPECT_EQ(QStringLiteral("files: total:10, files match:0"), win->labelScanResultStatus->text());
+    EXPECT_EQ(0, win->findResults->model().rowCount());
+}
+
+TEST_F(SearchRoad, NoFolderBadExpressionSelectedFileAndHistory)
+{
+    kit::LogCapture log;
+    {
+        // No selection and no root folder: only the log line.
+        sorvik::gConfig.root.clear();
+        WinSorvik *win = window(QString(), true);
+        win->treeView->clearSelection();
+        win->treeView->setCurrentIndex(QModelIndex());
+        if (!win->treeView->selectedFile().filePath().isEmpty())
+            GTEST_SKIP() << "the tree keeps a selection";
+        win->on_find();
+        EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik::on_find - <> 404")));
+        EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+        EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+        EXPECT_FALSE(win->is_search_running());
+        delete win;
+    }
+
+    const QString folder = smallTree(QStringLiteral("misc"));
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_HIDDEN_FILES);
+
+    // A query that does not compile flashes the content box and starts nothing.
+    setContent(win, QStringLiteral("(needle"), 1);
+    qel::XLineEdit *edit = win->comboContent->getXLineEdit();
+    ASSERT_NE(nullptr, edit);
+    const QString sheet = edit->styleSheet();
+    const int items = win->comboContent->count();
+    QElapsedTimer clock;
+    clock.start();
+    win->on_find();
+    EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik::on_find, !filter")));
+    EXPECT_NE(sheet, edit->styleSheet()) << "the box flashes";
+    const QString flashed = edit->styleSheet();
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    EXPECT_FALSE(win->is_search_running());
+    EXPECT_EQ(items, win->comboContent->count()) << "nothing goes to the history";
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return edit->styleSheet() != flashed; }, 3000));
+    EXPECT_GE(clock.elapsed(), 550);
+
+    // A selected file searches its folder; the same term twice stands once in the history.
+    const QString file = folder + QStringLiteral("/sub/deep/f.txt");
+    const Paths expected = shell(QStringLiteral("grep -rlF needle \"$1\""), folder + QStringLiteral("/sub/deep"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        win->on_escape_key();
+        win->treeView->selectFile(file, true);
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == file; }, 5000));
+        setContent(win, QStringLiteral("needle"), 1);
+        win->on_find();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+        ASSERT_TRUE(waitIdle(win));
+        EXPECT_EQ(expected, resultPaths(win));
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("not dir, go one level up")));
+    EXPECT_EQ(1, win->comboContent->findText(QStringLiteral("needle")) >= 0 ? 1 : 0);
+    int count = 0;
+    for (int i = 0; i < win->comboContent->count(); ++i)
+        count += win->comboContent->itemText(i) == QStringLiteral("needle") ? 1 : 0;
+    EXPECT_EQ(1, count);
+}
+
+TEST_F(SearchRoad, EscDuringTheContentSearchShowsAPartOfGrepsFiles)
+{
+    sorvik::gConfig.countThreads = 2;
+    const QString folder = bigTree(QStringLiteral("big"), 40, 40, 16 * 1024);
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState != WinSorvik::FIND_SCANNING; }, 30000));
+    ASSERT_EQ(WinSorvik::FIND_CONTENT, win->findState);
+    win->on_escape_key();
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    // Moments later the files found so far.
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(win->pageContentResult, win->stackFind->currentWidget());
+    const Paths grep = shell(QStringLiteral("grep -rlF needle \"$1\""), folder);
+    const Paths ours = resultPaths(win);
+    EXPECT_TRUE(std::includes(grep.begin(), grep.end(), ours.begin(), ours.end()));
+    if (ours.empty()) {
+        EXPECT_EQ(QStringLiteral("Nothing found"), win->labelContentResultStatus->text());
+    }
+}
+
+// Return again while a search runs starts nothing: the scan runs once and the
+// results are grep's. Right after Esc the scan or the run still winds down.
+TEST_F(SearchRoad, ReturnDuringASearchStartsNothing)
+{
+    const QString folder = bigTree(QStringLiteral("overlap"), 20, 30, 8 * 1024);
+    const Paths grep = shell(QStringLiteral("grep -rlF needle \"$1\""), folder);
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    kit::LogCapture log;
+
+    // Twice during the scan, then during the content search.
+    win->on_find();
+    win->on_find();
+    bool duringContent = false;
+    ASSERT_TRUE(QTest::qWaitFor([&]() {
+        if (win->findState == WinSorvik::FIND_CONTENT && !duringContent) {
+            duringContent = true;
+            win->on_find();
+        }
+        return win->findState == WinSorvik::FIND_CONTENT_RESULTS;
+    }, 30000));
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(grep, resultPaths(win));
+    EXPECT_EQ(1, log.count(QStringLiteral("WinSorvik::setup_thread_scan_dir, scan done!")));
+    EXPECT_GE(log.count(QStringLiteral("WinSorvik::on_find, search running")), duringContent ? 2 : 1);
+
+    // Right after Esc during the scan.
+    const QString fresh = bigTree(QStringLiteral("overlap2"), 20, 30, 1024);
+    const Paths grep2 = shell(QStringLiteral("grep -rlF needle \"$1\""), fresh);
+    win->on_escape_key();
+    win->treeView->selectFile(fresh, true);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == fresh; }, 5000));
+    log.clear();
+    win->on_find();
+    win->on_escape_key();
+    win->on_find();
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    ASSERT_TRUE(waitIdle(win));
+    QTest::qWait(20);
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(1, log.count(QStringLiteral("WinSorvik::setup_thread_scan_dir, scan done!")));
+    // Once wound down, Return searches again.
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(grep2, resultPaths(win));
+}
+
+TEST_F(SearchRoad, ClosingOrQuittingDuringASearch)
+{
+    const QString folder = bigTree(QStringLiteral("close"), 60, 40, 4 * 1024);
+    for (WinSorvik::FindState when : {WinSorvik::FIND_SCANNING, WinSorvik::FIND_CONTENT}) {
+        SCOPED_TRACE(when);
+        QPointer<WinSorvik> win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+        setContent(win, QStringLiteral("needle"), 1);
+        win->on_find();
+        if (when == WinSorvik::FIND_CONTENT) {
+            ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState != WinSorvik::FIND_SCANNING; }, 30000));
+        }
+        win->close();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+    }
+
+    // Quitting stops the search before it waits for the pool.
+    const QString other = bigTree(QStringLiteral("quit"), 60, 40, 4 * 1024);
+    QPointer<WinSorvik> win = searchWindow(other, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    win->on_find();
+    QElapsedTimer clock;
+    QTimer::singleShot(0, []() { WinSorvik::quit_the_app(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(99); });
+    guard.start(10000);
+    clock.start();
+    EXPECT_EQ(0, QCoreApplication::exec());
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+}
+
+TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
+{
+    const QString folder = path(QStringLiteral("sparse"));
+    for (int i = 0; i < 30; ++i)
+        writeFile(QStringLiteral("sparse/s%1.txt").arg(i), "a small needle\n");
+    const std::int64_t size = std::int64_t(5) << 30;
+    if (!kit::makeSparseFile(folder + QStringLiteral("/big.bin"), size, {{size - 4096, " needle \n"}}))
+        GTEST_SKIP() << "no sparse files here";
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    QList<int> values;
+    QObject::connect(win->progressBar, &QProgressBar::valueChanged, win, [&values](int v) { values << v; });
+    // The GUI thread's longest gap between two 20 ms ticks while the search runs.
+    qint64 longest = 0;
+    QElapsedTimer gap;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&]() {
+        longest = std::max(longest, gap.restart());
+    });
+    win->on_find();
+    gap.start();
+    ticker.start(20);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 600000));
+    ticker.stop();
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(31, win->findResults->model().rowCount());
+    ASSERT_FALSE(values.isEmpty());
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_GE(values[i], 0);
+        EXPECT_LE(values[i], 100);
+        if (i > 0) {
+            EXPECT_GE(values[i], values[i - 1]) << "at " << i;
+        }
+    }
+    EXPECT_LT(longest, 1000) << "the window answers during the search";
 }
 
 } // namespace
