@@ -269,7 +269,7 @@ void WinSorvik::on_find_done()
     if (searchRun->has_results()) {
         btContentResults->setEnabled(true);
         const QString status = translated("files-total:$ => $, files-match:$, match-total:$ - $ sec",
-            qel::format1000(static_cast<std::int64_t>(searchRun->count_files())),
+            qel::format1000(thScanDir.stats.files.load()),
             qel::formatBytes(static_cast<double>(searchRun->bytes_to_read())),
             qel::format1000(static_cast<std::int64_t>(searchRun->count_results())),
             qel::format1000(static_cast<std::int64_t>(searchRun->count_hits())),

@@ -172,16 +172,17 @@ struct ContentCase
     unsigned scope; // 0 File, 1 Paragraph
     bool textFilesOnly;
     const char *command; // the same search by the standard tools over $1
+    int filesSearched;
 };
 
 TEST_F(SearchRoad, ContentSearchFindsWhatGrepFindsAndShowsTheFirstHit)
 {
     const ContentCase cases[] = {
-        {"term", "needle", 1, false, "grep -rlF needle \"$1\""},
-        {"text files only", "needle", 1, true, "grep -rlF --include='*.txt' --include='*.md' needle \"$1\""},
-        {"and in paragraphs", "alpha & beta", 1, false, "grep -rlE 'alpha.*beta|beta.*alpha' \"$1\""},
+        {"term", "needle", 1, false, "grep -rlF needle \"$1\"", 10},
+        {"text files only", "needle", 1, true, "grep -rlF --include='*.txt' --include='*.md' needle \"$1\"", 7},
+        {"and in paragraphs", "alpha & beta", 1, false, "grep -rlE 'alpha.*beta|beta.*alpha' \"$1\"", 10},
         {"and in files", "alpha & beta", 0, false,
-            "comm -12 <(grep -rlF alpha \"$1\" | sort) <(grep -rlF beta \"$1\" | sort)"},
+            "comm -12 <(grep -rlF alpha \"$1\" | sort) <(grep -rlF beta \"$1\" | sort)", 10},
     };
     sorvik::gConfig.ext_from_string(QStringLiteral("txt,md"));
     int n = 0;
@@ -210,7 +211,8 @@ TEST_F(SearchRoad, ContentSearchFindsWhatGrepFindsAndShowsTheFirstHit)
         EXPECT_EQ(QString::fromUtf8(c.term), win->editContentPattern->text());
         EXPECT_TRUE(win->btContentResults->isEnabled());
         const QRegularExpression status(QStringLiteral(
-            "^files-total:\\d+ => [^,]+, files-match:%1, match-total:\\d+ - \\d+,\\d{3}\\.\\d{3} sec$")
+            "^files-total:%1 => [^,]+, files-match:%2, match-total:\\d+ - \\d+,\\d{3}\\.\\d{3} sec$")
+                                            .arg(c.filesSearched)
                                             .arg(expected.size()));
         EXPECT_TRUE(status.match(win->labelContentResultStatus->text()).hasMatch())
             << win->labelContentResultStatus->text().toStdString();
