@@ -111,3 +111,28 @@ TEST(DirWalkTsan, SystemTree)
     EXPECT_EQ(together.size(), alone.size());
     EXPECT_TRUE(together == alone);
 }
+
+TEST(DirWalkTsan, KernelFileSystemsAreNotRead)
+{
+    // Links to /proc and /sys in every folder: the threads pass over them
+    // (racing to claim the same folders) and read the tree's own files only.
+    for (const char *system : {"/proc", "/sys"}) {
+        if (!QFileInfo(QString::fromLatin1(system)).isDir())
+            GTEST_SKIP() << system << " is missing";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    for (int a = 0; a < 16; ++a) {
+        const QString folder = QStringLiteral("%1/a%2").arg(root).arg(a);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + "/f");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::symlink("/proc", QFile::encodeName(folder + "/proc").constData()), 0);
+        ASSERT_EQ(::symlink("/sys", QFile::encodeName(folder + "/sys").constData()), 0);
+    }
+    const std::set<QString> alone = walkWith(1, root);
+    EXPECT_EQ(alone.size(), 16u);
+    for (int round = 0; round < 3; ++round)
+        EXPECT_TRUE(walkWith(8, root) == alone);
+}

@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -286,4 +289,61 @@ TEST(ParallelWalkRealTrees, SystemTreesListAlike)
     }
     if (walked == 0)
         GTEST_SKIP() << "no system trees here";
+}
+
+TEST_F(ParallelWalk, KernelFileSystemsBehindLinksAreNotEntered)
+{
+    // A tree reaching /proc and /sys by links (as a search of "/" reaches
+    // them by their mounts): the walk lists the tree's own files only, on
+    // every thread count, and says what it passed over.
+    for (const char *system : {"/proc", "/sys"}) {
+        if (!QFileInfo(QString::fromLatin1(system)).isDir())
+            GTEST_SKIP() << system << " is missing";
+    }
+    writeFile("own/a.txt", "a");
+    writeFile("b.txt", "b");
+    link("/proc", path("toProc"));
+    link("/sys", path("own/toSys"));
+    link("/proc/self", path("own/toSelf")); // a process's folder, deeper in
+    kit::LogCapture log;
+    const Listing reference = scan(path(), 1, true, &log);
+    std::set<QString> names;
+    for (const QString &p : reference.paths)
+        names.insert(p.mid(path().size() + 1));
+    EXPECT_EQ(names, (std::set<QString>{QStringLiteral("own/a.txt"), QStringLiteral("b.txt")}));
+    for (const char *name : {"toProc", "own/toSys", "own/toSelf"}) {
+        EXPECT_TRUE(reference.lines.contains(
+            QStringLiteral("XDirInfo::recursiveDirLoop, <<<%1>>> is a kernel file system, not entered").arg(path(name))))
+            << name;
+    }
+    for (int threads : {2, 8, 8}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(difference(reference, scan(path(), threads, true, &log)), "");
+    }
+}
+
+TEST_F(ParallelWalk, OtherMountsAndAKernelFileSystemChosenAsRootAreEntered)
+{
+    // A memory file system holds user files (only the kernel's device file
+    // system is passed over), and a folder the user names as the root is
+    // read whatever it is.
+    QTemporaryDir shared(QStringLiteral("/dev/shm/walk-XXXXXX"));
+    struct stat here, there;
+    if (!shared.isValid() || ::stat(QFile::encodeName(path()).constData(), &here) != 0
+        || ::stat(QFile::encodeName(shared.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no memory file system on another device";
+    QFile file(shared.path() + "/m.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    link(shared.path(), path("toShm"));
+    for (int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(scan(path(), threads, true).paths, std::vector<QString>{path("toShm/m.txt")});
+    }
+    const QString kernelRoot = QStringLiteral("/proc/sys/kernel/random");
+    if (QFileInfo(kernelRoot).isDir()) {
+        const Listing listing = scan(kernelRoot, 1, true);
+        EXPECT_TRUE(std::find(listing.paths.begin(), listing.paths.end(), kernelRoot + "/boot_id") != listing.paths.end());
+        EXPECT_EQ(difference(listing, scan(kernelRoot, 8, true)), "");
+    }
 }

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace qel {
@@ -89,6 +92,82 @@ int dirRelativeLimit() { return PATH_MAX / 2; }
 
 namespace {
 
+// The type of the file system mounted from `device`, from the process's
+// mount table ("" when not found).
+std::string mountedType(std::uint64_t device)
+{
+    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    std::string table;
+    char block[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got <= 0)
+            break;
+        table.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    // "id parent major:minor root mount-point options [tags] - type source ..."
+    const std::string wanted = " " + std::to_string(major(device)) + ":" + std::to_string(minor(device)) + " ";
+    std::size_t line = 0;
+    while (line < table.size()) {
+        std::size_t end = table.find('\n', line);
+        if (end == std::string::npos)
+            end = table.size();
+        const std::string text = table.substr(line, end - line);
+        line = end + 1;
+        const std::size_t first = text.find(' ');
+        const std::size_t second = first == std::string::npos ? first : text.find(' ', first + 1);
+        if (second == std::string::npos || text.compare(second, wanted.size(), wanted) != 0)
+            continue;
+        const std::size_t dash = text.find(" - ");
+        if (dash == std::string::npos)
+            continue;
+        const std::size_t typeEnd = text.find(' ', dash + 3);
+        return text.substr(dash + 3, typeEnd == std::string::npos ? std::string::npos : typeEnd - dash - 3);
+    }
+    return std::string();
+}
+
+} // namespace
+
+bool isKernelFileSystem(int fd, std::uint64_t device)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<std::uint32_t>(fs.f_type)) {
+    case 0x9fa0u:     // proc
+    case 0x62656572u: // sysfs
+    case 0x1cd1u:     // devpts
+    case 0x64626720u: // debugfs
+    case 0x74726163u: // tracefs
+    case 0x27e0ebu:   // cgroup
+    case 0x63677270u: // cgroup2
+    case 0x73636673u: // securityfs
+    case 0x6165676cu: // pstore
+    case 0xcafe4a11u: // bpf
+    case 0x62656570u: // configfs
+    case 0xde5e81e4u: // efivarfs
+    case 0x65735543u: // fusectl
+    case 0x42494e4du: // binfmt_misc
+    case 0xf97cff8cu: // selinuxfs
+    case 0x43415d53u: // smackfs
+    case 0x19800202u: // mqueue
+    case 0x67596969u: // rpc_pipefs
+    case 0x6e736673u: // nsfs
+        return true;
+    case 0x01021994u: // tmpfs, and devtmpfs, which only its mount entry tells apart
+    case 0x858458f6u: // ramfs, the same where tmpfs is not built in
+        return mountedType(device) == "devtmpfs";
+    default:
+        return false;
+    }
+}
+
+namespace {
+
 struct KeyHash
 {
     std::size_t operator()(const FolderKey &k) const
@@ -106,6 +185,9 @@ struct Task
     std::shared_ptr<DirAnchor> anchor; // null: relative to the working folder
     QByteArray relative;
     QString path;
+    std::uint64_t device = 0;
+    bool deviceKnown = false;
+    bool crossesDevice = false; // on another device than its parent
 };
 
 } // namespace
@@ -144,6 +226,11 @@ struct ParallelDirWalk::State
     std::atomic<int> anchors{0};
 
     Folder rootFolder;
+    // Whether a folder is entered depends on its device alone, not on the
+    // path that reached it first: a folder on the root's device always is.
+    // Set before the threads start.
+    std::uint64_t rootDevice = 0;
+    bool rootDeviceKnown = false;
 };
 
 ParallelDirWalk::Folder *ParallelDirWalk::State::claim(const FolderKey &key)
@@ -168,6 +255,16 @@ void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, std::vec
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return; // an unreadable folder lists as empty
+    if (task.crossesDevice && isKernelFileSystem(fd, task.device)) {
+        ::close(fd);
+        folder.kernelFileSystem = true;
+        return;
+    }
+    if (!task.deviceKnown) {
+        struct stat st;
+        task.deviceKnown = ::fstat(fd, &st) == 0;
+        task.device = static_cast<std::uint64_t>(st.st_dev);
+    }
     folder.readable = true;
     folder.prefix = task.path;
     if (!folder.prefix.endsWith(QLatin1Char('/')))
@@ -223,7 +320,10 @@ void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, std::vec
                 sub.key = FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
                 sub.path = joinPath(folder.prefix, name, length);
                 if (Folder *record = claim(sub.key)) {
-                    found.push_back(Task{record, nullptr, QByteArray(name, static_cast<int>(length)), sub.path});
+                    found.push_back(Task{record, nullptr, QByteArray(name, static_cast<int>(length)), sub.path,
+                                         sub.key.device, true,
+                                         task.deviceKnown && sub.key.device != task.device
+                                             && !(rootDeviceKnown && sub.key.device == rootDevice)});
                     bytes += sub.size;
                 }
                 folder.entries.push_back(std::move(sub));
@@ -317,10 +417,12 @@ void ParallelDirWalk::run(const QString &path, const QByteArray &native, const F
 {
     if (rootKey)
         d->claimed.emplace(*rootKey, &d->rootFolder);
-    Task root{&d->rootFolder, nullptr, native, path};
+    Task root{&d->rootFolder, nullptr, native, path, rootKey ? rootKey->device : 0, rootKey != nullptr, false};
     std::vector<Task> found;
     std::vector<char> buffer(readBufferSize);
     d->read(root, found, buffer);
+    d->rootDevice = root.device;
+    d->rootDeviceKnown = root.deviceKnown;
     if (found.empty())
         return;
     for (auto it = found.rbegin(); it != found.rend(); ++it)

@@ -50,6 +50,14 @@ struct BASE_EXPORT DirAnchor
 // walked with a few descriptors open.
 BASE_EXPORT int dirRelativeLimit();
 
+// Whether the open folder `fd` (on `device`) belongs to one of the kernel's
+// own file systems (proc, sysfs, devtmpfs, devpts, debugfs, cgroup and the
+// like): no user files live there and some of their files never end or
+// block on reading, so a walk that reaches one through a mount or a link
+// does not enter it. Asked only where a folder's device differs from its
+// parent's: one statfs per crossing.
+BASE_EXPORT bool isKernelFileSystem(int fd, std::uint64_t device);
+
 struct FolderKey
 {
     std::uint64_t device = 0;
@@ -76,6 +84,9 @@ public:
         // The path (ending in '/') the entries' paths were made with.
         QString prefix;
         bool readable = false;
+        // Reached from another device and found to be a kernel file system:
+        // not read (and not readable).
+        bool kernelFileSystem = false;
         std::vector<Entry> entries;
     };
 

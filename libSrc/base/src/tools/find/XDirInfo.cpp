@@ -44,6 +44,11 @@ QString lowerSuffix(const QString &path)
 
 using find::joinPath;
 
+void logKernelFileSystem(const QString &path)
+{
+    logDebug("XDirInfo::recursiveDirLoop, <<<$>>> is a kernel file system, not entered", path);
+}
+
 } // namespace
 
 XDirInfo::XDirInfo(const XDirInfo &other)
@@ -182,12 +187,18 @@ bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bo
         QByteArray relative;
         QString path;
         std::int64_t size;
+        std::uint64_t device;
+        bool deviceKnown;
+        bool crossesDevice; // on another device than its parent
     };
     std::vector<Pending> pending;
     std::vector<Pending> subFolders;
     bool first = true;
     bool rootOpened = false;
-    pending.push_back(Pending{nullptr, native, directory, 0});
+    pending.push_back(Pending{nullptr, native, directory, 0, 0, false, false});
+    // Whether a folder is entered depends on its device alone, not on the
+    // path that reached it first: a folder on the root's device always is.
+    std::uint64_t rootDevice = 0;
 
     while (!pending.empty()) {
         Pending folder = std::move(pending.back());
@@ -204,6 +215,18 @@ bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bo
         first = false;
         if (fd < 0)
             continue; // an unreadable sub-folder lists as empty
+        if (folder.crossesDevice && find::isKernelFileSystem(fd, folder.device)) {
+            ::close(fd);
+            logKernelFileSystem(folder.path);
+            continue;
+        }
+        if (!folder.deviceKnown) {
+            struct stat st;
+            folder.deviceKnown = ::fstat(fd, &st) == 0;
+            folder.device = static_cast<std::uint64_t>(st.st_dev);
+        }
+        if (isRoot)
+            rootDevice = folder.deviceKnown ? folder.device : 0;
         DIR *dir = ::fdopendir(fd);
         if (!dir) {
             ::close(fd);
@@ -242,8 +265,11 @@ bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bo
                              prefix + QFile::decodeName(QByteArray::fromRawData(name, static_cast<int>(length))));
                     continue;
                 }
+                const auto device = static_cast<std::uint64_t>(st.st_dev);
                 subFolders.push_back(Pending{folder.anchor, relativePrefix + QByteArray(name, static_cast<int>(length)),
-                                             joinPath(prefix, name, length), static_cast<std::int64_t>(st.st_size)});
+                                             joinPath(prefix, name, length), static_cast<std::int64_t>(st.st_size),
+                                             device, true,
+                                             folder.deviceKnown && device != folder.device && device != rootDevice});
             } else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
                 countFiles += 1;
                 countBytes += static_cast<std::int64_t>(st.st_size);
@@ -325,6 +351,8 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
         }
         const bool isRoot = first;
         first = false;
+        if (folder.folder && folder.folder->kernelFileSystem)
+            logKernelFileSystem(folder.path);
         if (!folder.folder || !folder.folder->readable)
             continue;
         rootOpened = rootOpened || isRoot;
