@@ -12,6 +12,7 @@
 #include "qel/vistra/XBrowserWindow.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
@@ -143,14 +144,17 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
             [win]() {
                 return topLevel([win](QWidget *w) { return w != win && dynamic_cast<WinSorvik *>(w); }).size() == 1;
             }},
-        {"F5", Qt::Key_F5, "WinSorvik::on_refresh, prevCurr@", nullptr, nullptr},
+        // The other window took the current preview with it.
+        {"F5", Qt::Key_F5, "WinSorvik::on_refresh, prevCurr@",
+            [this, win]() { ASSERT_TRUE(select(win, path(QStringLiteral("B/f.txt")))); }, nullptr},
         {"F3", Qt::Key_F3, "WinSorvik::setup_hotkeys - F3", nullptr,
             [win]() {
                 return topLevel([win](QWidget *w) {
                     return w->isVisible() && w->parentWidget() == win && dynamic_cast<qel::XBrowserWindow *>(w);
                 }).size() == 1;
             }},
-        {"Esc", Qt::Key_Escape, "WinSorvik_find::on_escape_key", nullptr,
+        {"Esc", Qt::Key_Escape, "WinSorvik_find::on_escape_key",
+            [win]() { win->stackFind->setCurrentWidget(win->pageContentResult); },
             [win]() { return win->stackFind->currentWidget() == win->pageFind; }},
         {"Return", Qt::Key_Return, "WinSorvik::on_find", nullptr, nullptr},
         {"Alt+B", Qt::ALT | Qt::Key_B, "WinSorvik::on_bookmarks", nullptr, nullptr},
@@ -254,16 +258,40 @@ TEST_F(MainWindowKeys, ReturnInThePathEditSelectsInTheFindRowSearches)
     EXPECT_TRUE(hasDebugLine(log, QStringLiteral("WinSorvik_navigate::on_key_return <") + path(QStringLiteral("B"))));
     EXPECT_FALSE(log.contains(QStringLiteral("WinSorvik::on_find"))) << "no search starts";
 
-    win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_CONTENT, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isVisible() && win->comboPattern->isVisible(); }, kWaitMs));
-    for (qel::XComboBox *combo : {win->comboContent, win->comboPattern}) {
-        SCOPED_TRACE(combo == win->comboContent ? "content" : "file pattern");
+    // The content box searches the files' content, the file-pattern box lists names.
+    struct Case
+    {
+        const char *name;
+        std::uint32_t bits;
+        qel::XComboBox *combo;
+        QWidget *resultPage;
+        qel::XLabel *status;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"content", WinSorvik::FILTER_CONTENT, win->comboContent, win->pageContentResult, win->labelContentResultStatus,
+            QStringLiteral("files-match:1,")},
+        {"file pattern", WinSorvik::FILTER_PATTERN, win->comboPattern, win->pageScanResult, win->labelScanResultStatus,
+            QStringLiteral("files: total:3, files match:1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(select(win, path()));
+        win->filterBits.set_flags(c.bits, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->isVisible(); }, kWaitMs));
+        win->comboContent->setEditText(QStringLiteral("alpha"));
+        win->comboPattern->setEditText(QStringLiteral("*a.txt"));
         ASSERT_TRUE(activate(win));
-        combo->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); }, kWaitMs));
+        c.combo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->hasFocus(); }, kWaitMs));
         log.clear();
-        send(combo->lineEdit(), Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("WinSorvik::on_find")); }, kWaitMs));
+        send(c.combo->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->stackFind->currentWidget() == c.resultPage; }, kWaitMs))
+            << "a search ran to its result";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.status->text().contains(c.expected); }, kWaitMs))
+            << c.status->text().toStdString();
+        EXPECT_TRUE(win->is_results_panel_shown());
+        EXPECT_TRUE(log.contains(QStringLiteral("*** WinSorvik::on_find")));
         EXPECT_FALSE(log.contains(QStringLiteral("FOCUS ON EDIT PATH")));
         win->on_escape_key();
     }
