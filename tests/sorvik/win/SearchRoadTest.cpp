@@ -511,4 +511,33 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
     EXPECT_LT(longest, 1000) << "the window answers during the search";
 }
 
+TEST_F(SearchRoad, ALinkToProcInTheTreeIsNotEntered)
+{
+    if (!QFileInfo(QStringLiteral("/proc/self")).exists())
+        GTEST_SKIP() << "no /proc here";
+    const QString folder = smallTree(QStringLiteral("proc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), folder + QStringLiteral("/proclink")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self"), folder + QStringLiteral("/sub/self")));
+    const Paths files = shell(QStringLiteral("find \"$1\" -type f"), folder);
+
+    // Names only: every file of the tree, nothing from behind the links.
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_HIDDEN_FILES);
+    win->comboPattern->setEditText(QStringLiteral("*"));
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, 30000));
+    EXPECT_EQ(QStringLiteral("files: total:%1, files match:%1").arg(files.size()), win->labelScanResultStatus->text());
+    EXPECT_EQ(files, resultPaths(win));
+
+    // The content search ends and finds what grep finds.
+    win->on_escape_key();
+    ASSERT_TRUE(waitIdle(win));
+    win->filterBits.set_flags(WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_HIDDEN_FILES, true);
+    QCoreApplication::processEvents();
+    setContent(win, QStringLiteral("needle"), 1);
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(shell(QStringLiteral("grep -rlF needle \"$1\""), folder), resultPaths(win));
+}
+
 } // namespace
