@@ -223,6 +223,12 @@ TEST_F(SearchRoad, ContentSearchFindsWhatGrepFindsAndShowsTheFirstHit)
         qel::Preview *preview = win->findResults->currentPreview();
         ASSERT_NE(nullptr, preview);
         EXPECT_EQ(win->findResults->model().fromRow(0).absoluteFilePath(), preview->file_info().absoluteFilePath());
+
+        // Back to the find page and the folder's previews.
+        win->on_escape_key();
+        EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+        EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+        EXPECT_FALSE(win->is_results_panel_shown());
         delete win.data();
     }
 }
@@ -254,6 +260,37 @@ TEST_F(SearchRoad, NamesOnlyListsWhatFindListsWithTheSummaryPage)
     QStringList sorted = rows;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, rows);
+    // The scan page's counters as the last tick of the scan shows them.
+    win->on_progress_tick();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Dirs:2, Files:10, Bytes:\\S.*$")).match(win->labelScan->text()).hasMatch())
+        << win->labelScan->text().toStdString();
+}
+
+TEST_F(SearchRoad, ManageComboHistoryAppendsANewTextOnce)
+{
+    WinSorvik *win = window(QString(), false);
+    qel::XComboBox *combo = win->comboPattern;
+    combo->clear();
+    combo->addItem(QStringLiteral("*.txt"));
+    const struct
+    {
+        const char *text;
+        QStringList after;
+    } steps[] = {
+        {"", {"*.txt"}},
+        {"*.cpp", {"*.txt", "*.cpp"}},
+        {"*.txt", {"*.txt", "*.cpp"}},
+        {"*.TXT", {"*.txt", "*.cpp", "*.TXT"}},
+        {"*.cpp", {"*.txt", "*.cpp", "*.TXT"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.text);
+        win->manage_combo_History(combo, QString::fromUtf8(step.text));
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        EXPECT_EQ(step.after, items);
+    }
 }
 
 TEST_F(SearchRoad, EscDuringTheScanShowsTheFindPageAndNoResult)
