@@ -79,6 +79,8 @@ WinSorvik::WinSorvik()
 WinSorvik::~WinSorvik()
 {
     qel::logDebug("WinSorvik::~WinSorvik");
+    // The scan and the content search use the window's members until they end.
+    stop_search_run_and_wait();
     // Nothing posted to the window may run from here on.
     m_alive.kill();
 }
@@ -609,6 +611,11 @@ void WinSorvik::quit_application()
 void WinSorvik::quit_the_app()
 {
     qel::logDebug("WinSorvik::quit_the_app");
+    // A running search would keep the pool busy for as long as it takes.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *win = dynamic_cast<WinSorvik *>(widget))
+            win->stop_search_run();
+    }
     // The program's hidden windows too: a window in the tray keeps its state
     // like a visible one.
     for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false)) {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,9 +62,10 @@ class XContainerPreviews;
 // The class is spread over several sources by area: this file's own source
 // (frame, tree, navigation, operations), WinSorvik_find.cpp (find panel),
 // WinSorvik_request.cpp (search request), WinSorvik_history.cpp (search
-// history), WinSorvik_status_bar.cpp (status line, shift control) and
-// WinSorvik_results.cpp (result panel); what is not built yet stands in
-// WinSorvik_standins.cpp. GUI thread only, except where a member says so.
+// history), WinSorvik_status_bar.cpp (status line, shift control),
+// WinSorvik_results.cpp (result panel) and WinSorvik_search.cpp (search run);
+// what is not built yet stands in WinSorvik_standins.cpp. GUI thread only,
+// except where a member says so.
 class WinSorvik : public WindowBase
 {
 public:
@@ -111,8 +113,21 @@ public:
         qel::find::XFilter *pFilterCurrent = nullptr;
         qel::XFindStats stats;
 
+        // Before each start on the pool.
+        void setStarted() { m_ended.store(false, std::memory_order_release); }
+        // True once the pool is done with this object's last run.
+        bool isEnded() const { return m_ended.load(std::memory_order_acquire); }
+        // Stops a running or queued scan and returns once the pool is done
+        // with the object (GUI thread).
+        void stop_and_wait();
+
     protected:
         void runCustom() override;
+
+    private:
+        void run() override;
+
+        std::atomic<bool> m_ended{true};
     };
 
     WinSorvik();
@@ -220,6 +235,13 @@ public:
     void manage_combo_History(qel::XComboBox *comboBox, const QString &text);
     // Every 200 ms while a search runs.
     void on_progress_tick();
+    // From on_find until the scan's end has reached on_find_dir_scanned, or
+    // while the content search runs (also while either winds down after Esc).
+    bool is_search_running() const;
+    // Asks the scan and the content search to stop, without waiting (find page).
+    void stop_search_run();
+    // Stops both and returns once neither touches the window any more.
+    void stop_search_run_and_wait();
 
     // ---- result panel ----------------------------------------------------------
     // Builds the result panel into the right-hand stack and its chooser into the list.
@@ -309,6 +331,8 @@ public:
     QColor colorTreeWhole{Qt::white};
     QColor colorTreeRoot{Qt::yellow};
     ThreadScanDir thScanDir;
+    // Set by on_find, cleared when the scan's end reaches the GUI thread.
+    bool flagScanBusy = false;
     // The request of the running or last search.
     qel::find::XFilter filterCurrent;
     // Whether the next tree selection is recorded.

@@ -13,43 +13,6 @@ namespace sorvik {
 
 // ---- search run and keys ----------------------------------------------------------
 
-void WinSorvik::ThreadScanDir::runCustom()
-{
-}
-
-void WinSorvik::on_find()
-{
-    qel::logDebug("*** WinSorvik::on_find");
-}
-
-void WinSorvik::setup_thread_scan_dir()
-{
-}
-
-void WinSorvik::on_find_dir_scanned()
-{
-}
-
-void WinSorvik::on_find_done()
-{
-}
-
-void WinSorvik::on_escape_key()
-{
-    qel::logDebug("WinSorvik_find::on_escape_key");
-    findState = FIND_IDLE;
-    if (stackFind && pageFind)
-        stackFind->setCurrentWidget(pageFind);
-}
-
-void WinSorvik::manage_combo_History(qel::XComboBox *, const QString &)
-{
-}
-
-void WinSorvik::on_progress_tick()
-{
-}
-
 void WinSorvik::setup_hotkeys()
 {
 }

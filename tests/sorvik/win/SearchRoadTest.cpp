@@ -1,0 +1,512 @@
+// The search road of the main window end to end: the real window over small
+// fixture trees, its results against grep and find over the same files.
+#include "MainWindowFixture.h"
+
+#include "config/WinSorvikConfig.h"
+#include "find/FileResultModel.h"
+#include "find/PanelResults.h"
+#include "find/Sorvik.h"
+#include "kit/BigFile.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "qel/vistra/Preview.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
+#include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XProgressBar.h"
+#include "qel/vistra/XTableViewClassic.h"
+#include "qel/vistra/XTreeViewFiles.h"
+#include "qel/vistra/XTypedComboBox.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+using sorvik::WinSorvik;
+
+namespace {
+
+using Paths = std::set<QString>;
+
+Paths lines(const QByteArray &out)
+{
+    Paths paths;
+    for (const QByteArray &line : out.split('\n')) {
+        if (!line.isEmpty())
+            paths.insert(QString::fromUtf8(line));
+    }
+    return paths;
+}
+
+// Runs a shell command (fixed text, folder as $1) and splits its output into paths.
+Paths shell(const QString &command, const QString &dir)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"), {QStringLiteral("-c"), command, QStringLiteral("bash"), dir});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return lines(p.readAllStandardOutput());
+}
+
+class SearchRoad : public wintest::MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        wintest::MainWindowFixture::SetUp();
+        sorvik::gConfig.countThreads = 4;
+    }
+
+    // A small tree: words spread over lines and files, a hidden file, a file
+    // without a suffix, nested folders.
+    QString smallTree(const QString &name)
+    {
+        const QString root = path(name);
+        writeFile(name + "/a.txt", "alpha beta\nnothing else\n");
+        writeFile(name + "/b.txt", "alpha\n\nbeta\n");
+        writeFile(name + "/c.md", "beta comes before alpha here\nneedle\n");
+        writeFile(name + "/d.cpp", "int needle = 0;\n");
+        writeFile(name + "/.hidden.txt", "a needle in a hidden file\n");
+        writeFile(name + "/sub/e.txt", "Needle upper case only\n");
+        writeFile(name + "/sub/deep/f.txt", "needle needle needle\nalpha and then beta\n");
+        writeFile(name + "/sub/deep/g", "no suffix needle\n");
+        writeFile(name + "/sub/deep/h.log", "beta\n");
+        writeFile(name + "/sub/empty.txt", "");
+        return root;
+    }
+
+    // dirs x files files of `bytes` bytes each; every seventh holds "needle".
+    QString bigTree(const QString &name, int dirs, int files, int bytes)
+    {
+        const QString root = path(name);
+        QByteArray filler;
+        while (filler.size() < bytes)
+            filler += "words of filler text that never match anything\n";
+        filler.truncate(bytes);
+        for (int d = 0; d < dirs; ++d) {
+            const QString dir = QStringLiteral("%1/d%2/e%3").arg(root).arg(d % 10).arg(d);
+            EXPECT_TRUE(QDir().mkpath(dir));
+            for (int f = 0; f < files; ++f) {
+                QFile out(QStringLiteral("%1/f%2.txt").arg(dir).arg(f));
+                EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(filler);
+                if ((d * files + f) % 7 == 0)
+                    out.write("a needle here\n");
+            }
+        }
+        return root;
+    }
+
+    // A shown, active window with the folder selected and the switches set.
+    WinSorvik *searchWindow(const QString &folder, std::uint32_t bits)
+    {
+        WinSorvik *win = window(folder, true);
+        win->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(win));
+        // The first appearance sets the stored switches; the test's come after.
+        QTest::qWait(20);
+        win->filterBits.set_flags(bits, true);
+        QCoreApplication::processEvents();
+        win->treeView->selectFile(folder, true);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == folder; }, 5000));
+        return win;
+    }
+
+    static void setContent(WinSorvik *win, const QString &text, unsigned scope)
+    {
+        win->comboContent->setEditText(text);
+        win->comboScope->setCurrentIndex(static_cast<int>(scope), true);
+    }
+
+    // Records each page of the find stack as it is shown.
+    struct PageRecorder : QObject
+    {
+        QList<QWidget *> pages;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                pages << static_cast<QWidget *>(watched);
+            return false;
+        }
+    };
+    static std::shared_ptr<PageRecorder> recordPages(WinSorvik *win)
+    {
+        auto recorder = std::make_shared<PageRecorder>();
+        for (QWidget *page : {win->pageFind, win->pageScan, win->pageScanResult, win->pageContent, win->pageContentResult})
+            page->installEventFilter(recorder.get());
+        return recorder;
+    }
+
+    static bool waitIdle(WinSorvik *win, int ms = 30000)
+    {
+        return QTest::qWaitFor([win]() { return !win->is_search_running(); }, ms);
+    }
+
+    static Paths resultPaths(WinSorvik *win)
+    {
+        Paths paths;
+        sorvik::FileResultModel &model = win->findResults->model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            paths.insert(model.fromRow(row).absoluteFilePath());
+        return paths;
+    }
+};
+
+struct ContentCase
+{
+    const char *name;
+    const char *term;
+    unsigned scope; // 0 File, 1 Paragraph
+    bool textFilesOnly;
+    const char *command; // the same search by the standard tools over $1
+};
+
+TEST_F(SearchRoad, ContentSearchFindsWhatGrepFindsAndShowsTheFirstHit)
+{
+    const ContentCase cases[] = {
+        {"term", "needle", 1, false, "grep -rlF needle \"$1\""},
+        {"text files only", "needle", 1, true, "grep -rlF --include='*.txt' --include='*.md' needle \"$1\""},
+        {"and in paragraphs", "alpha & beta", 1, false, "grep -rlE 'alpha.*beta|beta.*alpha' \"$1\""},
+        {"and in files", "alpha & beta", 0, false,
+            "comm -12 <(grep -rlF alpha \"$1\" | sort) <(grep -rlF beta \"$1\" | sort)"},
+    };
+    sorvik::gConfig.ext_from_string(QStringLiteral("txt,md"));
+    int n = 0;
+    for (const ContentCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder of its own: a repeated search of one folder reuses its first listing.
+        const QString folder = smallTree(QStringLiteral("t%1").arg(n++));
+        const std::uint32_t bits = WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_HIDDEN_FILES
+            | (c.textFilesOnly ? WinSorvik::FILTER_TEXT_FILES : 0u);
+        QPointer<WinSorvik> win = searchWindow(folder, bits);
+        setContent(win, QString::fromUtf8(c.term), c.scope);
+        auto pages = recordPages(win);
+        win->on_find();
+        EXPECT_EQ(WinSorvik::FIND_SCANNING, win->findState);
+        EXPECT_EQ(win->pageScan, win->stackFind->currentWidget());
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+        ASSERT_TRUE(waitIdle(win));
+
+        const Paths expected = shell(QString::fromUtf8(c.command), folder);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected, resultPaths(win));
+        const QList<QWidget *> seen{win->pageScan, win->pageContent, win->pageContentResult};
+        EXPECT_EQ(seen, pages->pages);
+        EXPECT_TRUE(win->is_results_panel_shown());
+        EXPECT_EQ(c.scope == 0 ? "File" : "Paragraph", win->btContentScope->text());
+        EXPECT_EQ(QString::fromUtf8(c.term), win->editContentPattern->text());
+        EXPECT_TRUE(win->btContentResults->isEnabled());
+        const QRegularExpression status(QStringLiteral(
+            "^files-total:\\d+ => [^,]+, files-match:%1, match-total:\\d+ - \\d+,\\d{3}\\.\\d{3} sec$")
+                                            .arg(expected.size()));
+        EXPECT_TRUE(status.match(win->labelContentResultStatus->text()).hasMatch())
+            << win->labelContentResultStatus->text().toStdString();
+
+        // The first row is selected and shown in the preview.
+        EXPECT_EQ(0, win->findResults->table()->currentIndex().row());
+        EXPECT_EQ(win->findResults->container(), win->findResults->rightStack()->currentWidget());
+        qel::Preview *preview = win->findResults->currentPreview();
+        ASSERT_NE(nullptr, preview);
+        EXPECT_EQ(win->findResults->model().fromRow(0).absoluteFilePath(), preview->file_info().absoluteFilePath());
+        delete win.data();
+    }
+}
+
+TEST_F(SearchRoad, NamesOnlyListsWhatFindListsWithTheSummaryPage)
+{
+    const QString folder = smallTree(QStringLiteral("names"));
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_HIDDEN_FILES);
+    win->comboPattern->setEditText(QStringLiteral("*.txt"));
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, 30000));
+    ASSERT_TRUE(waitIdle(win));
+
+    const Paths all = shell(QStringLiteral("find \"$1\" -type f"), folder);
+    const Paths txt = shell(QStringLiteral("find \"$1\" -type f -iname '*.txt'"), folder);
+    EXPECT_EQ(WinSorvik::FIND_SCANNING, win->findState) << "a names result keeps the scanning state";
+    EXPECT_FALSE(win->timerProgress.isActive());
+    EXPECT_EQ(QStringLiteral("files: total:%1, files match:%2").arg(all.size()).arg(txt.size()),
+        win->labelScanResultStatus->text());
+    EXPECT_EQ(win->filterCurrent.toString(false), win->labelScanResultFilter->text());
+    EXPECT_EQ(txt, resultPaths(win));
+    EXPECT_TRUE(win->is_results_panel_shown());
+    EXPECT_NE(win->findResults->container(), win->findResults->rightStack()->currentWidget()) << "the summary page";
+    EXPECT_TRUE(win->findResults->table()->isColumnHidden(sorvik::FileResultModel::COL_HITS));
+    // Rows by path.
+    QStringList rows;
+    for (int row = 0; row < win->findResults->model().rowCount(); ++row)
+        rows << win->findResults->model().fromRow(row).absoluteFilePath();
+    QStringList sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, rows);
+}
+
+TEST_F(SearchRoad, EscDuringTheScanShowsTheFindPageAndNoResult)
+{
+    const QString folder = smallTree(QStringLiteral("esc"));
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_HIDDEN_FILES);
+    setContent(win, QStringLiteral("needle"), 1);
+    kit::LogCapture log;
+    auto pages = recordPages(win);
+    win->on_find();
+    // Before the scan's end reaches the window, maybe before the walk began.
+    win->on_escape_key();
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    ASSERT_TRUE(waitIdle(win));
+    QTest::qWait(50);
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    EXPECT_FALSE(pages->pages.contains(win->pageContent));
+    EXPECT_FALSE(pages->pages.contains(win->pageContentResult));
+    EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik_find::on_find_dir_scanned - CANCEL")));
+    EXPECT_FALSE(log.contains(QStringLiteral("WinSorvik::on_find_dir_scanned within")));
+}
+
+TEST_F(SearchRoad, NothingFoundAndNoMatchingNames)
+{
+    const QString folder = smallTree(QStringLiteral("none"));
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_HIDDEN_FILES);
+    setContent(win, QStringLiteral("zebracorn"), 1);
+    kit::LogCapture log;
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    EXPECT_EQ(win->pageContentResult, win->stackFind->currentWidget());
+    EXPECT_EQ(QStringLiteral("Nothing found"), win->labelContentResultStatus->text());
+    EXPECT_FALSE(win->btContentResults->isEnabled());
+    EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik_find::on_find_done - nothing found")));
+
+    // Names only where every file fails the criteria: an empty table, the files counted.
+    const QString other = smallTree(QStringLiteral("none2"));
+    ASSERT_TRUE(waitIdle(win));
+    win->on_escape_key();
+    win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_HIDDEN_FILES, true);
+    QCoreApplication::processEvents();
+    win->treeView->selectFile(other, true);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == other; }, 5000));
+    win->comboPattern->setEditText(QStringLiteral("*.nothing"));
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, 30000));
+    EXPECT_EQ(QStringLiteral("files: total:10, files match:0"), win->labelScanResultStatus->text());
+    EXPECT_EQ(0, win->findResults->model().rowCount());
+}
+
+TEST_F(SearchRoad, NoFolderBadExpressionSelectedFileAndHistory)
+{
+    kit::LogCapture log;
+    {
+        // No selection and no root folder: only the log line.
+        sorvik::gConfig.root.clear();
+        WinSorvik *win = window(QString(), true);
+        win->treeView->clearSelection();
+        win->treeView->setCurrentIndex(QModelIndex());
+        if (!win->treeView->selectedFile().filePath().isEmpty())
+            GTEST_SKIP() << "the tree keeps a selection";
+        win->on_find();
+        EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik::on_find - <> 404")));
+        EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+        EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+        EXPECT_FALSE(win->is_search_running());
+        delete win;
+    }
+
+    const QString folder = smallTree(QStringLiteral("misc"));
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_HIDDEN_FILES);
+
+    // A query that does not compile flashes the content box and starts nothing.
+    setContent(win, QStringLiteral("(needle"), 1);
+    qel::XLineEdit *edit = win->comboContent->getXLineEdit();
+    ASSERT_NE(nullptr, edit);
+    const QString sheet = edit->styleSheet();
+    const int items = win->comboContent->count();
+    QElapsedTimer clock;
+    clock.start();
+    win->on_find();
+    EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik::on_find, !filter")));
+    EXPECT_NE(sheet, edit->styleSheet()) << "the box flashes";
+    const QString flashed = edit->styleSheet();
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    EXPECT_FALSE(win->is_search_running());
+    EXPECT_EQ(items, win->comboContent->count()) << "nothing goes to the history";
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return edit->styleSheet() != flashed; }, 3000));
+    EXPECT_GE(clock.elapsed(), 550);
+
+    // A selected file searches its folder; the same term twice stands once in the history.
+    const QString file = folder + QStringLiteral("/sub/deep/f.txt");
+    const Paths expected = shell(QStringLiteral("grep -rlF needle \"$1\""), folder + QStringLiteral("/sub/deep"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        win->on_escape_key();
+        win->treeView->selectFile(file, true);
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == file; }, 5000));
+        setContent(win, QStringLiteral("needle"), 1);
+        win->on_find();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+        ASSERT_TRUE(waitIdle(win));
+        EXPECT_EQ(expected, resultPaths(win));
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("not dir, go one level up")));
+    EXPECT_EQ(1, win->comboContent->findText(QStringLiteral("needle")) >= 0 ? 1 : 0);
+    int count = 0;
+    for (int i = 0; i < win->comboContent->count(); ++i)
+        count += win->comboContent->itemText(i) == QStringLiteral("needle") ? 1 : 0;
+    EXPECT_EQ(1, count);
+}
+
+TEST_F(SearchRoad, EscDuringTheContentSearchShowsAPartOfGrepsFiles)
+{
+    sorvik::gConfig.countThreads = 2;
+    const QString folder = bigTree(QStringLiteral("big"), 40, 40, 16 * 1024);
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState != WinSorvik::FIND_SCANNING; }, 30000));
+    ASSERT_EQ(WinSorvik::FIND_CONTENT, win->findState);
+    win->on_escape_key();
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    // Moments later the files found so far.
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(win->pageContentResult, win->stackFind->currentWidget());
+    const Paths grep = shell(QStringLiteral("grep -rlF needle \"$1\""), folder);
+    const Paths ours = resultPaths(win);
+    EXPECT_TRUE(std::includes(grep.begin(), grep.end(), ours.begin(), ours.end()));
+    if (ours.empty()) {
+        EXPECT_EQ(QStringLiteral("Nothing found"), win->labelContentResultStatus->text());
+    }
+}
+
+// Return again while a search runs starts nothing: the scan runs once and the
+// results are grep's. Right after Esc the scan or the run still winds down.
+TEST_F(SearchRoad, ReturnDuringASearchStartsNothing)
+{
+    const QString folder = bigTree(QStringLiteral("overlap"), 20, 30, 8 * 1024);
+    const Paths grep = shell(QStringLiteral("grep -rlF needle \"$1\""), folder);
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    kit::LogCapture log;
+
+    // Twice during the scan, then during the content search.
+    win->on_find();
+    win->on_find();
+    bool duringContent = false;
+    ASSERT_TRUE(QTest::qWaitFor([&]() {
+        if (win->findState == WinSorvik::FIND_CONTENT && !duringContent) {
+            duringContent = true;
+            win->on_find();
+        }
+        return win->findState == WinSorvik::FIND_CONTENT_RESULTS;
+    }, 30000));
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(grep, resultPaths(win));
+    EXPECT_EQ(1, log.count(QStringLiteral("WinSorvik::setup_thread_scan_dir, scan done!")));
+    EXPECT_GE(log.count(QStringLiteral("WinSorvik::on_find, search running")), duringContent ? 2 : 1);
+
+    // Right after Esc during the scan.
+    const QString fresh = bigTree(QStringLiteral("overlap2"), 20, 30, 1024);
+    const Paths grep2 = shell(QStringLiteral("grep -rlF needle \"$1\""), fresh);
+    win->on_escape_key();
+    win->treeView->selectFile(fresh, true);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == fresh; }, 5000));
+    log.clear();
+    win->on_find();
+    win->on_escape_key();
+    win->on_find();
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    ASSERT_TRUE(waitIdle(win));
+    QTest::qWait(20);
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(1, log.count(QStringLiteral("WinSorvik::setup_thread_scan_dir, scan done!")));
+    // Once wound down, Return searches again.
+    win->on_find();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(grep2, resultPaths(win));
+}
+
+TEST_F(SearchRoad, ClosingOrQuittingDuringASearch)
+{
+    const QString folder = bigTree(QStringLiteral("close"), 60, 40, 4 * 1024);
+    for (WinSorvik::FindState when : {WinSorvik::FIND_SCANNING, WinSorvik::FIND_CONTENT}) {
+        SCOPED_TRACE(when);
+        QPointer<WinSorvik> win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+        setContent(win, QStringLiteral("needle"), 1);
+        win->on_find();
+        if (when == WinSorvik::FIND_CONTENT) {
+            ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState != WinSorvik::FIND_SCANNING; }, 30000));
+        }
+        win->close();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+    }
+
+    // Quitting stops the search before it waits for the pool.
+    const QString other = bigTree(QStringLiteral("quit"), 60, 40, 4 * 1024);
+    QPointer<WinSorvik> win = searchWindow(other, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    win->on_find();
+    QElapsedTimer clock;
+    QTimer::singleShot(0, []() { WinSorvik::quit_the_app(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(99); });
+    guard.start(10000);
+    clock.start();
+    EXPECT_EQ(0, QCoreApplication::exec());
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+}
+
+TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
+{
+    const QString folder = path(QStringLiteral("sparse"));
+    for (int i = 0; i < 30; ++i)
+        writeFile(QStringLiteral("sparse/s%1.txt").arg(i), "a small needle\n");
+    const std::int64_t size = std::int64_t(5) << 30;
+    if (!kit::makeSparseFile(folder + QStringLiteral("/big.bin"), size, {{size - 4096, " needle \n"}}))
+        GTEST_SKIP() << "no sparse files here";
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    QList<int> values;
+    QObject::connect(win->progressBar, &QProgressBar::valueChanged, win, [&values](int v) { values << v; });
+    // The GUI thread's longest gap between two 20 ms ticks while the search runs.
+    qint64 longest = 0;
+    QElapsedTimer gap;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&]() {
+        longest = std::max(longest, gap.restart());
+    });
+    win->on_find();
+    gap.start();
+    ticker.start(20);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 600000));
+    ticker.stop();
+    ASSERT_TRUE(waitIdle(win));
+    EXPECT_EQ(31, win->findResults->model().rowCount());
+    ASSERT_FALSE(values.isEmpty());
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_GE(values[i], 0);
+        EXPECT_LE(values[i], 100);
+        if (i > 0) {
+            EXPECT_GE(values[i], values[i - 1]) << "at " << i;
+        }
+    }
+    EXPECT_LT(longest, 1000) << "the window answers during the search";
+}
+
+} // namespace
