@@ -53,13 +53,59 @@ bool isCleanAbsolute(const QString &path)
     return true;
 }
 
+QString pathOf(const QFileInfo &fi)
+{
+    const QString path = fi.filePath();
+    return isCleanAbsolute(path) ? path : fi.absoluteFilePath();
+}
+
 // Case-insensitive order is the order of the case-folded texts (QString's
 // case-insensitive compare folds each unit the same way), so each entry is
 // folded once instead of at every comparison.
 QString pathKey(const QFileInfo &fi)
 {
-    const QString path = fi.filePath();
-    return (isCleanAbsolute(path) ? path : fi.absoluteFilePath()).toCaseFolded();
+    return pathOf(fi).toCaseFolded();
+}
+
+// The same order as the folded keys, without making them: ASCII is folded
+// in place, anything else goes to QString's own case-insensitive compare.
+bool lessFolded(const QString &a, const QString &b)
+{
+    const int n = std::min(a.size(), b.size());
+    const ushort *pa = a.utf16();
+    const ushort *pb = b.utf16();
+    for (int i = 0; i < n; ++i) {
+        ushort ca = pa[i];
+        ushort cb = pb[i];
+        if (ca == cb)
+            continue;
+        if ((ca | cb) >= 0x80)
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        if (static_cast<unsigned>(ca - u'A') < 26u)
+            ca = static_cast<ushort>(ca + (u'a' - u'A'));
+        if (static_cast<unsigned>(cb - u'A') < 26u)
+            cb = static_cast<ushort>(cb + (u'a' - u'A'));
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+// Whether the entries already stand in path order (a list sorted on the
+// thread that made it): one pass that stops at the first row out of order.
+template <typename T, typename Info>
+bool inPathOrder(const std::vector<T> &v, bool ascending, Info info)
+{
+    if (v.empty())
+        return true;
+    QString prev = pathOf(info(v[0]));
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        QString next = pathOf(info(v[i]));
+        if (ascending ? lessFolded(next, prev) : lessFolded(prev, next))
+            return false;
+        prev = std::move(next);
+    }
+    return true;
 }
 
 // The modification time in milliseconds since the epoch, in the order of
@@ -134,7 +180,8 @@ void sortByColumn(std::vector<T> &v, int column, bool ascending, Info info)
         sortByKeys<qint64>(v, [&info](const T &e) { return modifiedKey(info(e)); }, ascending);
         return;
     case FileResultModel::COL_PATH:
-        sortByKeys<QString>(v, [&info](const T &e) { return pathKey(info(e)); }, ascending);
+        if (!inPathOrder(v, ascending, info))
+            sortByKeys<QString>(v, [&info](const T &e) { return pathKey(info(e)); }, ascending);
         return;
     default:
         return;
@@ -217,6 +264,11 @@ void FileResultModel::sort(int column, bool ascending)
         return;
     }
     sortByColumn(arResults, column, ascending, [](const FileResult &r) -> const QFileInfo & { return r.fi; });
+}
+
+void FileResultModel::sortNamesByPath(std::vector<QFileInfo *> &names)
+{
+    sortByColumn(names, COL_PATH, true, [](const QFileInfo *fi) -> const QFileInfo & { return *fi; });
 }
 
 void FileResultModel::refreshAll()

@@ -39,6 +39,7 @@ bool Sorvik::prepareFiles(std::vector<const QFileInfo *> &&files)
         return false;
     }
     arTextFiles = std::move(files);
+    m_countFiles = arTextFiles.size();
     bytesToRead.store(0, std::memory_order_release);
     qel::logInfo("Sorvik2::prepareFiles, arTextFiles:$", arTextFiles.size());
     return true;

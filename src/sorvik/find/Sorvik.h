@@ -61,7 +61,9 @@ public:
     bool is_busy() const { return m_busy.load(); }
     bool is_stop_requested() const { return m_stop.load(std::memory_order_relaxed); }
 
-    std::uint64_t count_files() const { return arTextFiles.size(); }
+    // The files of the last list handed over (still known once the run has
+    // let go of the list at its end).
+    std::uint64_t count_files() const { return m_countFiles; }
     std::uint64_t bytes_to_read() const { return bytesToRead.load(std::memory_order_acquire); }
     // Summed over the search threads; the GUI thread may ask while the run is busy.
     std::uint64_t bytes_read() const;
@@ -99,6 +101,7 @@ private:
     std::atomic<std::int32_t> m_nextChunk{0};
     std::atomic<std::int32_t> m_chunksSized{0};
     std::atomic<std::uint64_t> m_bytesSized{0};
+    std::uint64_t m_countFiles = 0;
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_stop{false};
     qel::XLivenessToken m_alive;

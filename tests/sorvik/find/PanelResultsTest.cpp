@@ -219,6 +219,23 @@ TEST_F(ResultPanel, LargeListsSortAsTheCaseInsensitiveCompareOfEachEntry)
             EXPECT_EQ(all, rows);
         }
     }
+    // Sorted where the names are listed: the same order, kept by the table;
+    // one row out of place at the end is still found.
+    std::vector<QFileInfo *> listed;
+    for (QFileInfo &fi : entries)
+        listed.push_back(&fi);
+    FileResultModel::sortNamesByPath(listed);
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
+                               [&](const QFileInfo *a, const QFileInfo *b) { return byPath(*a, *b); }));
+    std::vector<QFileInfo> ordered;
+    for (const QFileInfo *fi : listed)
+        ordered.push_back(*fi);
+    std::rotate(ordered.begin(), ordered.begin() + 1, ordered.end());
+    m.setResultsSimple(std::vector<QFileInfo>(ordered));
+    m.sort(FileResultModel::COL_PATH, true);
+    EXPECT_TRUE(std::is_sorted(m.arNames.begin(), m.arNames.end(), byPath));
+    EXPECT_EQ(ordered.size(), m.arNames.size());
+
     // Content mode by hits, most first.
     std::vector<FileResult> results;
     for (int i = 0; i < 25000; ++i)
