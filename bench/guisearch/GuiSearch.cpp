@@ -15,6 +15,7 @@
 // result panel with the folder's files (names mode, and content mode for a
 // term) and prints the time of each step on the GUI thread.
 
+#include "app/Main.h"
 #include "config/WinSorvikConfig.h"
 #include "find/PanelResults.h"
 #include "find/Sorvik.h"
@@ -371,6 +372,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program starts.
+    sorvik::main::keep_time_zone();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
