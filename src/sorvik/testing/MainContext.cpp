@@ -9,11 +9,10 @@
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XTreeViewFiles.h"
+#include "testing/MainWindowRun.h"
 #include "win/NavigationBar.h"
 #include "win/WinSorvik.h"
-#include "win/WinTray.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -90,22 +89,7 @@ int mainWindow(qel::KernelGUI &kernel)
             });
         });
     }
-    const int closeAfterMs = kernel.getInt(QStringLiteral("closeAfterMs"), 0);
-    if (closeAfterMs > 0) {
-        QTimer::singleShot(closeAfterMs, []() {
-            if (QWidget *popup = QApplication::activePopupWidget())
-                popup->close();
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window->isVisible())
-                    window->close();
-            }
-        });
-    }
-    kernel.listenerAboutToQuit += []() {
-        if (WinTray::exists())
-            WinTray::delete_instance();
-    };
-    return kernel.execute();
+    return MainWindowRun::exec(kernel);
 }
 
 const qel::TestGuiContextAdder mainContext(mainWindow, QStringLiteral("sorvik.main"),

@@ -14,10 +14,9 @@
 #include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "qel/vistra/XTypedComboBox.h"
+#include "testing/MainWindowRun.h"
 #include "win/WinSorvik.h"
-#include "win/WinTray.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -113,20 +112,7 @@ int searchWindow(qel::KernelGUI &kernel)
         win->on_find();
     });
 
-    const int closeAfterMs = kernel.getInt(QStringLiteral("closeAfterMs"), 0);
-    if (closeAfterMs > 0) {
-        QTimer::singleShot(closeAfterMs, []() {
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window->isVisible())
-                    window->close();
-            }
-        });
-    }
-    kernel.listenerAboutToQuit += []() {
-        if (WinTray::exists())
-            WinTray::delete_instance();
-    };
-    return kernel.execute();
+    return MainWindowRun::exec(kernel);
 }
 
 const qel::TestGuiContextAdder searchContext(searchWindow, QStringLiteral("sorvik.search"),
