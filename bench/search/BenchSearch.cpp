@@ -94,15 +94,14 @@ int main(int argc, char **argv)
     scanner.scan_dir(root);
     const qel::XFileFilter fileFilter;
     scanner.setup_filtered_files(fileFilter, true);
-    std::vector<QString> paths;
-    for (QFileInfo *info : scanner.ar_filtered_files)
-        paths.push_back(info->absoluteFilePath());
+    // The search threads make each file's path, as the program's do.
+    const std::vector<QFileInfo *> &paths = scanner.ar_filtered_files;
     const double scanMs = msSince(t0);
     if (!filesFile.isEmpty()) {
         QFile out(filesFile);
         if (out.open(QIODevice::WriteOnly)) {
-            for (const QString &p : paths)
-                out.write(p.toUtf8() + '\0');
+            for (const QFileInfo *info : paths)
+                out.write(info->absoluteFilePath().toUtf8() + '\0');
         }
     }
 
@@ -127,8 +126,9 @@ int main(int argc, char **argv)
                     i = next++;
                 }
                 const auto a = std::chrono::steady_clock::now();
+                const QString path = paths[i]->absoluteFilePath();
                 auto reader = std::make_unique<qel::XLineReaderDA>();
-                if (!reader->openFile(paths[i], 65536, indexed)) {
+                if (!reader->openFile(path, 65536, indexed)) {
                     if (reader->isFaulted())
                         unreadable.fetch_add(1, std::memory_order_relaxed);
                     continue; // empty or unreadable: nothing to find
@@ -151,7 +151,7 @@ int main(int argc, char **argv)
                 if (layer.isValid()) {
                     marks.fetch_add(layer.size(), std::memory_order_relaxed);
                     std::lock_guard<std::mutex> lock(mutex);
-                    matched.push_back(paths[i]);
+                    matched.push_back(path);
                 }
             }
         });
