@@ -126,7 +126,9 @@ int main(int argc, char **argv)
                     i = next++;
                 }
                 const auto a = std::chrono::steady_clock::now();
-                const QString path = paths[i]->absoluteFilePath();
+                // The listing holds the paths as the walk made them (absolute
+                // for an absolute root); only a relative one needs the work.
+                const QString path = paths[i]->isAbsolute() ? paths[i]->filePath() : paths[i]->absoluteFilePath();
                 auto reader = std::make_unique<qel::XLineReaderDA>();
                 if (!reader->openFile(path, 65536, indexed)) {
                     if (reader->isFaulted())
