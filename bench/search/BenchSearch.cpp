@@ -27,6 +27,7 @@
 #include <chrono>
 #include <memory>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -41,13 +42,11 @@ double msSince(std::chrono::steady_clock::time_point start)
 
 } // namespace
 
-// SorvikMode.cpp: the same search through the program's own classes.
-int sorvikMode(int argc, char **argv);
+// The same search through the program's own classes: bench_search_sorvik
+// (SorvikMode.cpp).
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && (std::strcmp(argv[1], "--sorvik") == 0 || std::strcmp(argv[1], "--sorvik-table") == 0))
-        return sorvikMode(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
@@ -177,5 +176,9 @@ int main(int argc, char **argv)
                 out.write(p.toUtf8() + '\n');
         }
     }
-    return 0;
+    // Done, as a console search is once it has printed: the listing and the
+    // cache are the system's to take back (the program keeps them for the
+    // next search), not something to free entry by entry.
+    std::fflush(stdout);
+    std::_Exit(0);
 }
