@@ -1,4 +1,5 @@
 #include "win/WinSorvik.h"
+#include "win/KeyPressModifiers.h"
 
 #include "config/WinSorvikConfig.h"
 #include "preview/XContainerPreviews.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -680,6 +682,16 @@ protected:
     {
         qel::XTreeViewFiles *tree = win->treeView;
         tree->openDir(entry.absolutePath());
+        // The tree scrolls to the opened folder 50 ms later, and again each
+        // time a folder on its way is listed; a scroll puts another row under
+        // a resting mouse, and the view takes that row as hovered. A scroll by
+        // hand, as a user's, ends the repeats; the mouse is placed once the
+        // scrolls already asked for have run.
+        tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderMove);
+        auto settled = std::make_shared<bool>(false);
+        qel::XTools::run_in_gui_thread([settled]() { *settled = true; }, 100);
+        if (!waitFor([settled]() { return *settled; }))
+            return false;
         return waitFor([tree, &entry]() {
             const QModelIndex index = tree->indexFromDir(entry.absoluteFilePath());
             if (!index.isValid())
@@ -723,7 +735,9 @@ TEST_F(ShiftControl, CtrlShowsHexCtrlShiftShowsTextAFolderIsSelected)
     ASSERT_TRUE(hover(win, m_file));
     QTest::keyPress(win->treeView, Qt::Key_Control);
     QTest::keyRelease(win->treeView, Qt::Key_Control, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&]() { return hex->file_info() == m_file; }));
+    ASSERT_TRUE(waitFor([&]() { return hex->file_info() == m_file; }))
+        << "hover " << win->treeView->current_hoover().absoluteFilePath().toStdString() << " hex "
+        << hex->file_info().absoluteFilePath().toStdString() << " mods " << sorvik::KeyPressModifiers::last();
     EXPECT_EQ(container->currentWidget(), hex->widget_preview());
     EXPECT_EQ(hex->font_size(), 21);
     if (windowHasPreviews) {
