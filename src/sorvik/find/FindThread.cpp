@@ -5,6 +5,7 @@
 
 #include "qel/Logger.h"
 #include "qel/XError.h"
+#include "qel/XLineIndexControl.h"
 #include "qel/XLineReaderDA.h"
 
 #include <QFileInfo>
@@ -33,6 +34,9 @@ void FindThread::runCustom()
     if (!controller)
         nullPointerHandling(__FILE__, __LINE__, "controller == NULL");
     const bool sized = sorvik->sizeFiles();
+    // A stop cuts short the search of a file of many GiB, too.
+    qel::XLineIndexControl control;
+    control.stop = &sorvik->stop_flag();
     while (sized && !sorvik->is_stop_requested()) {
         const QFileInfo *file = sorvik->nextFile();
         if (!file)
@@ -54,8 +58,10 @@ void FindThread::runCustom()
             continue;
         }
         stats.bytes.fetch_add(static_cast<std::int64_t>(reader->getMemorySize()), std::memory_order_relaxed);
-        qel::find::XRamLayer layer = contentFilter.find(0, *reader);
+        qel::find::XRamLayer layer = contentFilter.find(0, *reader, &control);
         contentFilter.seekHome();
+        if (!layer.isComplete() && sorvik->is_stop_requested())
+            break; // cut short: what it found is not the file's result
         stats.lines.fetch_add(static_cast<std::int64_t>(reader->countLines()), std::memory_order_relaxed);
         if (!layer.isComplete())
             stats.unreadable.fetch_add(1, std::memory_order_relaxed);

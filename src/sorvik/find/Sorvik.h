@@ -55,11 +55,13 @@ public:
     // GUI thread. While busy it asks the running search to stop and starts
     // nothing (false).
     bool start_search();
-    // Any thread: each search thread ends after its current file.
+    // Any thread: each search thread ends soon, within a large file too.
     void stop_search();
 
     bool is_busy() const { return m_busy.load(); }
     bool is_stop_requested() const { return m_stop.load(std::memory_order_relaxed); }
+    // The flag behind is_stop_requested, for the reading of one file to follow.
+    const std::atomic<bool> &stop_flag() const { return m_stop; }
 
     // The files of the last list handed over (still known once the run has
     // let go of the list at its end).

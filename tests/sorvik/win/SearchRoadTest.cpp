@@ -150,6 +150,21 @@ protected:
         return recorder;
     }
 
+    QString sparseTree(const QString &name);
+    // Milliseconds from quitting the program until its event loop ended; a
+    // quit that hangs ends after 30 s with a failure.
+    static qint64 quitTime()
+    {
+        QTimer::singleShot(0, []() { WinSorvik::quit_the_app(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(99); });
+        guard.start(30000);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(0, QCoreApplication::exec()) << "the quit ended";
+        return clock.elapsed();
+    }
     static bool waitIdle(WinSorvik *win, int ms = 30000)
     {
         return QTest::qWaitFor([win]() { return !win->is_search_running(); }, ms);
@@ -499,25 +514,35 @@ TEST_F(SearchRoad, ClosingOrQuittingDuringASearch)
     QPointer<WinSorvik> win = searchWindow(other, WinSorvik::FILTER_CONTENT);
     setContent(win, QStringLiteral("needle"), 1);
     win->on_find();
-    QElapsedTimer clock;
-    QTimer::singleShot(0, []() { WinSorvik::quit_the_app(); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(99); });
-    guard.start(10000);
-    clock.start();
-    EXPECT_EQ(0, QCoreApplication::exec());
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(quitTime(), 2000);
     EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+}
+
+// A folder of small files around a sparse 5 GiB file; its one hit lies at
+// the end. Empty when the file system makes no sparse files.
+QString SearchRoad::sparseTree(const QString &name)
+{
+    const QString folder = path(name);
+    for (int i = 0; i < 30; ++i)
+        writeFile(QStringLiteral("%1/s%2.txt").arg(name).arg(i), "a small needle\n");
+    const std::int64_t size = std::int64_t(5) << 30;
+    if (!kit::makeSparseFile(folder + QStringLiteral("/big.bin"), size, {{size - 4096, " needle \n"}}))
+        return QString();
+    return folder;
+}
+
+// Waits until the search has opened the large file: its bytes are counted
+// then, and the bar passes one half.
+static bool waitInTheLargeFile(WinSorvik *win)
+{
+    return QTest::qWaitFor([win]() { return win->progressBar->value() >= 50 || !win->is_search_running(); }, 60000)
+        && win->findState == WinSorvik::FIND_CONTENT;
 }
 
 TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
 {
-    const QString folder = path(QStringLiteral("sparse"));
-    for (int i = 0; i < 30; ++i)
-        writeFile(QStringLiteral("sparse/s%1.txt").arg(i), "a small needle\n");
-    const std::int64_t size = std::int64_t(5) << 30;
-    if (!kit::makeSparseFile(folder + QStringLiteral("/big.bin"), size, {{size - 4096, " needle \n"}}))
+    const QString folder = sparseTree(QStringLiteral("sparse"));
+    if (folder.isEmpty())
         GTEST_SKIP() << "no sparse files here";
     WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
     setContent(win, QStringLiteral("needle"), 1);
@@ -537,10 +562,18 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
     win->on_find();
     gap.start();
     ticker.start(20);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 600000));
-    ticker.stop();
+    ASSERT_TRUE(waitInTheLargeFile(win)) << "the search reads the large file";
+    // The window answers a key while the large file is searched, and the
+    // stop takes effect within that file.
+    QTest::qWait(300);
+    QTest::keyClick(win->treeView, Qt::Key_Escape);
+    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
+    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
+    QElapsedTimer stopping;
+    stopping.start();
     ASSERT_TRUE(waitIdle(win));
-    EXPECT_EQ(31, win->findResults->model().rowCount());
+    ticker.stop();
+    EXPECT_LT(stopping.elapsed(), 2000) << "the large file is not read to its end";
     ASSERT_FALSE(values.isEmpty());
     for (int i = 0; i < values.size(); ++i) {
         EXPECT_GE(values[i], 0);
@@ -550,6 +583,37 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
         }
     }
     EXPECT_LT(longest, 3000) << "the window answers during the search";
+    // What the stopped search found is a part of grep's files.
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 10000));
+    const Paths ours = resultPaths(win);
+    EXPECT_EQ(0u, ours.count(folder + QStringLiteral("/big.bin")));
+    EXPECT_LE(ours.size(), 30u);
+}
+
+// Closing the window or quitting while one file of many GiB is searched ends
+// within that file.
+TEST_F(SearchRoad, ClosingOrQuittingDuringAMultiGibFile)
+{
+    const QString folder = sparseTree(QStringLiteral("sparse"));
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no sparse files here";
+    sorvik::gConfig.countThreads = 1;
+    QPointer<WinSorvik> win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    win->on_find();
+    ASSERT_TRUE(waitInTheLargeFile(win));
+    QElapsedTimer clock;
+    clock.start();
+    win->close();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 30000));
+    EXPECT_LT(clock.elapsed(), 2000);
+
+    win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    setContent(win, QStringLiteral("needle"), 1);
+    win->on_find();
+    ASSERT_TRUE(waitInTheLargeFile(win));
+    EXPECT_LT(quitTime(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
 }
 
 TEST_F(SearchRoad, ALinkToProcInTheTreeIsNotEntered)

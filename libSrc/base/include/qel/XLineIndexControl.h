@@ -21,8 +21,14 @@ public:
     // Bytes of the data cut into records so far; only grows during a build
     // and ends at the data's size when the build completes.
     std::atomic<std::uint64_t> bytesIndexed{0};
+    // A flag kept elsewhere that cancels as well (a whole search's stop);
+    // null for none. It must outlive the build.
+    const std::atomic<bool> *stop = nullptr;
 
-    bool isCancelled() const { return cancel.load(std::memory_order_relaxed); }
+    bool isCancelled() const
+    {
+        return cancel.load(std::memory_order_relaxed) || (stop && stop->load(std::memory_order_relaxed));
+    }
 };
 
 } // namespace qel

@@ -20,6 +20,7 @@
 
 namespace qel {
 
+class XLineIndexControl;
 class XLineInfo;
 class XLineReaderDA;
 
@@ -91,8 +92,10 @@ public:
     // cursor; callers seekHome before the next file.
     // A file opened without its index (openFile with index false) is indexed
     // only when one of the query's terms occurs in its bytes (or that cannot
-    // be told in bytes); the result is the same as with the index.
-    XRamLayer find(unsigned depth, qel::XLineReaderDA &reader);
+    // be told in bytes); the result is the same as with the index. A control
+    // cancels the byte search and the index build of such a file within
+    // every INTERVAL bytes: the layer is then empty and flagged partial.
+    XRamLayer find(unsigned depth, qel::XLineReaderDA &reader, qel::XLineIndexControl *control = nullptr);
     // Fills `paragraph` with the physical line that starts at display line
     // `index` and returns the index of its last display line.
     static std::uint64_t accumulate_line_info(const qel::XLineReaderDA &reader, std::uint64_t index,

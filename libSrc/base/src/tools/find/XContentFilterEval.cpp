@@ -6,6 +6,7 @@
 
 #include "qel/Logger.h"
 #include "qel/XDelimiter.h"
+#include "qel/XLineIndexControl.h"
 #include "qel/XLineInfo.h"
 #include "qel/XLineReaderDA.h"
 
@@ -1023,11 +1024,29 @@ bool forEachSentence(const XLineInfo &record, const UnitView &view, Each each)
 
 namespace {
 
+// The first position of the needle in [mem, mem + size), NO_POS when none or
+// when the control cancelled: looked at every INTERVAL bytes, so a stop takes
+// effect within a huge file.
+std::int64_t findCancellable(const ByteNeedle &needle, const char *mem, std::int64_t size,
+                             const XLineIndexControl *control)
+{
+    if (!control)
+        return needle.find(mem, size, 0);
+    const std::int64_t step = std::int64_t(XLineIndexControl::INTERVAL);
+    const std::int64_t overlap = needle.bytes().size() - 1;
+    for (std::int64_t from = 0; from < size && !control->isCancelled(); from += step) {
+        const std::int64_t at = needle.find(mem, std::min(size, from + step + overlap), from);
+        if (at != NO_POS)
+            return at;
+    }
+    return NO_POS;
+}
+
 // Whether a query without negation may have a hit in the reader's data. The
 // query's walk is run once with each term standing for "its bytes occur in
 // the file": without negation the walk is monotone in its terms, so when it
 // fails there, it fails in every unit. True when that cannot be decided.
-bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader)
+bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader, const XLineIndexControl *control)
 {
     const std::vector<XSymbol> &symbols = filter.arSymbol;
     if (symbols.empty())
@@ -1048,7 +1067,7 @@ bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader)
         XRamLayer found;
         const ByteNeedle &needle = *needles[std::size_t(&symbol - symbols.data())];
         std::int64_t at = NO_POS;
-        if (!reader.readData([&] { at = needle.find(mem, size, 0); }) || at != NO_POS)
+        if (!reader.readData([&] { at = findCancellable(needle, mem, size, control); }) || at != NO_POS)
             found.add_mark(XRam(0, 1, XRam::CATEGORY_SEARCH));
         return found;
     };
@@ -1143,7 +1162,7 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
 
 } // namespace
 
-XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
+XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader, XLineIndexControl *control)
 {
     // A file opened without its index is indexed here, and only when a hit is
     // possible: most files of a search hold none, and for those the index
@@ -1171,14 +1190,22 @@ XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader)
             RequiredByte required(reader, form ? form->requiredByte() : -1);
             may = !required.isActive() || required.next(0) != NO_POS || reader.isFaulted();
         } else if (fast) {
-            may = mayHoldHit(*this, reader);
+            may = mayHoldHit(*this, reader, control);
         }
         if (may) {
             reader.seekHome();
-            reader.create_internal_line_infos();
-        } else {
-            judgeBinary = true;
+            if (control)
+                reader.re_load(reader.maxLineLength(), control);
+            else
+                reader.create_internal_line_infos();
         }
+        if (control && control->isCancelled()) {
+            XRamLayer cancelled;
+            cancelled.reader = &reader;
+            cancelled.partial = true;
+            return cancelled;
+        }
+        judgeBinary = !may;
     }
     XRamLayer layer = evaluate(depth, reader);
     if (judgeBinary && !layer.faulted) {
