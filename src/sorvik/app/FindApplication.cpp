@@ -14,6 +14,7 @@
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XTools.h"
+#include "win/KeyPressModifiers.h"
 #include "win/WinSorvik.h"
 #include "win/WinTray.h"
 
@@ -57,7 +58,12 @@ void firstStart(qel::Qelvane *root)
 
 void FindApplication::on_key_pressed()
 {
-    if (!qel::XTools::is_modifier(gConfig.HotkeyCyclePreviews))
+    // The modifiers of the press itself: the toolbox's record follows key
+    // releases too, so a key pressed and let go before this callback runs
+    // would not count. A keypad key counts like any other.
+    const unsigned held = KeyPressModifiers::last()
+        & unsigned(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held != gConfig.HotkeyCyclePreviews)
         return;
     QWidget *focus = QApplication::focusWidget();
     for (QWidget *w = focus; w; w = w->parentWidget()) {
@@ -108,6 +114,7 @@ int FindApplication::sorvik(qel::KernelGUI &kernel)
 
     WinSorvik *win = WinSorvik::create_window(kernel, nWindow, sFile);
 
+    KeyPressModifiers::install();
     kernel.listenerKeyPressed = []() { on_key_pressed(); };
     kernel.listenerAboutToQuit += [nConfig]() {
         gConfig.toNode(nConfig);

@@ -15,8 +15,9 @@ public:
     // acceptable, else the result of the event loop.
     static int sorvik(qel::KernelGUI &kernel);
 
-    // The key callback: the modifier combination of HotkeyCyclePreviews
-    // cycles the previews of the main window holding the focus.
+    // The key callback: a key pressed with exactly the modifiers of
+    // HotkeyCyclePreviews cycles the preview of the chooser in charge of the
+    // focus widget, in the main window holding it.
     static void on_key_pressed();
 };
 

@@ -11,12 +11,6 @@
 
 namespace sorvik {
 
-// ---- search run and keys ----------------------------------------------------------
-
-void WinSorvik::setup_hotkeys()
-{
-}
-
 // ---- menus and file operations ------------------------------------------------------
 
 void WinSorvik::on_contextMenu_treeView(const QFileInfo &info)

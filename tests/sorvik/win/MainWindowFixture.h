@@ -7,11 +7,13 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XTools.h"
+#include "qel/vistra/XTreeViewFiles.h"
 #include "win/WinDetails.h"
 #include "win/WinSorvik.h"
 #include "win/WinTray.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
@@ -76,6 +78,18 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
         }
         return win;
+    }
+
+    // Selects in the tree as a click would and waits until the window took it.
+    static bool select(sorvik::WinSorvik *win, const QString &target)
+    {
+        win->treeView->selectFile(target, false);
+        return waitCurrent(win, target);
+    }
+    static bool waitCurrent(sorvik::WinSorvik *win, const QString &target)
+    {
+        const QString absolute = QFileInfo(target).absoluteFilePath();
+        return QTest::qWaitFor([&] { return win->current_file().absoluteFilePath() == absolute; }, 10000);
     }
 
     sorvik::WinSorvikConfig m_config;

@@ -85,17 +85,6 @@ protected:
         writeFile(QStringLiteral(".dot"), "hidden");
     }
 
-    // Selects in the tree as a click would and waits until the window took it.
-    static bool select(WinSorvik *win, const QString &target)
-    {
-        win->treeView->selectFile(target, false);
-        return waitCurrent(win, target);
-    }
-    static bool waitCurrent(WinSorvik *win, const QString &target)
-    {
-        const QString absolute = QFileInfo(target).absoluteFilePath();
-        return QTest::qWaitFor([&] { return win->current_file().absoluteFilePath() == absolute; }, kWaitMs);
-    }
     QStringList historyNames(WinSorvik *win) const
     {
         QStringList list;

@@ -4,6 +4,7 @@
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/PreviewWindow.h"
 
 #include "qel/NumberTexts.h"
 #include "qel/XMemFile.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -47,12 +47,7 @@ protected:
     void SetUp() override
     {
         kit::TempDirTest::SetUp();
-        preview.ini();
-        window = preview.widget_preview();
-        ASSERT_NE(window, nullptr);
-        window->resize(760, 300);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(kit::showPreviewWindow(preview, QSize(760, 300), window));
         rows = dynamic_cast<LineComponent *>(findRows());
         ASSERT_NE(rows, nullptr);
     }
@@ -415,18 +410,7 @@ namespace {
 
 TEST(PreviewHexLifetime, TheWidgetGoesWithThePreview)
 {
-    QPointer<QWidget> widget;
-    {
-        PreviewHex preview;
-        preview.ini();
-        widget = preview.widget_preview();
-        ASSERT_TRUE(widget);
-    }
-    EXPECT_FALSE(widget) << "rows left behind would paint from freed memory";
-    // An owner that destroyed the widget first: the preview goes quietly.
-    PreviewHex preview;
-    preview.ini();
-    delete preview.widget_preview();
+    kit::expectWidgetGoesWithPreview<PreviewHex>();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/PreviewWindow.h"
 
 #include "qel/XMemFile.h"
 #include "qel/XMimeType.h"
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPointer>
 #include <QTest>
 #include <QtEndian>
 
@@ -105,12 +105,7 @@ protected:
     void SetUp() override
     {
         kit::TempDirTest::SetUp();
-        preview.ini();
-        window = preview.widget_preview();
-        ASSERT_NE(window, nullptr);
-        window->resize(400, 300);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NO_FATAL_FAILURE(kit::showPreviewWindow(preview, QSize(400, 300), window));
         viewer = preview.img_view();
         ASSERT_NE(viewer, nullptr);
     }
@@ -359,17 +354,7 @@ namespace {
 
 TEST(PreviewImageLifetime, TheWidgetGoesWithThePreview)
 {
-    QPointer<QWidget> widget;
-    {
-        PreviewImage preview;
-        preview.ini();
-        widget = preview.widget_preview();
-        ASSERT_TRUE(widget);
-    }
-    EXPECT_FALSE(widget);
-    PreviewImage preview;
-    preview.ini();
-    delete preview.widget_preview();
+    kit::expectWidgetGoesWithPreview<PreviewImage>();
 }
 
 } // namespace

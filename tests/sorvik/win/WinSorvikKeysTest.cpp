@@ -1,0 +1,455 @@
+#include "MainWindowFixture.h"
+
+#include "app/FindApplication.h"
+#include "config/WinSorvikConfig.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "kit/gui/PopupDriver.h"
+#include "preview/ContextPreviews.h"
+#include "qel/LogMessage.h"
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XBrowser.h"
+#include "qel/vistra/XBrowserWindow.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
+#include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XPanel.h"
+#include "qel/vistra/XTools.h"
+#include "qel/vistra/XTreeViewFiles.h"
+#include "win/NavigationBar.h"
+#include "win/WinTray.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using sorvik::WinSorvik;
+
+namespace {
+
+const int kWaitMs = 10000;
+
+// Keys sent to a main window over a fixture folder: folders A and B with a
+// file each, a.txt. Shortcuts only fire in the active window, so every key
+// goes to an activated one.
+class MainWindowKeys : public wintest::MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        wintest::MainWindowFixture::SetUp();
+        for (const char *name : {"A", "B"}) {
+            QDir().mkpath(path(QString::fromLatin1(name)));
+            writeFile(QString::fromLatin1(name) + QStringLiteral("/f.txt"), "f");
+        }
+        writeFile(QStringLiteral("a.txt"), "alpha\nbeta\n");
+    }
+
+    WinSorvik *activeWindow()
+    {
+        WinSorvik *win = window();
+        EXPECT_TRUE(activate(win));
+        // Releasing Ctrl over the tree would force the entry under the mouse
+        // into a preview (the shift control): the mouse rests on the path edit.
+        QLineEdit *edit = win->navigationBar->editPath;
+        QCursor::setPos(edit->mapToGlobal(edit->rect().center()));
+        return win;
+    }
+    static bool activate(QWidget *win)
+    {
+        win->activateWindow();
+        QApplication::setActiveWindow(win);
+        return QTest::qWaitForWindowActive(win);
+    }
+    // Sends a key with its modifiers, as one press and release, to the widget.
+    static void send(QWidget *to, int keyCombo)
+    {
+        QTest::keyClick(to, Qt::Key(keyCombo & ~int(Qt::KeyboardModifierMask)),
+            Qt::KeyboardModifiers(keyCombo & int(Qt::KeyboardModifierMask)));
+    }
+    static bool hasDebugLine(kit::LogCapture &log, const QString &part)
+    {
+        return !log.texts(qel::LOG_LEVEL_DEBUG).filter(part).isEmpty();
+    }
+    // Top-level windows other than the main window, deleted.
+    static void closeOthers(WinSorvik *win)
+    {
+        QList<QPointer<QWidget>> others;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != win && (dynamic_cast<WinSorvik *>(w) || dynamic_cast<qel::XBrowserWindow *>(w)))
+                others << w;
+        }
+        for (const QPointer<QWidget> &w : others)
+            delete w.data();
+    }
+    static std::vector<QWidget *> topLevel(const std::function<bool(QWidget *)> &pred)
+    {
+        std::vector<QWidget *> found;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (pred(w))
+                found.push_back(w);
+        }
+        return found;
+    }
+    // The optional rows of the find panel with their switch bits.
+    static std::vector<std::pair<std::uint32_t, QWidget *>> optionalRows(WinSorvik *win)
+    {
+        return {{WinSorvik::FILTER_PATTERN, win->comboPattern}, {WinSorvik::FILTER_NPATTERN, win->comboNPattern},
+            {WinSorvik::FILTER_TIME, win->panelTime}, {WinSorvik::FILTER_SIZE, win->panelSize},
+            {WinSorvik::FILTER_CONTENT, win->panelContent}};
+    }
+};
+
+// Every key of the window, in the order they are registered: its log line
+// and what it does.
+TEST_F(MainWindowKeys, EachKeyReachesItsAction)
+{
+    WinSorvik *win = activeWindow();
+    ASSERT_TRUE(select(win, path(QStringLiteral("a.txt")))) << "a preview is chosen, so the view keys act";
+    win->filterBits.set_flags(WinSorvik::FILTER_TEXT_FILES, true);
+    std::unique_ptr<kit::PopupDriver> popup;
+    std::vector<QString> menuTitles;
+
+    struct Row
+    {
+        const char *name;
+        int key;
+        QString line; // a DEBUG line that must appear
+        std::function<void()> prepare;
+        std::function<bool()> effect;
+    };
+    const std::uint32_t text = WinSorvik::FILTER_TEXT_FILES;
+    const auto bitsAre = [win](std::uint32_t bits) { return [win, bits]() { return win->filterBits.flags() == bits; }; };
+    const std::vector<Row> rows = {
+        {"Ctrl+1", Qt::CTRL | Qt::Key_1, "PreviewDir::on_active_win_view, dView:THUMB", nullptr,
+            [win]() { return win->dirViewBits.flags() == WinSorvik::DIR_VIEW_THUMBS; }},
+        {"Ctrl+2", Qt::CTRL | Qt::Key_2, "PreviewDir::on_active_win_view, dView:TABLE", nullptr,
+            [win]() { return win->dirViewBits.flags() == WinSorvik::DIR_VIEW_TABLE; }},
+        {"Ctrl+N", Qt::CTRL | Qt::Key_N, "WinSorvik::on_open_new_win", nullptr,
+            [win]() {
+                return topLevel([win](QWidget *w) { return w != win && dynamic_cast<WinSorvik *>(w); }).size() == 1;
+            }},
+        // The other window took the current preview with it.
+        {"F5", Qt::Key_F5, "WinSorvik::on_refresh, prevCurr@",
+            [this, win]() { ASSERT_TRUE(select(win, path(QStringLiteral("B/f.txt")))); }, nullptr},
+        {"F3", Qt::Key_F3, "WinSorvik::setup_hotkeys - F3", nullptr,
+            [win]() {
+                return topLevel([win](QWidget *w) {
+                    return w->isVisible() && w->parentWidget() == win && dynamic_cast<qel::XBrowserWindow *>(w);
+                }).size() == 1;
+            }},
+        {"Esc", Qt::Key_Escape, "WinSorvik_find::on_escape_key",
+            [win]() { win->stackFind->setCurrentWidget(win->pageContentResult); },
+            [win]() { return win->stackFind->currentWidget() == win->pageFind; }},
+        {"Return", Qt::Key_Return, "WinSorvik::on_find", nullptr, nullptr},
+        {"Alt+B", Qt::ALT | Qt::Key_B, "WinSorvik::on_bookmarks", nullptr, nullptr},
+        // Hides the window: sent last, below.
+        {"Alt+H", Qt::ALT | Qt::Key_H, QString(), nullptr, nullptr},
+        {"Alt+Left", Qt::ALT | Qt::Key_Left, "WinSorvik::setup_hotkeys - LEFT",
+            [this, win]() {
+                ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+                ASSERT_TRUE(select(win, path(QStringLiteral("B"))));
+            },
+            [this, win]() { return win->current_file() == QFileInfo(path(QStringLiteral("A"))); }},
+        {"Alt+Right", Qt::ALT | Qt::Key_Right, "WinSorvik::setup_hotkeys - RIGHT", nullptr,
+            [this, win]() { return win->current_file() == QFileInfo(path(QStringLiteral("B"))); }},
+        {"Alt+Up", Qt::ALT | Qt::Key_Up, "WinSorvik::setup_hotkeys - UP",
+            [this, win]() { ASSERT_TRUE(select(win, path(QStringLiteral("A/f.txt")))); },
+            [this, win]() { return win->current_file() == QFileInfo(path(QStringLiteral("A"))); }},
+        {"Alt+Down", Qt::ALT | Qt::Key_Down, "WinSorvik::setup_hotkeys - DOWN", nullptr, nullptr},
+        {"Alt+P", Qt::ALT | Qt::Key_P, QString(), nullptr, bitsAre(text | 2)},
+        {"Alt+N", Qt::ALT | Qt::Key_N, QString(), nullptr, bitsAre(text | 2 | 4)},
+        {"Alt+T", Qt::ALT | Qt::Key_T, QString(), nullptr, bitsAre(text | 2 | 4 | 8)},
+        {"Alt+S", Qt::ALT | Qt::Key_S, QString(), nullptr, bitsAre(text | 2 | 4 | 8 | 16)},
+        {"Alt+C", Qt::ALT | Qt::Key_C, QString(), nullptr, bitsAre(text | 2 | 4 | 8 | 16 | 128)},
+        {"Alt+0", Qt::ALT | Qt::Key_0, QString(), nullptr, bitsAre(0)},
+        {"Ctrl+Q", Qt::CTRL | Qt::Key_Q, "WinSorvik::quit_application - CANCEL",
+            []() {
+                sorvik::gConfig.flagConfirmQuit = true;
+                QTimer::singleShot(50, []() {
+                    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                        box->button(QMessageBox::No)->click();
+                });
+            },
+            nullptr},
+        {"Alt+F", Qt::ALT | Qt::Key_F, QString(),
+            [&popup, &menuTitles]() {
+                popup = std::make_unique<kit::PopupDriver>([&menuTitles](QMenu &menu) {
+                    for (QAction *action : menu.actions())
+                        menuTitles.push_back(action->text());
+                });
+            },
+            [&popup, &menuTitles]() { return popup && popup->seen() && menuTitles.size() > 5; }},
+        {"F2", Qt::Key_F2, "WinSorvik::on_rename", nullptr, nullptr},
+    };
+    ASSERT_EQ(rows.size(), 22u);
+
+    QStringList registered;
+    QStringList table;
+    for (QAction *action : win->actions()) {
+        if (action->objectName() == QStringLiteral("qel.hotkey"))
+            registered << action->shortcut().toString(QKeySequence::PortableText);
+    }
+    for (const Row &row : rows)
+        table << QKeySequence(row.key).toString(QKeySequence::PortableText);
+    EXPECT_EQ(registered, table) << "registered in this order";
+
+    const int hideKey = Qt::ALT | Qt::Key_H;
+    for (const Row &row : rows) {
+        if (row.key == hideKey)
+            continue;
+        SCOPED_TRACE(row.name);
+        if (row.prepare)
+            row.prepare();
+        ASSERT_TRUE(activate(win));
+        win->treeView->setFocus();
+        kit::LogCapture log;
+        send(win->treeView, row.key);
+        if (!row.line.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hasDebugLine(log, row.line); }, kWaitMs))
+                << row.line.toStdString();
+        }
+        if (row.effect) {
+            EXPECT_TRUE(QTest::qWaitFor(row.effect, kWaitMs));
+        }
+        closeOthers(win);
+    }
+    EXPECT_TRUE(menuTitles.front().contains(QStringLiteral("Pattern"), Qt::CaseInsensitive))
+        << "the filter-switch menu";
+
+    QPointer<WinSorvik> guard(win);
+    ASSERT_TRUE(activate(win));
+    send(win->treeView, hideKey);
+    if (sorvik::WinTray::has_system_tray()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard && guard->isHidden(); }, kWaitMs)) << "hidden to the tray";
+        EXPECT_FALSE(guard.isNull());
+    } else {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }, kWaitMs))
+            << "without a tray the window closes";
+    }
+}
+
+TEST_F(MainWindowKeys, ReturnInThePathEditSelectsInTheFindRowSearches)
+{
+    WinSorvik *win = activeWindow();
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+
+    kit::LogCapture log;
+    win->navigationBar->editPath->setFocus();
+    win->navigationBar->editPath->setText(path(QStringLiteral("B")));
+    send(win->navigationBar->editPath, Qt::Key_Return);
+    EXPECT_TRUE(waitCurrent(win, path(QStringLiteral("B")))) << "the typed path is selected";
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("WinSorvik::setup_hotkeys - FOCUS ON EDIT PATH")));
+    EXPECT_TRUE(hasDebugLine(log, QStringLiteral("WinSorvik_navigate::on_key_return <") + path(QStringLiteral("B"))));
+    EXPECT_FALSE(log.contains(QStringLiteral("WinSorvik::on_find"))) << "no search starts";
+
+    // The content box searches the files' content, the file-pattern box lists names.
+    struct Case
+    {
+        const char *name;
+        std::uint32_t bits;
+        qel::XComboBox *combo;
+        QWidget *resultPage;
+        qel::XLabel *status;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"content", WinSorvik::FILTER_CONTENT, win->comboContent, win->pageContentResult, win->labelContentResultStatus,
+            QStringLiteral("files-match:1,")},
+        {"file pattern", WinSorvik::FILTER_PATTERN, win->comboPattern, win->pageScanResult, win->labelScanResultStatus,
+            QStringLiteral("files: total:3, files match:1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(select(win, path()));
+        win->filterBits.set_flags(c.bits, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->isVisible(); }, kWaitMs));
+        win->comboContent->setEditText(QStringLiteral("alpha"));
+        win->comboPattern->setEditText(QStringLiteral("*a.txt"));
+        ASSERT_TRUE(activate(win));
+        c.combo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->hasFocus(); }, kWaitMs));
+        log.clear();
+        send(c.combo->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->stackFind->currentWidget() == c.resultPage; }, kWaitMs))
+            << "a search ran to its result";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.status->text().contains(c.expected); }, kWaitMs))
+            << c.status->text().toStdString();
+        EXPECT_TRUE(win->is_results_panel_shown());
+        EXPECT_TRUE(log.contains(QStringLiteral("*** WinSorvik::on_find")));
+        EXPECT_FALSE(log.contains(QStringLiteral("FOCUS ON EDIT PATH")));
+        win->on_escape_key();
+    }
+}
+
+TEST_F(MainWindowKeys, FilterSwitchKeysFollowTheFindPanel)
+{
+    WinSorvik *win = activeWindow();
+    win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_TEXT_FILES, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboPattern->isVisible(); }, kWaitMs));
+    win->treeView->setFocus();
+
+    send(win->treeView, Qt::ALT | Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isVisible(); }, kWaitMs)) << "the row follows at once";
+    EXPECT_TRUE(win->filterBits.isFlag(WinSorvik::FILTER_CONTENT));
+    send(win->treeView, Qt::ALT | Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isHidden(); }, kWaitMs));
+    EXPECT_EQ(win->filterBits.flags(), std::uint32_t(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_TEXT_FILES))
+        << "Alt+C twice restores the switches";
+
+    win->filterBits.set_flags(0xFF, true);
+    for (const auto &row : optionalRows(win))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row.second->isVisible(); }, kWaitMs)) << row.first;
+    send(win->treeView, Qt::ALT | Qt::Key_0);
+    EXPECT_EQ(win->filterBits.flags(), 0u);
+    for (const auto &row : optionalRows(win))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return row.second->isHidden(); }, kWaitMs)) << row.first;
+}
+
+TEST_F(MainWindowKeys, AltDownOnlyLogs)
+{
+    WinSorvik *win = activeWindow();
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+    ASSERT_TRUE(select(win, path(QStringLiteral("A/f.txt"))));
+    win->filterBits.set_flags(WinSorvik::FILTER_CONTENT, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboContent->isVisible(); }, kWaitMs));
+    win->comboContent->addItem(QStringLiteral("older"));
+    win->comboContent->setFocus();
+    const int entries = win->history.count();
+
+    kit::LogCapture log;
+    send(win->comboContent->lineEdit(), Qt::ALT | Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("WinSorvik::setup_hotkeys - DOWN")); }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the focused combo box does not open";
+    EXPECT_EQ(win->current_file(), QFileInfo(path(QStringLiteral("A/f.txt"))));
+    EXPECT_EQ(win->history.count(), entries);
+    EXPECT_EQ(win->filterBits.flags(), std::uint32_t(WinSorvik::FILTER_CONTENT));
+    EXPECT_EQ(win->findState, int(WinSorvik::FIND_IDLE));
+    EXPECT_EQ(win->stackFind->currentWidget(), win->pageFind);
+}
+
+TEST_F(MainWindowKeys, ViewKeysWaitForAChosenPreview)
+{
+    ASSERT_EQ(sorvik::ContextPreviews::currentPreview(), nullptr) << "a fresh process state";
+    WinSorvik *win = activeWindow();
+    win->treeView->setFocus();
+    kit::LogCapture log;
+    send(win->treeView, Qt::CTRL | Qt::Key_1);
+    QTest::qWait(50);
+    EXPECT_EQ(win->dirViewBits.flags(), 0u) << "no preview chosen yet";
+    EXPECT_FALSE(log.contains(QStringLiteral("on_active_win_view")));
+
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+    send(win->treeView, Qt::CTRL | Qt::Key_1);
+    EXPECT_EQ(win->dirViewBits.flags(), std::uint32_t(WinSorvik::DIR_VIEW_THUMBS));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kWaitMs))
+        << "the change is notified";
+    EXPECT_FALSE(win->navigationBar->btThumbs->isChecked()) << "the view button is left as it is";
+    send(win->treeView, Qt::CTRL | Qt::Key_2);
+    EXPECT_EQ(win->dirViewBits.flags(), std::uint32_t(WinSorvik::DIR_VIEW_TABLE));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("PreviewDir::on_active_win_view, dView:THUMB")));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("PreviewDir::on_active_win_view, dView:TABLE")));
+}
+
+TEST_F(MainWindowKeys, F3OpensTheFirstStartPageOfTheLanguage)
+{
+    const QString lang = qel::XTools::lang;
+    struct Case
+    {
+        const char *lang;
+        const char *page;
+    };
+    for (const Case &c : {Case{"de", ":/sk/html/FirstMessage.de.html"}, Case{"ru", ":/sk/html/FirstMessage.ru.html"},
+             Case{"en", ":/sk/html/FirstMessage.en.html"}, Case{"fr", ":/sk/html/FirstMessage.en.html"},
+             Case{"", ":/sk/html/FirstMessage.en.html"}}) {
+        SCOPED_TRACE(c.lang);
+        qel::XTools::lang = QString::fromLatin1(c.lang);
+        WinSorvik *win = activeWindow();
+        kit::LogCapture log;
+        send(win->treeView, Qt::Key_F3);
+        std::vector<QWidget *> help;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                help = topLevel([](QWidget *w) { return dynamic_cast<qel::XBrowserWindow *>(w) != nullptr; });
+                return !help.empty();
+            },
+            kWaitMs));
+        ASSERT_EQ(help.size(), 1u);
+        auto *browser = dynamic_cast<qel::XBrowserWindow *>(help[0]);
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_EQ(browser->parentWidget(), win);
+        ASSERT_EQ(browser->getHistory().links().size(), 1);
+        EXPECT_EQ(browser->getHistory().links()[0], QString::fromLatin1(c.page));
+        EXPECT_FALSE(browser->getBrowser()->toPlainText().isEmpty()) << "the page is there";
+        EXPECT_TRUE(browser->getHomeHTML().isEmpty());
+        EXPECT_NE(browser->getClose(), nullptr) << "navigation buttons below the page, with close";
+        EXPECT_FALSE(log.contains(QStringLiteral("does not exist")));
+        delete win;
+    }
+    qel::XTools::lang = lang;
+}
+
+// The process-wide cycling: the application's key callback with the
+// combination configured, keys sent as a user types them.
+TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
+{
+    qel::KernelGUI *kernel = qel::KernelGUI::kernelGui();
+    const int id = kernel->listenerKeyPressed += []() { sorvik::FindApplication::on_key_pressed(); };
+    WinSorvik *win = activeWindow();
+    ASSERT_TRUE(select(win, path(QStringLiteral("a.txt"))));
+    ASSERT_GE(win->contextMain->candidates().size(), 2u) << "text and hex";
+    win->treeView->setFocus();
+
+    struct Case
+    {
+        const char *name;
+        std::uint32_t configured;
+        int modifiers;
+        bool cycles;
+    };
+    const int ctrlShift = Qt::CTRL | Qt::SHIFT;
+    for (const Case &c : {Case{"Ctrl+Shift", 0x6000000, ctrlShift, true},
+             Case{"Ctrl+Shift+Alt", 0x6000000, ctrlShift | Qt::ALT, false}, Case{"Ctrl", 0x6000000, Qt::CTRL, false},
+             Case{"Shift", 0x6000000, Qt::SHIFT, false}, Case{"none", 0x6000000, 0, false},
+             Case{"Ctrl+Shift on the keypad", 0x6000000, ctrlShift | Qt::KeypadModifier, true},
+             Case{"Ctrl+Alt configured", Qt::ControlModifier | Qt::AltModifier, Qt::CTRL | Qt::ALT, true},
+             Case{"Ctrl+Shift, Ctrl+Alt configured", Qt::ControlModifier | Qt::AltModifier, ctrlShift, false}}) {
+        SCOPED_TRACE(c.name);
+        sorvik::gConfig.HotkeyCyclePreviews = c.configured;
+        const int before = win->contextMain->current_index();
+        send(win->treeView, Qt::Key_F12 | c.modifiers);
+        if (c.cycles) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kWaitMs));
+        } else {
+            QTest::qWait(100);
+            EXPECT_EQ(win->contextMain->current_index(), before);
+        }
+    }
+
+    // Held down while the callback runs, as a slow hand does.
+    sorvik::gConfig.HotkeyCyclePreviews = 0x6000000;
+    const int before = win->contextMain->current_index();
+    QTest::keyPress(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kWaitMs));
+    QTest::keyRelease(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    kernel->listenerKeyPressed.remove(id);
+}
+
+} // namespace
