@@ -18,6 +18,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace sorvik {
@@ -70,6 +71,14 @@ void set_env_variables()
         qel::setEnv(QStringLiteral("QT_PLUGIN_PATH"), qel::xformat("$/plugins", exeDir));
 }
 
+void keep_time_zone()
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    ::tzset();
+}
+
 bool lang_ini(qel::KernelGUI &)
 {
     qel::XTools::set_lang_path(QStringLiteral(":/sk/lang/lang.xml"));
@@ -88,6 +97,7 @@ int run(int argc, char **argv, char **envp)
     qInstallMessageHandler(messageOutput);
     qel::QelLibraries::addLib(kLibraryId, "SORVIK");
     set_env_variables();
+    keep_time_zone();
     // Set counts, even empty (qel::hasEnv asks for a value).
     if (qEnvironmentVariableIsSet("QELALWAYS"))
         qel::KernelGUI::set_generate_config_always();

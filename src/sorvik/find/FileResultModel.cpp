@@ -4,12 +4,16 @@
 #include "qel/NumberTexts.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QGuiApplication>
 #include <QPalette>
 
 #include <algorithm>
-#include <functional>
+#include <limits>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace sorvik {
 
@@ -23,30 +27,165 @@ QFileIconProvider &iconProvider()
     return provider;
 }
 
-// The sort key of each column over a file entry.
-bool lessByColumn(int column, const QFileInfo &a, const QFileInfo &b)
+// A path the scan made: absolute and clean, so it is its own absolute form
+// (which QFileInfo would otherwise work out and keep for every entry).
+bool isCleanAbsolute(const QString &path)
+{
+    const int n = path.size();
+    if (n == 0 || path.at(0) != QLatin1Char('/'))
+        return false;
+    if (n > 1 && path.at(n - 1) == QLatin1Char('/'))
+        return false;
+    const QChar *c = path.constData();
+    for (int i = 0; i + 1 < n; ++i) {
+        if (c[i] != QLatin1Char('/'))
+            continue;
+        const QChar next = c[i + 1];
+        if (next == QLatin1Char('/'))
+            return false;
+        if (next == QLatin1Char('.')) {
+            // "/." or "/.." as a whole component.
+            const int j = (i + 2 < n && c[i + 2] == QLatin1Char('.')) ? i + 3 : i + 2;
+            if (j >= n || c[j] == QLatin1Char('/'))
+                return false;
+        }
+    }
+    return true;
+}
+
+QString pathOf(const QFileInfo &fi)
+{
+    const QString path = fi.filePath();
+    return isCleanAbsolute(path) ? path : fi.absoluteFilePath();
+}
+
+// Case-insensitive order is the order of the case-folded texts (QString's
+// case-insensitive compare folds each unit the same way), so each entry is
+// folded once instead of at every comparison.
+QString pathKey(const QFileInfo &fi)
+{
+    return pathOf(fi).toCaseFolded();
+}
+
+// The same order as the folded keys, without making them: ASCII is folded
+// in place, anything else goes to QString's own case-insensitive compare.
+bool lessFolded(const QString &a, const QString &b)
+{
+    const int n = std::min(a.size(), b.size());
+    const ushort *pa = a.utf16();
+    const ushort *pb = b.utf16();
+    for (int i = 0; i < n; ++i) {
+        ushort ca = pa[i];
+        ushort cb = pb[i];
+        if (ca == cb)
+            continue;
+        if ((ca | cb) >= 0x80)
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        if (static_cast<unsigned>(ca - u'A') < 26u)
+            ca = static_cast<ushort>(ca + (u'a' - u'A'));
+        if (static_cast<unsigned>(cb - u'A') < 26u)
+            cb = static_cast<ushort>(cb + (u'a' - u'A'));
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+// Whether the entries already stand in path order (a list sorted on the
+// thread that made it): one pass that stops at the first row out of order.
+template <typename T, typename Info>
+bool inPathOrder(const std::vector<T> &v, bool ascending, Info info)
+{
+    if (v.empty())
+        return true;
+    QString prev = pathOf(info(v[0]));
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        QString next = pathOf(info(v[i]));
+        if (ascending ? lessFolded(next, prev) : lessFolded(prev, next))
+            return false;
+        prev = std::move(next);
+    }
+    return true;
+}
+
+// The modification time in milliseconds since the epoch, in the order of
+// QFileInfo::lastModified (whose conversion to local time reads the time
+// zone at every call); a file that cannot be read first.
+qint64 modifiedKey(const QFileInfo &fi)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) != 0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+// Rows from this many on are keyed and sorted in parts on helper threads
+// (keys of a large names list are stats), then merged.
+constexpr std::size_t PARALLEL_ROWS = 20000;
+
+// The rows in the order of their keys (each computed once per row); equal
+// keys in no defined order.
+template <typename Key, typename T, typename MakeKey>
+void sortByKeys(std::vector<T> &v, MakeKey makeKey, bool ascending)
+{
+    const std::size_t n = v.size();
+    std::vector<Key> keys(n);
+    std::vector<std::uint32_t> order(n);
+    const auto less = [&keys, ascending](std::uint32_t a, std::uint32_t b) {
+        return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
+    };
+    const std::size_t parts
+        = n >= PARALLEL_ROWS ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4) : 1;
+    const auto bound = [n, parts](std::size_t part) { return n * part / parts; };
+    const auto work = [&](std::size_t part) {
+        for (std::size_t i = bound(part); i < bound(part + 1); ++i) {
+            keys[i] = makeKey(v[i]);
+            order[i] = static_cast<std::uint32_t>(i);
+        }
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(bound(part)),
+                  order.begin() + static_cast<std::ptrdiff_t>(bound(part + 1)), less);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t part = 1; part < parts; ++part)
+        helpers.emplace_back(work, part);
+    work(0);
+    for (std::thread &t : helpers)
+        t.join();
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        for (std::size_t part = 0; part + width < parts; part += 2 * width) {
+            std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(bound(part)),
+                               order.begin() + static_cast<std::ptrdiff_t>(bound(part + width)),
+                               order.begin() + static_cast<std::ptrdiff_t>(bound(std::min(part + 2 * width, parts))),
+                               less);
+        }
+    }
+    std::vector<T> sorted;
+    sorted.reserve(n);
+    for (std::uint32_t i : order)
+        sorted.push_back(std::move(v[i]));
+    v = std::move(sorted);
+}
+
+template <typename T, typename Info>
+void sortByColumn(std::vector<T> &v, int column, bool ascending, Info info)
 {
     switch (column) {
     case FileResultModel::COL_NAME:
-        return QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive) < 0;
+        sortByKeys<QString>(v, [&info](const T &e) { return info(e).fileName().toCaseFolded(); }, ascending);
+        return;
     case FileResultModel::COL_SIZE:
-        return a.size() < b.size();
+        sortByKeys<qint64>(v, [&info](const T &e) { return info(e).size(); }, ascending);
+        return;
     case FileResultModel::COL_DATE:
-        return a.lastModified() < b.lastModified();
+        sortByKeys<qint64>(v, [&info](const T &e) { return modifiedKey(info(e)); }, ascending);
+        return;
     case FileResultModel::COL_PATH:
-        return QString::compare(a.absoluteFilePath(), b.absoluteFilePath(), Qt::CaseInsensitive) < 0;
+        if (!inPathOrder(v, ascending, info))
+            sortByKeys<QString>(v, [&info](const T &e) { return pathKey(info(e)); }, ascending);
+        return;
     default:
-        return false;
+        return;
     }
-}
-
-template <typename T, typename Less>
-void sortVector(std::vector<T> &v, bool ascending, Less less)
-{
-    if (ascending)
-        std::sort(v.begin(), v.end(), less);
-    else
-        std::sort(v.begin(), v.end(), [&less](const T &a, const T &b) { return less(b, a); });
 }
 
 } // namespace
@@ -116,20 +255,20 @@ void FileResultModel::sort(int column, bool ascending)
     if (column < COL_NAME || column > COL_PATH)
         return;
     if (namesMode) {
-        if (column == COL_HITS)
-            return;
-        sortVector(arNames, ascending, [column](const QFileInfo &a, const QFileInfo &b) {
-            return lessByColumn(column, a, b);
-        });
+        if (column != COL_HITS)
+            sortByColumn(arNames, column, ascending, [](const QFileInfo &fi) -> const QFileInfo & { return fi; });
         return;
     }
     if (column == COL_HITS) {
-        sortVector(arResults, ascending, [](const FileResult &a, const FileResult &b) { return a.hits() < b.hits(); });
+        sortByKeys<std::uint64_t>(arResults, [](const FileResult &r) { return r.hits(); }, ascending);
         return;
     }
-    sortVector(arResults, ascending, [column](const FileResult &a, const FileResult &b) {
-        return lessByColumn(column, a.fi, b.fi);
-    });
+    sortByColumn(arResults, column, ascending, [](const FileResult &r) -> const QFileInfo & { return r.fi; });
+}
+
+void FileResultModel::sortNamesByPath(std::vector<QFileInfo *> &names)
+{
+    sortByColumn(names, COL_PATH, true, [](const QFileInfo *fi) -> const QFileInfo & { return *fi; });
 }
 
 void FileResultModel::refreshAll()

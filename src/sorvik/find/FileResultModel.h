@@ -39,6 +39,10 @@ public:
     std::uint64_t hits() const;
     void sort(int column, Qt::SortOrder order) override;
     void sort(int column, bool ascending);
+    // Any thread: the order of the Path column ascending. Names handed over
+    // in this order are not sorted again on the GUI thread, so the thread
+    // that lists them may sort them (a large list takes a while).
+    static void sortNamesByPath(std::vector<QFileInfo *> &names);
     // Lets the views read every row again.
     void refreshAll();
 

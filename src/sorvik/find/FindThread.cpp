@@ -32,7 +32,8 @@ void FindThread::runCustom()
         nullPointerHandling(__FILE__, __LINE__, "sorvik == NULL");
     if (!controller)
         nullPointerHandling(__FILE__, __LINE__, "controller == NULL");
-    while (!sorvik->is_stop_requested()) {
+    const bool sized = sorvik->sizeFiles();
+    while (sized && !sorvik->is_stop_requested()) {
         const QFileInfo *file = sorvik->nextFile();
         if (!file)
             break;

@@ -39,17 +39,9 @@ bool Sorvik::prepareFiles(std::vector<const QFileInfo *> &&files)
         return false;
     }
     arTextFiles = std::move(files);
+    m_countFiles = arTextFiles.size();
+    bytesToRead.store(0, std::memory_order_release);
     qel::logInfo("Sorvik2::prepareFiles, arTextFiles:$", arTextFiles.size());
-    std::uint64_t sum = 0;
-    for (const QFileInfo *fi : arTextFiles) {
-        if (!fi)
-            continue;
-        const qint64 size = fi->size();
-        if (size > 0)
-            sum += static_cast<std::uint64_t>(size);
-    }
-    bytesToRead = sum;
-    qel::logInfo("Sorvik2::prepareFiles, bytesToRead:$", qel::format1000(static_cast<std::int64_t>(sum)));
     return true;
 }
 
@@ -99,6 +91,53 @@ const QFileInfo *Sorvik::nextFile()
     return arTextFiles[static_cast<std::size_t>(i)];
 }
 
+void Sorvik::resetSizing()
+{
+    m_nextChunk.store(0);
+    m_chunksSized.store(0);
+    m_bytesSized.store(0);
+    bytesToRead.store(0, std::memory_order_release);
+    if (arTextFiles.empty())
+        qel::logInfo("Sorvik2::prepareFiles, bytesToRead:0");
+}
+
+bool Sorvik::sizeFiles()
+{
+    const std::size_t count = arTextFiles.size();
+    const auto chunks = static_cast<std::int32_t>((count + SIZING_CHUNK - 1) / SIZING_CHUNK);
+    while (!is_stop_requested()) {
+        const std::int32_t chunk = m_nextChunk.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= chunks)
+            break;
+        const std::size_t begin = static_cast<std::size_t>(chunk) * SIZING_CHUNK;
+        const std::size_t end = std::min(count, begin + SIZING_CHUNK);
+        std::uint64_t sum = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const QFileInfo *fi = arTextFiles[i];
+            if (!fi)
+                continue;
+            const qint64 size = fi->size();
+            if (size > 0)
+                sum += static_cast<std::uint64_t>(size);
+        }
+        const std::uint64_t total = m_bytesSized.fetch_add(sum, std::memory_order_relaxed) + sum;
+        // Releases this chunk's cached sizes to whoever sees the count complete.
+        if (m_chunksSized.fetch_add(1, std::memory_order_acq_rel) + 1 == chunks) {
+            bytesToRead.store(total, std::memory_order_release);
+            qel::logInfo("Sorvik2::prepareFiles, bytesToRead:$", qel::format1000(static_cast<std::int64_t>(total)));
+        }
+    }
+    // Only chunks taken by running threads are still being sized, so this
+    // wait never depends on a thread the pool has not started. A stopped
+    // thread reads no entry any more and need not wait.
+    while (m_chunksSized.load(std::memory_order_acquire) < chunks) {
+        if (is_stop_requested())
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 std::uint64_t Sorvik::bytes_read() const
 {
     std::uint64_t sum = 0;
@@ -109,10 +148,11 @@ std::uint64_t Sorvik::bytes_read() const
 
 int Sorvik::progress_percent() const
 {
-    if (bytesToRead == 0)
+    const std::uint64_t toRead = bytes_to_read();
+    if (toRead == 0)
         return 0;
-    const std::uint64_t done = std::min(bytes_read(), bytesToRead);
-    return static_cast<int>((static_cast<unsigned __int128>(done) * 100u) / bytesToRead);
+    const std::uint64_t done = std::min(bytes_read(), toRead);
+    return static_cast<int>((static_cast<unsigned __int128>(done) * 100u) / toRead);
 }
 
 std::uint64_t Sorvik::count_hits() const

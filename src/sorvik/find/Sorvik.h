@@ -42,9 +42,14 @@ public:
     std::atomic<std::int32_t> indexNextFile{0};
     std::atomic<std::int32_t> countRunningThreads{0};
     std::vector<const QFileInfo *> arTextFiles;
-    std::uint64_t bytesToRead = 0;
+    // The sum of the list's sizes: 0 from prepareFiles until the search
+    // threads have sized the whole list, then fixed for the run.
+    std::atomic<std::uint64_t> bytesToRead{0};
 
     // GUI thread. Takes the list over; false (logged) while the run is busy.
+    // The sizes are summed by the search threads before they read a file: a
+    // size of an entry the scan did not stat is a stat, too slow for the GUI
+    // thread on a large list.
     bool prepareFiles(std::vector<const QFileInfo *> &&files);
     bool prepareFiles(std::vector<QFileInfo *> &&files);
     // GUI thread. While busy it asks the running search to stop and starts
@@ -56,8 +61,10 @@ public:
     bool is_busy() const { return m_busy.load(); }
     bool is_stop_requested() const { return m_stop.load(std::memory_order_relaxed); }
 
-    std::uint64_t count_files() const { return arTextFiles.size(); }
-    std::uint64_t bytes_to_read() const { return bytesToRead; }
+    // The files of the last list handed over (still known once the run has
+    // let go of the list at its end).
+    std::uint64_t count_files() const { return m_countFiles; }
+    std::uint64_t bytes_to_read() const { return bytesToRead.load(std::memory_order_acquire); }
     // Summed over the search threads; the GUI thread may ask while the run is busy.
     std::uint64_t bytes_read() const;
     // bytes_read over bytes_to_read in percent, 0 to 100 (0 without bytes to read).
@@ -70,6 +77,13 @@ public:
 
     // The next file of the list, or null when the list is drained (search threads).
     const QFileInfo *nextFile();
+    // Search threads, before their first file: size chunks of the list until
+    // none is left, then wait until the chunks the others took are sized, so
+    // no entry is read by one thread while another stats it. The thread that
+    // sizes the last chunk sets bytesToRead. False when a stop came first.
+    bool sizeFiles();
+    // The controller, before it starts the threads.
+    void resetSizing();
 
     // One file in the calling thread (any thread); the query is reset before
     // and after. The file information stays empty without hits.
@@ -83,6 +97,11 @@ public:
 private:
     void onEndDelivered();
 
+    static constexpr std::int32_t SIZING_CHUNK = 256;
+    std::atomic<std::int32_t> m_nextChunk{0};
+    std::atomic<std::int32_t> m_chunksSized{0};
+    std::atomic<std::uint64_t> m_bytesSized{0};
+    std::uint64_t m_countFiles = 0;
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_stop{false};
     qel::XLivenessToken m_alive;

@@ -84,6 +84,7 @@ void ThreadControllerFind::runCustom()
     if (!sorvik)
         nullPointerHandling(__FILE__, __LINE__, "sorvik == NULL");
     sorvik->indexNextFile.store(0);
+    sorvik->resetSizing();
     sorvik->countRunningThreads.store(static_cast<std::int32_t>(arThreads.size()));
     QThreadPool *pool = QThreadPool::globalInstance();
     for (auto &t : arThreads) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 TEST(Entry, VersionAndBanner)
 {
     EXPECT_EQ(sorvik::getVersion(), QStringLiteral("1.00.14"));
@@ -33,6 +35,23 @@ TEST(Entry, EnvironmentVariables)
     EXPECT_EQ(qel::getEnv(QStringLiteral("QT_PLUGIN_PATH")), QStringLiteral("/opt/plugins"));
     qunsetenv("QEL_WINDOWS_DEVELOP");
     qunsetenv("QT_PLUGIN_PATH");
+}
+
+TEST(Entry, TheTimeZoneIsNamedOnceAndAnInheritedOneStays)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    qunsetenv("TZ");
+    sorvik::main::keep_time_zone();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    qputenv("TZ", "Europe/Vienna");
+    sorvik::main::keep_time_zone();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("Europe/Vienna"));
+    if (had)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    ::tzset();
 }
 
 TEST(Entry, QtMessageLines)

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using sorvik::FileResult;
 using sorvik::FileResultModel;
 using sorvik::PanelResults;
@@ -172,6 +174,100 @@ TEST_F(ResultPanel, ModelSortsEachColumnBothWays)
     m.setResultsSimple({QFileInfo(path("b.txt")), QFileInfo(path("A.txt"))});
     m.sort(3, true);
     EXPECT_EQ(QStringList({"b.txt", "A.txt"}), column(m, 0).mid(0, 2));
+}
+
+TEST_F(ResultPanel, LargeListsSortAsTheCaseInsensitiveCompareOfEachEntry)
+{
+    // Mixed case, non-ASCII names whose case differs, unclean and relative
+    // paths; enough rows for the sort to work in parts.
+    const QStringList names = {"b.txt", "B.txt", "a.TXT", "\u00c4pfel.md", "\u00e4pfel.md", "\u03a3\u03bf.txt",
+                               "\u03c3\u03bf.txt", "stra\u00dfe", "Z", "_x", "0"};
+    const QStringList folders = {"/r/Data", "/r/data", "/r/./mixed", "/r//twice", "/r/up/../Down", "rel/Ative",
+                                 "/r/\u00c4rger", "/r/data-x", "/r/data/x"};
+    std::vector<QFileInfo> entries;
+    for (int i = 0; i < 30000; ++i) {
+        const QString folder = folders[i % folders.size()] + QString("/d%1").arg(i % 97);
+        entries.emplace_back(folder + "/" + names[(i / 7) % names.size()] + QString::number(i % 13));
+    }
+    const auto byPath = [](const QFileInfo &a, const QFileInfo &b) {
+        return QString::compare(a.absoluteFilePath(), b.absoluteFilePath(), Qt::CaseInsensitive) < 0;
+    };
+    const auto byName = [](const QFileInfo &a, const QFileInfo &b) {
+        return QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive) < 0;
+    };
+    QStringList all;
+    for (const QFileInfo &fi : entries)
+        all << fi.filePath();
+    all.sort();
+    FileResultModel m;
+    m.setResultsSimple(std::vector<QFileInfo>(entries));
+    for (int column : {int(FileResultModel::COL_PATH), int(FileResultModel::COL_NAME)}) {
+        for (bool ascending : {true, false}) {
+            SCOPED_TRACE(QString("column %1 ascending %2").arg(column).arg(ascending).toStdString());
+            m.sort(column, ascending);
+            const auto less = [&](const QFileInfo &a, const QFileInfo &b) {
+                return column == FileResultModel::COL_PATH ? byPath(a, b) : byName(a, b);
+            };
+            if (ascending)
+                EXPECT_TRUE(std::is_sorted(m.arNames.begin(), m.arNames.end(), less));
+            else
+                EXPECT_TRUE(std::is_sorted(m.arNames.rbegin(), m.arNames.rend(), less));
+            QStringList rows;
+            for (const QFileInfo &fi : m.arNames)
+                rows << fi.filePath();
+            rows.sort();
+            EXPECT_EQ(all, rows);
+        }
+    }
+    // Sorted where the names are listed: the same order, kept by the table;
+    // one row out of place at the end is still found.
+    std::vector<QFileInfo *> listed;
+    for (QFileInfo &fi : entries)
+        listed.push_back(&fi);
+    FileResultModel::sortNamesByPath(listed);
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
+                               [&](const QFileInfo *a, const QFileInfo *b) { return byPath(*a, *b); }));
+    std::vector<QFileInfo> ordered;
+    for (const QFileInfo *fi : listed)
+        ordered.push_back(*fi);
+    std::rotate(ordered.begin(), ordered.begin() + 1, ordered.end());
+    m.setResultsSimple(std::vector<QFileInfo>(ordered));
+    m.sort(FileResultModel::COL_PATH, true);
+    EXPECT_TRUE(std::is_sorted(m.arNames.begin(), m.arNames.end(), byPath));
+    EXPECT_EQ(ordered.size(), m.arNames.size());
+
+    // Content mode by hits, most first.
+    std::vector<FileResult> results;
+    for (int i = 0; i < 25000; ++i)
+        results.emplace_back(marks(1 + (i * 7919) % 50), QFileInfo(QString("/r/h%1").arg(i)));
+    m.setResults(std::move(results));
+    m.sort(FileResultModel::COL_HITS, false);
+    ASSERT_EQ(25000u, m.arResults.size());
+    EXPECT_TRUE(std::is_sorted(m.arResults.begin(), m.arResults.end(),
+                               [](const FileResult &a, const FileResult &b) { return a.hits() > b.hits(); }));
+    EXPECT_EQ(50u, m.arResults.front().hits());
+}
+
+TEST_F(ResultPanel, SizesAndDatesSortAsTheFilesSayAndAMissingFileComesFirst)
+{
+    std::vector<QFileInfo> entries;
+    for (int i = 0; i < 40; ++i) {
+        const int k = (i * 17) % 40;
+        entries.emplace_back(file(QString("s%1.txt").arg(i), QByteArray(1 + k * 3, 'x'),
+                                  QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(3600 * ((k * 11) % 40))));
+    }
+    entries.emplace_back(path("missing.txt"));
+    FileResultModel m;
+    m.setResultsSimple(std::vector<QFileInfo>(entries));
+    m.sort(FileResultModel::COL_DATE, true);
+    EXPECT_EQ("missing.txt", m.arNames.front().fileName());
+    EXPECT_TRUE(std::is_sorted(m.arNames.begin() + 1, m.arNames.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() < b.lastModified();
+    }));
+    m.sort(FileResultModel::COL_SIZE, false);
+    EXPECT_TRUE(std::is_sorted(m.arNames.begin(), m.arNames.end(),
+                               [](const QFileInfo &a, const QFileInfo &b) { return a.size() > b.size(); }));
+    EXPECT_EQ(41u, m.arNames.size());
 }
 
 class ShownPanel : public ResultPanel

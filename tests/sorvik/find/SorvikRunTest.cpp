@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSemaphore>
@@ -223,8 +224,10 @@ TEST_F(SorvikGrep, FilesAndHitsAgreeWithGrepOnOneFourAndSixtyFourThreads)
             oursBytes << QFile::encodeName(p);
         EXPECT_EQ(s_grepFiles, oursBytes);
         EXPECT_EQ(std::uint64_t(s_grepHits), r.run->count_hits());
-        // The list is the scan's: the run lets go of it at its end.
-        EXPECT_EQ(0u, r.run->count_files());
+        // The list is the scan's: the run lets go of it at its end and still
+        // knows how many files it searched.
+        EXPECT_TRUE(r.run->arTextFiles.empty());
+        EXPECT_EQ(files.size(), r.run->count_files());
         EXPECT_EQ(100, r.run->progress_percent());
     }
 }
@@ -361,8 +364,8 @@ TEST_F(SorvikRun, AFiveGibFileCountsInSixtyFourBits)
     std::vector<QFileInfo> files{QFileInfo(big)};
     SearchRun r;
     ASSERT_TRUE(r.start(pointers(files), 2));
-    EXPECT_EQ(std::uint64_t(size), r.run->bytes_to_read());
     ASSERT_TRUE(r.waitEnd(240000));
+    EXPECT_EQ(std::uint64_t(size), r.run->bytes_to_read());
     ASSERT_EQ(1u, r.run->count_results());
     EXPECT_EQ(std::uint64_t(size), r.run->bytes_read());
     EXPECT_EQ(100, r.run->progress_percent());
@@ -409,6 +412,80 @@ TEST_F(SorvikRun, AFileCutDuringTheSearchDoesNotEndTheProcess)
     ASSERT_TRUE(r.waitEnd());
     for (const FileResult &res : r.run->results())
         EXPECT_TRUE(res.isValid());
+}
+
+TEST_F(SorvikRun, TheHandOverSizesNothingTheSearchSumsTheSizesBeforeReading)
+{
+    // Entries that have never been asked for their size: each size would be a
+    // stat on the thread that hands the list over.
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < 600; ++i)
+        files.emplace_back(writeFile(QString("h/f%1.txt").arg(i), QByteArray(100 + i, 'x') + "\n"));
+    std::vector<QFileInfo> fresh;
+    for (const QFileInfo &fi : files)
+        fresh.emplace_back(fi.filePath());
+    Sorvik run;
+    int finished = 0;
+    run.listenerFinished += [&finished]() { ++finished; };
+    run.contentFilter = compiled(TERM);
+    run.maxThreads = 4;
+    ASSERT_TRUE(run.prepareFiles(pointers(fresh)));
+    EXPECT_EQ(0u, run.bytes_to_read());
+    EXPECT_EQ(0, run.progress_percent());
+    // Grown after the hand-over: the sum is made when the search starts.
+    std::uint64_t expected = 0;
+    for (int i = 0; i < 600; ++i) {
+        QFile f(files[std::size_t(i)].filePath());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(i % 7 == 0 ? 5000 : 1, 'y'));
+        expected += std::uint64_t(f.size());
+    }
+    ASSERT_TRUE(run.start_search());
+    // What the progress tick sees: 0 until the whole list is sized, then a
+    // share of the true sum that never falls and never passes 100.
+    int last = 0;
+    bool sawSum = false;
+    while (finished == 0) {
+        const std::uint64_t toRead = run.bytes_to_read();
+        const int percent = run.progress_percent();
+        EXPECT_TRUE(toRead == 0 || toRead == expected) << toRead;
+        if (toRead == 0) {
+            EXPECT_EQ(0, percent);
+        }
+        sawSum = sawSum || toRead == expected;
+        EXPECT_GE(percent, last);
+        EXPECT_LE(percent, 100);
+        last = percent;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    EXPECT_EQ(expected, run.bytes_to_read());
+    EXPECT_EQ(expected, run.bytes_read());
+    EXPECT_EQ(100, run.progress_percent());
+}
+
+TEST_F(SorvikRun, AHundredThousandEntriesAreHandedOverAtOnce)
+{
+    // Sizing these on the calling thread costs a stat each (well over the bound).
+    std::vector<QFileInfo> files;
+    files.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        files.emplace_back(path(QString("gone/f%1.txt").arg(i)));
+    std::vector<const QFileInfo *> list = pointers(files);
+    Sorvik run;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(run.prepareFiles(std::move(list)));
+    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_EQ(100000u, run.count_files());
+    EXPECT_EQ(0u, run.bytes_to_read());
+    // The search finds them gone: nothing read, nothing to read, no results.
+    int finished = 0;
+    run.listenerFinished += [&finished]() { ++finished; };
+    run.contentFilter = compiled(TERM);
+    ASSERT_TRUE(run.start_search());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return finished > 0; }, 60000));
+    EXPECT_EQ(0u, run.bytes_to_read());
+    EXPECT_FALSE(run.has_results());
 }
 
 TEST_F(SorvikRun, FindSearchesOneFileAndFindAllKeepsTheFilesWithHits)

@@ -1,0 +1,3 @@
+# The program's main window, driven by key clicks.
+find_package(Qt5 REQUIRED COMPONENTS Test)
+target_link_libraries(bench_guisearch PRIVATE sorvikcore Qt5::Test)
