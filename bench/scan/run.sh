@@ -4,6 +4,9 @@
 #
 #   bench/scan/run.sh [path/to/bench_scan]
 #
+# REAL_DIR=<dir> adds a tree of one's own (e.g. the search benchmark's real
+# corpus made by bench/search/make_real_corpus.py) to the best-of-7 rows.
+#
 # Makes its data below /tmp (deterministic) and removes it afterwards.
 set -euo pipefail
 
@@ -87,22 +90,27 @@ bench_tree /usr "/usr"
 
 # Best of 7 walks (never the cache) on one thread and on eight, against the
 # best of 7 runs of find -L; the machine is shared, the best run is the least disturbed.
+# `find -L -type f` needs a stat only where the entry type does not tell;
+# the walk stats every file for the byte totals the counters show, as
+# `find -L -printf '%s'` must: both are printed, the second is the fair pair.
 best_find() {
-    local best=0 t0 t1 ms
+    local best=0 t0 t1 ms root="$1"
+    shift
     for _ in 1 2 3 4 5 6 7; do
-        t0=$(ms); find -L "$1" -type f >/dev/null 2>&1 || true; t1=$(ms)
+        t0=$(ms); find -L "$root" "$@" >/dev/null 2>&1 || true; t1=$(ms)
         ms=$(( (t1 - t0) / 1000 ))
         if [ "$best" -eq 0 ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
     done
     python3 -c "print('%.1f' % ($best / 1000))"
 }
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-for root in "$tree" /usr/include /usr/share/doc /usr; do
+for root in "$tree" /usr/include /usr/share/doc /usr ${REAL_DIR:-}; do
     [ -d "$root" ] || continue
-    findMs=$(best_find "$root")
+    findMs=$(best_find "$root" -type f)
+    sizeMs=$(best_find "$root" -printf '%s\n')
     one=$("$bin" walk "$root" 1 7 2>/dev/null | sed -n 's/^best_ms=//p')
     eight=$("$bin" walk "$root" 8 7 2>/dev/null | sed -n 's/^best_ms=//p')
-    echo "[best of 7] $root: find -L ${findMs} ms, walk 1 thread ${one} ms ($(ratio "$one" "$findMs")), 8 threads ${eight} ms ($(ratio "$eight" "$findMs"))"
+    echo "[best of 7] $root: find -L ${findMs} ms, find -L -printf %s ${sizeMs} ms; walk 1 thread ${one} ms ($(ratio "$one" "$findMs") / $(ratio "$one" "$sizeMs")), 8 threads ${eight} ms ($(ratio "$eight" "$findMs") / $(ratio "$eight" "$sizeMs"))"
 done
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(the machine's other load makes single runs noisy; the walk's cost beyond find is one QFileInfo per file)"

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <memory>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -41,13 +42,11 @@ double msSince(std::chrono::steady_clock::time_point start)
 
 } // namespace
 
-// SorvikMode.cpp: the same search through the program's own classes.
-int sorvikMode(int argc, char **argv);
+// The same search through the program's own classes: bench_search_sorvik
+// (SorvikMode.cpp).
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && (std::strcmp(argv[1], "--sorvik") == 0 || std::strcmp(argv[1], "--sorvik-table") == 0))
-        return sorvikMode(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
@@ -94,15 +93,14 @@ int main(int argc, char **argv)
     scanner.scan_dir(root);
     const qel::XFileFilter fileFilter;
     scanner.setup_filtered_files(fileFilter, true);
-    std::vector<QString> paths;
-    for (QFileInfo *info : scanner.ar_filtered_files)
-        paths.push_back(info->absoluteFilePath());
+    // The search threads make each file's path, as the program's do.
+    const std::vector<QFileInfo *> &paths = scanner.ar_filtered_files;
     const double scanMs = msSince(t0);
     if (!filesFile.isEmpty()) {
         QFile out(filesFile);
         if (out.open(QIODevice::WriteOnly)) {
-            for (const QString &p : paths)
-                out.write(p.toUtf8() + '\0');
+            for (const QFileInfo *info : paths)
+                out.write(info->absoluteFilePath().toUtf8() + '\0');
         }
     }
 
@@ -127,8 +125,11 @@ int main(int argc, char **argv)
                     i = next++;
                 }
                 const auto a = std::chrono::steady_clock::now();
+                // The listing holds the paths as the walk made them (absolute
+                // for an absolute root); only a relative one needs the work.
+                const QString path = paths[i]->isAbsolute() ? paths[i]->filePath() : paths[i]->absoluteFilePath();
                 auto reader = std::make_unique<qel::XLineReaderDA>();
-                if (!reader->openFile(paths[i], 65536, indexed)) {
+                if (!reader->openFile(path, 65536, indexed)) {
                     if (reader->isFaulted())
                         unreadable.fetch_add(1, std::memory_order_relaxed);
                     continue; // empty or unreadable: nothing to find
@@ -151,7 +152,7 @@ int main(int argc, char **argv)
                 if (layer.isValid()) {
                     marks.fetch_add(layer.size(), std::memory_order_relaxed);
                     std::lock_guard<std::mutex> lock(mutex);
-                    matched.push_back(paths[i]);
+                    matched.push_back(path);
                 }
             }
         });
@@ -175,5 +176,9 @@ int main(int argc, char **argv)
                 out.write(p.toUtf8() + '\n');
         }
     }
-    return 0;
+    // Done, as a console search is once it has printed: the listing and the
+    // cache are the system's to take back (the program keeps them for the
+    // next search), not something to free entry by entry.
+    std::fflush(stdout);
+    std::_Exit(0);
 }

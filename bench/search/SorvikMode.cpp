@@ -2,8 +2,8 @@
 // threads on the process-wide pool, the end handed to the GUI thread) over the
 // same scan as the bare thread loop, and the result table's fill.
 //
-//   bench_search --sorvik <root> <threads> <query> [--regex] [--list <out-file>]
-//   bench_search --sorvik-table <count>
+//   bench_search_sorvik --sorvik <root> <threads> <query> [--regex] [--list <out-file>]
+//   bench_search_sorvik --sorvik-table <count>
 //
 // Prints "key=value" lines like the bare loop (files, matched, marks, scan_ms,
 // search_ms), prepare_ms (the list handed to the run) and max_gui_gap_ms, the
@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -37,7 +38,7 @@ namespace {
 int runSearch(const QStringList &args)
 {
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: bench_search --sorvik <root> <threads> <query> [--regex] [--list <file>]\n");
+        std::fprintf(stderr, "usage: bench_search_sorvik --sorvik <root> <threads> <query> [--regex] [--list <file>]\n");
         return 2;
     }
     const QString root = args.at(1);
@@ -143,8 +144,13 @@ int runTable(const QStringList &args)
 } // namespace
 
 // The entry of the two modes; argv[1] is "--sorvik" or "--sorvik-table".
-int sorvikMode(int argc, char **argv)
+int main(int argc, char **argv)
 {
+    if (argc < 2 || (std::strcmp(argv[1], "--sorvik") != 0 && std::strcmp(argv[1], "--sorvik-table") != 0)) {
+        std::fprintf(stderr, "usage: bench_search_sorvik --sorvik <root> <threads> <query> [--regex] [--list <file>]\n"
+                             "       bench_search_sorvik --sorvik-table <count>\n");
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStringList args;

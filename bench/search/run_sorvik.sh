@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The program's content search (bench_search --sorvik: sorvik::Sorvik with its
+# The program's content search (bench_search_sorvik --sorvik: sorvik::Sorvik with its
 # controller and search threads on the pool) against the bare thread loop of
 # bench_search over the same scan, with 1 and 8 threads, and against
 # `rg -l -F -j8` and `grep -rlF` over exactly the files the scan lists; then
@@ -7,6 +7,7 @@
 # $REPEAT runs (default 3), all under nice.
 #
 #   bench/search/run_sorvik.sh [path/to/bench_search] [files] [megabytes]
+# (bench_search_sorvik is taken from beside bench_search.)
 #
 # Prints the counts (they must agree), the times and the ratios (below 1
 # means faster); aim: the run through the program's classes at most 5 % over
@@ -15,6 +16,8 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="${1:-$("$here/../build.sh" bench_search)}"
+[ -n "${1:-}" ] || "$here/../build.sh" bench_search_sorvik >/dev/null
+sorvikBin="$(dirname "$bin")/bench_search_sorvik"
 files="${2:-5000}"
 megabytes="${3:-300}"
 repeat="${REPEAT:-3}"
@@ -56,7 +59,7 @@ bench() {
     local n bareMs bareSearch ourMs ourSearch bareN ourN gui agree prep
     for n in 1 8; do
         bareMs=$(timed "$bin" "$root" "$n" "$query" --list "$data/bare"); bareSearch=$(key search_ms)
-        ourMs=$(timed "$bin" --sorvik "$root" "$n" "$query" --list "$data/ours"); ourSearch=$(key search_ms); prep=$(key prepare_ms)
+        ourMs=$(timed "$sorvikBin" --sorvik "$root" "$n" "$query" --list "$data/ours"); ourSearch=$(key search_ms); prep=$(key prepare_ms)
         gui=$(key max_gui_gap_ms)
         bareN=$(wc -l <"$data/bare" | tr -d ' '); ourN=$(wc -l <"$data/ours" | tr -d ' ')
         agree="agree"
@@ -69,6 +72,6 @@ bench() {
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 bench "corpus literal" "$data/corpus" 'Quasar' '-lF Quasar' '-l -F Quasar'
 bench "include literal" /usr/include 'PTHREAD_MUTEX' '-lF PTHREAD_MUTEX' '-l -F PTHREAD_MUTEX'
-timed "$bin" --sorvik-table 100000 >/dev/null
+timed "$sorvikBin" --sorvik-table 100000 >/dev/null
 echo "[table] 100000 results: setFileResults $(key set_file_results_ms) ms, with the first paint $(key with_first_paint_ms) ms"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

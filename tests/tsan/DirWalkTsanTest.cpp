@@ -101,6 +101,36 @@ TEST(DirWalkTsan, ThreadsReadWhatOneThreadReads)
     }
 }
 
+TEST(DirWalkTsan, LargeFoldersAreShared)
+{
+    // Two folders of thousands of entries with sub-folders among them: the
+    // threads write the entries of one folder side by side and claim its
+    // sub-folders while others read them.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    std::size_t files = 0;
+    for (const char *big : {"/big", "/big/d0/big"}) {
+        ASSERT_TRUE(QDir().mkpath(root + big));
+        for (int i = 0; i < 3000; ++i) {
+            if (i % 100 == 0) {
+                const QString sub = QStringLiteral("%1%2/d%3").arg(root, QLatin1String(big)).arg(i);
+                ASSERT_TRUE(QDir().mkpath(sub));
+                ASSERT_EQ(::symlink("..", QFile::encodeName(sub + "/up").constData()), 0);
+                continue;
+            }
+            QFile file(QStringLiteral("%1%2/f%3").arg(root, QLatin1String(big)).arg(i));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ++files;
+        }
+    }
+    const std::set<QString> alone = walkWith(1, root);
+    EXPECT_EQ(alone.size(), files);
+    for (int round = 0; round < 3; ++round)
+        EXPECT_TRUE(walkWith(8, root) == alone);
+    EXPECT_TRUE(walkWith(8, root, nullptr, 0) == alone);
+}
+
 TEST(DirWalkTsan, SystemTree)
 {
     const QString root = QStringLiteral("/usr/include");

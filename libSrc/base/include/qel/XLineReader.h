@@ -38,7 +38,7 @@ public:
     // above 2^32 - 1) or a block that yields no memory is refused (false).
     // An empty block is accepted: it has no lines.
     bool setMemory(AbstractMemory *mem, std::uint64_t maxLength);
-    // Replaces the line buffer; the read position stays.
+    // Sets the longest line handed out; the read position stays.
     bool setMaxLineLength(std::uint64_t n);
     std::uint64_t maxLineLength() const { return m_maxLineLength; }
 
@@ -73,12 +73,16 @@ public:
 private:
     friend class XLineReaderDA;
     const char *readLine() const;
+    char *lineBuffer() const;
     // Runs a read of the block: under the fault guard when the block is a
     // mapped file, directly for memory the process owns.
     template <typename F>
     bool readBlock(F &&read) const;
 
-    char *pLine = nullptr;
+    // Made by the first line read: a reader used only for its block (a
+    // search reads units straight from it) never needs one.
+    mutable char *pLine = nullptr;
+    mutable std::uint64_t m_lineCapacity = 0;
     const char *pMem = nullptr;
     mutable const char *pCurrent = nullptr;
     const char *pEnd = nullptr;

@@ -272,6 +272,53 @@ TEST_F(ParallelWalk, RandomFolderGraphsListAlike)
     }
 }
 
+TEST_F(ParallelWalk, LargeFoldersAreSharedByTheThreadsAndListAlike)
+{
+    // Folders of thousands of entries are looked at by several threads a
+    // stretch at a time; every kind of entry in them keeps its place: files,
+    // sub-folders (some large themselves), links to folders met before and
+    // to the folder itself, fifos, dangling links, hidden and bad names.
+    for (const QString &big : {QStringLiteral("big"), QStringLiteral("big/inner")}) {
+        for (int i = 0; i < 2600; ++i) {
+            const QString name = QStringLiteral("%1/f%2.txt").arg(big).arg(i);
+            switch (i % 97) {
+            case 3:
+                writeFile(QStringLiteral("%1/d%2/g.txt").arg(big).arg(i), QByteArray(i % 50, 'g'));
+                break;
+            case 7:
+                link("..", path(QStringLiteral("%1/up%2").arg(big).arg(i)));
+                break;
+            case 11:
+                link(path("small"), path(QStringLiteral("%1/toSmall%2").arg(big).arg(i)));
+                break;
+            case 13:
+                link("missing", path(QStringLiteral("%1/dangling%2").arg(big).arg(i)));
+                break;
+            case 17:
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("%1/fifo%2").arg(big).arg(i))).constData(), 0644), 0);
+                break;
+            case 19:
+                writeFile(QStringLiteral("%1/.hidden%2").arg(big).arg(i), "h");
+                break;
+            default:
+                writeFile(name, QByteArray(i % 30, 'x'));
+            }
+        }
+    }
+    writeFile("small/s.txt", "s");
+    const QByteArray bad = QFile::encodeName(path("big")) + "/bad\xff.txt";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    for (bool hidden : {false, true})
+        expectSameForEveryThreadCount(path(), hidden);
+    expectSameForEveryThreadCount(path("big"), true); // the root itself large
+    const Listing listing = scan(path(), 8, true);
+    EXPECT_GT(listing.paths.size(), 4500u);
+    EXPECT_EQ(listing.skippedNames, 1u);
+    ::unlink(bad.constData());
+}
+
 TEST(ParallelWalkRealTrees, SystemTreesListAlike)
 {
     int walked = 0;

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QEL_NEEDLE_AVX2 1
+#endif
 
 namespace qel {
 namespace find {
@@ -44,6 +48,55 @@ struct FoldTable
             safe[c] = safe[c] && safe[c - 32];
     }
 };
+
+bool equalAt(const unsigned char *hay, const unsigned char *pat, std::int64_t n, bool fold)
+{
+    if (!fold)
+        return std::memcmp(hay, pat, std::size_t(n)) == 0;
+    for (std::int64_t k = 0; k < n; ++k) {
+        if (lowerAscii(hay[k]) != pat[k])
+            return false;
+    }
+    return true;
+}
+
+#if defined(QEL_NEEDLE_AVX2)
+// The candidate filter of find, thirty-two starts at a time, where the
+// processor has the wider registers. Returns the first match, or NOT_FOUND
+// with `pos` left where fewer than a block's starts remain.
+__attribute__((target("avx2"))) std::int64_t findWide(const unsigned char *hay, std::int64_t size, std::int64_t &pos,
+                                                      const unsigned char *pat, std::int64_t n, bool fold)
+{
+    const unsigned char first = pat[0];
+    const unsigned char last = pat[n - 1];
+    const __m256i vFirst = _mm256_set1_epi8(char(first));
+    const __m256i vLast = _mm256_set1_epi8(char(last));
+    const __m256i caseFirst = _mm256_set1_epi8(fold && first >= 'a' && first <= 'z' ? 0x20 : 0);
+    const __m256i caseLast = _mm256_set1_epi8(fold && last >= 'a' && last <= 'z' ? 0x20 : 0);
+    while (pos + n - 1 + 32 <= size) {
+        const __m256i a =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(hay + pos)), caseFirst);
+        const __m256i b =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(hay + pos + n - 1)), caseLast);
+        unsigned mask = unsigned(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, vFirst), _mm256_cmpeq_epi8(b, vLast))));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            if (equalAt(hay + pos + bit, pat, n, fold))
+                return pos + bit;
+            mask &= mask - 1;
+        }
+        pos += 32;
+    }
+    return NOT_FOUND;
+}
+
+bool hasWideRegisters()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 } // namespace
 
@@ -127,15 +180,14 @@ std::int64_t ByteNeedle::find(const char *mem, std::int64_t size, std::int64_t f
     const unsigned char last = pat[n - 1];
     std::int64_t pos = from;
     const bool fold = m_ignoreCase;
-    auto matchesAt = [&](std::int64_t at) {
-        if (!fold)
-            return std::memcmp(hay + at, pat, std::size_t(n)) == 0;
-        for (std::int64_t k = 0; k < n; ++k) {
-            if (lowerAscii(hay[at + k]) != pat[k])
-                return false;
-        }
-        return true;
-    };
+    auto matchesAt = [&](std::int64_t at) { return equalAt(hay + at, pat, n, fold); };
+#if defined(QEL_NEEDLE_AVX2)
+    if (hasWideRegisters()) {
+        const std::int64_t hit = findWide(hay, size, pos, pat, n, fold);
+        if (hit != NOT_FOUND)
+            return hit;
+    }
+#endif
 #if defined(__SSE2__)
     // Sixteen candidate starts at a time: the first and the last byte of the
     // needle, letters compared with the case bit set (which lets a few

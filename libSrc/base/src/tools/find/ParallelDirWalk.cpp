@@ -179,6 +179,42 @@ struct KeyHash
 // Enough for a few hundred entries per call.
 constexpr std::size_t readBufferSize = 32 * 1024;
 
+// A folder with more entries than this has them looked at by several
+// threads, a stretch of chunkEntries at a time: a tree often holds a few
+// folders of many thousand files, and one thread alone on each would leave
+// the others waiting at the end of the walk.
+constexpr std::size_t chunkThreshold = 1024;
+constexpr std::size_t chunkEntries = 256;
+
+// A name kept from the folder's reading whose bytes are not UTF-8.
+constexpr std::uint8_t badNameType = 0xFF;
+
+// The names of one folder in the order the file system gives them.
+struct NameList
+{
+    std::vector<char> bytes;        // each name NUL-terminated
+    std::vector<std::uint32_t> at;  // where each name starts
+    std::vector<std::uint32_t> length;
+    std::vector<std::uint8_t> type; // d_type, or badNameType
+
+    void clear()
+    {
+        bytes.clear();
+        at.clear();
+        length.clear();
+        type.clear();
+    }
+    void add(const char *name, std::size_t n, std::uint8_t t)
+    {
+        at.push_back(static_cast<std::uint32_t>(bytes.size()));
+        length.push_back(static_cast<std::uint32_t>(n));
+        type.push_back(t);
+        bytes.insert(bytes.end(), name, name + n + 1);
+    }
+    std::size_t size() const { return at.size(); }
+    const char *name(std::size_t i) const { return bytes.data() + at[i]; }
+};
+
 struct Task
 {
     ParallelDirWalk::Folder *folder = nullptr;
@@ -188,6 +224,11 @@ struct Task
     std::uint64_t device = 0;
     bool deviceKnown = false;
     bool crossesDevice = false; // on another device than its parent
+    // A stretch [from, to) of a large folder's names, the folder open as
+    // `anchor`, its entries' places made already.
+    std::shared_ptr<const NameList> names;
+    std::size_t from = 0;
+    std::size_t to = 0;
 };
 
 } // namespace
@@ -199,8 +240,21 @@ struct ParallelDirWalk::State
     {
     }
 
+    // What a thread keeps between folders.
+    struct Scratch
+    {
+        std::vector<char> buffer = std::vector<char>(readBufferSize);
+        NameList names;
+    };
+
     void work();
-    void read(Task &task, std::vector<Task> &found, std::vector<char> &buffer);
+    void read(Task &task, std::vector<Task> &found, Scratch &scratch);
+    // Looks at the names [from, to) of the open folder `fd` (stat, and a
+    // claim for each sub-folder); `put` places each entry kept.
+    template <typename Put>
+    void lookAt(const Task &task, int fd, const NameList &names, std::size_t from, std::size_t to,
+                std::vector<Task> &found, Put put);
+    std::shared_ptr<DirAnchor> anchorFor(int fd);
     // Claims a folder for reading; null when another entry claimed it before.
     Folder *claim(const FolderKey &key);
 
@@ -244,11 +298,102 @@ ParallelDirWalk::Folder *ParallelDirWalk::State::claim(const FolderKey &key)
     return &folders.back();
 }
 
-void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, std::vector<char> &buffer)
+std::shared_ptr<DirAnchor> ParallelDirWalk::State::anchorFor(int fd)
+{
+    anchors.fetch_add(1, std::memory_order_relaxed);
+    return std::shared_ptr<DirAnchor>(new DirAnchor(fd), [this](DirAnchor *a) {
+        delete a;
+        anchors.fetch_sub(1, std::memory_order_relaxed);
+    });
+}
+
+template <typename Put>
+void ParallelDirWalk::State::lookAt(const Task &task, int fd, const NameList &names, std::size_t from, std::size_t to,
+                                    std::vector<Task> &found, Put put)
+{
+    const Folder &folder = *task.folder;
+    std::uint32_t files = 0;
+    std::uint32_t subFolders = 0;
+    std::int64_t bytes = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        const char *name = names.name(i);
+        const std::size_t length = names.length[i];
+        // The entry's type tells where no stat is needed: fifos, sockets
+        // and devices are never listed. Files and folders need one, for
+        // their size (the totals count it) and a folder's identity.
+        switch (names.type[i]) {
+        case badNameType: {
+            Entry bad;
+            bad.kind = Entry::BadName;
+            put(i, std::move(bad));
+            continue;
+        }
+        case DT_FIFO:
+        case DT_SOCK:
+        case DT_CHR:
+        case DT_BLK:
+            continue;
+        default:
+            break;
+        }
+        struct stat st;
+        if (::fstatat(fd, name, &st, 0) != 0)
+            continue; // a dangling link, or gone meanwhile
+        if (S_ISDIR(st.st_mode)) {
+            Entry sub;
+            sub.kind = Entry::Folder;
+            sub.size = static_cast<std::int64_t>(st.st_size);
+            sub.key = FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+            sub.path = joinPath(folder.prefix, name, length);
+            if (Folder *record = claim(sub.key)) {
+                Task next;
+                next.folder = record;
+                next.relative = QByteArray(name, static_cast<int>(length));
+                next.path = sub.path;
+                next.device = sub.key.device;
+                next.deviceKnown = true;
+                next.crossesDevice = task.deviceKnown && sub.key.device != task.device
+                                     && !(rootDeviceKnown && sub.key.device == rootDevice);
+                found.push_back(std::move(next));
+                subFolders += 1;
+                bytes += sub.size;
+            }
+            put(i, std::move(sub));
+        } else if (S_ISREG(st.st_mode)) {
+            Entry file;
+            file.kind = Entry::File;
+            file.size = static_cast<std::int64_t>(st.st_size);
+            file.file = QFileInfo(joinPath(folder.prefix, name, length));
+            put(i, std::move(file));
+            files += 1;
+            bytes += static_cast<std::int64_t>(st.st_size);
+        }
+    }
+    if (progress.files)
+        progress.files->fetch_add(files, std::memory_order_relaxed);
+    if (progress.folders)
+        progress.folders->fetch_add(subFolders, std::memory_order_relaxed);
+    if (progress.bytes)
+        progress.bytes->fetch_add(bytes, std::memory_order_relaxed);
+}
+
+void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, Scratch &scratch)
 {
     Folder &folder = *task.folder;
     if (stop.load(std::memory_order_relaxed))
         return;
+    if (task.names) {
+        // A stretch of a large folder: its entries go to their places, its
+        // sub-folders are opened from the folder held open.
+        const std::size_t firstFound = found.size();
+        lookAt(task, task.anchor->fd, *task.names, task.from, task.to, found,
+               [&](std::size_t i, Entry &&entry) { folder.entries[i] = std::move(entry); });
+        for (std::size_t i = firstFound; i < found.size(); ++i)
+            found[i].anchor = task.anchor;
+        return;
+    }
     // Opened from the parent's own descriptor: the kernel looks up one name,
     // not the whole path again.
     const int fd = ::openat(task.anchor ? task.anchor->fd : AT_FDCWD, task.relative.constData(),
@@ -270,82 +415,61 @@ void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, std::vec
     if (!folder.prefix.endsWith(QLatin1Char('/')))
         folder.prefix += QLatin1Char('/');
 
-    const std::size_t firstFound = found.size();
-    std::uint32_t files = 0;
-    std::int64_t bytes = 0;
-    // The entries in the order readdir gives them, read in large blocks into
+    // The names in the order readdir gives them, read in large blocks into
     // the thread's own buffer (no directory stream allocated per folder).
+    NameList &names = scratch.names;
+    names.clear();
     bool more = true;
     while (more) {
-        const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
+        const ssize_t got = ::getdents64(fd, scratch.buffer.data(), scratch.buffer.size());
         if (got <= 0)
             break; // the end, or an error: what was read stays, as with readdir
         for (ssize_t at = 0; at < got;) {
-            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer.data() + at);
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(scratch.buffer.data() + at);
             at += entry->d_reclen;
             if (stop.load(std::memory_order_relaxed)) {
                 more = false;
                 break;
             }
-            const char *name = entry->d_name;
             std::size_t length = 0;
-            const EntryName kind = classifyEntryName(name, hiddenFiles, length);
-            if (kind == EntryName::Skip)
-                continue;
-            if (kind == EntryName::NotUtf8) {
-                Entry bad;
-                bad.kind = Entry::BadName;
-                folder.entries.push_back(std::move(bad));
-                continue;
-            }
-            // The entry's type tells where no stat is needed: fifos, sockets
-            // and devices are never listed. Files and folders need one, for
-            // their size (the totals count it) and a folder's identity.
-            switch (entry->d_type) {
-            case DT_FIFO:
-            case DT_SOCK:
-            case DT_CHR:
-            case DT_BLK:
-                continue;
-            default:
-                break;
-            }
-            struct stat st;
-            if (::fstatat(fd, name, &st, 0) != 0)
-                continue; // a dangling link, or gone meanwhile
-            if (S_ISDIR(st.st_mode)) {
-                Entry sub;
-                sub.kind = Entry::Folder;
-                sub.size = static_cast<std::int64_t>(st.st_size);
-                sub.key = FolderKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-                sub.path = joinPath(folder.prefix, name, length);
-                if (Folder *record = claim(sub.key)) {
-                    found.push_back(Task{record, nullptr, QByteArray(name, static_cast<int>(length)), sub.path,
-                                         sub.key.device, true,
-                                         task.deviceKnown && sub.key.device != task.device
-                                             && !(rootDeviceKnown && sub.key.device == rootDevice)});
-                    bytes += sub.size;
-                }
-                folder.entries.push_back(std::move(sub));
-            } else if (S_ISREG(st.st_mode)) {
-                Entry file;
-                file.size = static_cast<std::int64_t>(st.st_size);
-                file.file = QFileInfo(joinPath(folder.prefix, name, length));
-                folder.entries.push_back(std::move(file));
-                files += 1;
-                bytes += static_cast<std::int64_t>(st.st_size);
-            }
+            const EntryName kind = classifyEntryName(entry->d_name, hiddenFiles, length);
+            if (kind != EntryName::Skip)
+                names.add(entry->d_name, length, kind == EntryName::NotUtf8 ? badNameType : entry->d_type);
         }
     }
+
+    if (names.size() > chunkThreshold && more) {
+        // Every entry gets its place now; the stretches are looked at by
+        // whichever threads are free, this one among them.
+        folder.entries.resize(names.size());
+        auto shared = std::make_shared<NameList>();
+        shared->bytes.swap(names.bytes);
+        shared->at.swap(names.at);
+        shared->length.swap(names.length);
+        shared->type.swap(names.type);
+        const std::shared_ptr<DirAnchor> anchor = anchorFor(fd);
+        for (std::size_t from = 0; from < shared->size(); from += chunkEntries) {
+            Task stretch;
+            stretch.folder = &folder;
+            stretch.anchor = anchor;
+            stretch.device = task.device;
+            stretch.deviceKnown = task.deviceKnown;
+            stretch.names = shared;
+            stretch.from = from;
+            stretch.to = std::min(shared->size(), from + chunkEntries);
+            found.push_back(std::move(stretch));
+        }
+        return;
+    }
+
+    const std::size_t firstFound = found.size();
+    lookAt(task, fd, names, 0, names.size(), found,
+           [&](std::size_t, Entry &&entry) { folder.entries.push_back(std::move(entry)); });
 
     if (found.size() > firstFound && anchors.load(std::memory_order_relaxed) < anchorBudget) {
         // The sub-folders are opened from this folder's descriptor, kept
         // open until the last of them is open.
-        anchors.fetch_add(1, std::memory_order_relaxed);
-        std::shared_ptr<DirAnchor> anchor(new DirAnchor(fd), [this](DirAnchor *a) {
-            delete a;
-            anchors.fetch_sub(1, std::memory_order_relaxed);
-        });
+        const std::shared_ptr<DirAnchor> anchor = anchorFor(fd);
         for (std::size_t i = firstFound; i < found.size(); ++i)
             found[i].anchor = anchor;
     } else {
@@ -369,19 +493,12 @@ void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, std::vec
         }
         ::close(fd);
     }
-
-    if (progress.files)
-        progress.files->fetch_add(files, std::memory_order_relaxed);
-    if (progress.folders)
-        progress.folders->fetch_add(static_cast<std::uint32_t>(found.size() - firstFound), std::memory_order_relaxed);
-    if (progress.bytes)
-        progress.bytes->fetch_add(bytes, std::memory_order_relaxed);
 }
 
 void ParallelDirWalk::State::work()
 {
     std::vector<Task> found;
-    std::vector<char> buffer(readBufferSize);
+    Scratch scratch;
     std::unique_lock<std::mutex> lock(queueMutex);
     for (;;) {
         queueChanged.wait(lock, [this] { return !queue.empty() || busy == 0; });
@@ -391,7 +508,7 @@ void ParallelDirWalk::State::work()
         queue.pop_back();
         ++busy;
         lock.unlock();
-        read(task, found, buffer);
+        read(task, found, scratch);
         task = Task();
         lock.lock();
         --busy;
@@ -417,10 +534,15 @@ void ParallelDirWalk::run(const QString &path, const QByteArray &native, const F
 {
     if (rootKey)
         d->claimed.emplace(*rootKey, &d->rootFolder);
-    Task root{&d->rootFolder, nullptr, native, path, rootKey ? rootKey->device : 0, rootKey != nullptr, false};
+    Task root;
+    root.folder = &d->rootFolder;
+    root.relative = native;
+    root.path = path;
+    root.device = rootKey ? rootKey->device : 0;
+    root.deviceKnown = rootKey != nullptr;
     std::vector<Task> found;
-    std::vector<char> buffer(readBufferSize);
-    d->read(root, found, buffer);
+    State::Scratch scratch;
+    d->read(root, found, scratch);
     d->rootDevice = root.device;
     d->rootDeviceKnown = root.deviceKnown;
     if (found.empty())

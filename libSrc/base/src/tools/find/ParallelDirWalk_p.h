@@ -71,8 +71,10 @@ class BASE_EXPORT ParallelDirWalk
 public:
     struct Entry
     {
-        enum Kind : std::uint8_t { File, Folder, BadName };
-        Kind kind = File;
+        // None: a place in a large folder's list left empty (a fifo, a
+        // dangling link, an entry gone meanwhile).
+        enum Kind : std::uint8_t { File, Folder, BadName, None };
+        Kind kind = None;
         std::int64_t size = 0;
         FolderKey key;  // folders
         QFileInfo file; // files: made from the folder's path and the name

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace qel {
 namespace find {
@@ -162,9 +163,29 @@ void decodeExact(const unsigned char *s, std::uint32_t n, UnitText &out)
     out.at.resize(std::size_t(k) + 1);
 }
 
+// Whether every byte is below 0x80.
+bool isAscii(const char *p, int n)
+{
+    unsigned char any = 0;
+    for (int i = 0; i < n; ++i)
+        any |= static_cast<unsigned char>(p[i]);
+    return any < 0x80;
+}
+
 void decodeUnit(const QByteArray &bytes, UnitText &out)
 {
     out.at.clear();
+    const int n = bytes.size();
+    if (isAscii(bytes.constData(), n)) {
+        // The decoding of ASCII is its bytes widened, written into the
+        // text's own storage (kept from the last unit when no one shares it).
+        out.text.resize(n);
+        const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
+        QChar *text = out.text.data();
+        for (int i = 0; i < n; ++i)
+            text[i] = QChar(ushort(in[i]));
+        return;
+    }
     if (!startsWithBomBytes(bytes.constData(), bytes.size())) {
         out.text = QString::fromUtf8(bytes.constData(), bytes.size());
         // Valid UTF-8 decodes without replacement characters (one that the
@@ -296,6 +317,27 @@ bool startsWithBom(const XLineReaderDA &reader)
 // Candidate positions of every term's bytes in the mapped file, searched
 // lazily from a unit's start; a unit before the nearest candidate cannot hold
 // a hit of any term.
+// A term's needle, made once per thread and term: a search looks at many
+// thousands of files with the same few terms.
+std::shared_ptr<const ByteNeedle> cachedNeedle(const QString &term, bool ignoreCase)
+{
+    struct Cached
+    {
+        QString term;
+        bool ignoreCase;
+        std::shared_ptr<const ByteNeedle> needle;
+    };
+    thread_local std::vector<Cached> t_cache;
+    for (const Cached &c : t_cache) {
+        if (c.ignoreCase == ignoreCase && c.term == term)
+            return c.needle;
+    }
+    if (t_cache.size() >= 64)
+        t_cache.clear(); // whoever holds a needle keeps it
+    t_cache.push_back(Cached{term, ignoreCase, std::make_shared<const ByteNeedle>(ByteNeedle::forTerm(term, ignoreCase))});
+    return t_cache.back().needle;
+}
+
 class CandidateSkipper
 {
 public:
@@ -310,8 +352,8 @@ public:
             const XSymbol &s = symbols[i];
             if (!s.isFind())
                 continue;
-            ByteNeedle needle = ByteNeedle::forTerm(s.text, s.ignoreCase);
-            if (!needle.usable())
+            std::shared_ptr<const ByteNeedle> needle = cachedNeedle(s.text, s.ignoreCase);
+            if (!needle->usable())
                 return; // one term that cannot be looked for in bytes: no skipping
             needleOf[i] = int(needles.size());
             needles.push_back(std::move(needle));
@@ -334,7 +376,7 @@ public:
         if (next[t] == NO_POS || next[t] >= from)
             return next[t];
         std::int64_t found = NO_POS;
-        const ByteNeedle &needle = needles[t];
+        const ByteNeedle &needle = *needles[t];
         const char *base = mem;
         const std::int64_t total = size;
         if (!reader.readData([&] { found = needle.find(base, total, from); }))
@@ -369,7 +411,7 @@ private:
     const XLineReaderDA &reader;
     const char *mem = nullptr;
     std::int64_t size = 0;
-    std::vector<ByteNeedle> needles;
+    std::vector<std::shared_ptr<const ByteNeedle>> needles;
     std::vector<int> needleOf;
     std::vector<std::int64_t> next;
     bool active = false;
@@ -688,30 +730,74 @@ XRamLayer evaluateUnit(XContentFilter &filter, std::int64_t start, std::int64_t 
 
 // Reads and decodes the units of one file, reusing its buffers. A failed
 // read means the file became unreadable: the walk ends.
+// Reads and decodes the units of one file into buffers the thread keeps
+// from file to file (a reader made while another is alive, in a nested
+// group, has its own). A failed read means the file became unreadable: the
+// walk ends.
 class UnitReader
 {
+    struct Storage
+    {
+        QByteArray bytes;
+        UnitText unit;
+        bool inUse = false;
+    };
+    static Storage &threadStorage()
+    {
+        thread_local Storage storage;
+        return storage;
+    }
+    // Kept between files up to this many bytes.
+    static constexpr int kKeep = 1 << 20;
+
 public:
-    explicit UnitReader(const XLineReaderDA &reader) : reader(reader) {}
+    explicit UnitReader(const XLineReaderDA &reader) : reader(reader)
+    {
+        Storage &kept = threadStorage();
+        if (!kept.inUse) {
+            kept.inUse = true;
+            store = &kept;
+        } else {
+            own = std::make_unique<Storage>();
+            store = own.get();
+        }
+    }
+    ~UnitReader()
+    {
+        if (own)
+            return;
+        if (store->bytes.capacity() > kKeep || store->unit.text.capacity() > kKeep) {
+            store->bytes = QByteArray();
+            store->unit.text = QString();
+            store->unit.at = std::vector<std::uint32_t>();
+        }
+        store->inUse = false;
+    }
+    UnitReader(const UnitReader &) = delete;
+    UnitReader &operator=(const UnitReader &) = delete;
 
     bool load(std::int64_t pos, std::int64_t len)
     {
-        if (len <= 0 || !reader.readBytes(pos, std::uint64_t(len), bytes))
+        if (len <= 0 || !reader.readBytes(pos, std::uint64_t(len), store->bytes))
             return false;
-        decodeUnit(bytes, unit);
+        decodeUnit(store->bytes, store->unit);
         return true;
     }
 
-    UnitView view() const { return UnitView{unit.text, unit.at.empty() ? nullptr : unit.at.data()}; }
+    UnitView view() const
+    {
+        return UnitView{store->unit.text, store->unit.at.empty() ? nullptr : store->unit.at.data()};
+    }
     UnitView view(const QString &part, int from) const
     {
-        return UnitView{part, unit.at.empty() ? nullptr : unit.at.data() + from};
+        return UnitView{part, store->unit.at.empty() ? nullptr : store->unit.at.data() + from};
     }
-    const QString &text() const { return unit.text; }
+    const QString &text() const { return store->unit.text; }
 
 private:
     const XLineReaderDA &reader;
-    QByteArray bytes;
-    UnitText unit;
+    std::unique_ptr<Storage> own;
+    Storage *store = nullptr;
 };
 
 // A paragraph too long to be one text is searched in windows of whole
@@ -948,18 +1034,19 @@ bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader)
         return false;
     if (hasNegation(symbols))
         return true;
-    std::vector<ByteNeedle> needles;
-    needles.reserve(symbols.size());
+    thread_local std::vector<std::shared_ptr<const ByteNeedle>> t_needles; // one file at a time per thread
+    std::vector<std::shared_ptr<const ByteNeedle>> &needles = t_needles;
+    needles.clear();
     for (const XSymbol &s : symbols) {
-        needles.push_back(s.isFind() ? ByteNeedle::forTerm(s.text, s.ignoreCase) : ByteNeedle());
-        if (s.isFind() && !needles.back().usable())
+        needles.push_back(s.isFind() ? cachedNeedle(s.text, s.ignoreCase) : nullptr);
+        if (s.isFind() && !needles.back()->usable())
             return true;
     }
     const char *mem = reader.getMemory();
     const std::int64_t size = std::int64_t(reader.getMemorySize());
     auto present = [&](const XSymbol &symbol) {
         XRamLayer found;
-        const ByteNeedle &needle = needles[std::size_t(&symbol - symbols.data())];
+        const ByteNeedle &needle = *needles[std::size_t(&symbol - symbols.data())];
         std::int64_t at = NO_POS;
         if (!reader.readData([&] { at = needle.find(mem, size, 0); }) || at != NO_POS)
             found.add_mark(XRam(0, 1, XRam::CATEGORY_SEARCH));

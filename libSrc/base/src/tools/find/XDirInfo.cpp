@@ -386,6 +386,8 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
                 subFolders.push_back(Pending{walk.folder(entry.key), std::move(path), entry.size});
                 break;
             }
+            case ParallelDirWalk::Entry::None:
+                break;
             case ParallelDirWalk::Entry::File:
                 files += 1;
                 bytes += entry.size;

@@ -45,14 +45,6 @@ bool XLineReader::setMemory(AbstractMemory *mem, std::uint64_t maxLength)
         logError("XLineReader::setMemory, pMem == NULL, length:$", size);
         return false;
     }
-    char *line = new (std::nothrow) char[maxLength];
-    if (line == nullptr) {
-        logError("XLineReader::setMemory, MEMORY PROBLEM, pLine == nullptr");
-        return false;
-    }
-    delete[] pLine;
-    pLine = line;
-    pLine[0] = 0;
     m_maxLineLength = maxLength;
     memory = mem;
     pMem = first;
@@ -69,28 +61,32 @@ bool XLineReader::setMaxLineLength(std::uint64_t n)
         logError("XLineReader::setMaxLineLength, sz == $", n);
         return false;
     }
-    if (n == m_maxLineLength)
-        return true;
-    char *line = new (std::nothrow) char[n];
-    if (line == nullptr) {
-        logError("XLineReader::setMaxLineLength, MEMORY PROBLEM, pLine == nullptr");
-        return false;
-    }
-    delete[] pLine;
-    pLine = line;
-    pLine[0] = 0;
     m_maxLineLength = n;
     return true;
 }
 
+char *XLineReader::lineBuffer() const
+{
+    if (m_lineCapacity != m_maxLineLength) {
+        delete[] pLine;
+        pLine = new (std::nothrow) char[m_maxLineLength];
+        m_lineCapacity = pLine ? m_maxLineLength : 0;
+        if (pLine == nullptr)
+            logError("XLineReader::nextLine, MEMORY PROBLEM, no line buffer of $ bytes", m_maxLineLength);
+    }
+    return pLine;
+}
+
 const char *XLineReader::readLine() const
 {
-    if (pCurrent >= pEnd || pLine == nullptr)
+    if (pCurrent >= pEnd || m_maxLineLength < 2)
+        return nullptr;
+    char *line = lineBuffer();
+    if (line == nullptr)
         return nullptr;
     const std::uint64_t L = m_maxLineLength;
     const char *cur = pCurrent;
     const char *end = pEnd;
-    char *line = pLine;
     const char *next = cur;
     const bool ok = readBlock([&] {
         const std::uint64_t remaining = std::uint64_t(end - cur);

@@ -471,6 +471,27 @@ int openForReading(const QByteArray &native)
     return openLongPath(native);
 }
 
+// The bytes of a path for the system. An ASCII path (nearly every one) is
+// the same in every locale's encoding: its bytes go into the thread's own
+// buffer, without the codec and without an allocation per file.
+const QByteArray &nativePath(const QString &name)
+{
+    thread_local QByteArray t_native;
+    const int n = name.size();
+    t_native.resize(n);
+    const QChar *in = name.constData();
+    char *out = t_native.data();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = in[i].unicode();
+        if (u >= 0x80) {
+            t_native = QFile::encodeName(name);
+            return t_native;
+        }
+        out[i] = char(u);
+    }
+    return t_native;
+}
+
 } // namespace
 
 bool XLineReaderDA::readWhole(int fd, std::uint64_t size)
@@ -511,7 +532,7 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
     longestLineCache.store(0);
     fileName = name;
 
-    const int fd = openForReading(QFile::encodeName(name));
+    const int fd = openForReading(nativePath(name));
     if (fd < 0) {
         logError("XLineReaderDA::open, problems mapping file <$> !", name);
         return false;
