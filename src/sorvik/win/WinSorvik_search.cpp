@@ -10,6 +10,7 @@
 
 #include "config/WinSorvikConfig.h"
 #include "find/FileResult.h"
+#include "find/FileResultModel.h"
 #include "find/PanelResults.h"
 #include "find/Sorvik.h"
 
@@ -93,6 +94,10 @@ void WinSorvik::ThreadScanDir::runCustom()
         return;
     }
     stats = dirInfo.setup_filtered_files(pFilterCurrent->fileFilter, true);
+    // A names list is shown in path order: sorting it here spares the GUI
+    // thread the sort of a large list when the result panel takes it over.
+    if (!pFilterCurrent->has_content_filter())
+        FileResultModel::sortNamesByPath(dirInfo.ar_filtered_files);
 }
 
 void WinSorvik::ThreadScanDir::stop_and_wait()
