@@ -14,18 +14,6 @@
 
 namespace sorvik {
 
-void FindThread::run()
-{
-    // Pairs with setStarted (see ThreadControllerFind::run).
-    (void)m_ended.load(std::memory_order_acquire);
-    setFinished(false);
-    setRunning(true);
-    runCustom();
-    setRunning(false);
-    setFinished(true);
-    // The last touch of this object on this run: the owner may destroy it from here on.
-    m_ended.store(true, std::memory_order_release);
-}
 
 void FindThread::runCustom()
 {

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "qel/XFindStats.h"
-#include "qel/XLightweightThread.h"
 #include "qel/find/XContentFilter.h"
 
-#include <atomic>
+#include "find/PoolThread.h"
 
 namespace sorvik {
 
@@ -16,7 +15,7 @@ class ThreadControllerFind;
 // own copy of the query over it and hands files with hits to the controller.
 // Runs on the process-wide pool (or, when the pool has no slot left for it,
 // on the controller's thread).
-class FindThread : public qel::XLightweightThread
+class FindThread : public PoolThread
 {
 public:
     FindThread() = default;
@@ -29,19 +28,8 @@ public:
     qel::find::XContentFilter contentFilter;
     int index = -1;
 
-    // True once the pool (or the controller) is done with this object: it
-    // may be destroyed from then on.
-    bool isEnded() const { return m_ended.load(std::memory_order_acquire); }
-    // Before the thread is handed to the pool.
-    void setStarted() { m_ended.store(false, std::memory_order_release); }
-
 protected:
     void runCustom() override;
-
-private:
-    void run() override;
-
-    std::atomic<bool> m_ended{true};
 };
 
 } // namespace sorvik

@@ -32,19 +32,6 @@ ThreadControllerFind::~ThreadControllerFind()
     waitUntilEnded(arThreads);
 }
 
-void ThreadControllerFind::run()
-{
-    // Pairs with setStarted: what the starter wrote before is seen here (the
-    // pool's own hand-over is invisible to ThreadSanitizer).
-    (void)m_ended.load(std::memory_order_acquire);
-    setFinished(false);
-    setRunning(true);
-    runCustom();
-    setRunning(false);
-    setFinished(true);
-    // The last touch of this object on this run.
-    m_ended.store(true, std::memory_order_release);
-}
 
 void ThreadControllerFind::ini(Sorvik *run)
 {

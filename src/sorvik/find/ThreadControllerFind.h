@@ -3,9 +3,6 @@
 #include "find/FileResult.h"
 #include "find/FindThread.h"
 
-#include "qel/XLightweightThread.h"
-
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,7 +15,7 @@ class Sorvik;
 // the process-wide pool, runs itself those the pool has not started (a pool
 // too small for the controller and its threads never stalls the run), waits
 // until every one has ended and hands the end to the GUI thread.
-class ThreadControllerFind : public qel::XLightweightThread
+class ThreadControllerFind : public PoolThread
 {
 public:
     ThreadControllerFind() = default;
@@ -38,17 +35,9 @@ public:
     std::vector<FileResult> arResults;
     std::mutex mutexResults;
 
-    // True once the pool is done with this object's last run.
-    bool isEnded() const { return m_ended.load(std::memory_order_acquire); }
-    void setStarted() { m_ended.store(false, std::memory_order_release); }
 
 protected:
     void runCustom() override;
-
-private:
-    void run() override;
-
-    std::atomic<bool> m_ended{true};
 };
 
 } // namespace sorvik

@@ -3,10 +3,10 @@
 #include "qel/AtomicBits.h"
 #include "qel/XDirInfo.h"
 #include "qel/XFindStats.h"
-#include "qel/XLightweightThread.h"
 #include "qel/XLivenessToken.h"
 #include "qel/XTimer.h"
 #include "qel/find/XFilter.h"
+#include "find/PoolThread.h"
 #include "win/History.h"
 #include "win/WindowBase.h"
 
@@ -106,28 +106,19 @@ public:
 
     // Scans the folder of a search on a pool thread and filters its entries
     // with the request's file criteria.
-    class ThreadScanDir : public qel::XLightweightThread
+    class ThreadScanDir : public PoolThread
     {
     public:
         qel::XDirInfo dirInfo;
         qel::find::XFilter *pFilterCurrent = nullptr;
         qel::XFindStats stats;
 
-        // Before each start on the pool.
-        void setStarted() { m_ended.store(false, std::memory_order_release); }
-        // True once the pool is done with this object's last run.
-        bool isEnded() const { return m_ended.load(std::memory_order_acquire); }
         // Stops a running or queued scan and returns once the pool is done
         // with the object (GUI thread).
         void stop_and_wait();
 
     protected:
         void runCustom() override;
-
-    private:
-        void run() override;
-
-        std::atomic<bool> m_ended{true};
     };
 
     WinSorvik();

@@ -68,19 +68,6 @@ void flashProblem(QWidget *widget)
 
 // ---- scan thread --------------------------------------------------------------
 
-void WinSorvik::ThreadScanDir::run()
-{
-    // Pairs with setStarted: what on_find wrote before is seen here.
-    (void)m_ended.load(std::memory_order_acquire);
-    setFinished(false);
-    setRunning(true);
-    runCustom();
-    setRunning(false);
-    setFinished(true);
-    // The last touch of this object on this run.
-    m_ended.store(true, std::memory_order_release);
-}
-
 void WinSorvik::ThreadScanDir::runCustom()
 {
     if (!pFilterCurrent)
@@ -106,7 +93,7 @@ void WinSorvik::ThreadScanDir::stop_and_wait()
         return;
     // A scan the pool has not started yet never will.
     if (QThreadPool::globalInstance()->tryTake(this)) {
-        m_ended.store(true, std::memory_order_release);
+        markEnded();
         return;
     }
     // The walk clears the flag as it begins, so it is set again until the end.
