@@ -152,10 +152,14 @@ TEST_F(FilesFixture, SelectFileExpandsEveryAncestorSelectsAndScrolls)
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(reported.absoluteFilePath(), target);
 
-    // The model lists d1 on its own thread; the scroll comes 50 ms after the call.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return view->viewport()->rect().contains(view->visualRect(view->indexFromDir(target))); }, 10000));
-    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    // The model lists d1 on its own thread, and until it has, the target stands
+    // in sight without a scroll: only a scrolled view that shows it proves the
+    // scroll that follows the listing.
+    const auto scrolledIntoSight = [&] {
+        return view->verticalScrollBar()->value() > 0
+            && view->viewport()->rect().contains(view->visualRect(view->indexFromDir(target)));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(scrolledIntoSight, 10000));
 
     view->selectFile(QFileInfo(target), true);
     EXPECT_TRUE(view->isExpanded(view->indexFromDir(target)));
