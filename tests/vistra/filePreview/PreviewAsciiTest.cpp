@@ -1,6 +1,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/MonoFont.h"
 
 #include "qel/XMemFile.h"
 #include "qel/XThreadPool.h"
@@ -58,7 +59,7 @@ protected:
         preview = std::make_unique<PreviewAscii>();
         preview->ini();
         view = &preview->get_XTextView();
-        view->setFont(mono());
+        view->setFont(kit::monoFont());
         preview->widget_preview()->resize(700, 400);
         preview->widget_preview()->show();
         QCoreApplication::processEvents();
@@ -67,12 +68,6 @@ protected:
     {
         preview.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static QFont mono()
-    {
-        QFont font(QStringLiteral("DejaVu Sans Mono"));
-        font.setPixelSize(14);
-        return font;
     }
     qel::XButton *button() const { return preview->widget_preview()->findChild<qel::XButton *>(); }
     qel::XRuler *ruler() const { return preview->widget_preview()->findChild<qel::XRuler *>(); }

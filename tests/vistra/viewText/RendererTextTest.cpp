@@ -1,5 +1,6 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/MonoFont.h"
 
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/MouseOverMark.h"
@@ -23,14 +24,9 @@ using qel::viewText::MouseOverMark;
 using qel::viewText::RendererText;
 using qel::viewText::XTextViewModel_File;
 
-namespace {
+using kit::monoFont;
 
-QFont monoFont()
-{
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(14);
-    return font;
-}
+namespace {
 
 XLineInfo rowAt(std::int64_t start, std::uint32_t len)
 {

@@ -2,6 +2,8 @@
 // out row by row, so these tests hold the view against Qt's own list over the
 // same rows, and check the ends of a model of millions of rows.
 
+#include "kit/gui/MonoFont.h"
+
 #include "qel/vistra/RendererText.h"
 #include "qel/vistra/XStringListView.h"
 #include "qel/vistra/XTextView.h"
@@ -21,14 +23,9 @@ using qel::viewText::RendererText;
 using qel::viewText::XTextView;
 using qel::viewText::XTextViewModel_File;
 
-namespace {
+using kit::monoFont;
 
-QFont monoFont(int px = 14)
-{
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(px);
-    return font;
-}
+namespace {
 
 QString rowsText(int rows, int longest)
 {

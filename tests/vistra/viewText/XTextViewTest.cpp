@@ -3,6 +3,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/MonoFont.h"
 #include "kit/gui/PopupDriver.h"
 
 #include "qel/XThreadPool.h"
@@ -32,14 +33,9 @@ using qel::find::XRam;
 using qel::viewText::MouseOverMark;
 using qel::viewText::XTextView;
 
-namespace {
+using kit::monoFont;
 
-QFont monoFont(int px = 14)
-{
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(px);
-    return font;
-}
+namespace {
 
 class TextView : public kit::TempDirTest
 {
