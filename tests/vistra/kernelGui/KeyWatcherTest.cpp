@@ -129,7 +129,12 @@ TEST(KeyWatchers, KernelDestroyedWithAWatcherPending)
         // object right after this returns, inside the watcher's 10 ms wait.
         QWidget widget;
         KernelGUI::kernelGui()->listenerKeyPressed += []() { std::fputs("FIRED-AFTER-END\n", stdout); };
-        QTest::keyPress(&widget, Qt::Key_C);
+        // On a loaded machine this thread may lose the processor for longer
+        // than the watcher waits, so the watcher of a press can be over before
+        // the check: another press starts a new one. (The fires of the ended
+        // ones stay posted; no event loop runs any more to deliver them.)
+        for (int press = 0; press < 100 && !LWThread_Key_Press::pressed().isStarted(); ++press)
+            QTest::keyPress(&widget, Qt::Key_C);
         if (!LWThread_Key_Press::pressed().isStarted())
             std::fputs("NOT-STARTED\n", stdout);
         return;
