@@ -245,11 +245,12 @@ TEST(LoggerRun, MemoryAppenderWaitsForTheQueue)
     Logger::atomicPause = true;
     for (int i = 0; i < 50; ++i)
         logInfo("m $", i);
+    // Taken before the releasing thread starts, so its 100 ms all fall after it.
+    const std::uint64_t start = getMilliseconds();
     std::thread release([] {
         xSleep(100);
         Logger::atomicPause = false;
     });
-    const std::uint64_t start = getMilliseconds();
     AppenderLimitMemory *found = logger->getAppenderLimitMemory();
     EXPECT_GE(getMilliseconds() - start, 90u) << "returns only once the logger thread has taken all";
     release.join();
