@@ -17,6 +17,7 @@
 
 #include "app/Main.h"
 #include "config/WinSorvikConfig.h"
+#include "find/FileResult.h"
 #include "find/PanelResults.h"
 #include "find/Sorvik.h"
 #include "win/WinSorvik.h"
@@ -299,29 +300,35 @@ int runPanel(const QStringList &args)
     if (!QTest::qWaitForWindowExposed(&panel))
         return 1;
 
-    if (args.contains(QStringLiteral("--presorted"))) {
+    const bool presorted = args.contains(QStringLiteral("--presorted"));
+    if (presorted) {
         // As the thread that lists the names may hand them over.
         clock.restart();
         sorvik::FileResultModel::sortNamesByPath(scan.ar_filtered_files);
         std::printf("names_presort_ms=%.1f (off the GUI thread in the program)\n", clock.nsecsElapsed() / 1e6);
     }
-    clock.restart();
-    std::vector<QFileInfo> list;
-    list.reserve(scan.ar_filtered_files.size());
-    for (const QFileInfo *fi : scan.ar_filtered_files)
-        list.push_back(*fi);
-    std::printf("names_copy_ms=%.1f\n", clock.nsecsElapsed() / 1e6);
-    clock.restart();
-    panel.set_summary_simple(qel::getMicroseconds(), stats, args.at(1));
-    panel.show_right_view(0);
-    std::printf("names_summary_ms=%.1f\n", clock.nsecsElapsed() / 1e6);
-    clock.restart();
-    panel.setFileResultsSimple(std::move(list));
-    std::printf("names_set_ms=%.1f\n", clock.nsecsElapsed() / 1e6);
-    clock.restart();
-    panel.repaint();
-    QCoreApplication::processEvents();
-    std::printf("names_paint_ms=%.1f\n", clock.nsecsElapsed() / 1e6);
+    // Twice: the first hand-over of a process also pays for loading icons
+    // and fonts; the second is what each later search costs.
+    for (const char *pass : {"", "2"}) {
+        clock.restart();
+        std::vector<QFileInfo> list;
+        list.reserve(scan.ar_filtered_files.size());
+        for (const QFileInfo *fi : scan.ar_filtered_files)
+            list.push_back(*fi);
+        std::printf("names_copy%s_ms=%.1f%s\n", pass, clock.nsecsElapsed() / 1e6,
+                    presorted ? " (off the GUI thread in the program)" : "");
+        clock.restart();
+        panel.set_summary_simple(qel::getMicroseconds(), stats, args.at(1));
+        panel.show_right_view(0);
+        std::printf("names_summary%s_ms=%.1f\n", pass, clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        panel.setFileResultsSimple(std::move(list), presorted);
+        std::printf("names_set%s_ms=%.1f\n", pass, clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        panel.repaint();
+        QCoreApplication::processEvents();
+        std::printf("names_paint%s_ms=%.1f\n", pass, clock.nsecsElapsed() / 1e6);
+    }
     clock.restart();
     // The sorts of a header click.
     for (int column : {sorvik::FileResultModel::COL_NAME, sorvik::FileResultModel::COL_SIZE,
@@ -348,14 +355,22 @@ int runPanel(const QStringList &args)
     std::printf("search_ms=%.1f results=%llu bytes_to_read=%llu\n", clock.nsecsElapsed() / 1e6,
                 static_cast<unsigned long long>(run.count_results()),
                 static_cast<unsigned long long>(run.bytes_to_read()));
-    clock.restart();
-    panel.setFileResults(std::move(run.results()));
-    std::printf("content_set_ms=%.1f\n", clock.nsecsElapsed() / 1e6);
-    clock.restart();
-    panel.table()->selectRow(0);
-    panel.repaint();
-    QCoreApplication::processEvents();
-    std::printf("content_first_row_ms=%.1f\n", clock.nsecsElapsed() / 1e6);
+    const std::vector<sorvik::FileResult> kept = run.results();
+    for (const char *pass : {"", "2"}) {
+        std::vector<sorvik::FileResult> results = kept;
+        clock.restart();
+        panel.setFileResults(std::move(results));
+        std::printf("content_set%s_ms=%.1f\n", pass, clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        panel.table()->selectRow(0);
+        std::printf("content_select%s_ms=%.1f\n", pass, clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        panel.repaint();
+        std::printf("content_repaint%s_ms=%.1f\n", pass, clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        QCoreApplication::processEvents();
+        std::printf("content_events%s_ms=%.1f\n", pass, clock.nsecsElapsed() / 1e6);
+    }
     return 0;
 }
 

@@ -88,6 +88,10 @@ ChildResult runSelf(const QString &testName, const QStringList &extraEnv, int ti
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
+        // What the child wrote until then tells where it stood.
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError()
+            + QByteArray("\nkit::runSelf: killed after ") + QByteArray::number(timeoutMs) + " ms\n";
         return result;
     }
     result.out = process.readAllStandardOutput();

@@ -46,6 +46,9 @@ struct GuiQueue
         functions.push_back(std::move(f));
         maxOutstanding = std::max(maxOutstanding, ++outstanding);
     }
+    // A function waits from its post until it is taken: once it runs, the
+    // appender may post the next one (counted after the run, a run that lost
+    // the processor would be counted beside its successor).
     void runAll()
     {
         for (;;) {
@@ -56,10 +59,9 @@ struct GuiQueue
                     return;
                 f = std::move(functions.front());
                 functions.pop_front();
+                --outstanding;
             }
             f();
-            std::lock_guard<std::mutex> lock(mutex);
-            --outstanding;
         }
     }
 };

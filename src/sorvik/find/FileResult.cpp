@@ -12,6 +12,21 @@ FileResult::FileResult(qel::find::XRamLayer layer, const QFileInfo &file)
     ramLayer.reader = nullptr;
 }
 
+// The entry is shared, not copied: a reference count, no allocation (an
+// empty QFileInfo would allocate one).
+FileResult::FileResult(FileResult &&other) noexcept
+    : ramLayer(std::move(other.ramLayer))
+    , fi(other.fi)
+{
+}
+
+FileResult &FileResult::operator=(FileResult &&other) noexcept
+{
+    ramLayer = std::move(other.ramLayer);
+    fi = std::move(other.fi);
+    return *this;
+}
+
 QString FileResult::toString() const
 {
     if (!ramLayer.isValid())

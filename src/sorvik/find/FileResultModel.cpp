@@ -2,6 +2,7 @@
 
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
+#include "qel/XThreadPool.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include <sys/stat.h>
@@ -166,6 +168,19 @@ void sortByKeys(std::vector<T> &v, MakeKey makeKey, bool ascending)
     v = std::move(sorted);
 }
 
+// Hits by comparing the entries in place: the count stands in each entry, so
+// no keys are made, and nothing is allocated (on this path fresh memory costs
+// more than the comparisons: each new page is a fault). A list already in
+// that order is only checked.
+void sortByHits(std::vector<FileResult> &v, bool ascending)
+{
+    const auto less = [ascending](const FileResult &a, const FileResult &b) {
+        return ascending ? a.hits() < b.hits() : b.hits() < a.hits();
+    };
+    if (!std::is_sorted(v.begin(), v.end(), less))
+        std::sort(v.begin(), v.end(), less);
+}
+
 template <typename T, typename Info>
 void sortByColumn(std::vector<T> &v, int column, bool ascending, Info info)
 {
@@ -188,6 +203,23 @@ void sortByColumn(std::vector<T> &v, int column, bool ascending, Info info)
     }
 }
 
+// From this many rows on, a list let go of is destroyed on a helper thread:
+// dropping 100 000 entries (a reference count each, spread over the heap)
+// takes the GUI thread tens of milliseconds.
+constexpr std::size_t RELEASE_ELSEWHERE_ROWS = 4096;
+
+template <typename T>
+void releaseOffThread(std::vector<T> &v)
+{
+    if (v.size() < RELEASE_ELSEWHERE_ROWS) {
+        v.clear();
+        return;
+    }
+    auto dropped = std::make_shared<std::vector<T>>(std::move(v));
+    v.clear();
+    qel::XThreadPool::start_function_global([dropped]() mutable { dropped.reset(); });
+}
+
 } // namespace
 
 const FileResult &FileResultModel::emptyResult()
@@ -199,15 +231,65 @@ const FileResult &FileResultModel::emptyResult()
 void FileResultModel::setResults(std::vector<FileResult> &&results)
 {
     namesMode = false;
-    arNames.clear();
+    releaseOffThread(arNames);
+    releaseOffThread(arResults);
     arResults = std::move(results);
 }
 
 void FileResultModel::setResultsSimple(std::vector<QFileInfo> &&names)
 {
     namesMode = true;
-    arResults.clear();
+    releaseOffThread(arResults);
+    releaseOffThread(arNames);
     arNames = std::move(names);
+}
+
+void FileResultModel::setRowCount(int rows)
+{
+    beginResetModel();
+    m_rows = std::max(rows, 0);
+    endResetModel();
+}
+
+void FileResultModel::clear()
+{
+    setRowCount(0);
+    QStandardItemModel::clear();
+}
+
+int FileResultModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+bool FileResultModel::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_rows > 0 && columnCount() > 0;
+}
+
+QModelIndex FileResultModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= m_rows || column < 0 || column >= columnCount())
+        return QModelIndex();
+    // The item store's own form of a top-level index: its parent is the root.
+    return createIndex(row, column, invisibleRootItem());
+}
+
+bool FileResultModel::setData(const QModelIndex &, const QVariant &, int)
+{
+    return false;
+}
+
+bool FileResultModel::setItemData(const QModelIndex &, const QMap<int, QVariant> &)
+{
+    return false;
+}
+
+QVariant FileResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return section >= 0 && section < m_rows ? QAbstractItemModel::headerData(section, orientation, role) : QVariant();
+    return QStandardItemModel::headerData(section, orientation, role);
 }
 
 const FileResult &FileResultModel::fileResultFromRow(int row) const
@@ -260,7 +342,7 @@ void FileResultModel::sort(int column, bool ascending)
         return;
     }
     if (column == COL_HITS) {
-        sortByKeys<std::uint64_t>(arResults, [](const FileResult &r) { return r.hits(); }, ascending);
+        sortByHits(arResults, ascending);
         return;
     }
     sortByColumn(arResults, column, ascending, [](const FileResult &r) -> const QFileInfo & { return r.fi; });

@@ -70,6 +70,10 @@ void PanelResults::setup()
     setSpacing(0);
     splitter = createSplitter(true, tableView, stackRight, true);
     splitter->setStretchFactor(1, 1);
+    // The table meets its model once here: a first result then changes the
+    // rows only, not the view's model.
+    m_model.setColumnCount(FileResultModel::COL_PATH + 1);
+    tableView->setModel(&m_model);
 
     // 5. The table's listeners.
     tableView->listenerSortColumn = [this](int column) { onTableHeaderSelected(column); };
@@ -145,24 +149,27 @@ void PanelResults::setFileResults(std::vector<FileResult> &&results)
 {
     fullMode = true;
     qel::logDebug("PanelResults::setFileResults, ar.size():$", results.size());
-    m_model.clear();
-    // Columns before rows: widening many rows one column at a time is quadratic.
+    const int rows = static_cast<int>(results.size());
+    // The views let go of the old rows before the list changes under them.
+    m_model.setRowCount(0);
     m_model.setColumnCount(FileResultModel::COL_PATH + 1);
-    m_model.setRowCount(static_cast<int>(results.size()));
     m_model.setResults(std::move(results));
     m_model.sort(FileResultModel::COL_HITS, false);
+    m_model.setRowCount(rows);
     setHeader(false);
 }
 
-void PanelResults::setFileResultsSimple(std::vector<QFileInfo> &&names)
+void PanelResults::setFileResultsSimple(std::vector<QFileInfo> &&names, bool inPathOrder)
 {
     fullMode = false;
     qel::logDebug("PanelResults::setFileResultsSimple, ar.size():$", names.size());
-    m_model.clear();
+    const int rows = static_cast<int>(names.size());
+    m_model.setRowCount(0);
     m_model.setColumnCount(FileResultModel::COL_PATH + 1);
-    m_model.setRowCount(static_cast<int>(names.size()));
     m_model.setResultsSimple(std::move(names));
-    m_model.sort(FileResultModel::COL_PATH, true);
+    if (!inPathOrder)
+        m_model.sort(FileResultModel::COL_PATH, true);
+    m_model.setRowCount(rows);
     setHeader(true);
 }
 

@@ -44,7 +44,9 @@ public:
     // Content results (moved in): ordered by hits, most first.
     void setFileResults(std::vector<FileResult> &&results);
     // Names results (moved in): ordered by path, the Hits column hidden.
-    void setFileResultsSimple(std::vector<QFileInfo> &&names);
+    // inPathOrder: the names already stand in that order (sorted where they
+    // were listed), so the panel neither sorts nor checks them.
+    void setFileResultsSimple(std::vector<QFileInfo> &&names, bool inPathOrder = false);
     // 0 the summary page, 1 the preview; other values do nothing.
     void show_right_view(int index);
 

@@ -89,8 +89,10 @@ void ThreadControllerFind::runCustom()
                 ranOne = true;
             }
         }
+        // A short nap: the end of the run is seen within a millisecond (a
+        // search of a few hundred ms lost 5 ms on average to a 10 ms nap).
         if (!ranOne && sorvik->countRunningThreads.load() != 0)
-            qel::xSleep(10);
+            qel::xSleep(1);
     }
     waitUntilEnded(arThreads);
     qel::logInfo("ThreadControllerFind::~runCustom, file hits:$", arResults.size());

@@ -112,6 +112,9 @@ public:
         qel::XDirInfo dirInfo;
         qel::find::XFilter *pFilterCurrent = nullptr;
         qel::XFindStats stats;
+        // A names search's result: the filtered files in path order, copied
+        // here so the GUI thread only takes the list over.
+        std::vector<QFileInfo> namesInPathOrder;
 
         // Stops a running or queued scan and returns once the pool is done
         // with the object (GUI thread).

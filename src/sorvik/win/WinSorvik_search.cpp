@@ -72,6 +72,7 @@ void WinSorvik::ThreadScanDir::runCustom()
 {
     if (!pFilterCurrent)
         qel::nullPointerHandling(__FILE__, __LINE__, "pFilterCurrent == NULL");
+    namesInPathOrder.clear();
     dirInfo.scan_dir(dirInfo.dirPath);
     // A stopped scan is dropped by the window; filtering a cut listing would
     // only cost time.
@@ -81,10 +82,14 @@ void WinSorvik::ThreadScanDir::runCustom()
         return;
     }
     stats = dirInfo.setup_filtered_files(pFilterCurrent->fileFilter, true);
-    // A names list is shown in path order: sorting it here spares the GUI
-    // thread the sort of a large list when the result panel takes it over.
-    if (!pFilterCurrent->has_content_filter())
+    // A names list is shown in path order: sorting and copying it here
+    // spares the GUI thread both for a large list; it only takes it over.
+    if (!pFilterCurrent->has_content_filter()) {
         FileResultModel::sortNamesByPath(dirInfo.ar_filtered_files);
+        namesInPathOrder.reserve(dirInfo.ar_filtered_files.size());
+        for (const QFileInfo *fi : dirInfo.ar_filtered_files)
+            namesInPathOrder.push_back(*fi);
+    }
 }
 
 void WinSorvik::ThreadScanDir::stop_and_wait()
@@ -218,14 +223,12 @@ void WinSorvik::on_find_dir_scanned()
     timerProgress.stop();
     qel::XFindStats stats = thScanDir.stats;
     qel::logDebug("view:$", thScanDir.dirInfo.get_view_filtered_files().toString(3, 3));
-    std::vector<QFileInfo> names;
-    names.reserve(thScanDir.dirInfo.ar_filtered_files.size());
-    for (const QFileInfo *fi : thScanDir.dirInfo.ar_filtered_files)
-        names.push_back(*fi);
+    std::vector<QFileInfo> names = std::move(thScanDir.namesInPathOrder);
+    thScanDir.namesInPathOrder.clear();
     const std::int64_t countNames = static_cast<std::int64_t>(names.size());
     findResults->set_summary_simple(mcScanStart, stats, thScanDir.dirInfo.dirPath);
     findResults->show_right_view(0);
-    findResults->setFileResultsSimple(std::move(names));
+    findResults->setFileResultsSimple(std::move(names), true);
 
     const QString status = qel::xformat("files: total:$, files match:$",
         qel::format1000(static_cast<std::int64_t>(thScanDir.dirInfo.countFiles.load())), countNames);

@@ -16,7 +16,9 @@
 
 namespace {
 
-const int kRunMs = 60000;
+// Only against a hang: a start that restarts itself takes over a minute under
+// AddressSanitizer on two loaded cores.
+const int kRunMs = 150000;
 
 struct ProbeRun
 {

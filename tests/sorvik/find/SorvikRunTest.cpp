@@ -4,6 +4,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/ThreadCpuTime.h"
 
 #include "qel/XDirInfo.h"
 #include "qel/XFileFilter.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSemaphore>
@@ -472,10 +472,11 @@ TEST_F(SorvikRun, AHundredThousandEntriesAreHandedOverAtOnce)
         files.emplace_back(path(QString("gone/f%1.txt").arg(i)));
     std::vector<const QFileInfo *> list = pointers(files);
     Sorvik run;
-    QElapsedTimer clock;
-    clock.start();
+    // Processor time of this thread: a thread that waits for a processor on a
+    // loaded machine does not pass the bound, one that stats every entry does.
+    const double start = kit::threadCpuMs();
     ASSERT_TRUE(run.prepareFiles(std::move(list)));
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_LT(kit::threadCpuMs() - start, 50.0);
     EXPECT_EQ(100000u, run.count_files());
     EXPECT_EQ(0u, run.bytes_to_read());
     // The search finds them gone: nothing read, nothing to read, no results.

@@ -5,6 +5,7 @@
 #include "preview/XContainerPreviews.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/ThreadCpuTime.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/PopupDriver.h"
 #include "qel/Logger.h"
@@ -51,14 +52,6 @@ namespace {
 
 // Central European rules in POSIX form (no time-zone database needed).
 const char *const kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-// Milliseconds of CPU time the calling thread has used.
-double threadCpuMs()
-{
-    struct timespec t = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // Runs the event loop until `done` holds, at most `ms`.
 bool waitFor(const std::function<bool()> &done, int ms = 5000)
@@ -581,9 +574,9 @@ TEST_F(FindPanel, TenThousandStoredItemsRestoreWithinASecond)
     first->saveSearchHistory();
     WinSorvik *second = window();
     // CPU time of this thread: a loaded machine must not fail the check.
-    const double start = threadCpuMs();
+    const double start = kit::threadCpuMs();
     second->restoreSearchHistory();
-    EXPECT_LT(threadCpuMs() - start, 1000.0);
+    EXPECT_LT(kit::threadCpuMs() - start, 1000.0);
     EXPECT_EQ(second->comboPattern->count(), 10000);
 }
 

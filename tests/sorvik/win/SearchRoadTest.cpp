@@ -150,7 +150,7 @@ protected:
         return recorder;
     }
 
-    QString sparseTree(const QString &name);
+    QString sparseTree(const QString &name, std::int64_t gib = 5);
     // Milliseconds from quitting the program until its event loop ended; a
     // quit that hangs ends after 30 s with a failure.
     static qint64 quitTime()
@@ -520,22 +520,22 @@ TEST_F(SearchRoad, ClosingOrQuittingDuringASearch)
 
 // A folder of small files around a sparse 5 GiB file; its one hit lies at
 // the end. Empty when the file system makes no sparse files.
-QString SearchRoad::sparseTree(const QString &name)
+QString SearchRoad::sparseTree(const QString &name, std::int64_t gib)
 {
     const QString folder = path(name);
     for (int i = 0; i < 30; ++i)
         writeFile(QStringLiteral("%1/s%2.txt").arg(name).arg(i), "a small needle\n");
-    const std::int64_t size = std::int64_t(5) << 30;
+    const std::int64_t size = gib << 30;
     if (!kit::makeSparseFile(folder + QStringLiteral("/big.bin"), size, {{size - 4096, " needle \n"}}))
         return QString();
     return folder;
 }
 
-// Waits until the search has opened the large file: its bytes are counted
-// then, and the bar passes one half.
+// Waits until the search is inside the large file: its bytes count as they
+// are searched, and the small files together make less than one percent.
 static bool waitInTheLargeFile(WinSorvik *win)
 {
-    return QTest::qWaitFor([win]() { return win->progressBar->value() >= 50 || !win->is_search_running(); }, 60000)
+    return QTest::qWaitFor([win]() { return win->progressBar->value() >= 1 || !win->is_search_running(); }, 60000)
         && win->findState == WinSorvik::FIND_CONTENT;
 }
 
@@ -588,6 +588,56 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
     const Paths ours = resultPaths(win);
     EXPECT_EQ(0u, ours.count(folder + QStringLiteral("/big.bin")));
     EXPECT_LE(ours.size(), 30u);
+}
+
+// The bar follows the bytes as they are searched: it rises in several steps
+// while the large file is read, never falls, and the run ends with every
+// byte of the listing counted once.
+TEST_F(SearchRoad, ProgressRisesInStepsWithinALargeFileAndEndsAtAHundred)
+{
+    const QString folder = sparseTree(QStringLiteral("sparse"), 1);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no sparse files here";
+    WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+    // In the small files only: the large one is read once, to its end.
+    setContent(win, QStringLiteral("small"), 1);
+    QList<int> values;
+    QObject::connect(win->progressBar, &QProgressBar::valueChanged, win, [&values](int v) { values << v; });
+    // The bytes counted, looked at more often than the bar is drawn.
+    std::vector<std::uint64_t> counted;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&]() {
+        if (win->searchRun && win->searchRun->is_busy())
+            counted.push_back(win->searchRun->bytes_read());
+    });
+    win->on_find();
+    sampler.start(5);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 120000));
+    sampler.stop();
+    ASSERT_TRUE(win->searchRun);
+    const std::uint64_t total = (std::uint64_t(1) << 30) + 30 * 15;
+    EXPECT_EQ(win->searchRun->bytes_to_read(), total);
+    EXPECT_EQ(win->searchRun->bytes_read(), win->searchRun->bytes_to_read());
+    EXPECT_EQ(100, win->searchRun->progress_percent());
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_GE(values[i], 0);
+        EXPECT_LE(values[i], 100);
+        if (i > 0) {
+            EXPECT_GE(values[i], values[i - 1]) << "at " << i;
+        }
+    }
+    // A count that took the file's size when it was opened would jump past
+    // it at once: here it rises within the file and never falls.
+    std::size_t within = 0;
+    for (std::size_t i = 0; i < counted.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GE(counted[i], counted[i - 1]) << "at " << i;
+            if (counted[i] > counted[i - 1] && counted[i] < total - 30 * 15)
+                ++within;
+        }
+    }
+    EXPECT_GE(within, 3u) << "rises within the large file";
+    EXPECT_EQ(30u, resultPaths(win).size());
 }
 
 // Closing the window or quitting while one file of many GiB is searched ends

@@ -179,12 +179,20 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
         {"Alt+C", Qt::ALT | Qt::Key_C, QString(), nullptr, bitsAre(text | 2 | 4 | 8 | 16 | 128)},
         {"Alt+0", Qt::ALT | Qt::Key_0, QString(), nullptr, bitsAre(0)},
         {"Ctrl+Q", Qt::CTRL | Qt::Key_Q, "WinSorvik::quit_application - CANCEL",
-            []() {
+            [win]() {
                 sorvik::gConfig.flagConfirmQuit = true;
-                QTimer::singleShot(50, []() {
-                    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                // Answers the box once it shows: the window's activation
+                // before the key runs the event loop, so a fixed delay could
+                // pass before the box exists and leave it open for good.
+                auto *answer = new QTimer(win);
+                QObject::connect(answer, &QTimer::timeout, [answer]() {
+                    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                        answer->stop();
+                        answer->deleteLater();
                         box->button(QMessageBox::No)->click();
+                    }
                 });
+                answer->start(10);
             },
             nullptr},
         {"Alt+F", Qt::ALT | Qt::Key_F, QString(),

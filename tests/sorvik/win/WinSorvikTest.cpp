@@ -562,11 +562,12 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
     // The folder preview reads the folder on the pool; its rows arrive later.
     sorvik::PreviewDir *dir = win->preview_dir();
     ASSERT_NE(dir, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, 60000));
+    // Bounded only against a hang (the tree lists the folder too): on two
+    // loaded cores under AddressSanitizer the listing took over a minute.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, 150000));
     EXPECT_EQ(dir->table()->model()->rowCount(), 100000);
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
-    // Bounded only against a hang: the tree lists the folder too.
-    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_LT(clock.elapsed(), 150000);
     std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms\n",
         static_cast<long long>(selected), static_cast<long long>(clock.elapsed()));
 }

@@ -46,12 +46,15 @@ protected:
     }
     void TearDown() override { qputenv("PATH", savedPath); }
 
-    // An xdg-open first on PATH that writes its argument count and arguments to a file.
+    // An xdg-open first on PATH that writes its argument count and arguments to
+    // a file; the file appears complete, by a rename.
     QString installRecordingXdgOpen()
     {
         const QString record = path(QStringLiteral("xdg-open.record"));
+        const QByteArray target = QFile::encodeName(record);
         const QString script = writeFile(QStringLiteral("bin/xdg-open"),
-            "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + QFile::encodeName(record) + "'\n");
+            "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + target + ".part' && mv -f '" + target + ".part' '" + target
+                + "'\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(path(QStringLiteral("bin"))) + ":" + savedPath);
         return record;
@@ -60,9 +63,8 @@ protected:
     static QByteArray waitForRecord(const QString &record)
     {
         QFile file(record);
-        // The detached script writes the file once; wait until it is complete.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 10000));
-        QTest::qWait(50);
+        // The detached script renames the file into place once it is written.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return file.exists(); }, 10000));
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }

@@ -63,9 +63,8 @@ int childBody()
     bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
     if (!qel::XTools::showFolderInFileManager(file))
         return 16;
-    if (!QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, 10000))
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000))
         return 17;
-    QTest::qWait(50);
     QFile out(record);
     out.open(QIODevice::ReadOnly);
     return out.readAll() == "1\n" + QFile::encodeName(folder) + "\n" ? 0 : 18;
@@ -94,8 +93,11 @@ TEST_F(FileManagerBus, ServiceGetsTheCallOrXdgOpenTheFolder)
     QDir().mkpath(folder);
     const QString file = writeFile(QStringLiteral("a #b/%c d.txt"), "x");
     const QString record = path(QStringLiteral("record"));
+    // The record appears complete, by a rename.
+    const QByteArray target = QFile::encodeName(record);
     const QString script = writeFile(QStringLiteral("bin/xdg-open"),
-        "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + QFile::encodeName(record) + "'\n");
+        "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + target + ".part' && mv -f '" + target + ".part' '" + target
+            + "'\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const kit::ChildResult r = kit::runSelf(QString::fromLatin1(kTest),

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -413,14 +414,19 @@ TEST(HelpWindow, DarkStyleTakesTheDarkIcons)
 
 TEST(HelpWindow, OkButtonTakesTheFocusLaterAndCloses)
 {
+    // Measured from before the window is made: the wait for its activation
+    // may itself last half a second on a loaded machine, so only the moment
+    // the focus arrives tells whether it came too early.
+    QElapsedTimer sinceMade;
+    sinceMade.start();
     Help help(":/html/about.html", kOk, ":/html/index.html", "About", true);
     ASSERT_TRUE(QTest::qWaitForWindowActive(help.w));
     auto buttons = help->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 1);
     auto *ok = buttons.first();
     EXPECT_EQ(ok->text(), "OK");
-    EXPECT_FALSE(ok->hasFocus()) << "not before half a second";
     QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), 3000);
+    EXPECT_GE(sinceMade.elapsed(), 490) << "not before half a second";
     QTest::mouseClick(ok, Qt::LeftButton);
     deleteClosed();
     EXPECT_TRUE(help.w.isNull());

@@ -62,8 +62,19 @@ TEST(KeyWatchers, BurstFiresOnceOnTheGuiThread)
     QWidget widget;
     FireCounter pressed(KernelGUI::kernelGui()->listenerKeyPressed);
     FireCounter released(KernelGUI::kernelGui()->listenerKeyReleased);
-    for (int i = 0; i < 5; ++i)
-        QTest::keyPress(&widget, Qt::Key_A);
+    // A burst is the presses one watcher collects in its 10 ms wait: all five
+    // are still pending after the last one. A loaded machine may take the
+    // processor away between two presses for longer; then the burst was
+    // split in two and is sent again.
+    bool whole = false;
+    for (int attempt = 0; attempt < 20 && !whole; ++attempt) {
+        settle();
+        pressed.fires = 0;
+        for (int i = 0; i < 5; ++i)
+            QTest::keyPress(&widget, Qt::Key_A);
+        whole = LWThread_Key_Press::pressed().pending() == 5;
+    }
+    ASSERT_TRUE(whole);
     settle();
     EXPECT_EQ(pressed.fires.load(), 1);
     EXPECT_EQ(released.fires.load(), 0);
@@ -129,7 +140,12 @@ TEST(KeyWatchers, KernelDestroyedWithAWatcherPending)
         // object right after this returns, inside the watcher's 10 ms wait.
         QWidget widget;
         KernelGUI::kernelGui()->listenerKeyPressed += []() { std::fputs("FIRED-AFTER-END\n", stdout); };
-        QTest::keyPress(&widget, Qt::Key_C);
+        // On a loaded machine this thread may lose the processor for longer
+        // than the watcher waits, so the watcher of a press can be over before
+        // the check: another press starts a new one. (The fires of the ended
+        // ones stay posted; no event loop runs any more to deliver them.)
+        for (int press = 0; press < 100 && !LWThread_Key_Press::pressed().isStarted(); ++press)
+            QTest::keyPress(&widget, Qt::Key_C);
         if (!LWThread_Key_Press::pressed().isStarted())
             std::fputs("NOT-STARTED\n", stdout);
         return;

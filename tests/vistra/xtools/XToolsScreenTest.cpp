@@ -48,20 +48,19 @@ TEST(XToolsPosting, FromAWorkerWithoutTheDelay)
 {
     std::atomic<bool> onGui{false};
     std::atomic<bool> ran{false};
-    QElapsedTimer timer;
-    timer.start();
+    // A delay far beyond the wait: a run at all shows it was not applied,
+    // however slowly a loaded machine delivers the call.
     std::thread worker([&]() {
         XTools::run_in_gui_thread(
             [&]() {
                 onGui = qel::qt::is_Gui_Thread();
                 ran = true;
             },
-            500);
+            600000);
     });
     worker.join();
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return ran.load(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return ran.load(); }, 30000));
     EXPECT_TRUE(onGui.load());
-    EXPECT_LT(timer.elapsed(), 450);
 }
 
 TEST(XToolsPosting, SyncEventsDeliversWhatIsPosted)

@@ -2,6 +2,7 @@
 
 #include "qel/BaseExport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -25,10 +26,61 @@ public:
     // null for none. It must outlive the build.
     const std::atomic<bool> *stop = nullptr;
 
+    // How many bytes a search's walks go between two looks at the flags
+    // (the index build keeps INTERVAL); smaller only to test the stretches.
+    std::uint64_t interval = INTERVAL;
+    // An outside total that the bytes of a search are added to as they are
+    // searched (a whole search's progress); null for none. Only the thread
+    // that searches calls the counting functions below.
+    std::atomic<std::int64_t> *progress = nullptr;
+
     bool isCancelled() const
     {
         return cancel.load(std::memory_order_relaxed) || (stop && stop->load(std::memory_order_relaxed));
     }
+
+    // A new file of `size` bytes: its passes count into progress from zero,
+    // the first one position for position.
+    void startFile(std::uint64_t size)
+    {
+        fileSize = std::int64_t(size);
+        counted = 0;
+        passFrom = 0;
+        passTo = fileSize;
+    }
+    // The next pass over the file covers `part` of the bytes not yet counted:
+    // a file read several times still counts its size once, and never less
+    // than before.
+    void startPass(double part)
+    {
+        passFrom = counted;
+        passTo = counted + std::int64_t(double(fileSize - counted) * part);
+    }
+    // The current pass reached byte `pos` of the file.
+    void reached(std::uint64_t pos)
+    {
+        if (!progress || fileSize <= 0)
+            return;
+        const double done = std::min(1.0, double(pos) / double(fileSize));
+        const std::int64_t target = passFrom + std::int64_t(double(passTo - passFrom) * done);
+        if (target > counted) {
+            progress->fetch_add(target - counted, std::memory_order_relaxed);
+            counted = target;
+        }
+    }
+    // The file is searched: what is left of its size is counted.
+    void finishFile()
+    {
+        if (progress && fileSize > counted)
+            progress->fetch_add(fileSize - counted, std::memory_order_relaxed);
+        counted = fileSize;
+    }
+
+private:
+    std::int64_t fileSize = 0;
+    std::int64_t counted = 0;
+    std::int64_t passFrom = 0;
+    std::int64_t passTo = 0;
 };
 
 } // namespace qel

@@ -102,6 +102,27 @@ TEST_F(DirInfoFixture, LinksToFoldersAreFollowedOnce)
     EXPECT_EQ(scanner.countDirs.load(), 3u);
 }
 
+// The search threads open a listed path as it is: from an absolute, clean
+// root (with or without its last slash, through links to folders) every
+// listed path is its own absolute path.
+TEST_F(DirInfoFixture, PathsListedFromAnAbsoluteCleanRootAreTheirOwnAbsolutePaths)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    QFile f(other.path() + "/outside.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_EQ(::symlink(QFile::encodeName(other.path()).constData(), QFile::encodeName(path("sub/ext")).constData()), 0);
+    for (const QString &from : {root, root + QStringLiteral("/")}) {
+        XDirInfo scanner;
+        scanner.setHiddenFiles(true);
+        scanner.scan_dir(from);
+        ASSERT_EQ(scanner.arFile.size(), 6u) << from.toStdString();
+        for (const QFileInfo &file : scanner.arFile)
+            EXPECT_EQ(file.filePath(), file.absoluteFilePath());
+    }
+}
+
 TEST_F(DirInfoFixture, SecondScanComesFromTheCacheWithTheSameCounters)
 {
     kit::LogCapture log;

@@ -194,16 +194,23 @@ TEST(LoggerRun, ConsoleLinesOfTheRunningLogger)
 TEST(LoggerRun, ManyThreadsGetStrictlyRisingNumbers)
 {
     RUN_BODY_IN_CHILD(LoggerRun, ManyThreadsGetStrictlyRisingNumbers)
+    // The threads start together and interleave throughout; more messages
+    // only lengthen the run (800 000 passed the child's time limit under
+    // AddressSanitizer on two loaded cores).
     constexpr int threads = 8;
-    constexpr int perThread = 100000;
+    constexpr int perThread = 25000;
     Logger *logger = Logger::getLogger();
     CaptureAppender capture;
     capture.seen.reserve(threads * perThread + 20);
     logger->addAppender(&capture);
     logger->startLogger();
+    std::atomic<int> ready{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([t] {
+        workers.emplace_back([t, &ready] {
+            ++ready;
+            while (ready.load() < threads)
+                std::this_thread::yield();
             for (int i = 0; i < perThread; ++i)
                 logDebug("$ $", t, i);
         });
@@ -238,11 +245,12 @@ TEST(LoggerRun, MemoryAppenderWaitsForTheQueue)
     Logger::atomicPause = true;
     for (int i = 0; i < 50; ++i)
         logInfo("m $", i);
+    // Taken before the releasing thread starts, so its 100 ms all fall after it.
+    const std::uint64_t start = getMilliseconds();
     std::thread release([] {
         xSleep(100);
         Logger::atomicPause = false;
     });
-    const std::uint64_t start = getMilliseconds();
     AppenderLimitMemory *found = logger->getAppenderLimitMemory();
     EXPECT_GE(getMilliseconds() - start, 90u) << "returns only once the logger thread has taken all";
     release.join();

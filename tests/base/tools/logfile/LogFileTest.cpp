@@ -107,6 +107,9 @@ TEST(LogFile, FileWithoutFolderGivesNoFile)
     EXPECT_FALSE(qel::Logger::getLogger()->hasAppenderConsole()); // a list was given
     qel::logInfo("marker");
     qel::Logger::quit();
+    // The quit waits a short while only; this waits until the logger thread
+    // has passed everything on and ended.
+    qel::Logger::getLogger()->getAppenderLimitMemory();
     bool sawMarker = false;
     for (const kit::LogLine &line : capture.lines()) {
         EXPECT_FALSE(line.text.contains("iniFileAppender")) << line.text.toStdString();

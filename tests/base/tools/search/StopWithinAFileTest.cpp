@@ -1,15 +1,22 @@
-// A search that is told to stop ends within the file it reads: the byte
-// search and the line index build of a file opened without its index look at
-// the control between stretches of a few MiB.
+// A search that is told to stop ends within the file it reads: every walk
+// through a file (byte searches, the line index build, the evaluation,
+// regular expressions) looks at the control between stretches of a few MiB,
+// and counts its bytes into the control's progress.
 
 #include "SearchTestUtil.h"
 
+#include "kit/BigFile.h"
 #include "kit/TempDir.h"
 #include "qel/XLineIndexControl.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
 
 using qel::find::XContentFilter;
 using namespace searchtest;
@@ -68,4 +75,219 @@ TEST_F(StopWithinAFile, AStopEndsTheByteSearchAndTheIndexBuild)
     }
 }
 
+// Everything a caller sees of a file's result.
+QString outcome(const qel::find::XRamLayer &layer)
+{
+    return QStringLiteral("[%1] bin=%2 faulted=%3 partial=%4")
+        .arg(marks(layer))
+        .arg(layer.binaryFile)
+        .arg(layer.faulted)
+        .arg(layer.partial);
+}
+
+// Lines of words with hits at irregular distances, sentence marks, a byte
+// that is no UTF-8 now and then, and a few lines longer than a small window.
+QByteArray mixedText(std::mt19937 &rng, int length)
+{
+    static const char *const words[] = {"alpha", "beta", "needle", "x", "Needle", "zz", ".", "\n", "\n", " ", " ",
+                                        "2026-12-15", "\xC3\xA4", "\xFF", "gamma!", "\r\n"};
+    const int count = int(sizeof(words) / sizeof(words[0]));
+    QByteArray out;
+    while (out.size() < length) {
+        const int i = int(rng() % unsigned(count));
+        if (rng() % 97 == 0)
+            out.append(QByteArray(int(300 + rng() % 700), 'q')); // long for a small window
+        out.append(words[i]);
+    }
+    return out;
+}
+
+std::unique_ptr<qel::XLineReaderDA> openLazy(const QString &path)
+{
+    auto reader = std::make_unique<qel::XLineReaderDA>();
+    reader->openFile(path, 65536, false);
+    return reader;
+}
+
 } // namespace
+
+// With a control whose flag stays down every walk goes through the file in
+// stretches (here of a few bytes, so that every edge of a stretch is met)
+// and gives the marks of the search without one; its progress adds up to
+// the file's size and never falls.
+TEST_F(StopWithinAFile, AControlThatNeverStopsChangesNoResultAndCountsEachByteOnce)
+{
+    std::mt19937 rng(2026);
+    std::vector<QString> files;
+    for (int f = 0; f < 8; ++f)
+        files.push_back(writeFile(QStringLiteral("m%1.txt").arg(f), mixedText(rng, 200 + int(rng() % 6000))));
+    files.push_back(writeFile(QStringLiteral("bom.txt"), QByteArray("\xEF\xBB\xBF") + mixedText(rng, 3000)));
+
+    struct Query
+    {
+        const char *text;
+        bool regex;
+    };
+    const Query queries[] = {{"needle", false}, {"needle{i}", false}, {"alpha & beta", false},
+                             {"needle ~zz", false}, {"~alpha", false}, {"needle{3}", false},
+                             {"(zz | needle) & x{w}", false}, {"qqqq", false}, {"absent", false},
+                             {"ne+dle", true}, {"[0-9]{4}-[0-9]{2}", true}, {"\\bx\\b", true}, {"^alpha", true},
+                             {"q+", true}, {"absent|nowhere", true}, {"a\\x{FFFD}", true}};
+    const std::uint64_t savedWindow = XContentFilter::paragraphWindow();
+    for (std::uint64_t window : {savedWindow, std::uint64_t(256)}) {
+        XContentFilter::setParagraphWindow(window);
+        for (std::uint64_t interval : {std::uint64_t(7), std::uint64_t(4096)}) {
+            for (const QString &file : files) {
+                for (const Query &q : queries) {
+                    for (auto scope : {XContentFilter::Paragraph, XContentFilter::Sentence, XContentFilter::File}) {
+                        if (q.regex && scope == XContentFilter::File)
+                            continue;
+                        SCOPED_TRACE(testing::Message() << q.text << " scope " << scope << " window " << window
+                                                        << " interval " << interval << " in " << file.toStdString());
+                        XContentFilter filter = query(QString::fromUtf8(q.text), scope, q.regex);
+                        ASSERT_TRUE(filter.isValid());
+                        const QString expected = outcome(run(filter, *openLazy(file)));
+
+                        std::atomic<bool> stop{false};
+                        std::atomic<std::int64_t> progress{0};
+                        qel::XLineIndexControl control;
+                        control.stop = &stop;
+                        control.progress = &progress;
+                        control.interval = interval;
+                        auto reader = openLazy(file);
+                        control.startFile(reader->getMemorySize());
+                        filter.seekHome();
+                        EXPECT_EQ(outcome(filter.find(0, *reader, &control)), expected);
+                        EXPECT_LE(progress.load(), std::int64_t(reader->getMemorySize()));
+                        control.finishFile();
+                        EXPECT_EQ(progress.load(), std::int64_t(reader->getMemorySize()));
+                    }
+                }
+            }
+        }
+    }
+
+    // A line longer than the window is looked at in overlapping stretches of
+    // about twice the longest text the indexed path would match in one piece:
+    // a line of more than a MiB with words in it, then ordinary lines.
+    XContentFilter::setParagraphWindow(256);
+    QByteArray longLine = mixedText(rng, 2000).replace('\n', ' ').replace('\r', ' ');
+    longLine += QByteArray(700000, 'q') + " x needle " + QByteArray(600000, '\0') + " alpha beta.";
+    const QString longFile = writeFile(QStringLiteral("long.txt"), longLine + "\n" + mixedText(rng, 3000));
+    for (const char *rx : {"absent|nowhere", "(?i)needle", "x n[a-z]+", "q+", "(?i)ALPHA", "\\bbeta\\b", "[0-9]{4}-[0-9]{2}"}) {
+        SCOPED_TRACE(rx);
+        XContentFilter filter = query(QString::fromLatin1(rx), XContentFilter::Paragraph, true);
+        const QString expected = outcome(run(filter, *openLazy(longFile)));
+        std::atomic<bool> stop{false};
+        qel::XLineIndexControl control;
+        control.stop = &stop;
+        filter.seekHome();
+        EXPECT_EQ(outcome(filter.find(0, *openLazy(longFile), &control)), expected);
+    }
+    XContentFilter::setParagraphWindow(savedWindow);
+}
+
+namespace {
+
+// A sparse file: text lines every `spacing` MiB between stretches of zero
+// bytes, so that every part of a search has a long way to go.
+class StopInAHugeFile : public kit::TempDirTest
+{
+protected:
+    QString hugeFile(const QString &name, std::int64_t gib, std::int64_t spacing)
+    {
+        const std::int64_t size = gib << 30;
+        std::vector<std::pair<std::int64_t, QByteArray>> pieces;
+        for (std::int64_t at = 0; at < size - 4096; at += spacing << 20)
+            pieces.emplace_back(at, QByteArray("\nalpha needle beta. 2026-12-15 gamma needle\n"));
+        const QString path = this->path(name);
+        return kit::makeSparseFile(path, size, pieces) ? path : QString();
+    }
+};
+
+} // namespace
+
+// Runs the query over the reader on another thread, waits for three rises
+// of the progress, stops and gives the milliseconds from the stop until the
+// search returned, with its result.
+std::int64_t stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader, qel::find::XRamLayer &layer,
+                                std::size_t &rises)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> progress{0};
+    qel::XLineIndexControl control;
+    control.stop = &stop;
+    control.progress = &progress;
+    control.startFile(reader.getMemorySize());
+    std::atomic<bool> done{false};
+    std::thread searching([&] {
+        filter.seekHome();
+        layer = filter.find(0, reader, &control);
+        done = true;
+    });
+    std::vector<std::int64_t> seen;
+    const auto start = std::chrono::steady_clock::now();
+    while (!done && seen.size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+        const std::int64_t now = progress.load();
+        if (now > 0 && (seen.empty() || now > seen.back()))
+            seen.push_back(now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop = true;
+    const auto stopped = std::chrono::steady_clock::now();
+    searching.join();
+    rises = seen.size();
+    EXPECT_LT(progress.load(), std::int64_t(reader.getMemorySize()));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped).count();
+}
+
+// A stop from another thread ends the search of the file within a short
+// while, whatever the query does with the file: the byte search, the index
+// build and regular expressions over lines of a file opened without its
+// index, and every kind of evaluation over an indexed one. The result is
+// empty and flagged incomplete; meanwhile the progress rises in steps.
+TEST_F(StopInAHugeFile, AStopFromAnotherThreadEndsAnyQueryQuickly)
+{
+    // 6 GiB opened without its index; the evaluation of an indexed file goes
+    // by its paragraphs, so a smaller file with shorter ones does there (its
+    // index would take long to build under a sanitizer).
+    const QString file = hugeFile(QStringLiteral("huge.bin"), 6, 32);
+    const QString indexedFile = hugeFile(QStringLiteral("indexed.bin"), 1, 8);
+    if (file.isEmpty() || indexedFile.isEmpty())
+        GTEST_SKIP() << "no sparse files here";
+    struct Query
+    {
+        const char *text;
+        XContentFilter::Scope scope;
+        bool regex;
+        bool indexed; // evaluation only
+    };
+    const Query queries[] = {
+        {"nowhere", XContentFilter::Paragraph, false, false},          // the byte search
+        {"needle", XContentFilter::Paragraph, false, false},           // the index build
+        {"[0-9]{4}-[0-9]{2}", XContentFilter::Paragraph, true, false}, // lines straight from the bytes
+        {"needle", XContentFilter::Paragraph, false, true},            // the paragraphs with hits
+        {"needle ~zz", XContentFilter::Sentence, false, true},         // every paragraph and sentence
+        {"alpha & needle{2}", XContentFilter::File, false, true},      // the file as one unit
+        {"ne+dle", XContentFilter::Paragraph, true, true},             // an indexed file's paragraphs
+        {"ne+dle", XContentFilter::Sentence, true, true},              // and its sentences
+    };
+    qel::XLineReaderDA indexed;
+    ASSERT_TRUE(indexed.openFile(indexedFile, 65536, true));
+    for (const Query &q : queries) {
+        SCOPED_TRACE(testing::Message() << q.text << (q.indexed ? " indexed" : ""));
+        XContentFilter filter = query(QString::fromLatin1(q.text), q.scope, q.regex);
+        ASSERT_TRUE(filter.isValid());
+        qel::XLineReaderDA lazy;
+        ASSERT_TRUE(lazy.openFile(file, 65536, false));
+        qel::find::XRamLayer layer;
+        std::size_t rises = 0;
+        const std::int64_t took = stopWhileSearching(filter, q.indexed ? indexed : lazy, layer, rises);
+        EXPECT_EQ(rises, 3u) << "the progress rises while the file is searched";
+        // Two seconds on a quiet machine; the bound leaves room for a loaded
+        // one and a sanitizer build, far below a search to the end.
+        EXPECT_LT(took, 10000);
+        EXPECT_FALSE(layer.isValid());
+        EXPECT_TRUE(layer.partial);
+    }
+}

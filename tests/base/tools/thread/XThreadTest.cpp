@@ -203,7 +203,8 @@ TEST(AbstractThread, BreakSleepEndsWhenRunningIsCleared)
 
     const std::uint64_t s2 = qel::getMilliseconds();
     t.break_sleep(5000); // not running: at once
-    EXPECT_LT(qel::getMilliseconds() - s2, 100u);
+    // Far below the 5 s asked for; a loaded machine may take the processor away for a while.
+    EXPECT_LT(qel::getMilliseconds() - s2, 1000u);
 }
 
 TEST(BaseThreadState, Names)

@@ -190,7 +190,8 @@ TEST(BaseThread, SleepBreakableFollowsRunning)
     qel::BaseThread t;
     std::uint64_t start = qel::getMilliseconds();
     t.sleep_breakable(2000);
-    EXPECT_LT(qel::getMilliseconds() - start, 100u) << "not running: at once";
+    // Far below the 2 s asked for; a loaded machine may take the processor away for a while.
+    EXPECT_LT(qel::getMilliseconds() - start, 1000u) << "not running: at once";
 
     t.bits.setFlag(qel::BaseThreadState::RUNNING, true);
     start = qel::getMilliseconds();

@@ -93,8 +93,11 @@ public:
     // A file opened without its index (openFile with index false) is indexed
     // only when one of the query's terms occurs in its bytes (or that cannot
     // be told in bytes); the result is the same as with the index. A control
-    // cancels the byte search and the index build of such a file within
-    // every INTERVAL bytes: the layer is then empty and flagged partial.
+    // stops the search of the file (byte searches, index build, evaluation,
+    // regular expressions) within about every INTERVAL bytes of its walks:
+    // the layer is then empty and flagged partial. With a progress counter
+    // the control also counts the file's bytes as they are searched (see
+    // XLineIndexControl::startFile); the caller ends the file with finishFile.
     XRamLayer find(unsigned depth, qel::XLineReaderDA &reader, qel::XLineIndexControl *control = nullptr);
     // Fills `paragraph` with the physical line that starts at display line
     // `index` and returns the index of its last display line.
@@ -135,6 +138,8 @@ private:
 
     std::shared_ptr<const ByteRegEx> byteRegEx; // shared by copies: matching only reads it
     bool byteRegExTried = false;
+    // The control of the find that runs, null between finds (not copied).
+    qel::XLineIndexControl *m_control = nullptr;
     bool addOptions(XSymbol &symbol, const std::vector<QString> &tokens, std::size_t &pos);
 };
 

@@ -42,6 +42,65 @@ enum class UnitStep { Search, Pass, Stop };
 
 constexpr std::int64_t NO_POS = std::numeric_limits<std::int64_t>::max();
 
+// Lets a stop reach a walk through a file of many GiB: the control is looked
+// at once the walk's position has moved the control's interval (4 MiB) on,
+// and the position counts into the control's progress. Once stopped it stays
+// stopped. Without a control a walk pays one compare per step.
+class StopPoll
+{
+public:
+    explicit StopPoll(XLineIndexControl *control)
+        : control(control), next(control ? 0 : NO_POS),
+          step(control ? std::int64_t(std::max<std::uint64_t>(control->interval, 1)) : NO_POS)
+    {
+    }
+
+    bool isActive() const { return control != nullptr; }
+    // Bytes between two looks.
+    std::int64_t interval() const { return step; }
+
+    // True when the walk is to end.
+    bool at(std::int64_t pos) { return pos >= next && check(pos); }
+
+    bool check(std::int64_t pos)
+    {
+        if (!control)
+            return false;
+        control->reached(std::uint64_t(std::max<std::int64_t>(pos, 0)));
+        if (control->isCancelled()) {
+            next = std::numeric_limits<std::int64_t>::min();
+            return true;
+        }
+        next = pos + step;
+        return false;
+    }
+
+private:
+    XLineIndexControl *control;
+    std::int64_t next;
+    std::int64_t step;
+};
+
+// `search(from, to)` over [from, size), a stretch of the poll's interval at a
+// time when the poll is active: each stretch's `to` reaches `reach` bytes
+// further, so a hit that starts in a stretch lies whole in it. The first
+// position found, NO_POS when none or when the poll stopped.
+template <typename Search>
+std::int64_t searchStretches(StopPoll &poll, std::int64_t from, std::int64_t size, std::int64_t reach, Search search)
+{
+    if (!poll.isActive())
+        return from < size ? search(from, size) : NO_POS;
+    const std::int64_t step = poll.interval();
+    for (std::int64_t f = from; f < size; f += step) {
+        if (poll.check(f))
+            return NO_POS;
+        const std::int64_t at = search(f, std::min(size, f + step + reach));
+        if (at != NO_POS)
+            return at;
+    }
+    return NO_POS;
+}
+
 // Walks a unit's UTF-16 text forward and gives, for increasing indexes m, the
 // same byte counts as XLineInfo::get_UTF8_Bytes_CountFromString(s, 0, m)
 // without counting from the start each time. A prefix that ends between the
@@ -342,7 +401,8 @@ std::shared_ptr<const ByteNeedle> cachedNeedle(const QString &term, bool ignoreC
 class CandidateSkipper
 {
 public:
-    CandidateSkipper(const XLineReaderDA &reader, const std::vector<XSymbol> &symbols) : reader(reader)
+    CandidateSkipper(const XLineReaderDA &reader, const std::vector<XSymbol> &symbols, StopPoll &poll)
+        : reader(reader), poll(poll)
     {
         mem = reader.getMemory();
         size = std::int64_t(reader.getMemorySize());
@@ -379,8 +439,11 @@ public:
         std::int64_t found = NO_POS;
         const ByteNeedle &needle = *needles[t];
         const char *base = mem;
-        const std::int64_t total = size;
-        if (!reader.readData([&] { found = needle.find(base, total, from); }))
+        const std::int64_t reach = std::int64_t(needle.bytes().size()) - 1;
+        if (!reader.readData([&] {
+                found = searchStretches(poll, from, size, reach,
+                                        [&](std::int64_t f, std::int64_t to) { return needle.find(base, to, f); });
+            }))
             found = NO_POS; // the reader is faulted now; the walk ends on it
         next[t] = found;
         return found;
@@ -410,6 +473,7 @@ public:
 
 private:
     const XLineReaderDA &reader;
+    StopPoll &poll; // a stop reads as "no more candidates"
     const char *mem = nullptr;
     std::int64_t size = 0;
     std::vector<std::shared_ptr<const ByteNeedle>> needles;
@@ -423,7 +487,7 @@ private:
 class RequiredByte
 {
 public:
-    RequiredByte(const XLineReaderDA &reader, int byte) : reader(reader), byte(byte)
+    RequiredByte(const XLineReaderDA &reader, int byte, StopPoll &poll) : reader(reader), poll(poll), byte(byte)
     {
         mem = reader.getMemory();
         size = std::int64_t(reader.getMemorySize());
@@ -439,18 +503,21 @@ public:
         if (found == NO_POS || found >= from)
             return found;
         found = NO_POS;
-        if (from < size) {
-            const void *p = nullptr;
-            if (!reader.readData([&] { p = std::memchr(mem + from, byte, std::size_t(size - from)); }))
-                return found;
-            if (p)
-                found = static_cast<const char *>(p) - mem;
-        }
+        std::int64_t at = NO_POS;
+        if (!reader.readData([&] {
+                at = searchStretches(poll, from, size, 0, [&](std::int64_t f, std::int64_t to) {
+                    const void *p = std::memchr(mem + f, byte, std::size_t(to - f));
+                    return p ? static_cast<const char *>(p) - mem : NO_POS;
+                });
+            }))
+            return found;
+        found = at;
         return found;
     }
 
 private:
     const XLineReaderDA &reader;
+    StopPoll &poll; // a stop reads as "not found"
     int byte;
     const char *mem = nullptr;
     std::int64_t size = 0;
@@ -893,6 +960,7 @@ XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
     const std::vector<XLineInfo> &lines = reader.lineInfos();
     const bool bom = startsWithBom(reader);
     UnitReader units(reader);
+    StopPoll poll(m_control);
 
     while (has_more_symbols()) {
         const XSymbol &symbol = current_symbol(0);
@@ -909,11 +977,13 @@ XRamLayer XContentFilter::find_in_file(unsigned depth, XLineReaderDA &reader)
             ++index;
             const std::uint64_t limit = symbol.countMinimum > 0 ? symbol.countMinimum : collectLimit(symbol);
             std::vector<XSymbol> one(1, symbol);
-            CandidateSkipper skipper(reader, one);
+            CandidateSkipper skipper(reader, one, poll);
             const bool skip = skipping && skipper.isActive();
             for (const XLineInfo &li : lines) {
                 std::int64_t pos = li.posMemory;
                 std::int64_t len = li.len;
+                if (poll.at(pos))
+                    break; // stopped: find drops what was found
                 if (bom && pos == 0) {
                     pos = 3;
                     len -= 3;
@@ -972,9 +1042,10 @@ namespace {
 // Walks the paragraphs of a file. `wanted` decides per paragraph (its
 // [pos, pos + len)) before anything is read; `unit` gets each paragraph that
 // fits one text with its record and view, `longUnit` each longer one. Both
-// return false to end the walk, which also ends at a failed read.
+// return false to end the walk, which also ends at a failed read or a stop.
 template <typename Wanted, typename Unit, typename LongUnit>
-void walkParagraphs(XLineReaderDA &reader, UnitReader &units, Wanted wanted, Unit unit, LongUnit longUnit)
+void walkParagraphs(XLineReaderDA &reader, UnitReader &units, StopPoll &poll, Wanted wanted, Unit unit,
+                    LongUnit longUnit)
 {
     const std::vector<XLineInfo> &lines = reader.lineInfos();
     const bool bom = startsWithBom(reader);
@@ -982,6 +1053,8 @@ void walkParagraphs(XLineReaderDA &reader, UnitReader &units, Wanted wanted, Uni
     for (std::uint64_t i = 0; i < lines.size(); ++i) {
         PhysicalLine p = paragraphAt(lines, i);
         i = p.last;
+        if (poll.at(p.pos))
+            break;
         if (bom && p.pos == 0) {
             p.pos = 3;
             p.len -= 3;
@@ -1024,29 +1097,11 @@ bool forEachSentence(const XLineInfo &record, const UnitView &view, Each each)
 
 namespace {
 
-// The first position of the needle in [mem, mem + size), NO_POS when none or
-// when the control cancelled: looked at every INTERVAL bytes, so a stop takes
-// effect within a huge file.
-std::int64_t findCancellable(const ByteNeedle &needle, const char *mem, std::int64_t size,
-                             const XLineIndexControl *control)
-{
-    if (!control)
-        return needle.find(mem, size, 0);
-    const std::int64_t step = std::int64_t(XLineIndexControl::INTERVAL);
-    const std::int64_t overlap = needle.bytes().size() - 1;
-    for (std::int64_t from = 0; from < size && !control->isCancelled(); from += step) {
-        const std::int64_t at = needle.find(mem, std::min(size, from + step + overlap), from);
-        if (at != NO_POS)
-            return at;
-    }
-    return NO_POS;
-}
-
 // Whether a query without negation may have a hit in the reader's data. The
 // query's walk is run once with each term standing for "its bytes occur in
 // the file": without negation the walk is monotone in its terms, so when it
 // fails there, it fails in every unit. True when that cannot be decided.
-bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader, const XLineIndexControl *control)
+bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader, StopPoll &poll)
 {
     const std::vector<XSymbol> &symbols = filter.arSymbol;
     if (symbols.empty())
@@ -1066,8 +1121,13 @@ bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader, const XLine
     auto present = [&](const XSymbol &symbol) {
         XRamLayer found;
         const ByteNeedle &needle = *needles[std::size_t(&symbol - symbols.data())];
+        const std::int64_t reach = std::int64_t(needle.bytes().size()) - 1;
         std::int64_t at = NO_POS;
-        if (!reader.readData([&] { at = findCancellable(needle, mem, size, control); }) || at != NO_POS)
+        if (!reader.readData([&] {
+                at = searchStretches(poll, 0, size, reach,
+                                     [&](std::int64_t f, std::int64_t to) { return needle.find(mem, to, f); });
+            })
+            || at != NO_POS)
             found.add_mark(XRam(0, 1, XRam::CATEGORY_SEARCH));
         return found;
     };
@@ -1077,12 +1137,118 @@ bool mayHoldHit(XContentFilter &filter, const XLineReaderDA &reader, const XLine
     return may || reader.isFaulted();
 }
 
+enum : std::int64_t { kNoMatch = -1, kNotUtf8 = -2, kLongLine = -3, kUnreadable = -4, kStopped = -5, kNextLine = -6 };
+
+// Back to the first byte of the UTF-8 sequence that holds `at`.
+std::int64_t characterStart(const char *mem, std::int64_t from, std::int64_t at)
+{
+    for (int k = 0; k < 3 && at > from && (static_cast<unsigned char>(mem[at]) & 0xC0) == 0x80; ++k)
+        --at;
+    return at;
+}
+
+// A line longer than the window from line start `pos` on, looked at in
+// overlapping stretches: every match the indexed path could find in such a
+// line is shorter than `span` and lies whole in one stretch. A match that
+// starts in the line gives kLongLine (the caller's indexed path searches
+// it); a first match past its end, that position; no match up to its end,
+// kNextLine with `pos` moved past it.
+std::int64_t scanLongLine(const ByteRegEx &form, const XLineReaderDA &reader, std::int64_t &pos,
+                          std::int64_t span, StopPoll &poll)
+{
+    const char *mem = reader.getMemory();
+    const std::int64_t size = std::int64_t(reader.getMemorySize());
+    for (std::int64_t from = pos; from < size;) {
+        if (poll.check(from))
+            return kStopped;
+        std::int64_t end = std::min(size, from + 2 * span);
+        std::int64_t at = kNotUtf8;
+        const void *lf = nullptr;
+        if (!reader.readData([&] {
+                if (end < size)
+                    end = characterStart(mem, from + 1, end);
+                bool checked = false;
+                at = form.firstStart(mem + from, std::size_t(end - from), 0, checked);
+                const std::int64_t lineTo = at >= 0 ? at : end - from;
+                lf = std::memchr(mem + from, '\n', std::size_t(lineTo));
+            }))
+            return kUnreadable;
+        if (at >= 0)
+            return lf ? from + at : kLongLine;
+        if (at != kNoMatch)
+            return kNotUtf8;
+        // The line's end must lie in the first half, so that a match that
+        // starts just before it lies whole in the stretch too.
+        const std::int64_t lineEnd = lf ? static_cast<const char *>(lf) - mem : NO_POS;
+        if (lineEnd < from + span || end == size) {
+            pos = lineEnd == NO_POS ? size : lineEnd + 1;
+            return kNextLine;
+        }
+        from = characterStart(mem, from + 1, from + span);
+    }
+    pos = size;
+    return kNextLine;
+}
+
+// Where the first match of a pattern that matches anywhere starts from line
+// start `pos` on, looked for over whole lines a stretch of about the poll's
+// interval at a time, so that a stop is seen between stretches: a line that
+// lies whole in a stretch sees the same bytes around it as in the file, so
+// no line before the match found can match. A line longer than the window
+// that holds a match gives kLongLine (the caller's indexed path searches
+// such lines); otherwise a position or one of the codes above.
+std::int64_t firstStartInStretches(const ByteRegEx &form, const XLineReaderDA &reader, std::int64_t pos,
+                                   std::int64_t window, bool bom, StopPoll &poll)
+{
+    const char *mem = reader.getMemory();
+    const std::int64_t size = std::int64_t(reader.getMemorySize());
+    const std::int64_t step = std::min(poll.interval(), window);
+    // The longest text the indexed path matches in one piece of a long line:
+    // a window with a record before it and the look ahead after it.
+    const std::int64_t span = window + kRegExAhead + 3 * std::int64_t(std::max<std::uint64_t>(reader.maxLineLength(), 1));
+    while (pos < size) {
+        if (poll.check(pos))
+            return kStopped;
+        std::int64_t end = size;
+        if (size - pos > step) {
+            // The stretch ends after its last line feed; a line longer than
+            // the stretch is one stretch when it fits the window.
+            const void *lf = nullptr;
+            const std::int64_t longest = std::min(size - pos, window + 1 + (bom && pos == 0 ? 3 : 0));
+            if (!reader.readData([&] {
+                    lf = memrchr(mem + pos, '\n', std::size_t(step));
+                    if (!lf)
+                        lf = std::memchr(mem + pos + step, '\n', std::size_t(longest - step));
+                }))
+                return kUnreadable;
+            if (lf) {
+                end = static_cast<const char *>(lf) - mem + 1;
+            } else if (pos + longest < size) {
+                const std::int64_t at = scanLongLine(form, reader, pos, span, poll);
+                if (at != kNextLine)
+                    return at;
+                continue;
+            }
+        }
+        bool checked = false;
+        std::int64_t at = kNotUtf8;
+        if (!reader.readData([&] { at = form.firstStart(mem + pos, std::size_t(end - pos), 0, checked); }))
+            return kUnreadable;
+        if (at >= 0)
+            return pos + at;
+        if (at != kNoMatch)
+            return kNotUtf8;
+        pos = end;
+    }
+    return kNoMatch;
+}
+
 // A regular expression over the paragraphs of a file without its index:
 // each physical line straight from the bytes, only those holding the byte
 // every match needs. False when a line needs what only the index path does
 // (a line longer than a window, a failed read):
 // the caller then searches the indexed file from the start.
-bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLayer &result)
+bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLayer &result, StopPoll &poll)
 {
     const char *mem = reader.getMemory();
     const std::int64_t size = std::int64_t(reader.getMemorySize());
@@ -1091,7 +1257,7 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
     const std::int64_t window = std::int64_t(g_window.load(std::memory_order_relaxed));
     const std::uint64_t cap = g_markCap.load(std::memory_order_relaxed);
     const bool bom = startsWithBom(reader);
-    RequiredByte required(reader, form.requiredByte());
+    RequiredByte required(reader, form.requiredByte(), poll);
     QByteArray raw;
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::int64_t pos = 0;
@@ -1101,37 +1267,56 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
     // every match holds is found faster still, so that goes first.
     bool wholeFile = form.matchesAnywhere() && !required.isActive();
     bool checked = false;
+    // More than this many bytes from a line's start to its end or to a
+    // point in it: the line is longer than the window.
+    const std::int64_t longest = window + 4;
+    // Moves pos to the start of the line holding `at`; false when that line
+    // is too long (or unreadable).
+    auto toLineStart = [&](std::int64_t at) {
+        const std::int64_t back = std::min(at - pos, longest);
+        const void *lf = nullptr;
+        if (!reader.readData([&] { lf = memrchr(mem + at - back, '\n', std::size_t(back)); }))
+            return false;
+        if (lf)
+            pos = static_cast<const char *>(lf) - mem + 1;
+        return lf != nullptr || at - pos <= longest;
+    };
     while (pos < size) {
+        if (poll.at(pos))
+            return true; // stopped: find drops what was found
         if (wholeFile) {
-            std::int64_t at = -2;
-            if (!reader.readData([&] { at = form.firstStart(mem, std::size_t(size), std::size_t(pos), checked); }))
-                return false;
-            if (at == -1)
-                return true;
-            if (at == -2) {
-                wholeFile = false; // not UTF-8 as a whole: line by line
-            } else if (at > pos) {
-                const void *lf = nullptr;
-                if (!reader.readData([&] { lf = memrchr(mem + pos, '\n', std::size_t(at - pos)); }))
+            std::int64_t at = kNotUtf8;
+            if (poll.isActive()) {
+                at = firstStartInStretches(form, reader, pos, window, bom, poll);
+                if (at == kLongLine || at == kUnreadable)
                     return false;
-                if (lf)
-                    pos = static_cast<const char *>(lf) - mem + 1;
+                if (at == kStopped)
+                    return true;
+            } else if (!reader.readData([&] { at = form.firstStart(mem, std::size_t(size), std::size_t(pos), checked); })) {
+                return false;
+            }
+            if (at == kNoMatch)
+                return true;
+            if (at == kNotUtf8) {
+                wholeFile = false; // not UTF-8 as a whole: line by line
+            } else if (at > pos && !toLineStart(at)) {
+                return false;
             }
         }
         if (required.isActive()) {
             const std::int64_t at = required.next(pos);
             if (at == NO_POS)
-                return !reader.isFaulted();
-            if (at > pos) {
-                const void *lf = nullptr;
-                if (!reader.readData([&] { lf = memrchr(mem + pos, '\n', std::size_t(at - pos)); }))
-                    return false;
-                if (lf)
-                    pos = static_cast<const char *>(lf) - mem + 1;
-            }
+                return !reader.isFaulted(); // also at a stop: find drops the result
+            if (at > pos && !toLineStart(at))
+                return false;
         }
+        // A line longer than the window is the indexed path's: its end is
+        // looked for no further than that.
         const void *lf = nullptr;
-        if (!reader.readData([&] { lf = std::memchr(mem + pos, '\n', std::size_t(size - pos)); }))
+        const std::int64_t reach = std::min(size - pos, longest);
+        if (!reader.readData([&] { lf = std::memchr(mem + pos, '\n', std::size_t(reach)); }))
+            return false;
+        if (!lf && pos + reach < size)
             return false;
         const std::int64_t end = lf ? static_cast<const char *>(lf) - mem : size;
         std::int64_t from = pos;
@@ -1164,6 +1349,20 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
 
 XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader, XLineIndexControl *control)
 {
+    // The walks below look at the control through this member while it runs.
+    struct Following
+    {
+        XLineIndexControl *&held;
+        ~Following() { held = nullptr; }
+    } following{m_control};
+    m_control = control;
+    StopPoll poll(control);
+    auto cutShort = [&] {
+        XRamLayer cancelled;
+        cancelled.reader = &reader;
+        cancelled.partial = true;
+        return cancelled;
+    };
     // A file opened without its index is indexed here, and only when a hit is
     // possible: most files of a search hold none, and for those the index
     // would cost more than reading them. Without it the evaluation below
@@ -1174,7 +1373,9 @@ XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader, XLineIndex
         if (fast && isRegEx && scope != Sentence && byteForm()) {
             XRamLayer direct;
             direct.reader = &reader;
-            if (matchLinesDirect(*byteRegEx, reader, direct)) {
+            if (matchLinesDirect(*byteRegEx, reader, direct, poll)) {
+                if (control && control->isCancelled())
+                    return cutShort();
                 const char *mem = reader.getMemory();
                 const std::uint64_t size = reader.getMemorySize();
                 bool binary = false;
@@ -1187,27 +1388,31 @@ XRamLayer XContentFilter::find(unsigned depth, XLineReaderDA &reader, XLineIndex
         bool may = !fast;
         if (fast && isRegEx) {
             const ByteRegEx *form = byteForm();
-            RequiredByte required(reader, form ? form->requiredByte() : -1);
+            RequiredByte required(reader, form ? form->requiredByte() : -1, poll);
             may = !required.isActive() || required.next(0) != NO_POS || reader.isFaulted();
         } else if (fast) {
-            may = mayHoldHit(*this, reader, control);
+            may = mayHoldHit(*this, reader, poll);
         }
         if (may) {
+            // What is left of the file's bytes counts half for the index
+            // build and half for the evaluation.
+            if (control)
+                control->startPass(0.5);
             reader.seekHome();
             if (control)
                 reader.re_load(reader.maxLineLength(), control);
             else
                 reader.create_internal_line_infos();
         }
-        if (control && control->isCancelled()) {
-            XRamLayer cancelled;
-            cancelled.reader = &reader;
-            cancelled.partial = true;
-            return cancelled;
-        }
+        if (control && control->isCancelled())
+            return cutShort();
         judgeBinary = !may;
     }
+    if (control)
+        control->startPass(1.0);
     XRamLayer layer = evaluate(depth, reader);
+    if (control && control->isCancelled())
+        return cutShort();
     if (judgeBinary && !layer.faulted) {
         const char *mem = reader.getMemory();
         const std::uint64_t size = reader.getMemorySize();
@@ -1242,7 +1447,8 @@ XRamLayer XContentFilter::evaluate(unsigned depth, XLineReaderDA &reader)
 
     // Without negation only a unit that holds the bytes of a term can give a
     // mark: units before the nearest candidate are passed over undecoded.
-    CandidateSkipper skipper(reader, arSymbol);
+    StopPoll poll(m_control);
+    CandidateSkipper skipper(reader, arSymbol, poll);
     const bool fast = g_fastPaths.load(std::memory_order_relaxed) && skipper.isActive();
     const bool skipUnits = fast && !hasNegation(arSymbol);
     const bool sentences = scope == Sentence;
@@ -1258,7 +1464,7 @@ XRamLayer XContentFilter::evaluate(unsigned depth, XLineReaderDA &reader)
         return !marks.isValid() || appendCapped(result, marks, reader);
     };
 
-    walkParagraphs(reader, units,
+    walkParagraphs(reader, units, poll,
         [&](std::int64_t from, std::int64_t len) {
             if (!skipUnits || skipper.anyIn(from, from + len))
                 return UnitStep::Search;
@@ -1277,6 +1483,8 @@ XRamLayer XContentFilter::evaluate(unsigned depth, XLineReaderDA &reader)
                 for (std::size_t w = 0; w < windows.count(); ++w) {
                     const std::int64_t a = windows.from(w);
                     const std::int64_t b = windows.to(w);
+                    if (poll.at(a))
+                        return false;
                     if (!windows.isLast(w) && !endsSentence(reader, b))
                         result.partial = true;
                     if (skipUnits && !skipper.anyIn(a, b)) {
@@ -1299,6 +1507,8 @@ XRamLayer XContentFilter::evaluate(unsigned depth, XLineReaderDA &reader)
                 const int needle = fast ? skipper.needleFor(std::size_t(&symbol - arSymbol.data())) : -1;
                 const std::int64_t ahead = 3 * std::int64_t(XLineInfo::countBytes(symbol.text)) + 8;
                 for (std::size_t w = 0; w < windows.count() && found.arMarkRam.size() < limit; ++w) {
+                    if (poll.at(windows.from(w)))
+                        break;
                     const std::int64_t a = windows.contextFrom(w);
                     const std::int64_t c = windows.contextTo(w, ahead);
                     if (needle >= 0 && !skipper.termIn(std::size_t(needle), windows.from(w), c)) {
@@ -1356,7 +1566,8 @@ XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
     const ByteRegEx *form = fast ? byteForm() : nullptr;
     const ByteRegEx *bytes = sentences ? nullptr : form;
     const std::int64_t window = std::int64_t(g_window.load(std::memory_order_relaxed));
-    RequiredByte required(reader, form ? form->requiredByte() : -1);
+    StopPoll poll(m_control);
+    RequiredByte required(reader, form ? form->requiredByte() : -1, poll);
     QByteArray raw;
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     auto onBytes = [&](std::int64_t pos, std::int64_t len) {
@@ -1380,7 +1591,7 @@ XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
                                          XRam::CATEGORY_SEARCH);
         return appendCapped(result, marks, reader) ? UnitStep::Pass : UnitStep::Stop;
     };
-    walkParagraphs(reader, units, onBytes,
+    walkParagraphs(reader, units, poll, onBytes,
         [&](const XLineInfo &unit, const UnitView &view) {
             if (!sentences)
                 return evaluate(unit, view);
@@ -1392,6 +1603,8 @@ XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
             result.partial = true;
             for (std::size_t w = 0; w < windows.count(); ++w) {
                 const std::int64_t a = windows.from(w);
+                if (poll.at(a))
+                    return false;
                 const std::int64_t c = sentences ? windows.to(w) : windows.contextTo(w, kRegExAhead);
                 if (!units.load(a, c - a))
                     return false;

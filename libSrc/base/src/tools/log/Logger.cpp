@@ -87,15 +87,19 @@ void stopAtExit()
     LoggerState &s = state();
     if (!s.loopActive.load())
         return;
+    bool quitQueued = false;
     {
         std::lock_guard<std::mutex> lock(s.listMutex);
-        if (s.quitQueued)
-            return;
+        quitQueued = s.quitQueued;
     }
+    if (!quitQueued)
+        Logger::quit();
     // Lets the logger thread write what is queued and end before the
-    // appenders and the rest of the process go away.
-    Logger::quit();
-    state().pool.waitForDone(10000);
+    // appenders and the rest of the process go away; also after a quit of
+    // the program's own, whose wait is short and may end first on a loaded
+    // machine. The logger thread itself (an exit from an appender) waits for no one.
+    if (getCurrentThreadID() != s.loggerThreadID.load())
+        s.pool.waitForDone(10000);
 }
 
 } // namespace

@@ -89,8 +89,10 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
         while (control.bytesIndexed.load() < (std::uint64_t(64) << 20))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto cancelled = std::chrono::steady_clock::now();
-        const std::uint64_t reached = control.bytesIndexed.load();
         control.cancel.store(true);
+        // Read after the flag is set: a thread that loses the processor
+        // between a read before it and the store sees the build run on.
+        const std::uint64_t reached = control.bytesIndexed.load();
         builder.join();
         // The build noticed the flag at its next check.
         EXPECT_LE(control.bytesIndexed.load() - reached, 2 * XLineIndexControl::INTERVAL);

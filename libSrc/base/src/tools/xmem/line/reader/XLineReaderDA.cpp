@@ -218,6 +218,7 @@ std::uint64_t cutRecords(const unsigned char *base, std::uint64_t pos, std::uint
     while (c < size) {
         if (c >= nextCheck) {
             control->bytesIndexed.store(c, std::memory_order_relaxed);
+            control->reached(c);
             if (control->isCancelled()) {
                 st.cancelled = true;
                 return c;
@@ -674,8 +675,10 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexContr
         giveBackRecords(records);
         return std::vector<XLineInfo>();
     }
-    if (control)
+    if (control) {
         control->bytesIndexed.store(size, std::memory_order_relaxed);
+        control->reached(size);
+    }
     binaryFile.store(binary);
     lineCount = st.lineCount;
     wrapCount = st.wrapCount;
