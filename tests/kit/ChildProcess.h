@@ -23,8 +23,9 @@ ChildResult runInChild(const std::function<int()> &body);
 // Runs this test executable again, limited to `testName` ("Suite.Case"), with
 // KIT_CHILD=1 in its environment; the test checks isChild() and does the part
 // that ends the process. Use this when the body needs a clean process (the
-// logger running, fatal handlers).
-ChildResult runSelf(const QString &testName, const QStringList &extraEnv = QStringList(), int timeoutMs = 30000);
+// logger running, fatal handlers). The time limit is only against a hang: a
+// child under AddressSanitizer on two loaded cores may take half a minute.
+ChildResult runSelf(const QString &testName, const QStringList &extraEnv = QStringList(), int timeoutMs = 120000);
 
 // True inside a process started by runSelf.
 bool isChild();

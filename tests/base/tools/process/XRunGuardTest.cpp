@@ -15,6 +15,10 @@
 
 namespace {
 
+// Only against a hang: a helper started under AddressSanitizer on two loaded
+// cores took over ten seconds to start and end.
+const int kHelperMs = 60000;
+
 // A key no other run uses.
 QString freshKey() { return "qel-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -27,10 +31,10 @@ struct Holder
     bool start(const QString &key)
     {
         process.start(QStringLiteral(QEL_RUNGUARD_HOLDER), {key, "hold"});
-        if (!process.waitForStarted(10000))
+        if (!process.waitForStarted(kHelperMs))
             return false;
         while (!process.canReadLine()) {
-            if (!process.waitForReadyRead(10000))
+            if (!process.waitForReadyRead(kHelperMs))
                 return false;
         }
         firstLine = QString::fromUtf8(process.readLine()).trimmed();
@@ -39,17 +43,22 @@ struct Holder
     void release()
     {
         process.closeWriteChannel();
-        process.waitForFinished(10000);
+        EXPECT_TRUE(process.waitForFinished(kHelperMs)) << "the holder ended";
     }
 };
 
-// Runs a holder that tries once and ends: its exit code (0 it ran, 1 refused).
+// Runs a holder that tries once and ends: its exit code (0 it ran, 1 refused),
+// -1 when it did not end (a run still going never counts as one that ran).
 int tryOnce(const QString &key)
 {
     QProcess process;
     process.start(QStringLiteral(QEL_RUNGUARD_HOLDER), {key});
-    process.waitForFinished(10000);
-    return process.exitCode();
+    if (!process.waitForFinished(kHelperMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 TEST(XRunGuard, NamesAreTheSha1OfTheKeyWithSuffixes)
