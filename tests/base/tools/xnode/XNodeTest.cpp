@@ -456,8 +456,11 @@ TEST(XNodeChildren, NameTestOfManyChildrenFollowsEveryChange)
     const auto randomName = [&random] { return QString::number(random.bounded(60)); };
     for (int i = 0; i < 80; ++i)
         root.createNode(types.at(i % 2), QString::number(i));
-    const auto scan = [&root](const QString &type, const QString &name) {
-        for (const XNode *child : root.children())
+    // Through a const view: the changeable children() list would drop the
+    // index before every probe, and a stale index would never be asked.
+    const XNode &shown = root;
+    const auto scan = [&shown](const QString &type, const QString &name) {
+        for (const XNode *child : shown.children())
             if (child->getType() == type && child->getName() == name && !name.isEmpty())
                 return true;
         return false;
