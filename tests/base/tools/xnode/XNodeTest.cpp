@@ -562,9 +562,13 @@ XNode *chain(int levels)
     return root;
 }
 
-TEST(XNodeDeep, HundredThousandLevelsOnASmallStack)
+TEST(XNodeDeep, TwentyThousandLevelsOnASmallStack)
 {
-    constexpr int kLevels = 100000;
+    // 256 KiB over 20 000 levels leaves 13 bytes a level: less than the return
+    // address and frame pointer any recursive call pushes, so every walk below
+    // overflows this stack unless it keeps its own.
+    constexpr int kLevels = 20000;
+    constexpr std::size_t kStack = 256 * 1024;
     struct
     {
         int copySize = 0;
@@ -576,7 +580,7 @@ TEST(XNodeDeep, HundredThousandLevelsOnASmallStack)
         int deleted = -1;
         int writtenLines = 0;
     } seen;
-    runWithStack(1024 * 1024, [&seen] {
+    runWithStack(kStack, [&seen] {
         std::unique_ptr<XNode> root(chain(kLevels));
         std::unique_ptr<XNode> copy(root->deepCopy());
         seen.copySize = copy->sizeRecursive(true);
@@ -599,7 +603,7 @@ TEST(XNodeDeep, HundredThousandLevelsOnASmallStack)
 
         // The written form grows with the square of the depth (four blanks a
         // level), so the writer is shown a tree deep enough to overflow this
-        // stack were it recursive, not one of a hundred thousand levels.
+        // stack were it recursive, not one of the full depth.
         std::unique_ptr<XNode> written(chain(2000));
         seen.writtenLines = XNode::saveNodeToString(written.get()).count(QLatin1Char('\n'));
     });
