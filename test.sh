@@ -3,17 +3,73 @@
 # in build-test/ and runs the whole suite, then builds the fuzz targets with Clang
 # in build-fuzz/ and runs each over its seed corpus and for a few seconds more
 # (fuzz/README.md). The exit code is non-zero when either fails.
-set -euo pipefail
+#
+# Each phase prints its wall time and the CPU time (user + system) of what it
+# ran, so a CI log shows where its budget went; the last line is CTest's own
+# summary. The build uses line-table debug information only (-g1): sanitizer
+# reports keep their file:line stacks and the compiler writes a quarter less;
+# configure build-test/ yourself without it for a debugger's full view.
+set -uo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+
+summary=()
+times_file="$(mktemp)"
+trap 'rm -f "$times_file"' EXIT
+# Sets cpu to the CPU seconds (user + system) of the finished children of this
+# shell; `times` runs here, not in a subshell, to see them.
+read_cpu() {
+  times >"$times_file"
+  cpu=$(tail -n 1 "$times_file" | awk '{
+    s = 0
+    for (i = 1; i <= NF; ++i) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
+    printf "%.0f", s }')
+}
+# phase <name> <command...>: runs the command, notes its wall and CPU time.
+phase() {
+  local name="$1"
+  shift
+  local start cpu0 rc
+  start=$(date +%s)
+  read_cpu
+  cpu0=$cpu
+  "$@"
+  rc=$?
+  read_cpu
+  local wall=$(($(date +%s) - start))
+  cpu=$((cpu - cpu0))
+  local line
+  line=$(printf '%-9s %4dm%02ds wall, %6d s CPU (%s cores)' "$name" $((wall / 60)) $((wall % 60)) "$cpu" "$(nproc)")
+  [ $rc -ne 0 ] && line+=" FAILED (exit $rc)"
+  summary+=("$line")
+  echo "== $line"
+  return $rc
+}
+finish() {
+  echo "== phases:"
+  printf '   %s\n' "${summary[@]}"
+  [ -f build-test/ctest.log ] && grep -E 'tests passed|tests failed out of' build-test/ctest.log | tail -n 1
+}
+
+phase install ./scripts/install-deps.sh || { finish; exit 1; }
 # Cache hits across clones and build folders (ccache, when present).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 jobs=$(nproc)
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF >/dev/null
-cmake --build build-test -j "$jobs"
+phase configure cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null || { finish; exit 1; }
+phase build cmake --build build-test -j "$jobs" || { finish; exit 1; }
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build-test && ctest --output-on-failure -j "$jobs")
-./fuzz/run.sh --ci
+# The run's own per-entry times (build-test/Testing/Temporary/CTestCostData.txt)
+# start the longest entries first on a later run in the same folder.
+run_tests() {
+  (cd build-test && ctest --output-on-failure -j "$jobs") 2>&1 | tee build-test/ctest.log
+  return "${PIPESTATUS[0]}"
+}
+tests_rc=0
+phase tests run_tests || tests_rc=1
+fuzz_rc=0
+phase fuzz ./fuzz/run.sh --ci || fuzz_rc=1
+finish
+[ $tests_rc -eq 0 ] && [ $fuzz_rc -eq 0 ]
