@@ -45,7 +45,8 @@ fi
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 echo "fuzz: building ${#targets[@]} targets in build-fuzz/"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+# Line tables only: a fault's stack keeps its file:line, the build writes less.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON >/dev/null || exit 1
 build_targets=()
 for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
