@@ -273,14 +273,18 @@ TEST(HttpHeader, ShowContents)
     ASSERT_TRUE(h.fromString("GET / HTTP/1.1\r\nA: 1\r\n\r\n"));
     h.showContents(2, qel::LOG_LEVEL_INFO);
     h.showContentsOnly(0, qel::LOG_LEVEL_INFO);
+    h.addKeyVal("X-Api-Key: abc"); // values of secret-looking keys are masked
+    h.showContents(2, qel::LOG_LEVEL_INFO);
+    h.showContentsOnly(0, qel::LOG_LEVEL_INFO);
     std::vector<kit::LogLine> lines;
     for (const kit::LogLine &line : log.lines())
         if (line.level & qel::LOG_LEVEL_INFO)
             lines.push_back(line);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 16u);
     const QStringList texts = {"HttpHeader", "<<<GET / HTTP/1.1>>>", "A: '1'", "~Header", "Header [1]", "A: '1'",
-                               "~Header"};
-    const unsigned indents[] = {2, 6, 10, 2, 0, 4, 0};
+                               "~Header", "HttpHeader", "<<<GET / HTTP/1.1>>>", "A: '1'", "X-Api-Key: '***'", "~Header",
+                               "Header [2]", "A: '1'", "X-Api-Key: '***'", "~Header"};
+    const unsigned indents[] = {2, 6, 10, 2, 0, 4, 0, 2, 6, 10, 10, 2, 0, 4, 4, 0};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].text, texts[int(i)]);
         EXPECT_EQ(lines[i].indentation, indents[i]) << i;

@@ -2,6 +2,7 @@
 
 #include "qel/BasicSocket.h"
 #include "qel/Logger.h"
+#include "qel/SecretMask.h"
 
 #include <QTcpSocket>
 #include <QUrl>
@@ -296,7 +297,7 @@ void HttpHeader::showContents(unsigned indentation, unsigned levelBits, const Ke
     if (!firstLine.strLine.isEmpty())
         detail::logAt(levelBits, indentation + 4, "<<<$>>>", firstLine.strLine);
     for (auto it = mapAttributes.cbegin(); it != mapAttributes.cend(); ++it)
-        detail::logAt(levelBits, indentation + 8, "$: '$'", it.key(), it.value());
+        detail::logAt(levelBits, indentation + 8, "$: '$'", it.key(), secret::maskedValue(it.key(), it.value()));
     detail::logAt(levelBits, indentation, "~Header");
 }
 
@@ -304,7 +305,7 @@ void HttpHeader::showContentsOnly(unsigned indentation, unsigned levelBits) cons
 {
     detail::logAt(levelBits, indentation, "Header [$]", countAttributes());
     for (auto it = mapAttributes.cbegin(); it != mapAttributes.cend(); ++it)
-        detail::logAt(levelBits, indentation + 4, "$: '$'", it.key(), it.value());
+        detail::logAt(levelBits, indentation + 4, "$: '$'", it.key(), secret::maskedValue(it.key(), it.value()));
     detail::logAt(levelBits, indentation, "~Header");
 }
 
