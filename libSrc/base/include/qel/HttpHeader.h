@@ -37,6 +37,9 @@ public:
     // neither a request nor a status line; fields read before stay. A text
     // without any LF is refused and changes nothing.
     bool fromString(const QString &text);
+    // The record's attribute-text reader, unchanged (named here so that the
+    // header reader above does not hide it).
+    void fromString(const QString &text, bool semicolonForm, bool splitAtLineEnds) override;
     // Field lines only; the first line is not touched. A last line without LF
     // is dropped.
     bool fromStringWithoutFirstLine(const QString &text);

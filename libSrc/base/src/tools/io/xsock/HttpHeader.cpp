@@ -139,6 +139,11 @@ bool HttpHeader::fromString(const QString &text)
     return false;
 }
 
+void HttpHeader::fromString(const QString &text, bool semicolonForm, bool splitAtLineEnds)
+{
+    XRecord::fromString(text, semicolonForm, splitAtLineEnds);
+}
+
 bool HttpHeader::fromStringWithoutFirstLine(const QString &text)
 {
     if (text.isEmpty()) {
