@@ -17,6 +17,7 @@
 namespace qel {
 
 class BasicSocket;
+class Socket;
 
 class BASE_EXPORT HttpHeader : public XRecord
 {
@@ -50,6 +51,9 @@ public:
     // Reads a header from a blocking socket: at most 30 lines, each wait up to
     // 30 s for new data. With readOneMore one further line is read and dropped.
     bool fromSocket(BasicSocket *socket, bool readOneMore);
+    // Reads a header from a socket of the system socket layer, one byte per
+    // receive: at most 30 lines; false on a failed read or a longer header.
+    bool fromSocketClassic(Socket *socket);
 
     // The wire form; the argument has no effect.
     QString toStringCRLF(unsigned unused = 0) const;
