@@ -1,0 +1,91 @@
+#pragma once
+
+// Blocking TCP and TLS connections over Qt Network, for code without an event
+// loop of its own: every call waits on the calling thread, bounded by the
+// time-out it is given. BasicSocket is the interface mixed into XSocket (a
+// QTcpSocket) and XSocketSSL (a QSslSocket); `sock` points at that object.
+// A socket is driven by one thread at a time; an accepted socket, which
+// belongs to no thread, becomes the socket of the first thread that drives
+// it. TLS peers are always verified.
+
+#include "qel/BaseExport.h"
+#include "qel/XAtomic.h"
+
+#include <QAbstractSocket>
+#include <QHostAddress>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+
+class QTcpSocket;
+
+namespace qel {
+
+class HttpHeader;
+
+// The address text, IPv4 for an IPv4 or IPv4-mapped address ("10.0.0.1"),
+// the full text for any other IPv6 address ("fe80::1").
+BASE_EXPORT QString getIPFromHost(const QHostAddress &address);
+
+class BASE_EXPORT BasicSocket
+{
+public:
+    // A null socket is a fatal internal error.
+    explicit BasicSocket(QTcpSocket *socket);
+    BasicSocket(const BasicSocket &other) = default;
+    BasicSocket &operator=(const BasicSocket &other) = default;
+    virtual ~BasicSocket();
+
+    virtual bool isSSL() const = 0;
+    // Only the TLS socket starts an encrypted connection; here it is refused.
+    virtual void connectToHostEncrypted(const QString &host, std::uint16_t port);
+
+    // Resolves the host, connects and, with ssl, finishes the TLS handshake
+    // with a verified certificate, all within timeoutMs (the name lookup not
+    // counted). Null with an ERROR line on any failure; the caller owns the
+    // result.
+    static BasicSocket *connectToHost(const QString &host, std::uint16_t port, bool ssl, std::uint64_t timeoutMs);
+    // "http" (port 80) and "https" (port 443, TLS); other schemes need a port.
+    static BasicSocket *connectToHost(const QUrl &url, std::uint64_t timeoutMs);
+    static bool valid(const BasicSocket *socket);
+
+    void connectToTheHost(const QHostAddress &address, std::uint16_t port);
+    bool waitForConnected(int ms);
+    // Wait up to ms for new data to arrive.
+    bool canRead(int ms);
+    bool flushRead(int ms);
+    // Wait up to ms until buffered bytes are written.
+    bool canWrite(int ms);
+    bool flushWrite(int ms);
+    // With ms > 0 the buffered bytes get up to ms to leave before the close.
+    void close(int ms);
+
+    bool isOpen() const;
+    QAbstractSocket::SocketState state() const;
+    QString errorString() const;
+    QHostAddress localAddress() const;
+    QHostAddress peerAddress() const;
+    QString ipLocal() const;
+    QString ipPeer() const;
+    QTcpSocket *getSocket() const { return sock; }
+
+    // The text's Latin-1 bytes handed to the socket; with atomicFlagFlush set
+    // the call waits (up to 30 s) until they are written.
+    bool sendString(const QString &text);
+    bool sendStringCRLF(const QString &text);
+    bool sendHttpHeader(const HttpHeader *header);
+    // One line from the bytes already received (no wait): up to and including
+    // the first LF, at most maxLen bytes, cut at a NUL, without its CR LF or LF.
+    QString receiveString(int maxLen);
+
+    QTcpSocket *sock;
+    XAtomic<bool> atomicFlagFlush;
+    static XAtomic<bool> atomicFlagDebug;
+
+private:
+    void takeOver();
+    bool writeBytes(const QByteArray &bytes, const char *failure);
+};
+
+} // namespace qel

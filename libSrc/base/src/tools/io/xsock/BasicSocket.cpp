@@ -1,0 +1,294 @@
+#include "qel/BasicSocket.h"
+
+#include "qel/HttpHeader.h"
+#include "qel/Logger.h"
+#include "qel/NumberTexts.h"
+#include "qel/XSocket.h"
+#include "qel/XSocketSSL.h"
+
+#include <QDeadlineTimer>
+#include <QHostInfo>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <algorithm>
+#include <climits>
+
+namespace qel {
+
+XAtomic<bool> BasicSocket::atomicFlagDebug(false);
+
+namespace {
+
+constexpr int FLUSH_WRITE_MS = 30000;
+
+int clampMs(std::uint64_t ms)
+{
+    return int(std::min<std::uint64_t>(ms, INT_MAX));
+}
+
+const char *boolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+QString getIPFromHost(const QHostAddress &address)
+{
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        const Q_IPV6ADDR v6 = address.toIPv6Address();
+        const bool mapped = std::all_of(v6.c, v6.c + 10, [](quint8 b) { return b == 0; }) && v6.c[10] == 0xff
+            && v6.c[11] == 0xff;
+        if (!mapped)
+            return address.toString();
+        return QHostAddress(quint32(v6.c[12]) << 24 | quint32(v6.c[13]) << 16 | quint32(v6.c[14]) << 8 | v6.c[15])
+            .toString();
+    }
+    return address.toString();
+}
+
+BasicSocket::BasicSocket(QTcpSocket *socket)
+    : sock(socket)
+    , atomicFlagFlush(false)
+{
+    if (sock == nullptr)
+        nullPointerHandling(__FILE__, __LINE__, "sock == NULL");
+    logDebug("BasicSocket::BasicSocket");
+}
+
+BasicSocket::~BasicSocket()
+{
+    logDebug("BasicSocket::~BasicSocket");
+}
+
+void BasicSocket::connectToHostEncrypted(const QString &, std::uint16_t)
+{
+    logWarn("BasicSocket::connectToHostEncrypted - forbidden call !");
+}
+
+BasicSocket *BasicSocket::connectToHost(const QString &host, std::uint16_t port, bool ssl, std::uint64_t timeoutMs)
+{
+    if (atomicFlagDebug)
+        logDebug("BasicSocket::connectToHost, try to connect $:$, ssl:$, timeout:$", host, port, boolText(ssl),
+                 format1000(std::int64_t(std::min<std::uint64_t>(timeoutMs, INT64_MAX))));
+    const QHostInfo info = QHostInfo::fromName(host);
+    const QList<QHostAddress> addresses = info.addresses();
+    const QHostAddress address = addresses.isEmpty() ? QHostAddress() : addresses.first();
+    if (address.isNull()) {
+        logError("BasicSocket::connectToHost, cannot resolve '$'", host);
+        return nullptr;
+    }
+
+    const QDeadlineTimer deadline(qint64(std::min<std::uint64_t>(timeoutMs, INT64_MAX)));
+    BasicSocket *socket = nullptr;
+    if (ssl) {
+        socket = new XSocketSSL();
+        socket->connectToHostEncrypted(host, port);
+    } else {
+        socket = new XSocket();
+        logTest("normal sock, host '$'", address.toString());
+        socket->connectToTheHost(address, port);
+    }
+
+    if (!socket->waitForConnected(clampMs(timeoutMs))) {
+        if (socket->sock->error() == QAbstractSocket::ConnectionRefusedError)
+            logError("BasicSocket::connectToHost, CONNECTION REFUSED");
+        else
+            logError("BasicSocket::connectToHost, socket $:$ not open - timout: $ ms reached, err:$, '$'", host, port,
+                     format1000(std::int64_t(std::min<std::uint64_t>(timeoutMs, INT64_MAX))),
+                     int(socket->sock->error()), socket->errorString());
+        delete socket;
+        return nullptr;
+    }
+
+    // The peer is trusted only once its certificate passed the check, so the
+    // handshake is part of the connection and of its time-out.
+    if (ssl) {
+        auto *tls = static_cast<XSocketSSL *>(socket);
+        if (!tls->waitForEncrypted(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
+            QStringList problems;
+            for (const QSslError &e : tls->sslHandshakeErrors())
+                problems << e.errorString();
+            logError("BasicSocket::connectToHost, TLS handshake with $:$ failed: '$' $", host, port,
+                     socket->errorString(), problems.join(QStringLiteral("; ")));
+            delete socket;
+            return nullptr;
+        }
+    }
+
+    if (socket->isOpen())
+        logInfo("BasicSocket::connectToHost, socket $:$ open", host, port);
+    else
+        logError("BasicSocket::connectToHost, socket $:$ not open", host, port);
+    return socket;
+}
+
+BasicSocket *BasicSocket::connectToHost(const QUrl &url, std::uint64_t timeoutMs)
+{
+    if (!url.isValid()) {
+        logWarn("BasicSocket::connectToHost, url is not valid !");
+        return nullptr;
+    }
+    const QString scheme = url.scheme();
+    int port = url.port();
+    if (port < 0) {
+        if (scheme == QLatin1String("http"))
+            port = 80;
+        else if (scheme == QLatin1String("https"))
+            port = 443;
+    }
+    if (port < 0) {
+        logWarn("BasicSocket::connectToHost, port '$'", port);
+        return nullptr;
+    }
+    return connectToHost(url.host(QUrl::FullyDecoded), std::uint16_t(port), scheme == QLatin1String("https"),
+                         timeoutMs);
+}
+
+bool BasicSocket::valid(const BasicSocket *socket)
+{
+    return socket != nullptr && socket->isOpen();
+}
+
+void BasicSocket::takeOver()
+{
+    // An accepted socket belongs to no thread. The first thread that drives
+    // it takes it, so that the signals between a TLS socket and its inner
+    // plain socket are delivered directly on that thread instead of being
+    // queued to no thread at all (and lost).
+    if (sock->thread() == nullptr)
+        sock->moveToThread(QThread::currentThread());
+}
+
+void BasicSocket::connectToTheHost(const QHostAddress &address, std::uint16_t port)
+{
+    sock->connectToHost(address, port, QIODevice::ReadWrite);
+}
+
+bool BasicSocket::waitForConnected(int ms)
+{
+    takeOver();
+    return sock->waitForConnected(ms);
+}
+
+bool BasicSocket::canRead(int ms)
+{
+    takeOver();
+    return sock->waitForReadyRead(ms);
+}
+
+bool BasicSocket::flushRead(int ms)
+{
+    takeOver();
+    return sock->waitForReadyRead(ms);
+}
+
+bool BasicSocket::canWrite(int ms)
+{
+    takeOver();
+    return sock->waitForBytesWritten(ms);
+}
+
+bool BasicSocket::flushWrite(int ms)
+{
+    takeOver();
+    if (!sock->isOpen())
+        return false;
+    return sock->waitForBytesWritten(ms);
+}
+
+void BasicSocket::close(int ms)
+{
+    takeOver();
+    if (!sock->isOpen())
+        return;
+    if (ms > 0)
+        sock->waitForBytesWritten(ms);
+    sock->close();
+}
+
+bool BasicSocket::isOpen() const
+{
+    return sock->isOpen();
+}
+
+QAbstractSocket::SocketState BasicSocket::state() const
+{
+    return sock->state();
+}
+
+QString BasicSocket::errorString() const
+{
+    return sock->errorString();
+}
+
+QHostAddress BasicSocket::localAddress() const
+{
+    return sock->localAddress();
+}
+
+QHostAddress BasicSocket::peerAddress() const
+{
+    return sock->peerAddress();
+}
+
+QString BasicSocket::ipLocal() const
+{
+    return getIPFromHost(localAddress());
+}
+
+QString BasicSocket::ipPeer() const
+{
+    return getIPFromHost(peerAddress());
+}
+
+bool BasicSocket::writeBytes(const QByteArray &bytes, const char *failure)
+{
+    takeOver();
+    if (sock->write(bytes) == -1) {
+        logError(failure);
+        return false;
+    }
+    if (atomicFlagFlush && !flushWrite(FLUSH_WRITE_MS)) {
+        logWarn("BasicSocket::sendString, flushWrite timeout or socket closed !");
+        return false;
+    }
+    return true;
+}
+
+bool BasicSocket::sendString(const QString &text)
+{
+    return writeBytes(text.toLatin1(), "BasicSocket::sendString, sock->write failed !");
+}
+
+bool BasicSocket::sendStringCRLF(const QString &text)
+{
+    return writeBytes(text.toLatin1() + "\r\n", "BasicSocket::sendStringCRLF, sock->write failed !");
+}
+
+bool BasicSocket::sendHttpHeader(const HttpHeader *header)
+{
+    if (header == nullptr) {
+        logError("BasicSocket::sendHttpHeader, httpHeader == nullptr");
+        return false;
+    }
+    return sendString(header->toStringCRLF());
+}
+
+QString BasicSocket::receiveString(int maxLen)
+{
+    takeOver();
+    // QIODevice::readLine(n) keeps one byte for a terminating zero.
+    QByteArray bytes = sock->readLine(qint64(std::max(maxLen, 1)) + 1);
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    else if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace qel

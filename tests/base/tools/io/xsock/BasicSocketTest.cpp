@@ -1,0 +1,267 @@
+#include "Loopback.h"
+
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+
+#include "qel/BasicSocket.h"
+#include "qel/HttpHeader.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using qel::BasicSocket;
+
+namespace {
+
+// A client socket connected to a POSIX peer on loopback.
+class Connected : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(listener.ok());
+        client.reset(BasicSocket::connectToHost("127.0.0.1", listener.port(), false, 5000));
+        ASSERT_TRUE(client);
+        peer = listener.accept(5000);
+        ASSERT_GE(peer, 0);
+    }
+    void TearDown() override
+    {
+        if (peer >= 0)
+            ::close(peer);
+    }
+    // Waits until the client has buffered `count` bytes.
+    bool buffered(qint64 count)
+    {
+        for (int i = 0; i < 100 && client->getSocket()->bytesAvailable() < count; ++i) {
+            if (!client->canRead(5000))
+                break;
+        }
+        return client->getSocket()->bytesAvailable() >= count;
+    }
+    void closePeer()
+    {
+        ::close(peer);
+        peer = -1;
+    }
+
+    loopback::Listener listener;
+    std::unique_ptr<BasicSocket> client;
+    int peer = -1;
+};
+
+TEST_F(Connected, SendsStringsAndLinesAsLatin1)
+{
+    EXPECT_TRUE(client->isOpen());
+    EXPECT_TRUE(BasicSocket::valid(client.get()));
+    EXPECT_FALSE(client->isSSL());
+    EXPECT_EQ(client->ipPeer(), "127.0.0.1");
+    EXPECT_EQ(client->ipLocal(), "127.0.0.1");
+    ASSERT_TRUE(client->sendStringCRLF("x"));
+    ASSERT_TRUE(client->flushWrite(5000));
+    EXPECT_EQ(loopback::receive(peer, 3), QByteArray("x\r\n"));
+
+    client->atomicFlagFlush = true; // waits until written
+    ASSERT_TRUE(client->sendString(QString::fromUtf8("\xc3\xa9")));
+    EXPECT_EQ(loopback::receive(peer, 1), QByteArray("\xe9"));
+
+    qel::HttpHeader h(200, "OK", 0);
+    ASSERT_TRUE(client->sendHttpHeader(&h));
+    EXPECT_EQ(loopback::receive(peer, 19), QByteArray("HTTP/1.0 200 OK\r\n\r\n"));
+    kit::LogCapture log;
+    EXPECT_FALSE(client->sendHttpHeader(nullptr));
+    EXPECT_TRUE(log.contains("httpHeader == nullptr"));
+
+    client->close(1000);
+    EXPECT_FALSE(client->isOpen());
+    EXPECT_FALSE(BasicSocket::valid(client.get()));
+    EXPECT_FALSE(BasicSocket::valid(nullptr));
+    EXPECT_FALSE(client->flushWrite(1000));
+    client->close(1000); // a closed socket is left alone
+}
+
+TEST_F(Connected, ReceiveStringTakesBufferedLines)
+{
+    EXPECT_EQ(client->receiveString(1024), ""); // nothing buffered, no wait
+    const QByteArray longLine(2000, 'a');
+    QByteArray withZero = "abc\r\nabc\n" + longLine + "\n";
+    withZero.append("ab\0cd\n", 6);
+    withZero.append("abc");
+    ASSERT_TRUE(loopback::sendAll(peer, withZero));
+    ASSERT_TRUE(buffered(withZero.size()));
+    EXPECT_EQ(client->receiveString(1024), "abc");
+    EXPECT_EQ(client->receiveString(1024), "abc");
+    const QString first = client->receiveString(1024);
+    EXPECT_EQ(first.size(), 1024);
+    EXPECT_EQ(first.count('a'), 1024);
+    const QString rest = client->receiveString(1024);
+    EXPECT_EQ(rest.size(), 976);
+    EXPECT_EQ(rest.count('a'), 976);
+    EXPECT_EQ(client->receiveString(1024), "ab"); // cut at the zero byte
+    EXPECT_EQ(client->receiveString(1024), "abc"); // no line end
+    EXPECT_EQ(client->receiveString(1024), "");
+}
+
+TEST_F(Connected, HeaderInOnePacketIsReadAtOnce)
+{
+    QByteArray text = "GET / HTTP/1.1\r\n";
+    for (int i = 1; i < 29; ++i)
+        text += "K" + QByteArray::number(i) + ": v\r\n";
+    text += "\r\nbody";
+    ASSERT_TRUE(loopback::sendAll(peer, text));
+    QElapsedTimer timer;
+    timer.start();
+    qel::HttpHeader h;
+    ASSERT_TRUE(h.fromSocket(client.get(), false));
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(h.countAttributes(), 28u);
+    EXPECT_EQ(h.getResource(), "/");
+    EXPECT_EQ(client->receiveString(1024), "body");
+}
+
+TEST_F(Connected, HeaderOfThirtyLinesFails)
+{
+    QByteArray text = "GET / HTTP/1.1\r\n";
+    for (int i = 1; i < 30; ++i)
+        text += "K" + QByteArray::number(i) + ": v\r\n";
+    text += "\r\n";
+    ASSERT_TRUE(loopback::sendAll(peer, text));
+    kit::LogCapture log;
+    qel::HttpHeader h;
+    EXPECT_FALSE(h.fromSocket(client.get(), false));
+    EXPECT_TRUE(log.contains("HttpHeader::fromSocket, read 3.... ?"));
+}
+
+TEST_F(Connected, HeaderLineSplitAcrossPacketsIsOneLine)
+{
+    std::thread writer([this] {
+        loopback::sendAll(peer, "GET / HTTP/1.1\r\nUser-Ag");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // two packets, on purpose
+        loopback::sendAll(peer, "ent: t\r\n\r\nline after\r\n");
+    });
+    qel::HttpHeader h;
+    const bool ok = h.fromSocket(client.get(), true);
+    writer.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(h.userAgent(), "t");
+    EXPECT_EQ(h.countAttributes(), 1u);
+    EXPECT_EQ(client->receiveString(1024), ""); // the one more line was read and dropped
+}
+
+TEST_F(Connected, HostilePeersEndTheHeaderRead)
+{
+    struct Row
+    {
+        QByteArray bytes;
+        const char *message;
+    };
+    const Row rows[] = {
+        {"GET / HTTP/1.1\r\nUser-Ag", "read 2"},          // closed in the middle of a line
+        {"", "read 1"},                                   // closed before a byte
+        {QByteArray(1 << 20, 'x'), "read 3"},             // a megabyte without LF
+        {"GET / HTTP/1.1\r\n" + QByteArray(40 * 3, 'A').replace("AAA", "A:\n"), "read 3"}, // endless lines
+    };
+    for (const Row &row : rows) {
+        loopback::Listener l;
+        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, 5000));
+        ASSERT_TRUE(c);
+        const int fd = l.accept(5000);
+        ASSERT_GE(fd, 0);
+        std::thread writer([&] {
+            loopback::sendAll(fd, row.bytes);
+            ::shutdown(fd, SHUT_WR);
+        });
+        kit::LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        qel::HttpHeader h;
+        EXPECT_FALSE(h.fromSocket(c.get(), false)) << row.message;
+        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_TRUE(log.contains(row.message)) << row.message;
+        writer.join();
+        ::close(fd);
+    }
+}
+
+TEST_F(Connected, NulBytesCutTheLine)
+{
+    QByteArray text("GET / HTTP/1.1\r\nA: x\0y\r\n\r\n", 26);
+    ASSERT_TRUE(loopback::sendAll(peer, text));
+    qel::HttpHeader h;
+    ASSERT_TRUE(h.fromSocket(client.get(), false));
+    EXPECT_EQ(h.getString("A"), "x");
+}
+
+TEST(BasicSocket, RefusedPortGivesNull)
+{
+    kit::LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, 5000), nullptr);
+    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "BasicSocket::connectToHost, CONNECTION REFUSED"));
+}
+
+TEST(BasicSocket, UnansweredConnectTimesOut)
+{
+    // A listener that never accepts, whose queue is full with one connection:
+    // the next handshake is not answered.
+    loopback::Listener full(0);
+    ASSERT_TRUE(full.ok());
+    const int first = loopback::connectTo(full.port());
+    ASSERT_GE(first, 0);
+    kit::LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", full.port(), false, 2000), nullptr);
+    EXPECT_GE(timer.elapsed(), 1900);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(log.contains("not open - timout: 2.000 ms reached"));
+    ::close(first);
+}
+
+TEST(BasicSocket, ConnectByUrl)
+{
+    kit::LogCapture log;
+    BasicSocket::atomicFlagDebug = true;
+    const std::uint16_t closed = loopback::closedPort();
+    // No port: 443 with TLS for https (nothing listens there on this machine).
+    EXPECT_EQ(BasicSocket::connectToHost(QUrl("https://127.0.0.1/"), 3000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost(QUrl(QString("http://127.0.0.1:%1/").arg(closed)), 3000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost(QUrl("ftp://x"), 3000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost(QUrl("http://[::1"), 3000), nullptr);
+    BasicSocket::atomicFlagDebug = false;
+    EXPECT_TRUE(log.contains("BasicSocket::connectToHost, try to connect 127.0.0.1:443, ssl:true, timeout:3.000"));
+    EXPECT_TRUE(log.contains(QString("try to connect 127.0.0.1:%1, ssl:false").arg(closed)));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, "BasicSocket::connectToHost, port '-1'"));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, "BasicSocket::connectToHost, url is not valid !"));
+
+    loopback::Listener l;
+    std::unique_ptr<BasicSocket> s(BasicSocket::connectToHost(QUrl(QString("ftp://127.0.0.1:%1/").arg(l.port())), 3000));
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->isSSL());
+}
+
+TEST(BasicSocket, UnresolvableHost)
+{
+    kit::LogCapture log;
+    EXPECT_EQ(BasicSocket::connectToHost("no-such-host.invalid", 80, false, 1000), nullptr);
+    EXPECT_TRUE(log.contains("cannot resolve 'no-such-host.invalid'"));
+}
+
+TEST(BasicSocket, AddressTexts)
+{
+    EXPECT_EQ(qel::getIPFromHost(QHostAddress("10.0.0.1")), "10.0.0.1");
+    EXPECT_EQ(qel::getIPFromHost(QHostAddress("::ffff:10.0.0.1")), "10.0.0.1");
+    EXPECT_EQ(qel::getIPFromHost(QHostAddress("fe80::1")), "fe80::1");
+    EXPECT_EQ(qel::getIPFromHost(QHostAddress("::1")), "::1");
+    EXPECT_EQ(qel::getIPFromHost(QHostAddress("::")), "::");
+}
+
+} // namespace

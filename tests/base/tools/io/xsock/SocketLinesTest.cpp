@@ -1,0 +1,411 @@
+#include "Loopback.h"
+
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "kit/TempDir.h"
+
+#include "qel/AdapterInfos.h"
+#include "qel/HttpHeader.h"
+#include "qel/ReadStream.h"
+#include "qel/ReceiverFile.h"
+#include "qel/Socket.h"
+#include "qel/WinServerSocket.h"
+#include "qel/WinSocket.h"
+#include "qel/XMem.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+using qel::Socket;
+
+namespace {
+
+// A client of the system socket layer connected to a POSIX peer on loopback.
+class SockPeer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(listener.ok());
+        client.reset(Socket::createSocket("127.0.0.1", listener.port()));
+        ASSERT_TRUE(client);
+        peer = listener.accept(5000);
+        ASSERT_GE(peer, 0);
+        client->setTimeoutMilliSeconds(5000, true);
+    }
+    void TearDown() override
+    {
+        if (peer >= 0)
+            ::close(peer);
+    }
+    void send(const QByteArray &bytes) { ASSERT_TRUE(loopback::sendAll(peer, bytes)); }
+    void closePeer()
+    {
+        ::close(peer);
+        peer = -1;
+    }
+    static QByteArray headerOf(int lines)
+    {
+        QByteArray text = "GET / HTTP/1.1\r\n";
+        for (int i = 1; i < lines; ++i)
+            text += "K" + QByteArray::number(i) + ": v\r\n";
+        return text + "\r\n";
+    }
+
+    loopback::Listener listener;
+    std::unique_ptr<Socket> client;
+    int peer = -1;
+};
+
+TEST_F(SockPeer, LinesDropCarriageReturns)
+{
+    send(QByteArray("abc\r\nabc\na\rbc\n") + "abc\r\nabc\na\rbc\n" + "\x80\xff\n" + QByteArray("\x80\xff", 2));
+    for (int i = 0; i < 3; ++i) {
+        QString line;
+        bool timedOut = true;
+        EXPECT_EQ(client->receiveString(line, timedOut), 3);
+        EXPECT_EQ(line, "abc");
+        EXPECT_FALSE(timedOut);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const qel::SockString line = client->readSockString();
+        EXPECT_TRUE(line.isOK());
+        EXPECT_EQ(line.text, "abc");
+        EXPECT_TRUE(line.contains("bc"));
+    }
+    QString high;
+    bool timedOut = false;
+    client->receiveString(high, timedOut);
+    EXPECT_EQ(high, QString::fromUtf8("\x80\xff")); // kept as data (invalid UTF-8 replaced)
+    EXPECT_EQ(client->readByte(1000), 128);
+    EXPECT_EQ(client->readByte(1000), 255);
+}
+
+TEST_F(SockPeer, LongLinesAreCut)
+{
+    kit::LogCapture log;
+    send(QByteArray(5000, 'x') + "\n" + QByteArray(5000, 'y') + "\n");
+    QString line;
+    bool timedOut = false;
+    EXPECT_EQ(client->receiveString(line, timedOut), 4000);
+    EXPECT_TRUE(log.contains("Socket::receiveString, should not be here, len >= 4000"));
+    // The rest of the line (one byte was dropped) stays in the socket.
+    EXPECT_EQ(client->receiveString(line, timedOut), 999);
+    const qel::SockString cut = client->readSockString();
+    EXPECT_TRUE(cut.isQelTruncate());
+    EXPECT_EQ(cut.len(), 4095);
+    EXPECT_TRUE(log.contains("len >= 4096"));
+}
+
+TEST_F(SockPeer, HeaderLeavesTheBodyInTheSocket)
+{
+    send("GET /x HTTP/1.1\r\nHost: h\r\n\r\nbody");
+    EXPECT_EQ(client->readHttpHeader(), "GET /x HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(client->read(4, 1000), QByteArray("body"));
+}
+
+TEST_F(SockPeer, HeaderLineLimits)
+{
+    kit::LogCapture log;
+    send(headerOf(49) + headerOf(50) + headerOf(29) + headerOf(30) + headerOf(51));
+    EXPECT_EQ(client->readHttpHeader(), QString::fromLatin1(headerOf(49)));
+    EXPECT_EQ(client->readHttpHeader(), ""); // 50 lines read, no end: the 51st stays
+    EXPECT_TRUE(log.contains("Socket::readHttpHeader, read 3.... ?"));
+    EXPECT_EQ(client->readSockString().text, ""); // its empty line
+    qel::HttpHeader ok;
+    EXPECT_TRUE(ok.fromSocketClassic(client.get()));
+    EXPECT_EQ(ok.countAttributes(), 28u);
+    qel::HttpHeader tooLong;
+    EXPECT_FALSE(tooLong.fromSocketClassic(client.get()));
+    EXPECT_TRUE(log.contains("HttpHeader::fromSocketClassic, read 3.... ?"));
+    EXPECT_EQ(client->readSockString().text, "");
+    const qel::SockString header = client->readSockHttpHeader();
+    EXPECT_TRUE(header.isQelTruncate());
+}
+
+TEST_F(SockPeer, PeerClosingInsideAHeader)
+{
+    send("GET / HTTP/1.1\r\nHost: h\r\nUser-Ag");
+    closePeer();
+    kit::LogCapture log;
+    EXPECT_EQ(client->readHttpHeader(), "");
+    EXPECT_TRUE(log.contains("Socket::readHttpHeader , timeout,2"));
+}
+
+TEST_F(SockPeer, PeerClosingInsideAHeaderClassicAndSock)
+{
+    send("GET / HTTP/1.1\r\nHost: h\r\nUser-Ag");
+    ::shutdown(peer, SHUT_WR);
+    qel::HttpHeader h;
+    EXPECT_FALSE(h.fromSocketClassic(client.get()));
+    EXPECT_FALSE(h.hasAttributes());
+
+    loopback::Listener l;
+    std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
+    ASSERT_TRUE(c);
+    const int fd = l.accept(5000);
+    ASSERT_TRUE(loopback::sendAll(fd, "GET / HTTP/1.1\r\nHost: h\r\nUser-Ag"));
+    ::shutdown(fd, SHUT_WR);
+    const qel::SockString s = c->readSockHttpHeader();
+    EXPECT_TRUE(s.isQelEOF());
+    EXPECT_TRUE(s.isEmpty());
+    ::close(fd);
+}
+
+TEST_F(SockPeer, ReadByteWithASilentPeerTimesOut)
+{
+    kit::LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(client->readByte(200), -1);
+    EXPECT_GE(timer.elapsed(), 190);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
+}
+
+TEST_F(SockPeer, MemoryBlocks)
+{
+    send("0123456789");
+    auto *win = dynamic_cast<qel::WinSocket *>(client.get());
+    ASSERT_TRUE(win);
+    qel::XMem block(64, 0);
+    std::int64_t count = 0;
+    EXPECT_TRUE(win->receiveMemBlock(block, 1000, count));
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(QByteArray(block.mem(), 10), QByteArray("0123456789"));
+
+    qel::XMem silent(64, 0);
+    EXPECT_FALSE(win->receiveMemBlock(silent, 100, count));
+    EXPECT_TRUE(silent.isQelTimeout());
+
+    // 8 MB to a reader that takes its time: every byte arrives.
+    const int total = 8 << 20;
+    qel::XMem big(std::uint64_t(total), 'z');
+    QByteArray got;
+    std::thread reader([&] { got = loopback::receive(peer, total, 10000); });
+    EXPECT_TRUE(client->sendMemBlock(big, 30000));
+    reader.join();
+    EXPECT_EQ(got.size(), total);
+    EXPECT_EQ(got.count('z'), total);
+
+    closePeer();
+    qel::XMem closed(64, 0);
+    EXPECT_FALSE(win->receiveMemBlock(closed, 1000, count));
+    EXPECT_FALSE(client->receiveMemBlock(closed, 1000));
+}
+
+TEST_F(SockPeer, SendingToAGonePeerFails)
+{
+    closePeer();
+    // The first sends may still be taken by the system; the process never ends.
+    int r = 0;
+    for (int i = 0; i < 50 && r >= 0; ++i)
+        r = client->sendString(QString(1000, 'x'));
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(client->close(), 0);
+    EXPECT_EQ(client->close(), -1);
+}
+
+TEST(SocketFactory, RefusedClosedAndUnanswered)
+{
+    kit::LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    const std::uint16_t closed = loopback::closedPort();
+    EXPECT_EQ(Socket::createSocket("127.0.0.1", closed), nullptr);
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_TRUE(log.contains(QString("Socket::createSocket, 127.0.0.1:%1 FD_ISSET failed").arg(closed)));
+
+    EXPECT_EQ(Socket::createSocket(QUrl("https://127.0.0.1/")), nullptr);
+    EXPECT_TRUE(log.contains("no TLS"));
+    EXPECT_EQ(Socket::createSocket(QUrl("ftp://127.0.0.1/")), nullptr);
+    EXPECT_TRUE(log.contains("port '-1'"));
+    EXPECT_EQ(Socket::createSocket(QUrl("http://[::1")), nullptr);
+    EXPECT_TRUE(log.contains("url is not valid"));
+    EXPECT_EQ(Socket::createSocket("no-such-host.invalid", 80), nullptr);
+    EXPECT_TRUE(log.contains("host_info == NULL"));
+}
+
+TEST(SocketFactory, UnansweredConnectGivesUpAfterTwoSeconds)
+{
+    loopback::Listener full(0);
+    const int first = loopback::connectTo(full.port());
+    ASSERT_GE(first, 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Socket::createSocket(QUrl(QString("http://127.0.0.1:%1/").arg(full.port()))), nullptr);
+    EXPECT_GE(timer.elapsed(), 1900);
+    EXPECT_LT(timer.elapsed(), 5000);
+    ::close(first);
+}
+
+TEST(WinServerSocket, AcceptBindAndTimeOut)
+{
+    std::unique_ptr<qel::ServerSocket> server(Socket::createServerSocket());
+    auto *win = dynamic_cast<qel::WinServerSocket *>(server.get());
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(server->bind(0, "127.0.0.1"));
+    server->listen(4);
+    const int port = win->boundPort();
+    ASSERT_GT(port, 0);
+    server->setTimeoutMilliSeconds(300, true);
+
+    bool timedOut = false;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(server->accept(&timedOut), nullptr);
+    EXPECT_TRUE(timedOut);
+    EXPECT_GE(timer.elapsed(), 295);
+    EXPECT_LT(timer.elapsed(), 1000);
+
+    // A client arriving during the wait is taken at once.
+    server->setTimeoutMilliSeconds(5000, true);
+    server->setPort(4711);
+    int client = -1;
+    std::thread connector([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // arrive during the wait
+        client = loopback::connectTo(std::uint16_t(port));
+    });
+    timer.restart();
+    std::unique_ptr<Socket> taken(server->accept(&timedOut));
+    connector.join();
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(timedOut);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(taken->getIP(), "127.0.0.1");
+    EXPECT_EQ(taken->getPort(), 4711);
+    ::close(client);
+
+    // The same address and port again: refused.
+    kit::LogCapture log;
+    std::unique_ptr<qel::ServerSocket> second(Socket::createServerSocket());
+    EXPECT_FALSE(second->bind(port, "127.0.0.1"));
+    EXPECT_TRUE(log.contains("failed"));
+    EXPECT_FALSE(second->bind(port, "not an address"));
+
+    // Bound to loopback only: another IPv4 address of the machine is refused.
+    qel::AdapterInfos adapters;
+    adapters.enumAdapters();
+    for (const QString &other : adapters.addresses) {
+        if (other == "127.0.0.1")
+            continue;
+        EXPECT_EQ(Socket::createSocket(other, port), nullptr) << other.toStdString();
+        break;
+    }
+    EXPECT_EQ(server->close(), 0);
+    EXPECT_EQ(server->close(), -1);
+}
+
+// ---- the buffered read stream ----------------------------------------------------
+
+// A receiver that hands out a fixed text in pieces of at most `step` bytes.
+class TextReceiver : public qel::AbstractReceiver
+{
+public:
+    explicit TextReceiver(QByteArray text) : bytes(std::move(text)) {}
+    int receive(char *buffer, int length, int) override
+    {
+        const int n = std::min(length, bytes.size() - at);
+        if (n <= 0)
+            return -1;
+        std::memcpy(buffer, bytes.constData() + at, std::size_t(n));
+        at += n;
+        return n;
+    }
+    int closeReceiver() override { return 0; }
+
+private:
+    QByteArray bytes;
+    int at = 0;
+};
+
+TEST(ReadStream, OwnBufferPatterns)
+{
+    qel::ReadStream s(nullptr, 26);
+    s.fill_ABC();
+    EXPECT_EQ(s.pos(), std::uint64_t(-1));
+    EXPECT_EQ(s.readByte(), 65);
+    EXPECT_EQ(s.pos(), 0u);
+    int count = 1;
+    while (s.readByte() >= 0)
+        ++count;
+    EXPECT_EQ(count, 26);
+    EXPECT_FALSE(s.canReceive());
+    s.reset();
+    EXPECT_EQ(s.countCanRead(), 26);
+    s.fill_0123456789();
+    char out[64] = {};
+    EXPECT_EQ(s.read(out, 64), 26);
+    EXPECT_EQ(QByteArray(out, 12), QByteArray("012345678901"));
+    EXPECT_EQ(s.read(out, -1), -1);
+    s.fill('\xff');
+    EXPECT_EQ(s.readByte(), 255);
+}
+
+TEST(ReadStream, LinesOverAReceiver)
+{
+    TextReceiver source("abcdef\n\xff" "a\r\nlast");
+    qel::ReadStream s(&source, 4);
+    kit::LogCapture log;
+    bool failed = true;
+    EXPECT_EQ(s.readString(failed), "abcd");
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(log.contains("string tooo long:4"));
+    EXPECT_EQ(s.readString(failed), "ef");
+    EXPECT_EQ(s.readString(failed), QString::fromUtf8("\xff" "a"));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(s.readString(failed), ""); // the source ended inside "last"
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(s.readString(failed), "");
+    EXPECT_TRUE(failed);
+}
+
+TEST(ReadStream, ReadServesOnlyBufferedBytes)
+{
+    TextReceiver source("0123456789");
+    qel::ReadStream s(&source, 8);
+    EXPECT_EQ(s.readByte(), '0');
+    char out[16] = {};
+    EXPECT_EQ(s.read(out, 16), 7);
+    EXPECT_EQ(QByteArray(out, 7), QByteArray("1234567"));
+    EXPECT_EQ(s.read(out, 16), 0);
+    EXPECT_EQ(s.readByte(), '8');
+}
+
+class ReceiverFileTest : public kit::TempDirTest
+{
+};
+
+TEST_F(ReceiverFileTest, DeliversTheFileInPieces)
+{
+    const QString name = writeFile(QString::fromUtf8("\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.bin"), "0123456789");
+    qel::ReceiverFile receiver;
+    ASSERT_TRUE(receiver.openFile(name));
+    char buffer[4];
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(receiver.receive(buffer, 4, 0), 4);
+    EXPECT_EQ(receiver.receive(buffer, 4, 0), 4);
+    EXPECT_EQ(receiver.receive(buffer, 4, 0), 2);
+    EXPECT_EQ(receiver.receive(buffer, 4, 0), -1);
+    EXPECT_LT(timer.elapsed(), 1000);
+
+    // A second file starts the count again.
+    const QString other = writeFile("b.bin", "abc");
+    ASSERT_TRUE(receiver.openFile(other));
+    qel::ReadStream s(&receiver, 16);
+    EXPECT_EQ(s.readByte(), 'a');
+    EXPECT_EQ(s.countCanRead(), 2);
+
+    kit::LogCapture log;
+    qel::ReceiverFile missing;
+    EXPECT_FALSE(missing.openFile(path("none")));
+    EXPECT_TRUE(log.contains("problems open file"));
+    EXPECT_EQ(missing.receive(buffer, 4, 0), -1);
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+#include "Loopback.h"
+
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+
+#include "qel/BasicSocket.h"
+#include "qel/HttpHeader.h"
+#include "qel/XServer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using qel::BasicSocket;
+using qel::XServer;
+
+namespace {
+
+TEST(XServer, PollWithoutClientTimesOut)
+{
+    XServer server;
+    EXPECT_EQ(server.pollForNextSocket(100), nullptr); // not listening: at once
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(server.pollForNextSocket(100), nullptr);
+    EXPECT_GE(timer.elapsed(), 90);
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+TEST(XServer, PlainSocketIsDrivenFromAnotherThread)
+{
+    XServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const int client = loopback::connectTo(server.serverPort());
+    ASSERT_GE(client, 0);
+    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(5000));
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(taken->isSSL());
+    EXPECT_EQ(taken->ipPeer(), "127.0.0.1");
+    EXPECT_EQ(taken->getSocket()->thread(), nullptr);
+
+    // A serving thread reads a request and answers it; the test thread is the client.
+    std::atomic<bool> served{false};
+    std::thread worker([&] {
+        qel::HttpHeader request;
+        if (!request.fromSocket(taken.get(), false))
+            return;
+        qel::HttpHeader answer(200, "OK", 1);
+        answer.setContenLen(2);
+        served = taken->sendHttpHeader(&answer) && taken->sendString(request.getResource().mid(1))
+            && taken->flushWrite(5000);
+    });
+    ASSERT_TRUE(loopback::sendAll(client, "GET /ok HTTP/1.1\r\nHost: x\r\n\r\n"));
+    const QByteArray expected = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    EXPECT_EQ(loopback::receive(client, expected.size()), expected);
+    worker.join();
+    EXPECT_TRUE(served);
+    ::close(client);
+}
+
+// A self-signed certificate for localhost and 127.0.0.1, made once per run.
+class Tls : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir();
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                  "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout",
+                                  dir->filePath("key.pem"), "-out", dir->filePath("cert.pem")});
+        made = openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(made) << "openssl could not make a certificate";
+        ASSERT_TRUE(QSslSocket::supportsSsl());
+        saved = QSslConfiguration::defaultConfiguration();
+    }
+    void TearDown() override { QSslConfiguration::setDefaultConfiguration(saved); }
+
+    static QString file(const char *name) { return dir->filePath(name); }
+
+    static void trustTheCertificate()
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.addCaCertificates(QSslCertificate::fromPath(file("cert.pem")));
+        QSslConfiguration::setDefaultConfiguration(config);
+    }
+
+    // A TLS echo server on its own thread: takes one client and sends back one line.
+    struct EchoServer
+    {
+        std::atomic<quint16> port{0};
+        std::atomic<bool> tookOne{false};
+        std::atomic<bool> wasSsl{false};
+        std::atomic<bool> stop{false};
+        std::thread thread;
+
+        void start()
+        {
+            thread = std::thread([this] {
+                QSslConfiguration config;
+                if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem")))
+                    return;
+                XServer server;
+                server.sslConfiguration = &config;
+                if (!server.listen(QHostAddress::LocalHost, 0))
+                    return;
+                port = server.serverPort();
+                std::unique_ptr<BasicSocket> s;
+                for (int i = 0; i < 100 && !s && !stop; ++i)
+                    s.reset(server.pollForNextSocket(50));
+                if (!s)
+                    return;
+                tookOne = true;
+                wasSsl = s->isSSL();
+                // The serving side's waits drive its handshake.
+                for (int i = 0; i < 50 && !s->getSocket()->canReadLine(); ++i) {
+                    if (!s->canRead(100) && s->state() != QAbstractSocket::ConnectedState)
+                        break;
+                }
+                const QString line = s->receiveString(1024);
+                if (!line.isEmpty()) {
+                    s->sendStringCRLF(line);
+                    s->flushWrite(5000);
+                }
+                s->close(1000);
+            });
+            for (int i = 0; i < 500 && port == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        void join()
+        {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+
+    static QTemporaryDir *dir;
+    static bool made;
+    QSslConfiguration saved;
+};
+
+QTemporaryDir *Tls::dir = nullptr;
+bool Tls::made = false;
+
+TEST_F(Tls, UntrustedCertificateGivesNull)
+{
+    EchoServer server;
+    server.start();
+    ASSERT_NE(server.port, 0);
+    kit::LogCapture log;
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", server.port, true, 5000), nullptr);
+    server.join();
+    EXPECT_TRUE(log.contains("TLS handshake with 127.0.0.1:"));
+    EXPECT_TRUE(server.tookOne);
+    EXPECT_TRUE(server.wasSsl);
+}
+
+TEST_F(Tls, TrustedCertificateCarriesALine)
+{
+    trustTheCertificate();
+    for (const char *host : {"127.0.0.1", "localhost"}) {
+        EchoServer server;
+        server.start();
+        ASSERT_NE(server.port, 0);
+        std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost(host, server.port, true, 5000));
+        if (!client) {
+            server.join();
+            FAIL() << host;
+        }
+        EXPECT_TRUE(client->isSSL());
+        EXPECT_TRUE(client->sendStringCRLF("secret line"));
+        for (int i = 0; i < 50 && !client->getSocket()->canReadLine(); ++i)
+            client->canRead(100);
+        EXPECT_EQ(client->receiveString(1024), "secret line") << host;
+        server.join();
+    }
+}
+
+TEST_F(Tls, ConnectByHttpsUrl)
+{
+    trustTheCertificate();
+    EchoServer server;
+    server.start();
+    ASSERT_NE(server.port, 0);
+    std::unique_ptr<BasicSocket> client(
+        BasicSocket::connectToHost(QUrl(QString("https://localhost:%1/").arg(int(server.port))), 5000));
+    EXPECT_TRUE(client && client->isSSL());
+    client.reset();
+    server.join();
+}
+
+TEST_F(Tls, SetupRefusesMissingOrUnreadableFiles)
+{
+    const QString garbage = dir->filePath("garbage.pem");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("-----BEGIN CERTIFICATE-----\nnot base64 at all\n-----END CERTIFICATE-----\n");
+    }
+    struct Row
+    {
+        QString cert;
+        QString key;
+        QString message;
+    };
+    const Row rows[] = {
+        {file("none.pem"), file("key.pem"), "cannot open sslCertFile " + file("none.pem")},
+        {file("cert.pem"), file("none.pem"), "cannot open sslKeyFile " + file("none.pem")},
+        {garbage, file("key.pem"), "no readable certificate in sslCertFile " + garbage},
+        {file("cert.pem"), garbage, "no readable RSA key in sslKeyFile " + garbage},
+        {file("cert.pem"), file("cert.pem"), "no readable RSA key in sslKeyFile " + file("cert.pem")},
+    };
+    for (const Row &row : rows) {
+        kit::LogCapture log;
+        QSslConfiguration config;
+        config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        const QSslConfiguration before = config;
+        EXPECT_FALSE(XServer::setupSSLConfig(config, row.cert, row.key)) << row.message.toStdString();
+        EXPECT_TRUE(config == before) << row.message.toStdString();
+        EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).join('\n').contains(row.message)) << row.message.toStdString();
+    }
+    QSslConfiguration config;
+    ASSERT_TRUE(XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem")));
+    EXPECT_FALSE(config.localCertificate().isNull());
+    EXPECT_FALSE(config.privateKey().isNull());
+    EXPECT_EQ(config.peerVerifyMode(), QSslSocket::VerifyNone);
+    EXPECT_EQ(config.protocol(), QSsl::SecureProtocols);
+}
+
+} // namespace
