@@ -119,6 +119,9 @@ XLogWindow::XLogWindow()
 
     setupBottomBar();
 
+    // The bar's controls want about 900 pixels; a smaller screen still takes
+    // the window, the bar then ends at the window's edge.
+    setMinimumSize(480, 240);
     set_icon(QStringLiteral(":/res/icons/L_64x64.png"), QSize(64, 64));
     setWindowTitle(QStringLiteral("Qel Logger"));
 
@@ -219,6 +222,17 @@ void XLogWindow::setupTimeInfo(XPanel *bar)
     bar->createLabel(QStringLiteral("sec"));
 }
 
+namespace {
+
+// The style gives every push button 80 pixels at least; the bar's buttons may
+// shrink to their text, so the window fits a small screen.
+void compact(XButton *button)
+{
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) + 24);
+}
+
+} // namespace
+
 void XLogWindow::setupBottomBar()
 {
     XPanel *bar = content->createPanelHorizontal();
@@ -277,6 +291,9 @@ void XLogWindow::setupBottomBar()
     *options += [this] { optionsPanel->setVisible(!optionsPanel->isVisible()); };
     XButton *clear = bar->createButton(QStringLiteral("clear"));
     *clear += [this] { onClearMessages(); };
+    for (XButton *button : {content->buttonCopyAll, content->buttonCopySel, content->buttonPause,
+             content->buttonAlwaysOnTop, options, clear})
+        compact(button);
 }
 
 QStringList XLogWindow::timeFormats()
