@@ -1,7 +1,12 @@
 // The log window's data path: threads logging through the logger into the GUI
 // appender against the memory-limited appender, one screen painted with few
 // and with very many stored messages, a mask rebuild, and how late a 20 ms
-// timer of the GUI thread runs during the flood. Run offscreen.
+// timer of the GUI thread runs during the flood. Then the log window itself:
+// "All" over 1 M listed messages against a bare loop building the same lines,
+// one drag step over a 100 000-row selection, a message window with a 10 MB
+// text attachment against the bare text preview, and the probe timer during a
+// flood with the window shown and a drag running. Messages are lines of the
+// machine's /usr/share/doc files. Run offscreen.
 //
 //   bench_logview [threads] [messages per thread] [runs]
 
@@ -9,15 +14,28 @@
 #include "qel/LogMessageString.h"
 #include "qel/Logger.h"
 #include "qel/QelTime.h"
+#include "qel/LogAttachment.h"
 #include "qel/vistra/AppenderGui.h"
+#include "qel/vistra/Config_XLogWindow.h"
+#include "qel/vistra/PreviewAscii.h"
+#include "qel/vistra/WindowMessage.h"
+#include "qel/vistra/XClipboard.h"
+#include "qel/vistra/XLogWindow.h"
 #include "qel/vistra/LoggerComponent.h"
 #include "qel/vistra/ModelLogMessageGui.h"
 #include "qel/vistra/RendererModelLogMessages.h"
 #include "qel/vistra/XScrollPane.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTextStream>
 #include <QTimer>
+
+#include <ctime>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -102,6 +120,163 @@ double paintMs(qel::ModelLogMessageGui &model, int runs)
     return median(ms);
 }
 
+// Lines of the text files below /usr/share/doc, repeated up to `count`.
+QStringList docLines(int count)
+{
+    QStringList lines;
+    QDirIterator it(QStringLiteral("/usr/share/doc"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext() && lines.size() < count) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".gz")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                lines << QString::fromUtf8(line);
+        }
+    }
+    if (lines.isEmpty())
+        lines << QStringLiteral("no documentation on this machine");
+    const int have = lines.size();
+    while (lines.size() < count)
+        lines << lines[lines.size() % have];
+    lines.erase(lines.begin() + count, lines.end());
+    return lines;
+}
+
+double cpuSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_utime.tv_sec + use.ru_stime.tv_sec + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+long peakMB()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss / 1024;
+}
+
+template <typename F> double medianMs(int runs, F f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+void mouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void benchWindow(qel::AppenderGui *gui, CountingAppender &counter, int runs)
+{
+    const int count = 1000000;
+    const QStringList lines = docLines(count);
+    qel::ModelLogMessageGui &model = gui->getModel();
+    model.clear();
+    model.setMaxMessages(0);
+    const std::uint64_t t0 = qel::getMicroseconds();
+    for (int i = 0; i < count; ++i) {
+        auto *msg = new qel::LogMessageString(lines[i]);
+        msg->setSequenceNumber(static_cast<std::uint32_t>(i));
+        msg->setLogLevel(qel::LOG_LEVEL_INFO);
+        msg->setTime(qel::QelTime(t0 + static_cast<std::uint64_t>(i) * 37));
+        model.append(msg);
+    }
+    qel::XLogWindow *window = qel::XLogWindow::showLog(true, false);
+    window->resize(900, 640);
+    QCoreApplication::processEvents();
+    window->setLogFilter(qel::LOG_LEVEL_ALL);
+    const qel::Config_XLogWindow &cfg = window->getConfig();
+
+    double cpu = cpuSeconds();
+    const double all = medianMs(runs, [window] { qel::XClipboard::setText(window->textCopyMain(false)); });
+    const double allCpu = (cpuSeconds() - cpu) / runs;
+    cpu = cpuSeconds();
+    const double bare = medianMs(runs, [&model, &cfg] {
+        QString text;
+        QTextStream out(&text);
+        std::lock_guard<std::mutex> guard(model.mutex());
+        for (const qel::LogMessage *msg : model.visibleMessages()) {
+            qel::writeLogLinePrefix(out, msg, cfg.timeFormat, cfg.afterComma);
+            out << ' ' << msg->toString() << '\n';
+        }
+        out.flush();
+        qel::XClipboard::setText(text);
+    });
+    const double bareCpu = (cpuSeconds() - cpu) / runs;
+    std::printf("\"All\" over %d messages: %.0f ms (cpu %.2f s), bare loop %.0f ms (cpu %.2f s), ratio %.2f, peak %ld MB\n",
+        count, all, allCpu, bare, bareCpu, all / bare, peakMB());
+
+    // One drag step that selects 100 000 rows and measures them.
+    auto *list = window->getLoggerComponent()->getScrollLogger();
+    qel::XScrollPane *pane = window->getLoggerComponent()->getScrollPane();
+    pane->scrollToPosV(0);
+    list->repaint();
+    mouse(list, QEvent::MouseButtonPress, QPoint(100, 15), Qt::LeftButton, Qt::LeftButton);
+    pane->scrollToPosV(100000 - 5);
+    list->repaint();
+    int step = 0;
+    const double drag = medianMs(runs, [&] {
+        mouse(list, QEvent::MouseMove, QPoint(100, 15 + 20 * (5 + (step++ % 3))), Qt::NoButton, Qt::LeftButton);
+        list->repaint();
+    });
+    std::printf("one drag step over a %zu-row selection: %.2f ms\n", model.selectedMessages().size(), drag);
+
+    // A message window with 10 MB of text against the bare text preview.
+    QByteArray block;
+    while (block.size() < 10 * 1024 * 1024)
+        block += lines[block.size() % lines.size()].toUtf8() + '\n';
+    auto *msg = new qel::LogMessageString(QStringLiteral("10 MB attached"));
+    auto *attachment = new qel::LogAttachment(qel::XMemFile(block));
+    attachment->setMimeType(qel::XMimeType::fromString(QStringLiteral("text/plain")));
+    msg->attach(attachment);
+    const double messageWindow = medianMs(runs, [window, msg] {
+        auto *w = new qel::WindowMessage(window);
+        w->setLogMessage(msg, Qt::black, Qt::white);
+        delete w;
+    });
+    const double preview = medianMs(runs, [attachment] {
+        qel::PreviewAscii p;
+        p.ini();
+        p.set_mem_file(*attachment);
+    });
+    std::printf("message window, 10 MB text: %.1f ms, bare text preview %.1f ms, ratio %.2f\n", messageWindow, preview,
+        messageWindow / preview);
+    delete msg;
+    mouse(list, QEvent::MouseButtonRelease, QPoint(100, 15), Qt::LeftButton, Qt::NoButton);
+
+    // The probe during a flood with the window shown and a drag running.
+    model.clear();
+    model.setMaxMessages(200000);
+    qel::Logger *logger = qel::Logger::getLogger();
+    mouse(list, QEvent::MouseButtonPress, QPoint(100, 15), Qt::LeftButton, Qt::LeftButton);
+    QTimer dragger;
+    int y = 0;
+    QObject::connect(&dragger, &QTimer::timeout, [&] {
+        mouse(list, QEvent::MouseMove, QPoint(100, 15 + 20 * (y++ % 25)), Qt::NoButton, Qt::LeftButton);
+    });
+    dragger.start(30);
+    const FloodResult f = flood(4, 250000, counter);
+    dragger.stop();
+    mouse(list, QEvent::MouseButtonRelease, QPoint(100, 15), Qt::LeftButton, Qt::NoButton);
+    logger->removeAppender(gui);
+    std::printf("flood of 4 x 250000 with the window shown and a drag: %.2f s, worst probe lateness %.1f ms\n",
+        f.seconds, f.worstLateMs);
+    logger->quit();
+    delete window;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -149,7 +324,9 @@ int main(int argc, char **argv)
     std::printf("  GUI appender      %10.0f msg/s  worst probe lateness %.1f ms\n", median(guiRate), median(guiLate));
     std::printf("  memory appender   %10.0f msg/s  worst probe lateness %.1f ms\n", median(memRate), median(memLate));
     std::printf("  ratio memory/GUI  %.2f\n", median(memRate) / median(guiRate));
-    logger->quit();
+    // The window needs the GUI appender in the logger.
+    logger->addAppender(gui);
+    benchWindow(gui, counter, runs);
 
     for (std::uint64_t n : {std::uint64_t(1000), std::uint64_t(1000000)}) {
         qel::ModelLogMessageGui model;

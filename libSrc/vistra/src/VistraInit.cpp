@@ -20,6 +20,7 @@
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/VistraVersion.h"
 #include "qel/vistra/XDialog.h"
+#include "qel/vistra/XLogWindow.h"
 #include "qel/vistra/XMouseEventListener.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
@@ -92,6 +93,11 @@ unsigned XPanel::widthFrameDebug = 2;
 
 // ---- 44-55. Property, configuration, help-browser, GUI-appender, log- and
 //             statistics-window switches and names.
+// ---- 52. The log window: its name "log_window"; none made, never shown, no bounds kept.
+const QString XLogWindow::nameLogWindow = QStringLiteral("log_window");
+XLogWindow *XLogWindow::logWin = nullptr;
+bool XLogWindow::shownOnce = false;
+QRect XLogWindow::lastBounds;
 // ---- 56-60. Version texts and the library's log-header line.
 QString VistraVersion::strVersion = QStringLiteral("1.11.44");
 QString VistraVersion::strVersionSuffix;

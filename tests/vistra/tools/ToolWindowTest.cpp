@@ -1,7 +1,9 @@
 #include "kit/LogCapture.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
+#include "qel/Logger.h"
 #include "qel/XNode.h"
+#include "qel/vistra/AppenderGui.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLogWindow.h"
@@ -41,10 +43,11 @@ TEST(XToolWindow, ReportsItselfAsToolWindow)
 TEST(XToolWindow, ClosingAToolWindowFiresOnlyItsListeners)
 {
     ProgramNodeScope scope(QStringLiteral("test.tools"));
+    qel::Logger::getLogger()->addAppender(qel::createAppenderGui());
     qel::XLogWindow *logWindow = qel::XLogWindow::showLog(true, false);
     XNode *tools = qel::KernelGUI::kernelGui()->getCreateNodeXTools();
     XNode *gui = tools->getCreateNode(QStringLiteral("AppenderGUI"));
-    gui->setBool(QStringLiteral("visible"), false);
+    gui->setEnabled(false);
 
     auto *tool = new qel::XToolWindow();
     int closed = 0;
@@ -53,7 +56,7 @@ TEST(XToolWindow, ClosingAToolWindowFiresOnlyItsListeners)
     tool->close();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(logWindow->isVisible());
-    EXPECT_FALSE(gui->getBool(QStringLiteral("visible"), false));
+    EXPECT_FALSE(gui->isEnabled(false));
 
     // The last ordinary window beside the tool: the handling runs once.
     auto *main = new qel::XMainWindow();
@@ -65,7 +68,7 @@ TEST(XToolWindow, ClosingAToolWindowFiresOnlyItsListeners)
     EXPECT_EQ(mainClosed, 1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(logWindow->isVisible());
-    EXPECT_TRUE(gui->getBool(QStringLiteral("visible"), false));
+    EXPECT_TRUE(gui->isEnabled(false));
     delete main;
     delete tool;
     delete logWindow;

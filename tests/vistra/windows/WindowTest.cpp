@@ -4,7 +4,9 @@
 #include "kit/PrintQString.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
+#include "qel/Logger.h"
 #include "qel/XNode.h"
+#include "qel/vistra/AppenderGui.h"
 #include "qel/vistra/DiaQelEnv.h"
 #include "qel/vistra/QModelHelper.h"
 #include "qel/vistra/XLabel.h"
@@ -331,6 +333,7 @@ TEST(WindowLists, FrameworkMainWindowsOnly)
     TestDialog dialog;
     visible.show();
     dialog.show();
+    qel::Logger::getLogger()->addAppender(qel::createAppenderGui());
     qel::XLogWindow *logWindow = qel::XLogWindow::showLog(true, false);
     ASSERT_NE(logWindow, nullptr);
     EXPECT_TRUE(logWindow->isToolWindow());
@@ -372,6 +375,7 @@ TEST(WindowLists, CentringAWindowSetsItsBounds)
 // it as open; while another ordinary window is open nothing happens.
 TEST(WindowTools, LastOrdinaryWindowHidesTheLogWindow)
 {
+    qel::Logger::getLogger()->addAppender(qel::createAppenderGui());
     qel::XLogWindow *logWindow = qel::XLogWindow::showLog(true, false);
     ASSERT_NE(logWindow, nullptr);
     auto *first = new TestMainWindow();
@@ -384,7 +388,10 @@ TEST(WindowTools, LastOrdinaryWindowHidesTheLogWindow)
     EXPECT_FALSE(logWindow->isVisible());
     XNode *gui = qel::KernelGUI::kernelGui()->getCreateNodeXTools()->query(QStringLiteral("AppenderGUI"));
     ASSERT_NE(gui, nullptr);
-    EXPECT_TRUE(gui->getBool(QStringLiteral("visible"), false));
+    EXPECT_TRUE(gui->isEnabled(false));
+    XNode *logWin = gui->query(QStringLiteral("LogWindow"));
+    ASSERT_NE(logWin, nullptr);
+    EXPECT_TRUE(logWin->getBool(QStringLiteral("visible"), false));
     delete first;
     delete second;
     delete logWindow;

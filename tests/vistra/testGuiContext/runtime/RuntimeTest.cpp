@@ -233,6 +233,26 @@ TEST_F(Runtime, SecondStartKeepsTheLogWindowSettings)
     EXPECT_EQ(second.count("<RendererLine "), 1) << second.constData();
 }
 
+// The format applied with the log window open survives closing the last
+// ordinary window and opens the window again at the next start.
+TEST_F(Runtime, TheLogWindowKeepsItsStateAcrossRuns)
+{
+    const QStringList env = {"QELTESTING=X", "qelShowState=2", "PROBE_MAIN=probe.logwindow"};
+    const ProbeRun first = run({"probe.logwindow"}, env + QStringList{"PROBE_LOGWIN_APPLY=1"});
+    ASSERT_EQ(first.code, 0) << qPrintable(first.out);
+    EXPECT_TRUE(first.out.contains("LOGWIN:hidden|")) << qPrintable(first.out);
+    EXPECT_TRUE(first.out.contains("LOGWIN-CLOSED:hidden")) << qPrintable(first.out);
+    const QByteArray saved = config();
+    EXPECT_TRUE(saved.contains("format=\"%A-%H:%M:%S\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("afterComma=\"1\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("visible=\"true\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("bounds=\"")) << saved.constData();
+
+    const ProbeRun second = run({"probe.logwindow"}, env);
+    EXPECT_EQ(second.code, 0) << qPrintable(second.out);
+    EXPECT_TRUE(second.out.contains("LOGWIN:shown|%A-%H:%M:%S|1")) << qPrintable(second.out);
+}
+
 TEST_F(Runtime, HeaderLinesComeFirstInTheirOrder)
 {
     const ProbeRun r = run({"probe.levels"}, {"QELTESTING=X", "qelShowState=2", "PROBE_HEADERS=1"});

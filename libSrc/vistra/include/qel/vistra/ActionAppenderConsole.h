@@ -5,8 +5,7 @@
 
 namespace qel {
 
-// Switches the console log output. The console appender switch arrives with the log window; until then
-// the action says so in the log.
+// Ctrl+K: switches every console appender of the logger on or off.
 class VISTRA_EXPORT ActionAppenderConsole : public XAction
 {
 public:

@@ -5,7 +5,7 @@
 
 namespace qel {
 
-// Shows or hides the log window. Until the log window exists the action says so in the log.
+// Ctrl+L: shows or hides the log window; without a GUI appender it says so on the console.
 class VISTRA_EXPORT ActionLog : public XAction
 {
 public:

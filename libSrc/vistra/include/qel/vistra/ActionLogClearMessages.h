@@ -5,7 +5,7 @@
 
 namespace qel {
 
-// Clears the log window's messages. Until the log window exists the action says so in the log.
+// Clears the log window's messages.
 class VISTRA_EXPORT ActionLogClearMessages : public XAction
 {
 public:

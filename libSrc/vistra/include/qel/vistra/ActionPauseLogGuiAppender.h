@@ -5,8 +5,7 @@
 
 namespace qel {
 
-// Pauses or resumes the log window's intake. Until the log window exists the action says so in the
-// log.
+// Ctrl+Space: pauses or resumes the log window's list.
 class VISTRA_EXPORT ActionPauseLogGuiAppender : public XAction
 {
 public:

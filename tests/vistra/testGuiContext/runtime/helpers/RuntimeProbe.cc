@@ -6,6 +6,7 @@
 //   PROBE_HEADERS    the run goes through VistraTesting::mainTest with three header lines
 //   PROBE_CONSOLE    the run goes through the console runner (a console kernel)
 //   PROBE_PATHS      prints the configuration path named before the application object exists
+//   PROBE_LOGWIN_APPLY  probe.logwindow applies a time format, then closes the last ordinary window
 #include "qel/FileTools.h"
 #include "qel/KernelTerminalConfig.h"
 #include "qel/Logger.h"
@@ -15,7 +16,12 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/TestGuiContext.h"
+#include "qel/vistra/ContentLogPanel.h"
 #include "qel/vistra/VistraTesting.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLogWindow.h"
+#include "qel/vistra/XTestWindow.h"
 #include "qel/vistra/XRuntime.h"
 
 #include <QLabel>
@@ -91,6 +97,38 @@ int paths(qel::KernelGUI &)
     return 0;
 }
 
+// What the log window shows at the start, as LOGWIN:<visible>|<format>|<fraction>.
+// With PROBE_LOGWIN_APPLY the window is opened, "%A-%H:%M:%S" with milliseconds
+// applied, and the only ordinary window closed, which stores the window's state.
+int logWindow(qel::KernelGUI &)
+{
+    qel::XLogWindow *w = qel::XLogWindow::get_LogWindow();
+    if (!w) {
+        say(QStringLiteral("LOGWIN:none"));
+        return 1;
+    }
+    say(QStringLiteral("LOGWIN:%1|%2|%3")
+            .arg(w->isVisible() ? "shown" : "hidden", QString::fromUtf8(w->getConfig().timeFormat))
+            .arg(w->getConfig().afterComma));
+    if (!qEnvironmentVariableIsSet("PROBE_LOGWIN_APPLY"))
+        return 0;
+    qel::XLogWindow::showLog(true, true);
+    qel::ContentLogPanel *content = w->getContent();
+    content->comboTimeFormat->item_select(QStringLiteral("%A-%H:%M:%S"), false);
+    content->comboSecondFormat->setCurrentIndex(1, false);
+    for (qel::XButton *button : w->findChildren<qel::XButton *>()) {
+        if (button->text() == QStringLiteral("Apply"))
+            button->click();
+    }
+    auto *main = new qel::XTestWindow();
+    main->setDeleteOnClose(true);
+    main->show();
+    main->close();
+    say(QStringLiteral("LOGWIN-CLOSED:%1").arg(w->isVisible() ? "shown" : "hidden"));
+    return 0;
+}
+
+const qel::TestGuiContextAdder logWindowContext(logWindow, QStringLiteral("probe.logwindow"));
 const qel::TestGuiContextAdder okContext(ok, QStringLiteral("probe.ok"));
 const qel::TestGuiContextAdder levelsContext(levels, QStringLiteral("probe.levels"));
 const qel::TestGuiContextAdder pathsContext(paths, QStringLiteral("probe.paths"));

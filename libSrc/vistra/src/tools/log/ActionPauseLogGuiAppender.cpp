@@ -1,6 +1,6 @@
 #include "qel/vistra/ActionPauseLogGuiAppender.h"
 
-#include "qel/Logger.h"
+#include "qel/vistra/XLogWindow.h"
 
 #include <QKeySequence>
 
@@ -13,7 +13,7 @@ ActionPauseLogGuiAppender::ActionPauseLogGuiAppender(QWidget *owner)
 
 void ActionPauseLogGuiAppender::doAction()
 {
-    logInfo("ActionPauseLogGuiAppender::doAction, no log window to pause");
+    XLogWindow::setPause(!XLogWindow::isPause());
 }
 
 } // namespace qel

@@ -1,6 +1,7 @@
 #include "qel/vistra/ActionLog.h"
 
 #include "qel/Logger.h"
+#include "qel/vistra/XLogWindow.h"
 
 #include <QKeySequence>
 
@@ -13,7 +14,11 @@ ActionLog::ActionLog(QWidget *owner)
 
 void ActionLog::doAction()
 {
-    logInfo("ActionLog::doAction, no log window to show");
+    if (!Logger::getLogger()->hasAppenderGUI()) {
+        Logger::printToCout("AppenderGui is not enabled!");
+        return;
+    }
+    XLogWindow::showLog(!XLogWindow::isLogShown(), true);
 }
 
 } // namespace qel

@@ -1,6 +1,6 @@
 #include "qel/vistra/ActionLogClearMessages.h"
 
-#include "qel/Logger.h"
+#include "qel/vistra/XLogWindow.h"
 
 #include <QKeySequence>
 
@@ -13,7 +13,7 @@ ActionLogClearMessages::ActionLogClearMessages(QWidget *owner)
 
 void ActionLogClearMessages::doAction()
 {
-    logInfo("ActionLogClearMessages::doAction, no log window to clear");
+    XLogWindow::clearMessages();
 }
 
 } // namespace qel

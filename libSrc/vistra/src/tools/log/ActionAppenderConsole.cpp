@@ -13,7 +13,8 @@ ActionAppenderConsole::ActionAppenderConsole(QWidget *owner)
 
 void ActionAppenderConsole::doAction()
 {
-    logInfo("ActionAppenderConsole::doAction, console output switch not available");
+    Logger *logger = Logger::getLogger();
+    logger->enableConsoleAppender(!logger->IsConsoleAppenderEnabled());
 }
 
 } // namespace qel
