@@ -41,13 +41,14 @@ qel::TypeEditor<T> *addEditor(qel::XPanel *form, const QString &label, const std
     auto *editor = new qel::TypeEditor<T>();
     form->add(editor, false);
     editor->insertLabel(label, labelWidth, int(Qt::AlignRight | Qt::AlignVCenter));
+    editor->setMargins(4, 2, 4, 2);
     editor->setFlagFocusNextChild(false);
     editor->listenerAcceptAsString += [status, label](const QString &text) {
         status->say(QStringLiteral("accepted %1: '%2'").arg(label, text));
     };
     editor->listenerParseError += [status, label, editor] {
         status->say(QStringLiteral("refused %1: '%2'").arg(label, editor->getLineEditor()->text()));
-        editor->flickerBackround(QColor(Qt::red), 1000);
+        editor->getLineEditor()->flash_error_input(1000);
     };
     return editor;
 }
@@ -80,7 +81,7 @@ int editorsLine(qel::KernelGUI &kernel)
     root->resize(460, 300);
     root->show();
     if (kernel.getString(QStringLiteral("demoEntries"), QString()) == QLatin1String("true")) {
-        QTimer::singleShot(200, byte, [byte, real] {
+        QTimer::singleShot(100, byte, [byte, real] {
             byte->getLineEditor()->setText(QStringLiteral("42"));
             emit byte->getLineEditor()->returnPressed();
             real->getLineEditor()->setText(QStringLiteral("abc"));
