@@ -1,6 +1,9 @@
 // The program's start, run as child processes: the probe is the program with
 // a hand that answers its dialogs (helpers/SorvikProbe.cc); each test has its
 // own data folder, so its configuration and single-instance key are its own.
+#include "data/XApp.h"
+#include "data/XAppManager.h"
+#include "data/XType_App.h"
 #include "kit/PrintQString.h"
 
 #include <QDir>
@@ -299,4 +302,28 @@ TEST_F(StartTest, ReadOnlyConfigurationFolderKeepsTheOldFile)
     EXPECT_TRUE(second.out.contains(QStringLiteral("PROBE:shown")));
     EXPECT_TRUE(second.out.contains(QStringLiteral("the previous file is kept"))) << qPrintable(second.out);
     EXPECT_EQ(config(), before);
+}
+
+// The programs files can be opened with: the built-in one at a first start, a
+// saved list afterwards.
+TEST_F(StartTest, ProgramListIsBuiltInAtFirstAndReadBackWhenSaved)
+{
+    const ProbeRun first = probe({"PROBE_ANSWER=save:0", "PROBE_CLOSE_MS=200"});
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.out);
+    EXPECT_EQ(first.out.count(QStringLiteral("FindApplication::sorvik, XAppManager::load() == false")), 2)
+        << qPrintable(first.out);
+    EXPECT_TRUE(first.out.contains(QStringLiteral("FindApplication::sorvik, XAppManager::load() == false, after defaults")));
+    EXPECT_TRUE(first.out.contains(QStringLiteral("PROBE:programs:1")));
+
+    qel::XTree list;
+    qel::XTreeArray &array = sorvik::XType_App::createAppArray(list[sorvik::XAppManager::key_programs], 2);
+    static_cast<sorvik::XApp *>(array.elementObject(0))->set_name(QStringLiteral("one"));
+    static_cast<sorvik::XApp *>(array.elementObject(1))->set_name(QStringLiteral("two"));
+    list.set_parent_recursive();
+    const QString file = QFileInfo(configPath()).absolutePath() + QStringLiteral("/sorvik-apps.bin");
+    ASSERT_TRUE(list.save_as_compressed_file(file, sorvik::XType_App::instance()));
+    const ProbeRun saved = probe({"PROBE_CLOSE_MS=200"});
+    ASSERT_EQ(saved.exitCode, 0) << qPrintable(saved.out);
+    EXPECT_TRUE(saved.out.contains(QStringLiteral("PROBE:programs:2"))) << qPrintable(saved.out);
+    EXPECT_FALSE(saved.out.contains(QStringLiteral("XAppManager::load() == false")));
 }

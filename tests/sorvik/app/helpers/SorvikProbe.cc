@@ -9,9 +9,11 @@
 //   PROBE_MENU     pops the tray menu up beside the window (screenshots)
 //   PROBE_CLOSE_MS closes every window that many ms after the main window shows
 //                  (not in a run that resets)
-// Prints "PROBE:shown" when the first main window is visible.
+// Prints "PROBE:shown" when the first main window is visible, then
+// "PROBE:programs:<n>" with the number of programs files can be opened with.
 #include "app/DiaFirstMessage.h"
 #include "app/Main.h"
+#include "data/XAppManager.h"
 #include "qel/vistra/XMenu.h"
 #include "win/WinSorvik.h"
 #include "win/WinTray.h"
@@ -80,6 +82,8 @@ void answerBox(QMessageBox *box)
 void onMainWindowShown()
 {
     say("PROBE:shown");
+    std::printf("PROBE:programs:%zu\n", sorvik::XAppManager::get_programs().size());
+    std::fflush(stdout);
     if (trayAction == "reset" && sorvik::WinTray::exists()) {
         // The restart ends this run; the next image closes its window itself.
         for (QAction *action : sorvik::WinTray::instance()->menu()->actions()) {
