@@ -168,7 +168,7 @@ void private_Stats::ini()
     editCount = row->createLineEdit(QStringLiteral("50"));
     editCount->setMaximumWidth(60);
     boxAll = row->createCheckBox(QStringLiteral("All"), false);
-    boxAll->listenerChecked += [this](bool on) { editCount->setEnabled(!on); };
+    boxAll->listenerState += [this](int state) { editCount->setEnabled(state != Qt::Checked); };
     row->create_fix_length_spacer(10);
     row->createLabel(QStringLiteral("Word Len"));
     comboLen = row->add(new qel::XTypedComboBox<int>());

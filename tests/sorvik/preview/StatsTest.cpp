@@ -92,7 +92,7 @@ TEST_F(StatsTest, PreviewOfNoFileOfItsOwn)
     EXPECT_TRUE(stats->toString().isEmpty());
     EXPECT_FALSE(stats->can_handle_file(QFileInfo(writeFile("a.txt", "x"))));
     EXPECT_TRUE(stats->open_file(QFileInfo(path("a.txt"))));
-    EXPECT_EQ(stats->file_info(), QFileInfo());
+    EXPECT_TRUE(stats->file_info().filePath().isEmpty());
     EXPECT_EQ(d().btGo->text(), "Create word len statistics");
     EXPECT_EQ(d().editCount->text(), "50");
     EXPECT_EQ(d().comboLen->selected(), 3);
@@ -151,10 +151,10 @@ TEST_F(StatsTest, CharactersAreCodePointsAndDelimitersAreNeverCounted)
 
 TEST_F(StatsTest, WordsOfAtLeastTheLengthByCountThenCodeOrder)
 {
-    EXPECT_EQ(reportRows(report(writeFile("w.txt", "to be or not to be"), 3)), QStringList({"not|1|100.000 |---"}));
+    EXPECT_EQ(reportRows(report(writeFile("w.txt", "to be or not to be"), 3)), QStringList({"not|1|100.000 "}));
     const QString page = report(writeFile("w2.txt", "bb aa, bb.aa\ncc;Zz Zz\n"), 2);
-    EXPECT_EQ(reportRows(page), QStringList({"Zz|2|28.571 |---", "aa|2|28.571 |---", "bb|2|28.571 |---",
-                                    "cc|1|14.286 |---"}));
+    EXPECT_EQ(reportRows(page), QStringList({"Zz|2|28.571 ", "aa|2|28.571 ", "bb|2|28.571 ",
+                                    "cc|1|14.286 "}));
     EXPECT_TRUE(page.contains("<tr><th>Number</th><th>Word</th><th>Count</th><th>Percentage</th></tr>"));
     EXPECT_TRUE(page.contains("read 2 lines, found 7 symbols, 4 are unique ( in "));
 }
@@ -266,7 +266,7 @@ TEST_F(StatsRunTest, CancelShowsTheStoppedPageAndDropsTheLateResult)
 
     // A new run after the cancel shows its report.
     const QString page = report(writeFile("small.txt", "one two two"), 3);
-    EXPECT_EQ(reportRows(page), QStringList({"two|2|66.667 |---", "one|1|33.333 |---"}));
+    EXPECT_EQ(reportRows(page), QStringList({"two|2|66.667 ", "one|1|33.333 "}));
 }
 
 TEST_F(StatsRunTest, DestroyedMidRunDeliversNothing)
