@@ -5,6 +5,7 @@
 #include "qel/NumberTexts.h"
 #include "qel/vistra/AbstractWindow.h"
 #include "qel/vistra/XButton.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XPanel.h"
 
 #include <QFileInfo>
@@ -46,6 +47,15 @@ qel::XButton *ContextCourse::addEndRow(qel::XPanel &row, QWidget *window)
     qel::XButton *end = row.createButton(QStringLiteral("&end"));
     *end = [window]() { window->close(); };
     return end;
+}
+
+qel::XLabel *ContextCourse::addStatusEndRow(qel::XPanel &content, QWidget *window)
+{
+    qel::XPanel *row = content.createPanelHorizontal();
+    qel::XLabel *status = row->createLabelGrowable(QString());
+    status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    addEndRow(*row, window);
+    return status;
 }
 
 void ContextCourse::logFirstShown(qel::AbstractWindow &window)

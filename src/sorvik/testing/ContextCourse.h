@@ -8,6 +8,7 @@ namespace qel {
 class AbstractWindow;
 class CommandLine;
 class XButton;
+class XLabel;
 class XPanel;
 } // namespace qel
 
@@ -29,6 +30,8 @@ public:
     static bool dirExists(const QString &path);
     // The last row of a test window: a spacer and "&end", which closes `window`.
     static qel::XButton *addEndRow(qel::XPanel &row, QWidget *window);
+    // A last row that starts with a status label taking the free width; returns the label.
+    static qel::XLabel *addStatusEndRow(qel::XPanel &content, QWidget *window);
     // Logs "needed $ sec for the gui" at DEBUG when the window first shows.
     static void logFirstShown(qel::AbstractWindow &window);
 };

@@ -6,7 +6,6 @@
 
 #include "qel/Logger.h"
 #include "qel/QtToString.h"
-#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XTableViewClassic.h"
 
@@ -22,10 +21,7 @@ void WinResult::setup()
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
     panel->setup();
 
-    qel::XPanel *row = content->createPanelHorizontal();
-    status = row->createLabelGrowable(QString());
-    status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
-    ContextCourse::addEndRow(*row, this);
+    status = ContextCourse::addStatusEndRow(*content, this);
 
     panel->table()->listenerSelectedRow += [](int rowIndex) {
         qel::logDebug("ROW SEL - RESULT");
