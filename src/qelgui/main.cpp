@@ -8,36 +8,12 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/Logger.h"
 #include "qel/vistra/KernelGUIConfig.h"
+#include "qel/vistra/XCloseAfter.h"
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XRuntime.h"
 #include "qel/vistra/XTools.h"
 
-#include <QTimer>
-#include <QWidget>
-
 namespace {
-
-// With --closeAfterMs N every window and box of the run is closed N ms after
-// it shows, so demonstration contexts end on their own (tests, screenshots).
-bool closeAfter(qel::KernelGUI &kernel)
-{
-    const int ms = kernel.getInt(QStringLiteral("closeAfterMs"), 0);
-    if (ms <= 0)
-        return true;
-    auto *timer = new QTimer(&kernel);
-    QObject::connect(timer, &QTimer::timeout, []() {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            modal->close();
-            return;
-        }
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->isVisible())
-                window->close();
-        }
-    });
-    timer->start(ms);
-    return true;
-}
 
 // The runner's own table ":/lang/lang.xml"; the language from --lang, else the configuration.
 bool loadTexts(qel::KernelGUI &kernel)
@@ -56,7 +32,7 @@ bool loadTexts(qel::KernelGUI &kernel)
 
 int main(int argc, char **argv, char **envp)
 {
-    qel::KernelGUIConfig::extraInitialization = closeAfter;
+    qel::KernelGUIConfig::extraInitialization = qel::XCloseAfter::install;
     qel::KernelGUIConfig::lang_ini = loadTexts;
     return qel::XRuntime::runStandard(argc, argv, envp, QStringLiteral("qelvane"), QStringLiteral("vistra.contexts"));
 }

@@ -12,6 +12,7 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/Qelvane.h"
+#include "qel/vistra/XCloseAfter.h"
 #include "qel/vistra/XRuntime.h"
 #include "qel/vistra/XTools.h"
 
@@ -102,6 +103,7 @@ int run(int argc, char **argv, char **envp)
     if (qEnvironmentVariableIsSet("QELALWAYS"))
         qel::KernelGUI::set_generate_config_always();
     qel::KernelGUIConfig::lang_ini = lang_ini;
+    qel::KernelGUIConfig::extraInitialization = qel::XCloseAfter::install;
     qel::setEnv(QStringLiteral("NOCONSOLE"), QStringLiteral("true"));
     // The command line takes its first argument as the context; "sorvik --file x"
     // names none, so the start context goes in front of the keys.

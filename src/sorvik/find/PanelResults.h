@@ -64,6 +64,9 @@ public:
     void on_jump_to_result_simple(int row);
 
     bool isFullMode() const { return fullMode; }
+    // Content (true) or names mode before the first results: the mode setup
+    // starts the panel in. Filling the panel sets it again.
+    void setFullMode(bool on) { fullMode = on; }
     FileResultModel &model() { return m_model; }
     qel::XTableViewClassic *table() const { return tableView; }
     qel::XBrowser *summaryBrowser() const { return browser; }

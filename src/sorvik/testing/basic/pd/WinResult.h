@@ -1,0 +1,31 @@
+#pragma once
+
+#include "qel/vistra/XTestWindow.h"
+
+namespace qel {
+class XLabel;
+} // namespace qel
+
+namespace sorvik {
+class PanelResults;
+} // namespace sorvik
+
+namespace testSorvik {
+namespace pd {
+
+// The result panel of a content search in a test window, with a status row;
+// what the user selects or asks a context menu for is logged.
+class WinResult : public qel::XTestWindow
+{
+public:
+    using qel::XTestWindow::XTestWindow;
+    ~WinResult() override;
+
+    void setup();
+
+    sorvik::PanelResults *panel = nullptr;
+    qel::XLabel *status = nullptr;
+};
+
+} // namespace pd
+} // namespace testSorvik

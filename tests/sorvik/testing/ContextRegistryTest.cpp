@@ -1,0 +1,100 @@
+// The program's registry of named contexts and the closing of a run after N ms.
+#include "kit/PrintQString.h"
+
+#include "qel/TestContext.h"
+#include "qel/TestContextAdder.h"
+#include "qel/vistra/XCloseAfter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ContextRow
+{
+    const char *name;
+    bool registered; // false: the window it shows is not in the program yet
+};
+
+// Every named context of the program: those whose windows exist are registered.
+const ContextRow kContexts[] = {
+    {"app", true},
+    {"apps.run", false},
+    {"xtree.writeReadTree2", false},
+    {"apps.edit", false},
+    {"prog", false},
+    {"dia.config", false},
+    {"dia.showFirstMessage", false},
+    {"dia.editHist", false},
+    {"dirInfo", false},
+    {"result_full_Window", true},
+    {"filterProxy", true},
+    {"qtreeViewDirs", false},
+    {"result_scan_Window", true},
+    {"testThumbs", false},
+    {"winLang", false},
+    {"winProperties", false},
+    {"winView", false},
+    {"stat", true},
+    {"dialogs.selectFile.pluginTest", false},
+    {"dia.selFile", false},
+    {"misc.dir_preview_simple", false},
+    {"misc.showShelp", false},
+    {"preview.ascii", false},
+    {"preview.dir", false},
+    {"preview.hex", false},
+    {"preview.stats", false},
+};
+
+TEST(ContextRegistry, EveryBuiltContextIsRegisteredUnderItsExactNameWithoutDescription)
+{
+    EXPECT_EQ(std::size(kContexts), 26u);
+    for (const ContextRow &row : kContexts) {
+        const QString name = QString::fromLatin1(row.name);
+        ASSERT_EQ(qel::TestContextAdder::hasTest(name), row.registered) << row.name;
+        if (!row.registered)
+            continue;
+        const qel::TestContext &context = qel::TestContextAdder::getTestContext(name);
+        EXPECT_TRUE(context.description().isEmpty()) << row.name;
+        EXPECT_TRUE(context.isBasicTest()) << row.name << ": a GUI context";
+    }
+    EXPECT_FALSE(qel::TestContextAdder::hasTest(QStringLiteral("Stat"))) << "names are case-sensitive";
+    EXPECT_FALSE(qel::TestContextAdder::hasTest(QStringLiteral("STAT")));
+}
+
+TEST(CloseAfter, EachRoundClosesThePopupThenTheModalBoxThenEveryWindow)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("window"));
+    window.show();
+    QWidget second;
+    second.show();
+    QDialog box(&window);
+    box.setModal(true);
+    box.show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    menu.popup(QPoint(10, 10));
+    QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+
+    qel::XCloseAfter::closeStep();
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_TRUE(window.isVisible());
+
+    QTRY_VERIFY(QApplication::activeModalWidget() == &box);
+    qel::XCloseAfter::closeStep();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(window.isVisible()) << "a round closes the box alone";
+
+    qel::XCloseAfter::closeStep();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(second.isVisible());
+}
+
+} // namespace
