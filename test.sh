@@ -38,7 +38,7 @@ phase() {
   local wall=$(($(date +%s) - start))
   cpu=$((cpu - cpu0))
   local line
-  line=$(printf '%-9s %4dm%02ds wall, %6d s CPU (%s cores)' "$name" $((wall / 60)) $((wall % 60)) "$cpu" "$(nproc)")
+  line=$(printf '%-10s %3dm%02ds wall, %6d s CPU (%s cores)' "$name" $((wall / 60)) $((wall % 60)) "$cpu" "$(nproc)")
   [ $rc -ne 0 ] && line+=" FAILED (exit $rc)"
   summary+=("$line")
   echo "== $line"
@@ -47,9 +47,11 @@ phase() {
 finish() {
   echo "== phases:"
   printf '   %s\n' "${summary[@]}"
+  [ -f build-test/fuzz-build.log.phase ] && printf '   %s\n' "$(cat build-test/fuzz-build.log.phase)"
   [ -f build-test/ctest.log ] && grep -E 'tests passed|tests failed out of' build-test/ctest.log | tail -n 1
 }
 
+rm -f build-test/ctest.log build-test/fuzz-build.log.phase
 phase install ./scripts/install-deps.sh || { finish; exit 1; }
 # Cache hits across clones and build folders (ccache, when present).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
@@ -67,9 +69,21 @@ run_tests() {
   (cd build-test && ctest --output-on-failure -j "$jobs") 2>&1 | tee build-test/ctest.log
   return "${PIPESTATUS[0]}"
 }
+# The fuzz build runs beside the suite at the lowest priority, on the cores the
+# suite leaves idle (entries that wait, the last long ones); its line is
+# written when it ends and shown with the others.
+fuzz_build_log=build-test/fuzz-build.log
+(phase "fuzz build" nice -n 19 ./fuzz/run.sh --build-only >"$fuzz_build_log" 2>&1
+ echo "${summary[-1]} (beside the tests)" >"$fuzz_build_log.phase") &
+fuzz_build=$!
 tests_rc=0
 phase tests run_tests || tests_rc=1
 fuzz_rc=0
-phase fuzz ./fuzz/run.sh --ci || fuzz_rc=1
+fuzz() {
+  wait "$fuzz_build"
+  cat "$fuzz_build_log.phase" 2>/dev/null
+  ./fuzz/run.sh --ci
+}
+phase fuzz fuzz || fuzz_rc=1
 finish
 [ $tests_rc -eq 0 ] && [ $fuzz_rc -eq 0 ]

@@ -7,6 +7,8 @@
 #   fuzz/run.sh --ci                    what ./test.sh runs: every seed corpus,
 #                                       then a few seconds of fuzzing per target;
 #                                       skipped when clang++ is not installed
+#   fuzz/run.sh --build-only            builds the targets and runs nothing
+#                                       (./test.sh, beside the suite's run)
 #
 # Targets run side by side, at most FUZZ_JOBS at a time (default: the number of
 # cores). A failing input is written to build-fuzz/artifacts/<target>/ and the
@@ -17,8 +19,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
 ci=0
+build_only=0
 seconds=60
-if [ "${1:-}" = "--ci" ]; then
+if [ "${1:-}" = "--build-only" ]; then
+  build_only=1
+  ci=1
+  shift
+elif [ "${1:-}" = "--ci" ]; then
   ci=1
   seconds="${FUZZ_CI_SECONDS:-5}"
   shift
@@ -54,6 +61,7 @@ cmake --build "$build" -j "$(nproc)" --target "${build_targets[@]}" >"$build/bui
   cat "$build/build.log"
   exit 1
 }
+[ "$build_only" = 1 ] && exit 0
 
 # Sanitizer reports end the run at the first fault; leaks are faults too.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=1"

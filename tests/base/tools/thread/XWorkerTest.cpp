@@ -33,9 +33,12 @@ public:
 class FastWorker : public qel::XWorker
 {
 public:
+    // Yields after each pass so that its thread does not hold the worker lock
+    // against the setWorker calls of the test, which is what a round waits on.
     int work() override
     {
         ++passes;
+        std::this_thread::yield();
         return 0;
     }
     std::atomic<int> passes{0};
