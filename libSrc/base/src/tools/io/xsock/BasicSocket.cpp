@@ -193,7 +193,9 @@ bool BasicSocket::canWrite(int ms)
 bool BasicSocket::flushWrite(int ms)
 {
     takeOver();
-    if (!sock->isOpen())
+    // A socket whose peer has gone is still open as a device but has nothing
+    // to wait for (Qt would warn on every call).
+    if (!sock->isOpen() || sock->state() != QAbstractSocket::ConnectedState)
         return false;
     return sock->waitForBytesWritten(ms);
 }
@@ -203,7 +205,7 @@ void BasicSocket::close(int ms)
     takeOver();
     if (!sock->isOpen())
         return;
-    if (ms > 0)
+    if (ms > 0 && sock->state() == QAbstractSocket::ConnectedState)
         sock->waitForBytesWritten(ms);
     sock->close();
 }

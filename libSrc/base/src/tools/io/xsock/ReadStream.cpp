@@ -53,32 +53,52 @@ int ReadStream::read(char *destination, int n)
 QString ReadStream::readString(bool &failed)
 {
     failed = false;
-    std::memset(lineBuffer, 0, bufferSize + 1);
-    int c = readByte();
-    if (c < 0) {
-        failed = true;
-        return QString();
-    }
+    // Nothing below reads the line buffer past `length`, so it needs no zeroing.
     std::uint64_t length = 0;
+    const auto text = [&] {
+        const void *zero = std::memchr(lineBuffer, 0, length);
+        const std::uint64_t n = zero ? std::uint64_t(static_cast<const char *>(zero) - lineBuffer) : length;
+        return QString::fromUtf8(lineBuffer, int(n));
+    };
     for (;;) {
-        if (length == bufferSize) {
-            logWarn("string tooo long:$", bufferSize);
-            // The byte in hand is the last one taken from the buffer: give it
-            // back, so the next line starts with it instead of losing it.
-            --readPos;
-            break;
+        if (readPos == dataEnd) {
+            if (readByte() < 0) {
+                failed = true;
+                return QString();
+            }
+            --readPos; // scanned below with the rest of the buffer
         }
-        if (c == '\n')
-            break;
-        if (c != '\r')
-            lineBuffer[length++] = char(c);
-        c = readByte();
-        if (c < 0) {
-            failed = true;
-            return QString();
+        const char *p = data + readPos;
+        const char *end = data + dataEnd;
+        while (p < end) {
+            if (length == bufferSize) {
+                logWarn("string tooo long:$", bufferSize);
+                // The byte in hand stays in the buffer: the next line starts with it.
+                readPos = std::uint64_t(p - data);
+                return text();
+            }
+            if (*p == '\n') {
+                readPos = std::uint64_t(p - data) + 1;
+                return text();
+            }
+            if (*p == '\r') {
+                ++p;
+                continue;
+            }
+            // A run of line bytes up to the next CR or LF, within the room left.
+            const char *runEnd = p + std::min<std::uint64_t>(std::uint64_t(end - p), bufferSize - length);
+            const void *lineFeed = std::memchr(p, '\n', std::size_t(runEnd - p));
+            if (lineFeed)
+                runEnd = static_cast<const char *>(lineFeed);
+            const void *carriageReturn = std::memchr(p, '\r', std::size_t(runEnd - p));
+            if (carriageReturn)
+                runEnd = static_cast<const char *>(carriageReturn);
+            std::memcpy(lineBuffer + length, p, std::size_t(runEnd - p));
+            length += std::uint64_t(runEnd - p);
+            p = runEnd;
         }
+        readPos = dataEnd;
     }
-    return QString::fromUtf8(lineBuffer, int(std::strlen(lineBuffer)));
 }
 
 void ReadStream::fill(char c)
