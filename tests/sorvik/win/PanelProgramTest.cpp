@@ -106,7 +106,8 @@ TEST_F(PanelProgramTest, OnlyAnIconThatLoadsTakesTheIconPathField)
     const QString corrupt = writeFile(QStringLiteral("corrupt.png"), QByteArray("\x89PNG\r\n\x1a\n garbage", 17));
     // A header that claims 5 000 x 5 000 pixels, beyond any icon.
     const QByteArray huge = QByteArray::fromHex("89504e470d0a1a0a")
-        + pngChunk("IHDR", QByteArray::fromHex("00001388000013880806000000")) + pngChunk("IEND", QByteArray());
+        + pngChunk("IHDR", QByteArray::fromHex("00001388000013880806000000")) + pngChunk("IDAT", qCompress(QByteArray(16, '\0')).mid(4))
+        + pngChunk("IEND", QByteArray());
     const QString hugePath = writeFile(QStringLiteral("huge.png"), huge);
     EXPECT_EQ(QImageReader(hugePath).size(), QSize(5000, 5000)) << "the header is read";
 
