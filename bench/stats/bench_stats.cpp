@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -82,10 +83,14 @@ int qtChars(const QString &path, double &items, double &unique)
         return 1;
     const QString text = QString::fromUtf8(in.readAll());
     QHash<QChar, quint64> counts;
-    const QString &delims = qel::XDelimiter::sDelimAll;
+    // A table, not QString::contains, so the loop is as fast as bare Qt gets.
+    std::vector<bool> delims(0x10000, false);
+    for (const QChar c : qel::XDelimiter::sDelimAll)
+        delims[c.unicode()] = true;
+    delims['\n'] = true;
     quint64 total = 0;
     for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || delims.contains(c))
+        if (delims[c.unicode()])
             continue;
         ++counts[c];
         ++total;

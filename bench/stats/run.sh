@@ -8,11 +8,12 @@
 # delimiter punctuation, and the machine's manual pages and documentation
 # joined into one file. Warm cache, median of 3 runs, CPU seconds and peak
 # resident memory (GNU time) beside the wall time.
-# Usage: bench/stats/run.sh [path-to-bench_stats] [megabytes]
+# Usage: bench/stats/run.sh [path-to-bench_stats] [megabytes] [corpus-megabytes]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=${1:-$("$here/../build.sh" bench_stats)}
 mb=${2:-500}
+corpus_mb=${3:-400}
 dir=$(mktemp -d /tmp/bench_stats.XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 export LC_ALL=C
@@ -52,7 +53,7 @@ compare() {
 compare "$dir/words.txt" "generated text of $mb MB" yes
 rm -f "$dir/words.txt"
 
-python3 "$here/../search/make_real_corpus.py" "$dir/corpus" 400 mandoc > /dev/null
+python3 "$here/../search/make_real_corpus.py" "$dir/corpus" "$corpus_mb" mandoc > /dev/null
 find "$dir/corpus" -type f -print0 | sort -z | xargs -0 cat > "$dir/real.txt"
 rm -rf "$dir/corpus"
 compare "$dir/real.txt" "manual pages and documentation joined" no

@@ -17,7 +17,7 @@ namespace sorvik {
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
-constexpr char32_t CODE_POINTS = 0x110000;
+constexpr char32_t BASIC_PLANE = 0x10000;
 // Lines handed to the counting in one copy out of the mapping: small enough
 // to stay in the cache, large enough that the fault guard costs nothing.
 constexpr std::uint64_t CHUNK_BYTES = std::uint64_t(1) << 20;
@@ -119,7 +119,9 @@ bool forEachLine(const qel::XLineReaderDA &reader, const std::atomic<bool> &stop
 bool countCharacters(const qel::XLineReaderDA &reader, const std::atomic<bool> &stop, StatsCounter::Counted &out)
 {
     const std::array<bool, 0x10000> &delims = delimiterTable();
-    std::vector<std::uint64_t> counts(CODE_POINTS, 0);
+    // The basic plane in a table; the rare characters beyond it in a map.
+    std::vector<std::uint64_t> counts(BASIC_PLANE, 0);
+    std::unordered_map<char32_t, std::uint64_t> beyond;
     std::uint64_t total = 0;
     const bool binary = reader.isBinaryFile();
     const bool complete = forEachLine(reader, stop, [&](const unsigned char *p, const unsigned char *end) {
@@ -137,23 +139,33 @@ bool countCharacters(const qel::XLineReaderDA &reader, const std::atomic<bool> &
             int length = 1;
             const char32_t cp = *p < 0x80 ? char32_t(*p) : decodeUtf8(p, end, length);
             p += length;
-            if (isDelimiter(cp, delims))
+            if (cp >= BASIC_PLANE)
+                ++beyond[cp];
+            else if (!delims[cp])
+                ++counts[cp];
+            else
                 continue;
-            ++counts[cp];
             ++total;
         }
     });
     if (!complete)
         return false;
-    for (char32_t cp = 0; cp < CODE_POINTS; ++cp) {
-        if (counts[cp] == 0)
-            continue;
+    auto addRow = [&out](char32_t cp, std::uint64_t count) {
         StatsCounter::Row row;
         row.text = QString::fromUcs4(&cp, 1);
-        row.count = counts[cp];
+        row.count = count;
         row.bytes = utf8BytesText(cp);
         out.rows.push_back(std::move(row));
+    };
+    for (char32_t cp = 0; cp < BASIC_PLANE; ++cp) {
+        if (counts[cp] != 0)
+            addRow(cp, counts[cp]);
     }
+    // In code order, after the basic plane, before the stable sort by count.
+    std::vector<std::pair<char32_t, std::uint64_t>> rest(beyond.begin(), beyond.end());
+    std::sort(rest.begin(), rest.end());
+    for (const auto &entry : rest)
+        addRow(entry.first, entry.second);
     out.total = total;
     return true;
 }

@@ -149,6 +149,20 @@ TEST_F(StatsTest, CharactersAreCodePointsAndDelimitersAreNeverCounted)
             "&#128512;|1|20.000 |F0 9F 98 80"}));
 }
 
+TEST_F(StatsTest, InvalidUtf8AndBinaryDataAreCountedAsTheyShow)
+{
+    // Each invalid byte is one replacement character, as the text view shows it.
+    const QString invalid = writeFile("bad.txt", "a\xFF" "b\xC3 ab\xFF" "cd ab\xFF" "cd\n");
+    EXPECT_EQ(reportRows(report(invalid, 1, "0")),
+        QStringList({"&#65533;|4|28.571 |EF BF BD", "a|3|21.429 |61", "b|3|21.429 |62", "c|2|14.286 |63",
+            "d|2|14.286 |64"}));
+    EXPECT_EQ(reportRows(report(invalid, 5, "0")), QStringList({"ab&#65533;cd|2|100.000 "}));
+    // Binary data reads as its printable ASCII; every other byte separates.
+    const QString binary = writeFile("bin.dat", QByteArray("\x00\x01" "abc def\xFF" "gh\x02", 12));
+    EXPECT_EQ(reportRows(report(binary, 2, "0")), QStringList({"abc|1|33.333 ", "def|1|33.333 ", "gh|1|33.333 "}));
+    EXPECT_TRUE(d().page().contains("found 3 symbols, 3 are unique"));
+}
+
 TEST_F(StatsTest, WordsOfAtLeastTheLengthByCountThenCodeOrder)
 {
     EXPECT_EQ(reportRows(report(writeFile("w.txt", "to be or not to be"), 3)), QStringList({"not|1|100.000 "}));
