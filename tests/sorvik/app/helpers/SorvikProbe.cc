@@ -9,9 +9,12 @@
 //   PROBE_MENU     pops the tray menu up beside the window (screenshots)
 //   PROBE_CLOSE_MS closes every window that many ms after the main window shows
 //                  (not in a run that resets)
+//   PROBE_BOOKMARK once the main window shows, prints the stored bookmark paths
+//                  ("PROBE:bookmarks:<path>|<path>...") and adds this path
 // Prints "PROBE:shown" when the first main window is visible.
 #include "app/DiaFirstMessage.h"
 #include "app/Main.h"
+#include "data/Bookmarks.h"
 #include "qel/vistra/XMenu.h"
 #include "win/WinSorvik.h"
 #include "win/WinTray.h"
@@ -80,6 +83,15 @@ void answerBox(QMessageBox *box)
 void onMainWindowShown()
 {
     say("PROBE:shown");
+    const QString bookmark = qEnvironmentVariable("PROBE_BOOKMARK");
+    if (!bookmark.isEmpty()) {
+        QStringList paths;
+        for (const sorvik::Bookmarks::Bookmark &b : sorvik::Bookmarks::from_tree(sorvik::Bookmarks::tree()))
+            paths << b.path;
+        std::printf("PROBE:bookmarks:%s\n", qPrintable(paths.join(QLatin1Char('|'))));
+        std::fflush(stdout);
+        sorvik::Bookmarks::add_bookmark(QStringLiteral("probe"), bookmark);
+    }
     if (trayAction == "reset" && sorvik::WinTray::exists()) {
         // The restart ends this run; the next image closes its window itself.
         for (QAction *action : sorvik::WinTray::instance()->menu()->actions()) {
