@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <utility>
+
 namespace sorvik {
 
 namespace Bookmarks {
@@ -220,7 +222,8 @@ BookmarkList from_tree(const qel::XTree &source)
 
 void to_tree(qel::XTree &target, const BookmarkList &list)
 {
-    target.erase(kKey);
+    if (target.containsKey(kKey))
+        target.erase(kKey);
     qel::XTreeArray &array = target[kKey].createArray<qel::XTree>(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         auto *element = static_cast<qel::XTree *>(array.elementObject(i));

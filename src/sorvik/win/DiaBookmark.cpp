@@ -24,6 +24,12 @@ qel::XLineEdit *labelledField(qel::XPanel *content, const QString &label, const 
 
 } // namespace
 
+QString DiaBookmark::button_icon(bool ok)
+{
+    return QStringLiteral(":/res/icons/") + (qel::XTools::isQelStyleDark() ? QStringLiteral("dark/") : QString())
+        + (ok ? QStringLiteral("apply-ok.svg") : QStringLiteral("apply-cancel.svg"));
+}
+
 DiaBookmark::DiaBookmark(QWidget *parent)
     : qel::XDialog(parent)
 {
@@ -42,9 +48,9 @@ void DiaBookmark::setup(const Bookmarks::Bookmark &bookmark)
     m_editPath->setMinimumWidth(600);
 
     qel::XPanel *buttons = content->createPanelHorizontal(false);
-    *buttons->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")), qel::xt(QStringLiteral("OK"))) +=
+    *buttons->createButton(QIcon(button_icon(true)), qel::xt(QStringLiteral("OK"))) +=
         [this]() { on_ok(); };
-    *buttons->createButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")), qel::xt(QStringLiteral("Cancel"))) +=
+    *buttons->createButton(QIcon(button_icon(false)), qel::xt(QStringLiteral("Cancel"))) +=
         [this]() { reject(); };
     buttons->createSpacer();
 }

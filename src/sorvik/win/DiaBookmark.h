@@ -21,6 +21,9 @@ public:
     // The title as accepted (trimmed) and the path.
     Bookmarks::Bookmark get_bookmark() const { return Bookmarks::Bookmark{m_title, m_path}; }
 
+    // The OK or Cancel icon of the program's dialogs, its dark twin under the dark style.
+    static QString button_icon(bool ok);
+
     qel::XLineEdit *editName() const { return m_editName; }
     qel::XLineEdit *editPath() const { return m_editPath; }
 

@@ -43,6 +43,7 @@ void DiaEditBookmarks::setup()
     m_view->setModel(new ListModelBookmarks(Bookmarks::from_tree(Bookmarks::tree()), m_view));
 
     qel::XPanel *column = frame->createPanelVertical(false);
+    column->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     const QSize iconSize(16, 16);
     auto imageButton = [&](const char *icon, const char *tip, void (DiaEditBookmarks::*action)()) {
         *column->createButtonImageIcon(WindowBase::icon_path(QLatin1String(icon)), qel::xt(QLatin1String(tip)),
@@ -56,9 +57,9 @@ void DiaEditBookmarks::setup()
     imageButton("delete_all.svg", "Delete all Bookmark", &DiaEditBookmarks::delete_all);
 
     qel::XPanel *buttons = content->createPanelHorizontal(false);
-    *buttons->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")), qel::xt(QStringLiteral("OK"))) +=
+    *buttons->createButton(QIcon(DiaBookmark::button_icon(true)), qel::xt(QStringLiteral("OK"))) +=
         [this]() { on_accept(); };
-    *buttons->createButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")), qel::xt(QStringLiteral("Cancel"))) +=
+    *buttons->createButton(QIcon(DiaBookmark::button_icon(false)), qel::xt(QStringLiteral("Cancel"))) +=
         [this]() { reject(); };
     buttons->createSpacer();
 }

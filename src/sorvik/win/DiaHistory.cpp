@@ -9,6 +9,7 @@
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
+#include "win/DiaBookmark.h"
 #include "win/ListModelHistory.h"
 #include "win/WindowBase.h"
 
@@ -54,9 +55,15 @@ void DiaHistory::setup(const std::vector<QString> &texts)
     m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
     m_view->setMinimumWidth(480);
     m_view->setUniformItemSizes(true);
-    m_view->setModel(new ListModelHistory(texts, m_view));
+    auto *model = new ListModelHistory(texts, m_view);
+    // The dark style sheet reaches the view's palette, not the application's:
+    // rows in the application's light brushes would hide the light text.
+    m_view->ensurePolished();
+    model->setPalette(m_view->palette());
+    m_view->setModel(model);
 
     qel::XPanel *column = row->createPanelVertical(false);
+    column->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     const QSize iconSize(16, 16);
     auto imageButton = [&](const char *icon, const char *tip, void (DiaHistory::*action)()) {
         *column->createButtonImageIcon(WindowBase::icon_path(QLatin1String(icon)), qel::xt(QLatin1String(tip)),
@@ -70,9 +77,9 @@ void DiaHistory::setup(const std::vector<QString> &texts)
     imageButton("delete_all.svg", "Delete all History Items", &DiaHistory::delete_all);
 
     qel::XPanel *buttons = content->createPanelHorizontal(false);
-    *buttons->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")), qel::xt(QStringLiteral("OK"))) +=
+    *buttons->createButton(QIcon(DiaBookmark::button_icon(true)), qel::xt(QStringLiteral("OK"))) +=
         [this]() { accept(); };
-    *buttons->createButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")), qel::xt(QStringLiteral("Cancel"))) +=
+    *buttons->createButton(QIcon(DiaBookmark::button_icon(false)), qel::xt(QStringLiteral("Cancel"))) +=
         [this]() { reject(); };
     buttons->createSpacer();
 }

@@ -13,6 +13,7 @@ namespace sorvik {
 ListModelHistory::ListModelHistory(std::vector<QString> texts, QObject *parent)
     : QAbstractListModel(parent)
     , m_texts(std::move(texts))
+    , m_palette(QApplication::palette())
 {
 }
 
@@ -27,7 +28,7 @@ QVariant ListModelHistory::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return m_texts[std::size_t(index.row())];
     case Qt::BackgroundRole:
-        return QApplication::palette().brush(index.row() % 2 == 0 ? QPalette::AlternateBase : QPalette::Base);
+        return m_palette.brush(index.row() % 2 == 0 ? QPalette::AlternateBase : QPalette::Base);
     default: return QVariant();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QPalette>
 #include <QString>
 
 #include <vector>
@@ -8,7 +9,9 @@
 namespace sorvik {
 
 // The history editor's texts, one row each; rows alternate their background
-// in the light and the dark style alike. GUI thread only.
+// in the light and the dark style alike, in the colours of the view that
+// shows them (the application's until a view hands its palette over).
+// GUI thread only.
 class ListModelHistory : public QAbstractListModel
 {
 public:
@@ -17,6 +20,10 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+
+    // The brushes of the rows: the view's palette, which carries the dark
+    // style's colours where the application's palette does not.
+    void setPalette(const QPalette &palette) { m_palette = palette; }
 
     bool isRow(int row) const { return row >= 0 && std::size_t(row) < m_texts.size(); }
     const std::vector<QString> &texts() const { return m_texts; }
@@ -31,6 +38,7 @@ public:
 
 private:
     std::vector<QString> m_texts;
+    QPalette m_palette;
 };
 
 } // namespace sorvik

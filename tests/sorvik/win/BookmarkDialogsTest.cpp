@@ -219,8 +219,8 @@ TEST_F(BookmarkDialogsTest, RowsAlternateAndIconsFollowTheStyle)
     EXPECT_EQ(dia.model()->data(even, Qt::DisplayRole).toString(), QStringLiteral("A"));
     EXPECT_FALSE(dia.model()->data(dia.model()->index(3), Qt::DisplayRole).isValid());
     EXPECT_TRUE(iconIs(buttonOf(&dia, QStringLiteral("Move Bookmark up"))->icon(), ":/sk/icons/ar_up.svg"));
-    EXPECT_FALSE(buttonOf(&dia, QStringLiteral("OK"))->icon().isNull());
-    EXPECT_FALSE(buttonOf(&dia, QStringLiteral("Cancel"))->icon().isNull());
+    EXPECT_TRUE(iconIs(buttonOf(&dia, QStringLiteral("OK"))->icon(), ":/res/icons/apply-ok.svg"));
+    EXPECT_TRUE(iconIs(buttonOf(&dia, QStringLiteral("Cancel"))->icon(), ":/res/icons/apply-cancel.svg"));
 
     kit::DarkStyleScope dark;
     DiaEditBookmarks darkDia;
@@ -228,6 +228,7 @@ TEST_F(BookmarkDialogsTest, RowsAlternateAndIconsFollowTheStyle)
     EXPECT_FALSE(darkDia.model()->data(even, Qt::BackgroundRole).isValid());
     const QIcon darkUp = buttonOf(&darkDia, QStringLiteral("Move Bookmark up"))->icon();
     EXPECT_TRUE(iconIs(darkUp, ":/sk/icons/dark/ar_up.svg"));
+    EXPECT_TRUE(iconIs(buttonOf(&darkDia, QStringLiteral("OK"))->icon(), ":/res/icons/dark/apply-ok.svg"));
     EXPECT_FALSE(iconIs(darkUp, ":/sk/icons/ar_up.svg"));
 }
 

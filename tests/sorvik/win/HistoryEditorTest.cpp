@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -194,14 +195,19 @@ TEST_F(HistoryEditorTest, RowAccessOutsideTheModelIsLogged)
     EXPECT_FALSE(model.data(model.index(0), Qt::ToolTipRole).isValid());
 }
 
-TEST_F(HistoryEditorTest, RowsAlternateInBothStyles)
+TEST_F(HistoryEditorTest, RowsAlternateInBothStylesInTheViewsColours)
 {
-    ListModelHistory model(kThree);
     for (int dark = 0; dark < 2; ++dark) {
         std::unique_ptr<kit::DarkStyleScope> scope;
         if (dark)
             scope = std::make_unique<kit::DarkStyleScope>();
-        EXPECT_EQ(model.data(model.index(0), Qt::BackgroundRole).value<QBrush>(), QApplication::palette().alternateBase());
-        EXPECT_EQ(model.data(model.index(1), Qt::BackgroundRole).value<QBrush>(), QApplication::palette().base());
+        DiaHistory editor;
+        editor.setup(kThree);
+        const QPalette palette = editor.view()->palette();
+        const ListModelHistory &model = *editor.model();
+        EXPECT_EQ(model.data(model.index(0), Qt::BackgroundRole).value<QBrush>(), palette.alternateBase()) << dark;
+        EXPECT_EQ(model.data(model.index(1), Qt::BackgroundRole).value<QBrush>(), palette.base()) << dark;
+        // Light text on light rows cannot be read.
+        EXPECT_GT(std::abs(palette.base().color().lightness() - palette.text().color().lightness()), 100) << dark;
     }
 }
