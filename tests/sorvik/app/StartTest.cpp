@@ -327,3 +327,19 @@ TEST_F(StartTest, ProgramListIsBuiltInAtFirstAndReadBackWhenSaved)
     EXPECT_TRUE(saved.out.contains(QStringLiteral("PROBE:programs:2"))) << qPrintable(saved.out);
     EXPECT_FALSE(saved.out.contains(QStringLiteral("XAppManager::load() == false")));
 }
+
+TEST_F(StartTest, BookmarkAddedBeforeQuitIsStoredAndBackAtTheNextStart)
+{
+    firstStart();
+    const QString store = m_data.path() + QStringLiteral("/qelvane/sorvik_probe/sorvik-bookmarks.bin");
+    EXPECT_FALSE(QFileInfo::exists(store)) << "no bookmark, no file";
+
+    ProbeRun r = probe({"PROBE_ANSWER=ok:0", "PROBE_CLOSE_MS=200", "PROBE_BOOKMARK=/first/place"});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("PROBE:bookmarks:\n"))) << qPrintable(r.out);
+    ASSERT_TRUE(QFileInfo::exists(store));
+
+    r = probe({"PROBE_ANSWER=ok:0", "PROBE_CLOSE_MS=200", "PROBE_BOOKMARK=/second"});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("PROBE:bookmarks:/first/place\n"))) << qPrintable(r.out);
+}

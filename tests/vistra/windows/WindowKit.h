@@ -3,10 +3,7 @@
 #include "qel/vistra/XDialog.h"
 #include "qel/vistra/XMainWindow.h"
 
-#include <QApplication>
-#include <QTimer>
-
-#include <functional>
+#include "kit/gui/WhenShown.h"
 
 namespace qel {
 class XNode;
@@ -39,30 +36,6 @@ struct TestDialog : qel::XDialog
 {
 };
 
-// Runs f on the first widget `find` returns, polling every 20 ms for at most
-// five seconds (a modal box or popup opens inside a nested event loop).
-inline void whenShown(std::function<QWidget *()> find, std::function<void(QWidget *)> f)
-{
-    auto *timer = new QTimer();
-    int rounds = 0;
-    QObject::connect(timer, &QTimer::timeout, [timer, rounds, find, f]() mutable {
-        QWidget *w = find();
-        if (w || ++rounds > 250) {
-            timer->stop();
-            timer->deleteLater();
-            if (w)
-                f(w);
-        }
-    });
-    timer->start(20);
-}
-
-inline void whenModal(std::function<void(QWidget *)> f)
-{
-    whenShown([] { return QApplication::activeModalWidget(); }, std::move(f));
-}
-
-inline void whenPopup(std::function<void(QWidget *)> f)
-{
-    whenShown([] { return QApplication::activePopupWidget(); }, std::move(f));
-}
+using kit::whenModal;
+using kit::whenPopup;
+using kit::whenShown;

@@ -9,10 +9,13 @@
 //   PROBE_MENU     pops the tray menu up beside the window (screenshots)
 //   PROBE_CLOSE_MS closes every window that many ms after the main window shows
 //                  (not in a run that resets)
+//   PROBE_BOOKMARK once the main window shows, prints the stored bookmark paths
+//                  ("PROBE:bookmarks:<path>|<path>...") and adds this path
 // Prints "PROBE:shown" when the first main window is visible, then
 // "PROBE:programs:<n>" with the number of programs files can be opened with.
 #include "app/DiaFirstMessage.h"
 #include "app/Main.h"
+#include "data/Bookmarks.h"
 #include "data/XAppManager.h"
 #include "qel/vistra/XMenu.h"
 #include "win/WinSorvik.h"
@@ -84,6 +87,15 @@ void onMainWindowShown()
     say("PROBE:shown");
     std::printf("PROBE:programs:%zu\n", sorvik::XAppManager::get_programs().size());
     std::fflush(stdout);
+    const QString bookmark = qEnvironmentVariable("PROBE_BOOKMARK");
+    if (!bookmark.isEmpty()) {
+        QStringList paths;
+        for (const sorvik::Bookmarks::Bookmark &b : sorvik::Bookmarks::from_tree(sorvik::Bookmarks::tree()))
+            paths << b.path;
+        std::printf("PROBE:bookmarks:%s\n", qPrintable(paths.join(QLatin1Char('|'))));
+        std::fflush(stdout);
+        sorvik::Bookmarks::add_bookmark(QStringLiteral("probe"), bookmark);
+    }
     if (trayAction == "reset" && sorvik::WinTray::exists()) {
         // The restart ends this run; the next image closes its window itself.
         for (QAction *action : sorvik::WinTray::instance()->menu()->actions()) {

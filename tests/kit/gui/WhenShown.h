@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+namespace kit {
+
+// Runs f on the first widget `find` returns, polling every 20 ms for at most
+// five seconds (a modal box or popup opens inside a nested event loop, so the
+// test arms this before the call that opens it).
+inline void whenShown(std::function<QWidget *()> find, std::function<void(QWidget *)> f)
+{
+    auto *timer = new QTimer();
+    int rounds = 0;
+    QObject::connect(timer, &QTimer::timeout, [timer, rounds, find, f]() mutable {
+        QWidget *w = find();
+        if (w || ++rounds > 250) {
+            timer->stop();
+            timer->deleteLater();
+            if (w)
+                f(w);
+        }
+    });
+    timer->start(20);
+}
+
+// f on the active modal widget once one shows.
+inline void whenModal(std::function<void(QWidget *)> f)
+{
+    whenShown([] { return QApplication::activeModalWidget(); }, std::move(f));
+}
+
+inline void whenPopup(std::function<void(QWidget *)> f)
+{
+    whenShown([] { return QApplication::activePopupWidget(); }, std::move(f));
+}
+
+} // namespace kit
