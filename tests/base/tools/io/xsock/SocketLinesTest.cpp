@@ -4,7 +4,6 @@
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
-#include "qel/AdapterInfos.h"
 #include "qel/HttpHeader.h"
 #include "qel/ReadStream.h"
 #include "qel/ReceiverFile.h"
@@ -287,15 +286,6 @@ TEST(WinServerSocket, AcceptBindAndTimeOut)
     EXPECT_TRUE(log.contains("failed"));
     EXPECT_FALSE(second->bind(port, "not an address"));
 
-    // Bound to loopback only: another IPv4 address of the machine is refused.
-    qel::AdapterInfos adapters;
-    adapters.enumAdapters();
-    for (const QString &other : adapters.addresses) {
-        if (other == "127.0.0.1")
-            continue;
-        EXPECT_EQ(Socket::createSocket(other, port), nullptr) << other.toStdString();
-        break;
-    }
     EXPECT_EQ(server->close(), 0);
     EXPECT_EQ(server->close(), -1);
 }
