@@ -166,18 +166,20 @@ TEST(XVScrollPanel, VisibleComponentsAreTheTilesInView)
         return expected;
     };
 
-    // 300 px of 30 px tiles: ten tiles.
+    // A view of h pixels over 30 px tiles from the top: ceil(h / 30) tiles.
+    const int h = list.panel->scrollArea()->viewport()->height();
+    ASSERT_LT(h, 30 * 30);
     EXPECT_EQ(tilesShown(), tilesExpected());
-    EXPECT_EQ(tilesShown().size(), 10u);
+    EXPECT_EQ(tilesShown().size(), size_t((h + 29) / 30));
     // The area's own parts are listed too.
     const std::vector<QWidget *> all = list.panel->get_visible_components();
     EXPECT_NE(std::find(all.begin(), all.end(), list.panel->scrollArea()->viewport()), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), list.panel->panelChildren()), all.end());
 
-    // Half a tile down: eleven tiles cut the view.
+    // Half a tile down: the rows 45 .. 45 + h - 1.
     list.bar()->setValue(45);
     EXPECT_EQ(tilesShown(), tilesExpected());
-    EXPECT_EQ(tilesShown().size(), 11u);
+    EXPECT_EQ(tilesShown().size(), size_t((44 + h) / 30));
     EXPECT_EQ(tilesShown().count(list.tiles[0]), 0u);
 
     list.panel->hide();
