@@ -23,11 +23,14 @@
 #include "qel/vistra/XLogWindow.h"
 #include "qel/vistra/XMouseEventListener.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XThumb.h"
+#include "qel/vistra/XThumbObject.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/lw/Component.h"
 
 #include <QColor>
 #include <QFileIconProvider>
+#include <QSvgRenderer>
 
 namespace qel {
 
@@ -52,6 +55,8 @@ XAtomic<bool> DiaAbout::atomicFlagCloseButton(false);
 // ---- 14-18. Object names of editor parts: "checker", "colLabel", "fontLabel",
 //             "edFont", "comboTZ".
 // ---- 19-20. Thumbnail SVG renderers, nothing loaded.
+QSvgRenderer XThumbObject::renderer_svg_file_symbol;
+QSvgRenderer XThumb::renderer_svg_default_symbol;
 // ---- 21-26. Event propagation: enter events on; mouse, touch and GL debug
 //             flags off; touch filter enabled.
 XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled(true);

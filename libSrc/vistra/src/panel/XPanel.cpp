@@ -3,6 +3,7 @@
 #include "panel/private/WidgetWalk.h"
 
 #include "qel/QtToString.h"
+#include "qel/vistra/FlowLayout.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPainter.h"
@@ -103,6 +104,13 @@ XPanel *XPanel::set_vertical_layout()
 {
     delete lay;
     installLayout(new QVBoxLayout);
+    return this;
+}
+
+XPanel *XPanel::set_flow_layout()
+{
+    delete lay;
+    installLayout(new FlowLayout(-1, -1, -1));
     return this;
 }
 

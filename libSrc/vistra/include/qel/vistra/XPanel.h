@@ -73,6 +73,9 @@ public:
     XPanel *set_horizontal_layout();
     XPanel *set_vertical_layout();
     XPanel *set_orientation(Qt::Orientation orientation);
+    // A flow layout (rows that wrap at the panel's width) with the style's
+    // margins and spacings.
+    XPanel *set_flow_layout();
     XPanel *setMargins(const QMargins &margins);
     XPanel *setMargins(int left, int top, int right, int bottom);
     XPanel *setSpacing(int spacing);
