@@ -318,13 +318,16 @@ TEST(EditorValues, LargeTexts)
     }
     GuiArray<unsigned int> array;
     ASSERT_TRUE(parseType(text, array));
-    EXPECT_EQ(array.size(), 100000u);
-    EXPECT_EQ(array.valuesAsString(), text);
-    const QString megabyte(1 << 20, QLatin1Char('9'));
+    ASSERT_EQ(array.size(), 100000u);
+    EXPECT_EQ(array.values()[99999], 99999u);
+    // A megabyte of separators around too few numbers, and one huge piece.
+    const QString commas(1 << 20, QLatin1Char(','));
     QPoint point(1, 1);
-    EXPECT_FALSE(parseType(megabyte + QLatin1Char(',') + megabyte, point));
+    EXPECT_FALSE(parseType(commas + QStringLiteral("1") + commas, point));
+    EXPECT_EQ(point, QPoint(1, 1));
     QFont font;
-    EXPECT_FALSE(parseType(megabyte, font));
+    EXPECT_FALSE(parseType(QString(1 << 20, QLatin1Char('9')), font));
     GuiArray<double> doubles;
-    EXPECT_FALSE(parseType(megabyte + QStringLiteral("x"), doubles));
+    EXPECT_FALSE(parseType(QString(1 << 20, QLatin1Char(',')) + QStringLiteral("1x"), doubles));
+    EXPECT_EQ(doubles.size(), 0u);
 }

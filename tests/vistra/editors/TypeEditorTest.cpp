@@ -2,6 +2,7 @@
 #include "kit/PrintQString.h"
 
 #include "qel/vistra/TypeEditor.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPanel.h"
 
@@ -206,4 +207,7 @@ TEST(TypeEditor, FocusLater)
     ASSERT_TRUE(form.after->hasFocus());
     form.editor->setFocusMS(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.focusInEditor(); }, 2000));
+    // A label put in front of a shown editor is shown with it.
+    XLabel *label = form.editor->insertLabel(QStringLiteral("late"), 0, int(Qt::AlignLeft));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 2000));
 }

@@ -369,7 +369,9 @@ XLabel *AbstractPanel<T>::insertLabel(const QString &text, int minWidth, int ali
         box->insertWidget(0, label);
     else
         lay->addWidget(label);
-    label->setParent(this);
+    // The layout made the editor the parent already; setting it again would hide a shown label.
+    if (label->parentWidget() != this)
+        label->setParent(this);
     label->setAlignment(Qt::Alignment(alignment));
     listenerChanged.fire();
     return label;
