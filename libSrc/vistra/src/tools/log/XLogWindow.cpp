@@ -70,8 +70,9 @@ AppenderGui *loggerGuiAppender()
 // A program run without configuration (a bare test) has nowhere to keep state.
 XNode *XLogWindow::toolsNode()
 {
-    KernelGUI *kernel = KernelGUI::kernelGui();
-    if (!kernel->getNodeApp())
+    // Nor does a plain Qt application without the framework's kernel.
+    auto *kernel = dynamic_cast<KernelGUI *>(Kernel::kernel());
+    if (!kernel || !kernel->getNodeApp())
         return nullptr;
     XNode *tools = kernel->getCreateNodeXTools();
     if (!tools)
