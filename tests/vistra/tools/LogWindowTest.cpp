@@ -81,6 +81,8 @@ protected:
         ASSERT_NE(appender, nullptr);
         qel::Logger::getLogger()->addAppender(appender);
         appender->getModel().clear();
+        appender->getModel().setLevelMask(qel::LOG_LEVEL_ALL);
+        appender->getModel().setPaused(false);
     }
     void TearDown() override
     {
@@ -182,6 +184,7 @@ TEST_F(LogWindowTest, ShowLogWithSaveWritesTheWindowState)
     XLogWindow *w = XLogWindow::showLog(true, true);
     ASSERT_NE(w, nullptr);
     w->setBounds(QRect(20, 30, 770, 420));
+    XLogWindow::showLog(false, false);
     XLogWindow::showLog(true, true);
     XNode *gui = qel::KernelGUI::kernelGui()->getCreateNodeXTools()->query(QStringLiteral("AppenderGUI"));
     ASSERT_NE(gui, nullptr);

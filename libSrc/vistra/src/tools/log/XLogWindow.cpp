@@ -25,6 +25,7 @@
 #include "qel/vistra/XMouseEvent.h"
 #include "qel/vistra/XRuntime.h"
 #include "qel/vistra/XScrollPane.h"
+#include "qel/vistra/XTools.h"
 
 #include <QCoreApplication>
 #include <QSignalBlocker>
@@ -69,8 +70,9 @@ AppenderGui *loggerGuiAppender()
 // A program run without configuration (a bare test) has nowhere to keep state.
 XNode *XLogWindow::toolsNode()
 {
-    KernelGUI *kernel = KernelGUI::kernelGui();
-    if (!kernel->getNodeApp())
+    // Nor does a plain Qt application without the framework's kernel.
+    auto *kernel = dynamic_cast<KernelGUI *>(Kernel::kernel());
+    if (!kernel || !kernel->getNodeApp())
         return nullptr;
     XNode *tools = kernel->getCreateNodeXTools();
     if (!tools)
@@ -198,7 +200,9 @@ void XLogWindow::setupPanelOptions()
     formats->createSpacer();
 
     XPanel *applyColumn = row->createPanelVertical();
-    XButton *apply = applyColumn->createButtonIcon(QStringLiteral("Apply"), QStringLiteral(":/res/icons/ok-apply.png"));
+    // The dark style has its own light-on-dark picture.
+    XButton *apply = applyColumn->createButtonIcon(QStringLiteral("Apply"),
+        XTools::isQelStyleDark() ? QStringLiteral(":/res/icons/dark/ok-apply.png") : QStringLiteral(":/res/icons/ok-apply.png"));
     apply->setIconSize(QSize(16, 16));
     apply->setRollOverStyle(Qt::blue, Qt::red, Qt::red);
     *apply += [this] { onApply(); };
@@ -754,7 +758,8 @@ QWidget *XLogWindow::show_log_message(const LogMessage *msg)
     if (nodeLogWindow)
         window->setNodeWin(nodeLogWindow->getCreateNode(kWindowMessage));
     window->setLogMessage(msg, text, background);
-    window->setBounds(50, 50, 400, 200);
+    // 200 pixels hold the fields; an attachment's preview needs room below them.
+    window->setBounds(50, 50, 400, msg->hasAttachment() ? 440 : 200);
     window->show();
     return window;
 }
