@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The "stat" command of sorvik on the machine's manual pages and documentation
-# (make_real_corpus.py ... 400 mandoc, decompressed) joined into one file,
+# (make_real_corpus.py ... 400 mandoc, decompressed; its UTF-8 text files) joined into one file,
 # warm cache, median of 3:
 #  (a) --treat Word with the blanks and ASCII punctuation as delimiters against
 #      LC_ALL=C tr -s '<same set>' '\n' | awk 'length >= 2' | sort | uniq -c | sort -rn;
@@ -19,7 +19,25 @@ data="${DATA:-/tmp/qel-bench-stat}"
 mkdir -p "$data"
 if [ ! -s "$data/corpus.txt" ]; then
   python3 "$here/../search/make_real_corpus.py" "$data/tree" 400 mandoc >/dev/null
-  find "$data/tree" -type f -print0 | sort -z | xargs -0 cat > "$data/corpus.txt"
+  # Text files only (valid UTF-8, no control bytes but tab, CR and LF): a
+  # compressed or binary file would make the whole joined file binary for the
+  # reader, and both sides must split the same words.
+  python3 - "$data/tree" "$data/corpus.txt" <<'PY'
+import os, re, sys
+control = re.compile(rb"[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]")
+with open(sys.argv[2], "wb") as out:
+    for here, dirs, names in sorted(os.walk(sys.argv[1])):
+        dirs.sort()
+        for name in sorted(names):
+            data = open(os.path.join(here, name), "rb").read()
+            if control.search(data):
+                continue
+            try:
+                data.decode("utf-8")
+            except UnicodeDecodeError:
+                continue
+            out.write(data if data.endswith(b"\n") else data + b"\n")
+PY
   rm -rf "$data/tree"
 fi
 corpus="$data/corpus.txt"
