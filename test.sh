@@ -63,9 +63,23 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The run's own per-entry times (build-test/Testing/Temporary/CTestCostData.txt)
-# start the longest entries first on a later run in the same folder.
+# CTest starts the longest entries first by their times of the last run in this
+# folder (build-test/Testing/Temporary/CTestCostData.txt); a fresh clone starts
+# from the times kept in tests/cmake/SuiteTimes.txt, so its longest suites do
+# not end up last on a machine of two cores.
 run_tests() {
+  local costs=build-test/Testing/Temporary/CTestCostData.txt
+  if [ ! -f "$costs" ]; then
+    mkdir -p "$(dirname "$costs")" && cp tests/cmake/SuiteTimes.txt "$costs"
+  fi
+  # Each suite is one entry named after it, so a suite name used by two test
+  # programs would leave one of them unrun.
+  local twice
+  twice=$(cd build-test && ctest -N | awk '/Test +#[0-9]+:/ {print $3}' | sort | uniq -d)
+  if [ -n "$twice" ]; then
+    echo "Suite names used by two test programs: $twice"
+    return 1
+  fi
   (cd build-test && ctest --output-on-failure -j "$jobs") 2>&1 | tee build-test/ctest.log
   return "${PIPESTATUS[0]}"
 }

@@ -5,6 +5,8 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     kit::TestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -17,6 +17,10 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // CTest lists every executable before a run; the kernel and fonts would
+    // only add a second of start-up to each listing.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
 
     QTemporaryDir home;
     if (!home.isValid()) {

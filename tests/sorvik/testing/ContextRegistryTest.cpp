@@ -51,7 +51,7 @@ const ContextRow kContexts[] = {
     {"preview.stats", false},
 };
 
-TEST(ContextRegistry, EveryBuiltContextIsRegisteredUnderItsExactNameWithoutDescription)
+TEST(SorvikContextRegistry, EveryBuiltContextIsRegisteredUnderItsExactNameWithoutDescription)
 {
     EXPECT_EQ(std::size(kContexts), 26u);
     for (const ContextRow &row : kContexts) {

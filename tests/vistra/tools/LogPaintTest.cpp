@@ -60,7 +60,7 @@ struct RowPainter
 
 const QPoint kNoMouse(-100, -100);
 
-TEST(RendererLine, ColoursStripAndBox)
+TEST(LogRendererLine, ColoursStripAndBox)
 {
     qel::Logger::setThreadIDMain();
     RowPainter p;
@@ -108,7 +108,7 @@ QString prefixOf(const RendererLine &line, const LogMessage *msg)
     return text;
 }
 
-TEST(RendererLine, RowTextScrollsTheMessageOnlyAndStaysBounded)
+TEST(LogRendererLine, RowTextScrollsTheMessageOnlyAndStaysBounded)
 {
     RowPainter p;
     LogMessage *msg = message(5, qel::LOG_LEVEL_INFO, QStringLiteral("abcdefghij"));

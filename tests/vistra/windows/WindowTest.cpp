@@ -468,7 +468,7 @@ TEST(WindowActions, NoProgramNode)
 
 namespace {
 
-TEST(DiaQelEnv, SecretValuesAreMasked)
+TEST(DiaQelEnvWindow, SecretValuesAreMasked)
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("QEL_TEST_SECRET_TOKEN"), QStringLiteral("do-not-show"));
