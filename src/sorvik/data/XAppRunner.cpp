@@ -104,7 +104,7 @@ void startTerminal(const XApp &app)
         return;
     }
     process->addEnv(app.get_enviro(true));
-    const QString folder = app.get_workingDir(true);
+    const QString folder = XAppRunner::replace_placeholders(app.get_workingDir(false));
     if (!folder.isEmpty())
         process->setWorkingDirectory(folder);
     // Nothing of the terminal passes through the program.
@@ -155,10 +155,10 @@ void startDirect(const XApp &app)
         process->setStandardOutputFile(QProcess::nullDevice());
     process->setArguments(XAppRunner::program_arguments(app));
     process->addEnv(app.get_enviro(true));
-    const QString folder = app.get_workingDir(true);
+    const QString folder = XAppRunner::replace_placeholders(app.get_workingDir(false));
     if (!folder.isEmpty())
         process->setWorkingDirectory(folder);
-    process->setProgram(app.get_path(true));
+    process->setProgram(XAppRunner::replace_placeholders(app.get_path(false)));
     process->start(QIODevice::ReadOnly);
 }
 
@@ -199,11 +199,35 @@ QStringList XAppRunner::split_arguments(const QString &text)
     return words;
 }
 
+QString XAppRunner::replace_placeholders(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    int i = 0;
+    while (i < text.size()) {
+        const int start = text.indexOf(QLatin1String("$("), i);
+        const int close = start < 0 ? -1 : text.indexOf(QLatin1Char(')'), start + 2);
+        if (close < 0) {
+            out += text.midRef(i);
+            break;
+        }
+        out += text.midRef(i, start - i);
+        const QString name = text.mid(start + 2, close - start - 2);
+        const QByteArray value = qgetenv(name.toLocal8Bit().constData());
+        if (value.isEmpty())
+            out += text.midRef(start, close + 1 - start);
+        else
+            out += QString::fromLocal8Bit(value);
+        i = close + 1;
+    }
+    return out;
+}
+
 QStringList XAppRunner::program_arguments(const XApp &app)
 {
     QStringList arguments = split_arguments(app.get_arguments(false));
     for (QString &argument : arguments)
-        argument = qel::replaceEnv(argument);
+        argument = replace_placeholders(argument);
     return arguments;
 }
 
@@ -222,7 +246,7 @@ QStringList XAppRunner::terminal_command(const XApp &app)
             qel::logWarn("XAppRunner::start_program, no starter '$': the terminal window closes with the program",
                 starter);
     }
-    command << app.get_path(true) << program_arguments(app);
+    command << replace_placeholders(app.get_path(false)) << program_arguments(app);
     return command;
 }
 

@@ -36,8 +36,10 @@ public:
     // The words of an argument text: blanks, tabs and line feeds separate,
     // double quotes group (and are dropped); "" gives an empty argument.
     static QStringList split_arguments(const QString &text);
-    // The record's arguments split, then $(NAME) placeholders replaced in
-    // each one.
+    // Every $(NAME) replaced by the variable's value exactly as it is set
+    // (a file name keeps its quotes); unset or empty variables stay written.
+    static QString replace_placeholders(const QString &text);
+    // The record's arguments split, then placeholders replaced in each one.
     static QStringList program_arguments(const XApp &app);
     // What a terminal start runs: the emulator's program and its arguments.
     // Empty when no terminal emulator is found.
