@@ -19,10 +19,12 @@
 #include "testing/MainWindowRun.h"
 #include "win/WinEditorApps.h"
 #include "win/WinSorvik.h"
+#include "win/WindowBase.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,11 +48,11 @@ struct Sample
 void sampleList()
 {
     const Sample samples[] = {
-        {"Default program", "xdg-open", "$(G_PATH)", ":/sk/icons/app.svg", false, false, false, true},
-        {"Checksum (SHA-256)", "sha256sum", "$(G_PATH)", ":/sk/icons/q.svg", false, false, true, true},
-        {"Hex dump in a terminal", "od", "-A x -t x1z $(G_PATH)", ":/sk/icons/brackets.svg", true, true, false, true},
-        {"Line count", "wc", "-l $(G_PATH)", ":/sk/icons/text.svg", false, false, true, true},
-        {"Текстовый редактор", "gedit", "--new-window $(G_PATH)", ":/sk/icons/edit.svg", false, false, false, true},
+        {"Default program", "xdg-open", "$(G_PATH)", "app.svg", false, false, false, true},
+        {"Checksum (SHA-256)", "sha256sum", "$(G_PATH)", "file.svg", false, false, true, true},
+        {"Hex dump in a terminal", "od", "-A x -t x1z $(G_PATH)", "brackets.svg", true, true, false, true},
+        {"Line count", "wc", "-l $(G_PATH)", "text.svg", false, false, true, true},
+        {"Текстовый редактор", "gedit", "--new-window $(G_PATH)", "edit.svg", false, false, false, true},
         {"Switched off", "false", "", "", false, false, false, false},
     };
     qel::XTree tree;
@@ -62,7 +64,8 @@ void sampleList()
         app->set_title(QString::fromUtf8(sample.name));
         app->set_path(QString::fromLatin1(sample.path));
         app->set_arguments(QString::fromLatin1(sample.arguments));
-        app->set_iconPath(QString::fromLatin1(sample.icon));
+        if (*sample.icon)
+            app->set_iconPath(WindowBase::icon_path(QString::fromLatin1(sample.icon)));
         app->set_workingDir(QStringLiteral("$(G_DIR)"));
         app->set_toolTip(QString::fromUtf8(sample.name));
         app->set_flagTerminal(sample.terminal);
@@ -89,11 +92,16 @@ void showSubmenu(WinSorvik *win, const QString &file)
     auto *menu = new qel::XMenu(win);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     win->create_open_with_app(menu, QFileInfo(file));
-    QMenu *sub = menu->actions().last()->menu();
-    const QPoint at = win->mapToGlobal(QPoint(win->width() / 3, win->height() / 4));
-    menu->popup(at);
-    menu->setActiveAction(menu->actions().last());
-    sub->popup(menu->geometry().topRight());
+    menu->popup(win->mapToGlobal(QPoint(win->width() / 3, win->height() / 4)));
+    // The submenu opens as it does for the keyboard: its entry active, then Right.
+    const QPointer<qel::XMenu> alive(menu);
+    QTimer::singleShot(300, [alive]() {
+        if (!alive)
+            return;
+        alive->setActiveAction(alive->actions().last());
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(alive.data(), &right);
+    });
 }
 
 int apps(qel::KernelGUI &kernel)

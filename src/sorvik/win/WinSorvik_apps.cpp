@@ -75,7 +75,8 @@ void WinSorvik::create_open_with_app(QMenu *menu, const QFileInfo &info)
     }
     if (!programs.empty())
         sub->addSeparator();
-    qel::XAction *editor = qel::XMenu::createAction(sub, QIcon(QStringLiteral(":/sk/icons/app.svg")),
+    // The dark style's picture under the dark style, where the light one vanishes.
+    qel::XAction *editor = qel::XMenu::createAction(sub, QIcon(icon_path(QStringLiteral("app.svg"))),
         qel::xt(QStringLiteral("Application Editor")), false, false, !WinEditorApps::is_open);
     editor->setID(kActionId);
     *editor += []() { on_edit_apps(); };
