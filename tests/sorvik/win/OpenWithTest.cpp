@@ -85,6 +85,10 @@ protected:
     }
     void TearDown() override
     {
+        // An editor opened by a test goes before the node tree it keeps its bounds in.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (dynamic_cast<sorvik::WinEditorApps *>(w))
+                delete w;
         XAppRunner::listenerOutput = [](const QString &) {};
         XAppRunner::remove_output_files();
         XAppRunner::maxOutputBytes = std::int64_t(64) * 1024 * 1024;
