@@ -82,6 +82,9 @@ protected:
             m_outputs << text;
             WinSorvik::on_program_output(text);
         };
+        // Every process object a test makes must be gone when it ends.
+        m_processLog = std::make_unique<kit::LogCapture>();
+        qel::XProcess::atomicFlagDebug = true;
     }
     void TearDown() override
     {
@@ -89,6 +92,11 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (dynamic_cast<sorvik::WinEditorApps *>(w))
                 delete w;
+        EXPECT_TRUE(QTest::qWaitFor([this]() {
+            return m_processLog->countText("XProcess::XProcess") == m_processLog->countText("XProcess::~XProcess");
+        }, 10000)) << "process objects left";
+        qel::XProcess::atomicFlagDebug = false;
+        m_processLog.reset();
         XAppRunner::listenerOutput = [](const QString &) {};
         XAppRunner::remove_output_files();
         XAppRunner::maxOutputBytes = std::int64_t(64) * 1024 * 1024;
@@ -171,6 +179,7 @@ protected:
     qel::XTree m_saved;
     QStringList m_outputs;
     int m_scripts = 0;
+    std::unique_ptr<kit::LogCapture> m_processLog;
 };
 
 } // namespace
@@ -221,37 +230,62 @@ TEST_F(OpenWith, HostileFileNamesAreOneArgumentInEveryKindOfStart)
     const QStringList names = {"with blank", "single'quote", "double\"quote", "semi;colon", "$(touch pwned)",
         "`touch pwned`", "line\nfeed", "-leading", "Документ план"};
     ASSERT_TRUE(QDir().mkpath(path("work dir")));
-    struct Mode
+    struct Start
     {
-        const char *name;
-        bool terminal;
-        bool keepOpen;
+        QString trace;
+        QString record;
+        QStringList arguments;
+        // Empty for a direct start; else what the terminal was given first.
+        QStringList terminal;
     };
-    const Mode modes[] = {{"direct", false, false}, {"terminal", true, false}, {"terminal kept open", true, true}};
-    int n = 0;
+    std::vector<Start> starts;
+    auto start = [&](const QString &trace, const QString &file, const QString &arguments, bool terminal,
+                     bool keepOpen, const QStringList &expected) {
+        const QString record = path(QStringLiteral("record%1").arg(starts.size()));
+        XApp app = stubApp(record, arguments);
+        app.set_workingDir(path("work dir"));
+        app.set_flagTerminal(terminal);
+        app.set_flagTermWinOpen(keepOpen);
+        qel::fileInfo_to_env(QFileInfo(file));
+        EXPECT_TRUE(XAppRunner::start_program(&app));
+        QStringList front;
+        if (terminal)
+            front << "-e" << (keepOpen ? QStringList{QStringLiteral(SORVIK_KEEP_OPEN)} : QStringList()) << path("bin/stub");
+        starts.push_back({trace, record, expected, front});
+    };
+    // Each name as the file of a direct start; the file's variables are
+    // taken at each start, so all run at once.
+    QStringList files;
     for (const QString &name : names) {
-        const QString file = writeFile("names/" + name, "x");
-        for (const Mode &mode : modes) {
-            SCOPED_TRACE((name + " / " + mode.name).toStdString());
-            const QString record = path(QStringLiteral("record%1").arg(n++));
-            XApp app = stubApp(record, QStringLiteral("--a \"x y\" $(G_PATH)"));
-            app.set_workingDir(path("work dir"));
-            app.set_flagTerminal(mode.terminal);
-            app.set_flagTermWinOpen(mode.keepOpen);
-            EXPECT_EQ(encoded({"--a", "x y", QFileInfo(file).absoluteFilePath()}), run(app, file, record));
-            EXPECT_EQ(QFile::encodeName(path("work dir")) + "\n", readAll(record + ".pwd"));
-            EXPECT_EQ("a b", readAll(record + ".env"));
-            if (mode.terminal) {
-                QList<QByteArray> term = readAll(record + ".term").split('\0');
-                term.removeLast();
-                QStringList expected{"-e"};
-                if (mode.keepOpen)
-                    expected << QStringLiteral(SORVIK_KEEP_OPEN);
-                expected << path("bin/stub") << "--a" << "x y" << QFileInfo(file).absoluteFilePath();
-                EXPECT_EQ(encoded(expected), term);
-            }
+        const QString file = QFileInfo(writeFile("names/" + name, "x")).absoluteFilePath();
+        files << file;
+        start(name, file, QStringLiteral("--a \"x y\" $(G_PATH)"), false, false, {"--a", "x y", file});
+    }
+    // Every name through the terminal, with and without the keep-open starter.
+    QString all = QStringLiteral("--a \"x y\" $(G_PATH)");
+    for (int i = 1; i < files.size(); ++i) {
+        qputenv(qPrintable(QStringLiteral("OPEN_WITH_F%1").arg(i)), QFile::encodeName(files[i]));
+        all += QStringLiteral(" $(OPEN_WITH_F%1)").arg(i);
+    }
+    start("terminal", files[0], all, true, false, QStringList{"--a", "x y"} + files);
+    start("terminal kept open", files[0], all, true, true, QStringList{"--a", "x y"} + files);
+
+    for (const Start &s : starts) {
+        SCOPED_TRACE(s.trace.toStdString());
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(s.record); }, 10000));
+        QList<QByteArray> args = readAll(s.record + ".args").split('\0');
+        args.removeLast();
+        EXPECT_EQ(encoded(s.arguments), args);
+        EXPECT_EQ(QFile::encodeName(path("work dir")) + "\n", readAll(s.record + ".pwd"));
+        EXPECT_EQ("a b", readAll(s.record + ".env"));
+        if (!s.terminal.isEmpty()) {
+            QList<QByteArray> term = readAll(s.record + ".term").split('\0');
+            term.removeLast();
+            EXPECT_EQ(encoded(s.terminal + s.arguments), term);
         }
     }
+    for (int i = 1; i < files.size(); ++i)
+        qunsetenv(qPrintable(QStringLiteral("OPEN_WITH_F%1").arg(i)));
     for (const QString &dir : {path(), path("names"), path("work dir"), QDir::currentPath()})
         EXPECT_FALSE(QFile::exists(dir + "/pwned")) << dir.toStdString();
 }
@@ -296,18 +330,28 @@ TEST_F(OpenWith, TheKeepOpenStarterReportsTheEndAndBecomesTheShell)
 
 TEST_F(OpenWith, ShownOutputAndItsFailureTexts)
 {
-    activeWindow();
+    WinSorvik *win = activeWindow();
     const QString target = writeFile("target.txt", "t");
-    EXPECT_EQ(QStringList({"$OUTPUT=" + target + "\n"}), outputOf(("#!/bin/sh\necho '$OUTPUT='\"" + target + "\"\n").toUtf8()));
+    EXPECT_EQ(QStringList({"$OUTPUT=" + target + "\n"}),
+        outputOf(("#!/bin/sh\necho '$OUTPUT='\"" + target + "\"\n").toUtf8()));
+    EXPECT_TRUE(waitCurrent(win, target));
     EXPECT_EQ(QStringList({XAppRunner::textEmpty}), outputOf("#!/bin/sh\ntrue\n"));
     // Error output is not shown.
     EXPECT_EQ(QStringList({"out\n"}), outputOf("#!/bin/sh\necho err >&2\necho out\n"));
-    // A crash: the error, then the crash, each on its own.
-    EXPECT_EQ(QStringList({XAppRunner::textProcessError, XAppRunner::textCrashed}),
-        outputOf("#!/bin/sh\necho lost\nkill -SEGV $$\n", 2));
     // Bytes that are no UTF-8 arrive replaced, not dropped.
     EXPECT_EQ(QStringList({QString("a") + QChar(QChar::ReplacementCharacter) + "b"}),
         outputOf("#!/bin/sh\nprintf 'a\\377b'\n"));
+}
+
+TEST_F(OpenWith, ACrashAndALongOutput)
+{
+    activeWindow();
+    // A crash: the error, then the crash, each in a file of its own.
+    const int files = XAppRunner::output_files().size();
+    EXPECT_EQ(QStringList({XAppRunner::textProcessError, XAppRunner::textCrashed}),
+        outputOf("#!/bin/sh\necho lost\nkill -SEGV $$\n", 2));
+    ASSERT_EQ(files + 2, XAppRunner::output_files().size());
+    EXPECT_EQ(XAppRunner::textCrashed.toUtf8(), readAll(XAppRunner::output_files().last()));
 
     // Long output is cut, said once in the log and in the last line.
     XAppRunner::maxOutputBytes = 10;
@@ -322,8 +366,6 @@ TEST_F(OpenWith, AProgramThatCannotStartShowsTheErrorAndIsReleased)
     activeWindow();
     const QString folder = path("a folder");
     ASSERT_TRUE(QDir().mkpath(folder));
-    kit::LogCapture deleted;
-    qel::XProcess::atomicFlagDebug = true;
     for (const QString &program : {path("missing"), folder, QString()}) {
         SCOPED_TRACE(program.toStdString());
         XApp app;
@@ -335,9 +377,7 @@ TEST_F(OpenWith, AProgramThatCannotStartShowsTheErrorAndIsReleased)
         EXPECT_EQ(QStringList({XAppRunner::textProcessError}), m_outputs);
         EXPECT_TRUE(log.contains("WinRunProgram::on_exec, processID cannot start_global:"));
     }
-    // Nothing else follows, and the failed process objects were deleted.
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return deleted.count("XProcess::~XProcess") == 3; }, 5000));
-    qel::XProcess::atomicFlagDebug = false;
+    // Nothing else follows (the process objects are gone, see TearDown).
     QTest::qWait(150);
     EXPECT_EQ(1, m_outputs.size());
 }
@@ -470,6 +510,20 @@ TEST_F(OpenWith, TheSubmenuListsEveryRecordAndTheEditor)
     for (QAction *action : actions) {
         auto *x = dynamic_cast<qel::XAction *>(action);
         EXPECT_TRUE(action->isSeparator() || (x && x->ID() == 200)) << action->text().toStdString();
+    }
+
+    // A long list is listed whole.
+    {
+        qel::XTree many;
+        qel::XTreeArray &records = sorvik::XType_App::createAppArray(many[XAppManager::key_programs], 1000);
+        for (std::uint64_t i = 0; i < records.size(); ++i)
+            static_cast<XApp *>(records.elementObject(i))->set_name(QString::number(i));
+        XAppManager::set_tree(std::move(many));
+        QMenu longMenu;
+        QMenu *longSub = openWithMenu(win, longMenu, info);
+        ASSERT_NE(nullptr, longSub);
+        EXPECT_EQ(1002, longSub->actions().size());
+        EXPECT_EQ("999", longSub->actions()[999]->text());
     }
 
     // While an editor is open its entry is greyed out; it opens no second one.
