@@ -7,8 +7,8 @@
 #include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/XProcess.h"
-#include "qel/xformat.h"
 #include "qel/vistra/XTools.h"
+#include "qel/xformat.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,8 +56,8 @@ struct Output
         if (room > 0)
             bytes += chunk.left(int(room));
         cut = true;
-        qel::logWarn("XAppRunner::start_program, output longer than $ bytes: the rest is dropped",
-            XAppRunner::maxOutputBytes);
+        qel::logWarn(
+            "XAppRunner::start_program, output longer than $ bytes: the rest is dropped", XAppRunner::maxOutputBytes);
     }
 };
 
@@ -77,8 +77,8 @@ void watchStart(qel::XProcess *process)
     process->listenerError += [process]() {
         if (process->error() != QProcess::FailedToStart)
             return;
-        qel::logError("WinRunProgram::on_exec, processID cannot start_global:$ ($)", process->errorString(),
-            process->program());
+        qel::logError(
+            "WinRunProgram::on_exec, processID cannot start_global:$ ($)", process->errorString(), process->program());
         process->deleteLater();
     };
 }
@@ -148,9 +148,8 @@ void startDirect(const XApp &app)
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     if (showOutput)
-        QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process, output]() {
-            output->take(*process);
-        });
+        QObject::connect(
+            process, &QProcess::readyReadStandardOutput, process, [process, output]() { output->take(*process); });
     else
         process->setStandardOutputFile(QProcess::nullDevice());
     process->setArguments(XAppRunner::program_arguments(app));
@@ -243,8 +242,8 @@ QStringList XAppRunner::terminal_command(const XApp &app)
         if (QFileInfo(starter).isExecutable())
             command << starter;
         else
-            qel::logWarn("XAppRunner::start_program, no starter '$': the terminal window closes with the program",
-                starter);
+            qel::logWarn(
+                "XAppRunner::start_program, no starter '$': the terminal window closes with the program", starter);
     }
     command << replace_placeholders(app.get_path(false)) << program_arguments(app);
     return command;

@@ -81,8 +81,8 @@ void WinEditorApps::setup(qel::XNode *nView, const qel::XTree &tree)
     column->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     const QSize iconSize(16, 16);
     auto imageButton = [&](const char *icon, const char *tip, void (WinEditorApps::*action)()) {
-        *column->createButtonImageIcon(icon_path(QLatin1String(icon)), qel::xt(QLatin1String(tip)), iconSize)
-            += [this, action]() { (this->*action)(); };
+        *column->createButtonImageIcon(icon_path(QLatin1String(icon)), qel::xt(QLatin1String(tip)), iconSize) +=
+            [this, action]() { (this->*action)(); };
     };
     imageButton("ar_up.svg", "Move Application up", &WinEditorApps::on_move_up);
     imageButton("ar_down.svg", "Move Application down", &WinEditorApps::on_move_down);
@@ -101,7 +101,8 @@ void WinEditorApps::setup(qel::XNode *nView, const qel::XTree &tree)
     qel::XButton *buttonApply = actions->createButton(qel::xt(QStringLiteral("Apply")));
     buttonApply->setMinimumHeight(50);
     *buttonApply += [this]() { on_apply(); };
-    m_buttonTest = actions->createButton(QIcon(icon_path(QStringLiteral("app.svg"))), qel::xt(QStringLiteral("Test/Execute")));
+    m_buttonTest
+        = actions->createButton(QIcon(icon_path(QStringLiteral("app.svg"))), qel::xt(QStringLiteral("Test/Execute")));
     m_buttonTest->setMinimumHeight(50);
     *m_buttonTest += [this]() { on_test_exec(); };
     actions->createSpacer();
@@ -111,8 +112,8 @@ void WinEditorApps::setup(qel::XNode *nView, const qel::XTree &tree)
 
     qel::XPanel *lower = content->createPanelHorizontal(false);
     *lower->createButton(QIcon(DiaBookmark::button_icon(true)), qel::xt(QStringLiteral("OK"))) += [this]() { on_ok(); };
-    *lower->createButton(QIcon(DiaBookmark::button_icon(false)), qel::xt(QStringLiteral("Cancel")))
-        += [this]() { on_cancel(); };
+    *lower->createButton(QIcon(DiaBookmark::button_icon(false)), qel::xt(QStringLiteral("Cancel"))) +=
+        [this]() { on_cancel(); };
     lower->createSpacer();
 
     m_model = new ListModelPrograms(tree, XType_App::instance());

@@ -66,10 +66,11 @@ protected:
                                     "touch \"$STUB_RECORD\"\n";
         for (const char *name : {"bin/stub", "bin/xdg-open"})
             makeExecutable(writeFile(name, recorder));
-        makeExecutable(writeFile("bin/x-terminal-emulator", "#!/bin/sh\n"
-                                                            "printf '%s\\0' \"$@\" > \"$STUB_RECORD.term\"\n"
-                                                            "shift\n"
-                                                            "exec \"$@\"\n"));
+        makeExecutable(writeFile("bin/x-terminal-emulator",
+            "#!/bin/sh\n"
+            "printf '%s\\0' \"$@\" > \"$STUB_RECORD.term\"\n"
+            "shift\n"
+            "exec \"$@\"\n"));
         qputenv("PATH", QFile::encodeName(path("bin")) + ":" + m_path);
         ASSERT_TRUE(QDir().mkpath(path("tmp")));
         qputenv("TMPDIR", QFile::encodeName(path("tmp")));
@@ -92,9 +93,12 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (dynamic_cast<sorvik::WinEditorApps *>(w))
                 delete w;
-        EXPECT_TRUE(QTest::qWaitFor([this]() {
-            return m_processLog->countText("XProcess::XProcess") == m_processLog->countText("XProcess::~XProcess");
-        }, 10000)) << "process objects left";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this]() {
+                return m_processLog->countText("XProcess::XProcess") == m_processLog->countText("XProcess::~XProcess");
+            },
+            10000))
+            << "process objects left";
         qel::XProcess::atomicFlagDebug = false;
         m_processLog.reset();
         XAppRunner::listenerOutput = [](const QString &) {};
@@ -221,7 +225,8 @@ TEST(OpenWithArguments, PlaceholdersTakeTheValueAsItIs)
         {"no placeholder", "no placeholder"},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(QString::fromUtf8(row.replaced), XAppRunner::replace_placeholders(QString::fromUtf8(row.text))) << row.text;
+        EXPECT_EQ(QString::fromUtf8(row.replaced), XAppRunner::replace_placeholders(QString::fromUtf8(row.text)))
+            << row.text;
     qunsetenv("OPEN_WITH_Q");
 }
 
@@ -239,8 +244,8 @@ TEST_F(OpenWith, HostileFileNamesAreOneArgumentInEveryKindOfStart)
         QStringList terminal;
     };
     std::vector<Start> starts;
-    auto start = [&](const QString &trace, const QString &file, const QString &arguments, bool terminal,
-                     bool keepOpen, const QStringList &expected) {
+    auto start = [&](const QString &trace, const QString &file, const QString &arguments, bool terminal, bool keepOpen,
+                     const QStringList &expected) {
         const QString record = path(QStringLiteral("record%1").arg(starts.size()));
         XApp app = stubApp(record, arguments);
         app.set_workingDir(path("work dir"));
@@ -250,7 +255,8 @@ TEST_F(OpenWith, HostileFileNamesAreOneArgumentInEveryKindOfStart)
         EXPECT_TRUE(XAppRunner::start_program(&app));
         QStringList front;
         if (terminal)
-            front << "-e" << (keepOpen ? QStringList{QStringLiteral(SORVIK_KEEP_OPEN)} : QStringList()) << path("bin/stub");
+            front << "-e" << (keepOpen ? QStringList{QStringLiteral(SORVIK_KEEP_OPEN)} : QStringList())
+                  << path("bin/stub");
         starts.push_back({trace, record, expected, front});
     };
     // Each name as the file of a direct start; the file's variables are
@@ -425,7 +431,9 @@ TEST_F(OpenWith, TheOutputNamesTheFileToSelectOrIsPreviewed)
         EXPECT_EQ(path("tmp"), QFileInfo(file).absolutePath());
         EXPECT_TRUE(QFileInfo(file).fileName().contains(QRegularExpression("^[A-Z]{16}\\.txt$")));
         EXPECT_EQ(row.text.toUtf8(), readAll(file));
-        struct stat st {};
+        struct stat st
+        {
+        };
         ASSERT_EQ(0, ::lstat(QFile::encodeName(file).constData(), &st));
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(0600u, st.st_mode & 0777u);
@@ -540,10 +548,12 @@ TEST_F(OpenWith, ChoosingAnEntryClosesThePreviewAndStartsASecondLater)
     WinSorvik *win = activeWindow();
     const QString file = writeFile("f.txt", "some text\n");
     ASSERT_TRUE(select(win, file));
-    ASSERT_TRUE(QTest::qWaitFor([&]() {
-        qel::Preview *p = sorvik::ContextPreviews::currentPreview();
-        return p && p->file_info() == QFileInfo(file);
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() {
+            qel::Preview *p = sorvik::ContextPreviews::currentPreview();
+            return p && p->file_info() == QFileInfo(file);
+        },
+        5000));
     const QString record = path("record");
     qel::XTree tree;
     qel::XTreeArray &array = sorvik::XType_App::createAppArray(tree[XAppManager::key_programs], 1);

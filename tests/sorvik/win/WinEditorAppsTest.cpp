@@ -149,9 +149,9 @@ TEST_F(EditorApps, OneWindowOpensFromTheButtonOrTheMenuAndItsLayout)
     EXPECT_EQ(-1, editor->view()->get_selected_row());
     EXPECT_TRUE(editor->checkEnabled()->isChecked());
     EXPECT_TRUE(editor->form()->isEnabled());
-    for (const char *tip : {"Move Application up", "Move Application down", "New Application", "Copy Application",
-             "Delete Application", "Reset Application List", "Delete all Applications", "Apply", "Test/Execute",
-             "OK", "Cancel"})
+    for (const char *tip :
+        {"Move Application up", "Move Application down", "New Application", "Copy Application", "Delete Application",
+            "Reset Application List", "Delete all Applications", "Apply", "Test/Execute", "OK", "Cancel"})
         EXPECT_NE(nullptr, button(editor, tip));
 
     delete editor;
