@@ -119,6 +119,7 @@ int FindApplication::sorvik(qel::KernelGUI &kernel)
     kernel.listenerAboutToQuit += [nConfig]() {
         gConfig.toNode(nConfig);
         Bookmarks::save();
+        XAppRunner::remove_output_files();
         if (WinTray::exists())
             WinTray::delete_instance();
     };

@@ -16,6 +16,21 @@ bool Terminal::open_here(const QFileInfo &info)
     return open_terminal(folder);
 }
 
+Terminal::Emulator Terminal::find_emulator()
+{
+    static const struct
+    {
+        const char *name;
+        const char *execOption;
+    } kEmulators[] = {{"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}, {"xterm", "-e"}};
+    for (const auto &emulator : kEmulators) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(emulator.name));
+        if (!program.isEmpty())
+            return {program, QString::fromLatin1(emulator.execOption)};
+    }
+    return {};
+}
+
 bool Terminal::open_terminal(const QString &folder)
 {
     qel::logDebug("open_terminal_windows,*, sPath '$'", folder);
@@ -23,13 +38,7 @@ bool Terminal::open_terminal(const QString &folder)
         qel::logError("open_terminal_windows, no folder '$'", folder);
         return false;
     }
-    QString program;
-    for (const QString &name : {QStringLiteral("x-terminal-emulator"), QStringLiteral("gnome-terminal"),
-                                QStringLiteral("xterm")}) {
-        program = QStandardPaths::findExecutable(name);
-        if (!program.isEmpty())
-            break;
-    }
+    const QString program = find_emulator().program;
     if (program.isEmpty()) {
         qel::logError("open_terminal_windows, no terminal emulator on PATH");
         return false;

@@ -17,6 +17,17 @@ public:
     static bool open_here(const QFileInfo &info);
     // False (logged) when no terminal emulator is found or it does not start.
     static bool open_terminal(const QString &folder);
+
+    // The terminal emulator the program uses and the option after which it
+    // takes a program and that program's arguments, each a separate argument
+    // (x-terminal-emulator and xterm "-e", gnome-terminal "--"); an empty
+    // program when none is on PATH.
+    struct Emulator
+    {
+        QString program;
+        QString execOption;
+    };
+    static Emulator find_emulator();
 };
 
 } // namespace sorvik

@@ -363,7 +363,23 @@ QString WinSorvik::toString() const
 
 void WinSorvik::on_program_output(const QString &text)
 {
-    qel::logDebug("WinSorvik::on_program_output, <<<$>>>", text);
+    qel::logDebug("WinSorvik::on_program_output, <<<$>>>", text.left(200));
+    WinSorvik *win = active_win_sorvik();
+    if (!win) {
+        qel::logDebug("WinSorvik::on_program_output, no active main window: output dropped");
+        return;
+    }
+    win->show_program_output(text);
+}
+
+WinSorvik *WinSorvik::active_win_sorvik()
+{
+    for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false)) {
+        auto *win = dynamic_cast<WinSorvik *>(window);
+        if (win && win->isActiveWindow())
+            return win;
+    }
+    return nullptr;
 }
 
 WinSorvik *WinSorvik::create_window(qel::KernelGUI &kernel, qel::XNode *nWindow, const QString &sSelectFile)

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+class QMenu;
+
 namespace qel {
 class KernelGUI;
 class Preview;
@@ -151,8 +153,21 @@ public:
     // A new main window on the node, set up, with its tray entry and content,
     // centred at 1200 x 600, not yet shown.
     static WinSorvik *create_window(qel::KernelGUI &kernel, qel::XNode *nWindow, const QString &sSelectFile);
-    // A started program's output for the active main window.
+    // A started program's output for the active main window; dropped when
+    // no main window is active.
     static void on_program_output(const QString &text);
+    // The main window that is the active window, or null.
+    static WinSorvik *active_win_sorvik();
+
+    // ---- open with (WinSorvik_apps.cpp) ------------------------------------------
+    // Appends the submenu "Open with ..." for a file: one entry per configured
+    // program, then the program editor's entry.
+    void create_open_with_app(QMenu *menu, const QFileInfo &info);
+    // Opens the program editor on a copy of the program list, unless one is open.
+    static void on_edit_apps();
+    // Writes a program's output to a temporary file, then selects the file the
+    // output names after "$OUTPUT=", or else previews the temporary file.
+    void show_program_output(const QString &text);
 
     // ---- operations ------------------------------------------------------
     void on_treeView_selectFile(const QFileInfo &info);

@@ -232,9 +232,9 @@ void WinSorvik::setup_panel_find()
     };
     *toolButton(tools, QStringLiteral(":/sk/icons/tree3.svg"), QStringLiteral("Tree Views (Normal, Details, No Tree)"))
         = [this]() { on_tree_views(); };
-    // The program editor and the settings come with their own windows.
     *toolButton(tools, icon_path(QStringLiteral("app.svg")), QStringLiteral("Custom Applications"))
-        = []() { qel::logDebug("WinSorvik_setup_panel_find::setup_panel_find, custom applications"); };
+        = []() { on_edit_apps(); };
+    // The settings come with their own window.
     qel::XButton *btConfig = toolButton(tools, icon_path(QStringLiteral("wheel.svg")), QStringLiteral("Sorvik Configuration"));
     *btConfig = []() { qel::logDebug("WinSorvik_setup_panel_find::setup_panel_find, settings"); };
     btConfig->setContextMenuPolicy(Qt::CustomContextMenu);
