@@ -5,6 +5,8 @@
 #include "qel/XNode.h"
 #include "qel/vistra/XVScrollPanel.h"
 
+#include <QLayout>
+
 namespace sorvik {
 
 namespace {
@@ -29,6 +31,12 @@ PanelLang::PanelLang()
     m_scroll = add(new qel::XVScrollPanel(), true);
     m_scroll->setBetweenEvents(500);
     m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    m_scroll->listenerViewChanged += [this]() {
+        for (QWidget *w : m_scroll->get_visible_components()) {
+            if (auto *row = dynamic_cast<PanelMessage *>(w))
+                row->ensure_fields();
+        }
+    };
 }
 
 PanelLang::~PanelLang() = default;
@@ -58,10 +66,14 @@ void PanelLang::set_lang_root(qel::XNode *table, const QString &lang)
     // Built hidden, so that thousands of rows lay out once, not once each.
     const bool hidden = inner->isHidden();
     inner->setHidden(true);
+    // Straight into the layout: the panel's own add looks for the widget
+    // among those it holds first, which over thousands of rows adds up.
+    QLayout *layout = inner->layout();
     for (qel::XNode *message : table->children()) {
         if (message->getType() != kMessage || !hasEnglishText(message))
             continue;
-        auto *row = inner->add(new PanelMessage());
+        auto *row = new PanelMessage();
+        layout->addWidget(row);
         row->set_message(message, lang);
     }
     inner->createSpacer();

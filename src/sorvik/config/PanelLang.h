@@ -16,7 +16,8 @@ namespace sorvik {
 class PanelMessage;
 
 // The scrolling list of the language editor: one row per message that has an
-// English text, in the table's order. GUI thread only.
+// English text, in the table's order; a row makes its text fields when it
+// comes into view. GUI thread only.
 class PanelLang : public qel::XPanel
 {
 public:

@@ -5,6 +5,8 @@
 #include "qel/XNode.h"
 #include "qel/vistra/XPlainTextEdit.h"
 
+#include <QTimer>
+
 namespace sorvik {
 
 namespace {
@@ -34,10 +36,7 @@ PanelMessage::PanelMessage()
     : qel::XPanel(Qt::Horizontal)
 {
     setMargins(0, 0, 0, 0);
-    m_english = add(newField(), true);
-    m_translation = add(newField(), true);
-    for (qel::XPlainTextEdit *field : {m_english, m_translation})
-        field->listenerFocus += [this](bool flag) { activate(flag); };
+    setMinimumHeight(HEIGHT_COLLAPSED);
 }
 
 PanelMessage::~PanelMessage() = default;
@@ -45,30 +44,70 @@ PanelMessage::~PanelMessage() = default;
 void PanelMessage::set_message(qel::XNode *message, const QString &lang)
 {
     QEL_CHECK_NULL(message);
-    if (const qel::XNode *english = childOfType(message, kEnglish))
-        m_english->setPlainText(english->getText());
-    else
+    m_message = message;
+    m_lang = lang;
+    if (!childOfType(message, kEnglish))
         qel::logError("PanelMessage::set_message, <en> tag missing !");
-    m_english->setReadOnly(true);
-
-    if (const qel::XNode *translation = childOfType(message, lang)) {
-        m_translation->setPlainText(translation->getText());
-    } else {
+    m_missing = !childOfType(message, lang);
+    if (m_missing)
         message->createNode(lang);
-        // Only a hint: written back, the words would become the translation.
-        m_translation->setPlainText(QString());
-        m_translation->setPlaceholderText(QStringLiteral("WRONG PLACE HERE"));
-    }
-    message->set_pointer(m_translation);
+    if (m_english)
+        fill();
+}
+
+void PanelMessage::ensure_fields()
+{
+    if (m_english)
+        return;
+    m_english = add(newField(), true);
+    m_translation = add(newField(), true);
+    for (qel::XPlainTextEdit *field : {m_english, m_translation})
+        field->listenerFocus += [this](bool flag) { activate(flag); };
+    if (m_message)
+        fill();
+}
+
+void PanelMessage::fill()
+{
+    const qel::XNode *english = childOfType(m_message, kEnglish);
+    m_english->setPlainText(english ? english->getText() : QString());
+    m_english->setReadOnly(true);
+    const qel::XNode *translation = childOfType(m_message, m_lang);
+    m_translation->setPlainText(translation ? translation->getText() : QString());
+    // Only a hint: written back, the words would become the translation.
+    m_translation->setPlaceholderText(m_missing ? QStringLiteral("WRONG PLACE HERE") : QString());
+    m_message->set_pointer(m_translation);
+}
+
+qel::XPlainTextEdit *PanelMessage::editEnglish()
+{
+    ensure_fields();
+    return m_english;
+}
+
+qel::XPlainTextEdit *PanelMessage::editTranslation()
+{
+    ensure_fields();
+    return m_translation;
 }
 
 void PanelMessage::activate(bool flag)
 {
     qel::logDebug("PanelMessage::activate, flag:$", flag);
     const int height = flag ? HEIGHT_ACTIVE : HEIGHT_COLLAPSED;
-    for (qel::XPlainTextEdit *field : {m_english, m_translation}) {
+    for (qel::XPlainTextEdit *field : {editEnglish(), editTranslation()}) {
         field->setMinimumHeight(height);
         field->setMaximumHeight(height);
+    }
+}
+
+void PanelMessage::paintEvent(QPaintEvent *e)
+{
+    qel::XPanel::paintEvent(e);
+    // Painted means in view. Widgets are not added while painting: after it.
+    if (!m_english && !m_fieldsQueued) {
+        m_fieldsQueued = true;
+        QTimer::singleShot(0, this, [this]() { ensure_fields(); });
     }
 }
 

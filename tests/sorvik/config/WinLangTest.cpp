@@ -12,9 +12,12 @@
 #include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPlainTextEdit.h"
+#include "qel/vistra/XScrollArea.h"
+#include "qel/vistra/XVScrollPanel.h"
 #include "kit/gui/WhenShown.h"
 
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
@@ -419,4 +422,38 @@ TEST_F(WinLangTest, ALongTranslationRoundTrips)
         ++differs;
     EXPECT_EQ(differs, big.size()) << back.size() << " " << qPrintable(back.mid(differs - 20, 40));
     EXPECT_EQ(back.size(), big.size());
+}
+
+TEST_F(WinLangTest, ALargeTableMakesFieldsOnlyForRowsInView)
+{
+    delete qel::XTools::nGUI;
+    qel::XTools::nGUI = configtest::table({});
+    for (int i = 0; i < 300; ++i) {
+        qel::XNode *m = qel::XTools::nGUI->createNode(QStringLiteral("Message"));
+        m->createNode(QStringLiteral("en"))->setText(QStringLiteral("m%1").arg(i, 3, 10, QLatin1Char('0')));
+        m->createNode(QStringLiteral("de"))->setText(QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    auto w = open();
+    w->resize(800, 500);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const std::vector<PanelMessage *> r = rows(*w);
+    ASSERT_EQ(r.size(), 300u);
+    QTRY_VERIFY(r.front()->hasFields());
+    EXPECT_FALSE(r.back()->hasFields());
+    QScrollBar *bar = w->panelLang()->scrollPanel()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(r.back()->hasFields());
+    int made = 0;
+    for (const PanelMessage *row : r)
+        made += row->hasFields() ? 1 : 0;
+    EXPECT_LT(made, 100);
+
+    r.back()->editTranslation()->setPlainText(QStringLiteral("neu"));
+    w->on_ok();
+    const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(langFile()));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 300);
+    EXPECT_EQ(saved->nodeAt(299)->nodeAt(1)->getText(), QStringLiteral("neu"));
+    EXPECT_EQ(saved->nodeAt(150)->nodeAt(1)->getText(), QStringLiteral("d150")) << "never shown, kept";
 }
