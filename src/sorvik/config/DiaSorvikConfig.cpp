@@ -51,9 +51,13 @@ std::vector<std::uint32_t> range(std::uint32_t from, std::uint32_t to, std::uint
     return values;
 }
 
+// A row as high as its content: the spacers in it grow sideways only, and
+// the extra height of a page goes to the spacers between the rows.
 qel::XPanel *newRow(qel::XPanel *page)
 {
-    return page->createPanelHorizontal(false);
+    qel::XPanel *row = page->createPanelHorizontal(false);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return row;
 }
 
 qel::XLabel *rowLabel(qel::XPanel *row, const QString &text, int minWidth = kRowLabelWidth)
@@ -169,6 +173,12 @@ void DiaSorvikConfig::setup(const WinSorvikConfig &record)
     btCancel = buttons->createButton(QIcon(DiaBookmark::button_icon(false)), t("Cancel"));
     *btCancel += [this]() { reject(); };
     buttons->createSpacer();
+
+    // The tab widget's own size hint leaves out the padding a style sheet
+    // gives its pane (the dark style does), which then clips the widest and
+    // the tallest rows.
+    ensurePolished();
+    tabs->setMinimumSize(tabs->minimumSizeHint() + QSize(12, 12));
 }
 
 void DiaSorvikConfig::setup_general(qel::XPanel *page)

@@ -36,7 +36,21 @@ PanelMessage::PanelMessage()
     : qel::XPanel(Qt::Horizontal)
 {
     setMargins(0, 0, 0, 0);
-    setMinimumHeight(HEIGHT_COLLAPSED);
+    // Exactly as high as the fields want (or a collapsed row before they
+    // exist): a long list squeezed into its scroll area must not shrink rows.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize PanelMessage::sizeHint() const
+{
+    const QSize hint = qel::XPanel::sizeHint();
+    return m_english ? hint : hint.expandedTo(QSize(0, HEIGHT_COLLAPSED));
+}
+
+QSize PanelMessage::minimumSizeHint() const
+{
+    const QSize hint = qel::XPanel::minimumSizeHint();
+    return m_english ? hint : hint.expandedTo(QSize(0, HEIGHT_COLLAPSED));
 }
 
 PanelMessage::~PanelMessage() = default;

@@ -40,6 +40,9 @@ public:
     qel::XPlainTextEdit *editEnglish();
     qel::XPlainTextEdit *editTranslation();
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     static constexpr int HEIGHT_COLLAPSED = 28;
     static constexpr int HEIGHT_ACTIVE = 112;
 

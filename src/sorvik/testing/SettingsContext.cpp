@@ -1,13 +1,14 @@
-// sorvik.settings: the settings dialog (600 x 400, centred) on the program's
-// configuration record, opened on the tab N (0 General, 1 Tree, 2 Filter,
-// 3 Text View). The record edited is a copy: OK logs the result and changes
-// nothing else.
+// sorvik.settings: the settings dialog (600 x 400, centred) on a
+// configuration record with the stored defaults (text extensions, hidden
+// folders), opened on the tab N (0 General, 1 Tree, 2 Filter, 3 Text View).
+// OK logs the result and changes nothing else.
 //
 //   QELTESTING=X sorvik sorvik.settings [--tab N] [--closeAfterMs N]
 
 #include "config/DiaSorvikConfig.h"
 #include "config/WinSorvikConfig.h"
 #include "qel/Logger.h"
+#include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XTabWidget.h"
@@ -20,8 +21,12 @@ namespace {
 int settings(qel::KernelGUI &kernel)
 {
     kernel.addOptionalKeys(QStringLiteral("tab,closeAfterMs"));
+    qel::XNode node;
+    node.setType(QStringLiteral("Config"));
+    WinSorvikConfig record = gConfig;
+    record.fromNode(&node);
     DiaSorvikConfig dialog;
-    dialog.setup(gConfig);
+    dialog.setup(record);
     const int tab = kernel.getInt(QStringLiteral("tab"), 0);
     if (tab >= 0 && tab < dialog.tabs->count())
         dialog.tabs->setCurrentIndex(tab);

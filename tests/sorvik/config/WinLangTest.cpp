@@ -340,9 +340,12 @@ TEST_F(WinLangTest, OneEditorAtATimeAndRowsGrowWhileFocused)
         first->editTranslation()->setFocus();
         QTRY_COMPARE(first->editEnglish()->minimumHeight(), PanelMessage::HEIGHT_ACTIVE);
         EXPECT_EQ(first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE);
+        QTRY_COMPARE(first->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE);
         second->editEnglish()->setFocus();
         QTRY_COMPARE(second->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE);
         QTRY_COMPARE(first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_COLLAPSED);
+        QTRY_COMPARE(second->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE);
+        QTRY_COMPARE(first->editTranslation()->height(), PanelMessage::HEIGHT_COLLAPSED);
     }
     EXPECT_FALSE(WinLang::is_open);
 }
