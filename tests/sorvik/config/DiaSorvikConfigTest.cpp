@@ -261,6 +261,20 @@ TEST_F(DiaSorvikConfigTest, StoredValuesOutsideTheListsAreShownAndKept)
         EXPECT_EQ(warnings.filter(QStringLiteral("::select, value ") + value + " not found").size(), 1) << value;
 }
 
+TEST_F(DiaSorvikConfigTest, ALinePositionWithoutAButtonBecomesOffWithWarnings)
+{
+    WinSorvikConfig r = record(path());
+    r.li_pos = 7;
+    kit::LogCapture log;
+    auto d = open(r);
+    EXPECT_EQ(d->groupLinePos->checkedButton(), nullptr);
+    press(d->btOK);
+    EXPECT_EQ(d->get_cfg().li_pos, 0);
+    const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+    EXPECT_EQ(warnings.filter(QStringLiteral("XButtonGroupTyped<TYPE>::select, bt with ID:7 does not exist")).size(), 1);
+    EXPECT_EQ(warnings.filter(QStringLiteral("::currentEnum, no current enum, return 0")).size(), 1);
+}
+
 TEST_F(DiaSorvikConfigTest, RunHandsBackTheEditedCopyOrACancelledRecord)
 {
     WinSorvikConfig r = record(path());
