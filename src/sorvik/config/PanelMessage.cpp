@@ -1,0 +1,128 @@
+#include "config/PanelMessage.h"
+
+#include "qel/Logger.h"
+#include "qel/XError.h"
+#include "qel/XNode.h"
+#include "qel/vistra/XPlainTextEdit.h"
+
+#include <QTimer>
+
+namespace sorvik {
+
+namespace {
+
+const QString kEnglish = QStringLiteral("en");
+
+qel::XNode *childOfType(const qel::XNode *node, const QString &type)
+{
+    for (qel::XNode *child : node->children()) {
+        if (child->getType() == type)
+            return child;
+    }
+    return nullptr;
+}
+
+qel::XPlainTextEdit *newField()
+{
+    auto *field = new qel::XPlainTextEdit();
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setMaximumHeight(PanelMessage::HEIGHT_COLLAPSED);
+    return field;
+}
+
+} // namespace
+
+PanelMessage::PanelMessage()
+    : qel::XPanel(Qt::Horizontal)
+{
+    setMargins(0, 0, 0, 0);
+    // Exactly as high as the fields want (or a collapsed row before they
+    // exist): a long list squeezed into its scroll area must not shrink rows.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize PanelMessage::sizeHint() const
+{
+    const QSize hint = qel::XPanel::sizeHint();
+    return m_english ? hint : hint.expandedTo(QSize(0, HEIGHT_COLLAPSED));
+}
+
+QSize PanelMessage::minimumSizeHint() const
+{
+    const QSize hint = qel::XPanel::minimumSizeHint();
+    return m_english ? hint : hint.expandedTo(QSize(0, HEIGHT_COLLAPSED));
+}
+
+PanelMessage::~PanelMessage() = default;
+
+void PanelMessage::set_message(qel::XNode *message, const QString &lang)
+{
+    QEL_CHECK_NULL(message);
+    m_message = message;
+    m_lang = lang;
+    if (!childOfType(message, kEnglish))
+        qel::logError("PanelMessage::set_message, <en> tag missing !");
+    m_missing = !childOfType(message, lang);
+    if (m_missing)
+        message->createNode(lang);
+    if (m_english)
+        fill();
+}
+
+void PanelMessage::ensure_fields()
+{
+    if (m_english)
+        return;
+    m_english = add(newField(), true);
+    m_translation = add(newField(), true);
+    for (qel::XPlainTextEdit *field : {m_english, m_translation})
+        field->listenerFocus += [this](bool flag) { activate(flag); };
+    if (m_message)
+        fill();
+}
+
+void PanelMessage::fill()
+{
+    const qel::XNode *english = childOfType(m_message, kEnglish);
+    m_english->setPlainText(english ? english->getText() : QString());
+    m_english->setReadOnly(true);
+    const qel::XNode *translation = childOfType(m_message, m_lang);
+    m_translation->setPlainText(translation ? translation->getText() : QString());
+    // Only a hint: written back, the words would become the translation.
+    m_translation->setPlaceholderText(m_missing ? QStringLiteral("WRONG PLACE HERE") : QString());
+    m_message->set_pointer(m_translation);
+}
+
+qel::XPlainTextEdit *PanelMessage::editEnglish()
+{
+    ensure_fields();
+    return m_english;
+}
+
+qel::XPlainTextEdit *PanelMessage::editTranslation()
+{
+    ensure_fields();
+    return m_translation;
+}
+
+void PanelMessage::activate(bool flag)
+{
+    qel::logDebug("PanelMessage::activate, flag:$", flag);
+    const int height = flag ? HEIGHT_ACTIVE : HEIGHT_COLLAPSED;
+    for (qel::XPlainTextEdit *field : {editEnglish(), editTranslation()}) {
+        field->setMinimumHeight(height);
+        field->setMaximumHeight(height);
+    }
+}
+
+void PanelMessage::paintEvent(QPaintEvent *e)
+{
+    qel::XPanel::paintEvent(e);
+    // Painted means in view. Widgets are not added while painting: after it.
+    if (!m_english && !m_fieldsQueued) {
+        m_fieldsQueued = true;
+        QTimer::singleShot(0, this, [this]() { ensure_fields(); });
+    }
+}
+
+} // namespace sorvik

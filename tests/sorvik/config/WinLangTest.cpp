@@ -1,0 +1,462 @@
+#include "config/DiaAddLang.h"
+#include "config/PanelLang.h"
+#include "config/PanelMessage.h"
+#include "config/WinLang.h"
+
+#include "ConfigFixture.h"
+#include "kit/ChildProcess.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "qel/LogMessage.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XPlainTextEdit.h"
+#include "qel/vistra/XScrollArea.h"
+#include "qel/vistra/XVScrollPanel.h"
+#include "kit/gui/WhenShown.h"
+
+#include <QAbstractButton>
+#include <QScrollBar>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using sorvik::DiaAddLang;
+using sorvik::PanelMessage;
+using sorvik::WinLang;
+
+namespace {
+
+// Keys in a mixed case and messages that get no row: one without "en", one
+// whose English text is blank. Banana has no Russian text.
+qel::XNode *fruitTable()
+{
+    return configtest::table({
+        {{"en", "Zebra"}, {"de", "Zebra (de)"}, {"ru", "Зебра"}},
+        {{"de", "nur deutsch"}},
+        {{"en", "apple"}, {"de", "Apfel"}, {"ru", "Яблоко"}},
+        {{"en", "  "}, {"de", "leer"}},
+        {{"en", "Banana"}, {"de", "Banane"}},
+    });
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class WinLangTest : public configtest::ConfigFixture
+{
+protected:
+    void SetUp() override
+    {
+        configtest::ConfigFixture::SetUp();
+        delete qel::XTools::nGUI;
+        qel::XTools::nGUI = fruitTable();
+    }
+
+    // The editor on the live table, owned by the test.
+    std::unique_ptr<WinLang> open()
+    {
+        auto w = std::make_unique<WinLang>();
+        w->setDeleteOnClose(false);
+        w->set_lang_root(qel::XTools::nGUI);
+        return w;
+    }
+    static std::vector<PanelMessage *> rows(const WinLang &w) { return w.panelLang()->rows(); }
+    static QStringList english(const WinLang &w)
+    {
+        QStringList out;
+        for (PanelMessage *row : rows(w))
+            out << row->editEnglish()->toPlainText();
+        return out;
+    }
+    static QStringList translations(const WinLang &w)
+    {
+        QStringList out;
+        for (PanelMessage *row : rows(w))
+            out << row->editTranslation()->toPlainText();
+        return out;
+    }
+    static void type(const WinLang &w, int row, const QString &text)
+    {
+        rows(w)[static_cast<std::size_t>(row)]->editTranslation()->setPlainText(text);
+    }
+    // The user picks the language in the combo box.
+    static void pick(WinLang &w, const QString &lang) { ASSERT_GE(w.comboLang()->item_select(lang, true), 0); }
+    // Answers the add dialog with the code; true when it closed on OK.
+    static bool add(WinLang &w, const QString &code)
+    {
+        bool closed = false;
+        kit::whenModal([code, &closed](QWidget *m) {
+            auto *d = dynamic_cast<DiaAddLang *>(m);
+            ASSERT_NE(d, nullptr);
+            d->edit()->setText(code);
+            d->buttonOK()->click();
+            closed = !d->isVisible();
+            if (!closed)
+                d->buttonCancel()->click();
+        });
+        w.on_add_lang();
+        return closed;
+    }
+    // Notes the next message box as "title|text" and presses the button.
+    static void answerBox(QString *seen, QMessageBox::StandardButton button)
+    {
+        kit::whenModal([seen, button](QWidget *m) {
+            auto *box = qobject_cast<QMessageBox *>(m);
+            if (!box) {
+                m->close();
+                return;
+            }
+            *seen = box->windowTitle() + QLatin1Char('|') + box->text();
+            box->button(button)->click();
+        });
+    }
+    QString langFile() const { return path(QStringLiteral("lang.xml")); }
+    static std::vector<QString> codes(const qel::XNode *table) { return qel::XTools::get_ar_lang_from_node(table); }
+};
+
+} // namespace
+
+TEST_F(WinLangTest, OpensOnTheInterfaceLanguageWithGermanInPlaceOfEnglish)
+{
+    struct Case
+    {
+        const char *interface;
+        const char *edited;
+    };
+    for (const Case &c : {Case{"en", "de"}, Case{"ru", "ru"}, Case{"de", "de"}}) {
+        qel::XTools::lang = QString::fromLatin1(c.interface);
+        auto w = open();
+        EXPECT_EQ(w->langCurr(), QString::fromLatin1(c.edited)) << c.interface;
+        EXPECT_EQ(w->comboLang()->currentText(), QString::fromLatin1(c.edited)) << c.interface;
+        EXPECT_EQ(w->comboLang()->items(), (std::vector<QString>{"de", "ru"})) << "no en";
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Sorvik - Language Editor"));
+        EXPECT_EQ(w->win_name(), QStringLiteral("WinLang"));
+    }
+}
+
+TEST_F(WinLangTest, RowsFollowTheLowerCasedEnglishTextAndSkipMessagesWithoutOne)
+{
+    qel::XTools::lang = QStringLiteral("ru");
+    auto w = open();
+    EXPECT_EQ(english(*w), (QStringList{"apple", "Banana", "Zebra"}));
+    EXPECT_EQ(translations(*w), (QStringList{"Яблоко", "", "Зебра"}));
+    // Banana had no Russian text: the field says so without the words becoming one.
+    EXPECT_EQ(rows(*w)[1]->editTranslation()->placeholderText(), QStringLiteral("WRONG PLACE HERE"));
+    for (PanelMessage *row : rows(*w)) {
+        EXPECT_TRUE(row->editEnglish()->isReadOnly());
+        EXPECT_FALSE(row->editTranslation()->isReadOnly());
+        EXPECT_EQ(row->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_COLLAPSED);
+    }
+    // The working table is sorted; messages without a row come first (empty key).
+    const qel::XNode *table = w->nodeLang();
+    ASSERT_EQ(table->size(), 5);
+    EXPECT_EQ(table->nodeAt(0)->nodeAt(0)->getText(), QStringLiteral("nur deutsch"));
+    EXPECT_EQ(table->nodeAt(1)->nodeAt(1)->getText(), QStringLiteral("leer"));
+    EXPECT_EQ(WinLang::get_string(table->nodeAt(4)), QStringLiteral("zebra"));
+    EXPECT_EQ(qel::XTools::nGUI->nodeAt(0)->nodeAt(0)->getText(), QStringLiteral("Zebra")) << "the live table untouched";
+
+    w->on_ok();
+    const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(langFile()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->nodeAt(0)->allAsString(0), table->nodeAt(0)->allAsString(0)) << "written back unchanged";
+    EXPECT_EQ(saved->nodeAt(1)->nodeAt(1)->getText(), QStringLiteral("leer"));
+}
+
+TEST_F(WinLangTest, EditsSurviveSwitchingAndAddingLanguagesAndOkSavesThemAll)
+{
+    auto w = open();
+    ASSERT_EQ(w->langCurr(), QStringLiteral("de"));
+    type(*w, 0, QStringLiteral("Apfel 2"));
+    pick(*w, QStringLiteral("ru"));
+    EXPECT_EQ(translations(*w).first(), QStringLiteral("Яблоко"));
+    type(*w, 0, QStringLiteral("Яблоко 2"));
+    pick(*w, QStringLiteral("de"));
+    EXPECT_EQ(translations(*w).first(), QStringLiteral("Apfel 2"));
+    // Typed and not yet written back by a switch: adding a language keeps it.
+    type(*w, 2, QStringLiteral("Zebra 3"));
+    ASSERT_TRUE(add(*w, QStringLiteral("it")));
+    EXPECT_EQ(w->langCurr(), QStringLiteral("it"));
+    EXPECT_EQ(w->comboLang()->items(), (std::vector<QString>{"de", "ru", "it"}));
+    EXPECT_EQ(w->comboLang()->currentText(), QStringLiteral("it"));
+    EXPECT_EQ(translations(*w), (QStringList{"", "", ""}));
+    for (const qel::XNode *message : w->nodeLang()->children())
+        EXPECT_EQ(message->getCountTypedChildren(QStringLiteral("it")), 1) << qPrintable(message->allAsString(0));
+    type(*w, 0, QStringLiteral("mela"));
+    pick(*w, QStringLiteral("de"));
+    EXPECT_EQ(translations(*w), (QStringList{"Apfel 2", "Banane", "Zebra 3"}));
+
+    w->on_ok();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(qel::XTools::lang, QStringLiteral("en")) << "the interface language at open";
+    ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("it"))) << "in force at once";
+    EXPECT_EQ(qel::xt(QStringLiteral("apple")), QStringLiteral("mela"));
+    ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("ru")));
+    EXPECT_EQ(qel::xt(QStringLiteral("apple")), QStringLiteral("Яблоко 2"));
+    ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("de")));
+    EXPECT_EQ(qel::xt(QStringLiteral("Zebra")), QStringLiteral("Zebra 3"));
+    EXPECT_EQ(qel::xt(QStringLiteral("Banana")), QStringLiteral("Banane"));
+}
+
+TEST_F(WinLangTest, LangXmlIsTheSortedTableInTheFrameworksDialect)
+{
+    delete qel::XTools::nGUI;
+    qel::XTools::nGUI = configtest::table({
+        {{"en", "b"}, {"de", "B"}},
+        {{"en", "A"}, {"de", "a"}},
+    });
+    // As the program writes: empty elements in full.
+    const bool fullTags = qel::XNode::atomicWriteFullEmptyTags.exchange(true);
+    auto w = open();
+    ASSERT_TRUE(add(*w, QStringLiteral("it")));
+    type(*w, 1, QStringLiteral("bi"));
+    w->on_ok();
+    qel::XNode::atomicWriteFullEmptyTags.exchange(fullTags);
+    EXPECT_EQ(fileBytes(langFile()),
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                   "<GUI>\n"
+                   "    <Message>\n"
+                   "        <en>A</en>\n"
+                   "        <de>a</de>\n"
+                   "        <it></it>\n"
+                   "    </Message>\n"
+                   "    <Message>\n"
+                   "        <en>b</en>\n"
+                   "        <de>B</de>\n"
+                   "        <it>bi</it>\n"
+                   "    </Message>\n"
+                   "</GUI>\n"));
+}
+
+TEST_F(WinLangTest, MarkupInATranslationReadsBackAtTheNextStart)
+{
+    const QString markup = QStringLiteral("a < b & \"c\" > 'd'");
+    if (kit::isChild()) {
+        // A fresh start: the table comes from the configuration folder.
+        root().setFile(qEnvironmentVariable("SORVIK_CONFIG_DIR") + QStringLiteral("/sorvik.xml"));
+        delete qel::XTools::nGUI;
+        qel::XTools::nGUI = nullptr;
+        qel::XTools::lang_ini(true);
+        const bool set = qel::XTools::set_lang(QStringLiteral("de"));
+        const QString text = set ? qel::xt(QStringLiteral("apple")) : QStringLiteral("no de");
+        std::printf("<<<%s>>>", text.toUtf8().constData());
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    auto w = open();
+    type(*w, 0, markup);
+    w->on_ok();
+    ASSERT_TRUE(fileBytes(langFile()).contains("a &lt; b &amp;")) << fileBytes(langFile()).constData();
+    const kit::ChildResult r = kit::runSelf(QStringLiteral("WinLangTest.MarkupInATranslationReadsBackAtTheNextStart"),
+        {QStringLiteral("SORVIK_CONFIG_DIR=") + path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.right(2000).constData();
+    const QString out = QString::fromUtf8(r.out);
+    const int from = out.indexOf(QStringLiteral("<<<")) + 3;
+    EXPECT_EQ(out.mid(from, out.indexOf(QStringLiteral(">>>")) - from), markup);
+}
+
+TEST_F(WinLangTest, AddRefusesBadAndExistingCodes)
+{
+    auto w = open();
+    struct Case
+    {
+        const char *code;
+        bool closes;
+    };
+    for (const Case &c : {Case{"It", false}, Case{"i2", false}, Case{"i t", false}, Case{"i-t", false},
+             Case{"", true}, Case{"  ", true}}) {
+        EXPECT_EQ(add(*w, QString::fromUtf8(c.code)), c.closes) << c.code;
+        EXPECT_EQ(w->comboLang()->items(), (std::vector<QString>{"de", "ru"})) << c.code;
+    }
+    EXPECT_TRUE(DiaAddLang::is_valid_code(QStringLiteral("ü")));
+    EXPECT_FALSE(DiaAddLang::is_valid_code(QStringLiteral("Ü")));
+
+    QString seen;
+    kit::whenModal([&seen](QWidget *m) {
+        auto *d = dynamic_cast<DiaAddLang *>(m);
+        ASSERT_NE(d, nullptr);
+        d->edit()->setText(QStringLiteral(" de "));
+        answerBox(&seen, QMessageBox::Ok);
+        d->buttonOK()->click();
+    });
+    w->on_add_lang();
+    EXPECT_EQ(seen, QStringLiteral("Already exists|'de' already exists!"));
+    EXPECT_EQ(w->langCurr(), QStringLiteral("de"));
+}
+
+TEST_F(WinLangTest, RemovingRussianThenCancelLeavesFileAndLiveTable)
+{
+    qel::XTools::lang = QStringLiteral("ru");
+    auto w = open();
+    ASSERT_EQ(w->langCurr(), QStringLiteral("ru"));
+    QString seen;
+    for (const char *refused : {"en", "de"}) {
+        answerBox(&seen, QMessageBox::Ok);
+        w->on_remove_lang(QString::fromLatin1(refused));
+        EXPECT_EQ(seen, QStringLiteral("Not allowed|You cannot remove lang 'en' and 'de'!"));
+    }
+    answerBox(&seen, QMessageBox::No);
+    w->on_remove_lang(QStringLiteral("ru"));
+    EXPECT_EQ(seen, QStringLiteral("Remove Language|Do you really want to remove 'ru' ?"));
+    EXPECT_EQ(codes(w->nodeLang()), (std::vector<QString>{"de", "en", "ru"})) << "No keeps it";
+
+    answerBox(&seen, QMessageBox::Yes);
+    w->on_remove_lang(QStringLiteral("ru"));
+    EXPECT_EQ(codes(w->nodeLang()), (std::vector<QString>{"de", "en"}));
+    EXPECT_EQ(w->comboLang()->items(), (std::vector<QString>{"de"}));
+    EXPECT_EQ(w->langCurr(), QStringLiteral("de"));
+    EXPECT_EQ(translations(*w), (QStringList{"Apfel", "Banane", "Zebra (de)"}));
+    EXPECT_EQ(qel::XTools::lang, QStringLiteral("de"));
+
+    w->on_cancel();
+    EXPECT_FALSE(QFile::exists(langFile()));
+    EXPECT_EQ(codes(qel::XTools::nGUI), (std::vector<QString>{"de", "en", "ru"}));
+    EXPECT_EQ(qel::XTools::lang, QStringLiteral("de")) << "Cancel leaves the interface as the removal set it";
+}
+
+TEST_F(WinLangTest, OneEditorAtATimeAndRowsGrowWhileFocused)
+{
+    EXPECT_FALSE(WinLang::is_open);
+    {
+        auto w = open();
+        EXPECT_TRUE(WinLang::is_open);
+        w->resize(800, 500);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        PanelMessage *first = rows(*w)[0];
+        PanelMessage *second = rows(*w)[1];
+        first->editTranslation()->setFocus();
+        QTRY_COMPARE(first->editEnglish()->minimumHeight(), PanelMessage::HEIGHT_ACTIVE);
+        EXPECT_EQ(first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE);
+        QTRY_COMPARE(first->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE);
+        second->editEnglish()->setFocus();
+        QTRY_COMPARE(second->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE);
+        QTRY_COMPARE(first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_COLLAPSED);
+        QTRY_COMPARE(second->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE);
+        QTRY_COMPARE(first->editTranslation()->height(), PanelMessage::HEIGHT_COLLAPSED);
+    }
+    EXPECT_FALSE(WinLang::is_open);
+}
+
+TEST_F(WinLangTest, AFailedWriteKeepsTheOldFileButTheTableGoesInForce)
+{
+    // A configuration "folder" that is a file: nothing can be written below it.
+    writeFile(QStringLiteral("plain"), "x");
+    root().setFile(path(QStringLiteral("plain/sorvik.xml")));
+    {
+        kit::LogCapture log;
+        auto w = open();
+        type(*w, 0, QStringLiteral("Apfel neu"));
+        w->on_ok();
+        EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR).filter(QStringLiteral("WinLang::on_apply")).size(), 1);
+        ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("de")));
+        EXPECT_EQ(qel::xt(QStringLiteral("apple")), QStringLiteral("Apfel neu"));
+    }
+
+    // A folder the user may not write into.
+    if (!kit::canDropRoot())
+        GTEST_SKIP() << "cannot take write rights away";
+    root().setFile(path(QStringLiteral("sorvik.xml")));
+    const QByteArray old("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<GUI/>\n");
+    writeFile(QStringLiteral("lang.xml"), old);
+    auto w = open();
+    type(*w, 0, QStringLiteral("Apfel nie"));
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                                                  | QFileDevice::ExeGroup));
+    const int result = kit::runWithoutRoot([&w]() {
+        w->on_apply();
+        return 0;
+    });
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(fileBytes(langFile()), old);
+}
+
+TEST_F(WinLangTest, ADamagedUserTableAtStartFallsBackAndIsKeptAside)
+{
+    writeFile(QStringLiteral("lang.xml"), "<GUI><Message><en>broken");
+    delete qel::XTools::nGUI;
+    qel::XTools::nGUI = nullptr;
+    const QString savedPath = qel::XTools::get_lang_path();
+    qel::XTools::set_lang_path(QStringLiteral(":/sk/lang/lang.xml"));
+    const qel::XNode *table = qel::XTools::lang_ini(true);
+    qel::XTools::set_lang_path(savedPath);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(QDir(path()).entryList({QStringLiteral("lang.xml.broken-*")}).size(), 1);
+    auto w = open();
+    EXPECT_EQ(english(*w).size(), table->getCountTypedChildren(QStringLiteral("Message")));
+}
+
+TEST_F(WinLangTest, ALongTranslationRoundTrips)
+{
+    QString big;
+    for (int line = 0; big.size() < 1000 * 1000; ++line)
+        big += QStringLiteral("Zeile %1 mit <Markup> & Text\n").arg(line);
+    // The reader drops white space at the end of a text.
+    big.chop(1);
+    auto w = open();
+    type(*w, 0, big);
+    w->on_ok();
+    const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(langFile()));
+    ASSERT_TRUE(saved);
+    const qel::XNode *apple = nullptr;
+    for (const qel::XNode *m : saved->children()) {
+        if (WinLang::get_string(m) == QLatin1String("apple"))
+            apple = m;
+    }
+    ASSERT_NE(apple, nullptr);
+    EXPECT_EQ(apple->nodeAt(1)->getType(), QStringLiteral("de"));
+    const QString back = apple->nodeAt(1)->getText();
+    int differs = 0;
+    while (differs < big.size() && differs < back.size() && big[differs] == back[differs])
+        ++differs;
+    EXPECT_EQ(differs, big.size()) << back.size() << " " << qPrintable(back.mid(differs - 20, 40));
+    EXPECT_EQ(back.size(), big.size());
+}
+
+TEST_F(WinLangTest, ALargeTableMakesFieldsOnlyForRowsInView)
+{
+    delete qel::XTools::nGUI;
+    qel::XTools::nGUI = configtest::table({});
+    for (int i = 0; i < 300; ++i) {
+        qel::XNode *m = qel::XTools::nGUI->createNode(QStringLiteral("Message"));
+        m->createNode(QStringLiteral("en"))->setText(QStringLiteral("m%1").arg(i, 3, 10, QLatin1Char('0')));
+        m->createNode(QStringLiteral("de"))->setText(QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    auto w = open();
+    w->resize(800, 500);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const std::vector<PanelMessage *> r = rows(*w);
+    ASSERT_EQ(r.size(), 300u);
+    QTRY_VERIFY(r.front()->hasFields());
+    EXPECT_FALSE(r.back()->hasFields());
+    QScrollBar *bar = w->panelLang()->scrollPanel()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(r.back()->hasFields());
+    int made = 0;
+    for (const PanelMessage *row : r)
+        made += row->hasFields() ? 1 : 0;
+    EXPECT_LT(made, 100);
+
+    r.back()->editTranslation()->setPlainText(QStringLiteral("neu"));
+    w->on_ok();
+    const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(langFile()));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 300);
+    EXPECT_EQ(saved->nodeAt(299)->nodeAt(1)->getText(), QStringLiteral("neu"));
+    EXPECT_EQ(saved->nodeAt(150)->nodeAt(1)->getText(), QStringLiteral("d150")) << "never shown, kept";
+}
