@@ -72,7 +72,7 @@ int editors(qel::KernelGUI &kernel)
         status->setString(nData->toStringAttributes());
     };
 
-    root->resize(620, 480);
+    root->resize(620, 660);
     root->show();
     if (kernel.getString(QStringLiteral("openFont"), QString()) == QLatin1String("true")) {
         if (auto *font = dynamic_cast<qel::EditorQFont *>(form->getEditorByName(QStringLiteral("font"))))

@@ -115,7 +115,14 @@ void XPanelTypeEditors::fromXML(const XNode *nDescription, const XNode *nodeData
             onExtension(editor, attr);
     }
     adjustLabels(nDescription->getUInt(QStringLiteral("addDist"), 10), false);
-    // The rows got their labels after they were added: whoever sizes the form sizes it again.
+    // The rows got labels and values after they were added, while the form may
+    // still be hidden: drop their cached size hints, then whoever sizes the
+    // form sizes it again.
+    for (AbstractEditor *editor : getEditors()) {
+        if (QLayout *layout = editor->layout())
+            layout->invalidate();
+        editor->updateGeometry();
+    }
     listenerChanged.fire();
 }
 

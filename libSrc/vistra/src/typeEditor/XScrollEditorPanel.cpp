@@ -2,11 +2,15 @@
 
 #include "qel/vistra/XPanelTypeEditors.h"
 
+#include <QLayout>
+
 namespace qel {
 
 XScrollEditorPanel::XScrollEditorPanel(QWidget *parent) : QScrollArea(parent), form(new XPanelTypeEditors(true))
 {
     setWidget(form);
+    // The rows keep their own heights at the top; the form's fixed height has room to spare.
+    form->layout()->setAlignment(Qt::AlignTop);
     XPanelTypeEditors *inner = form;
     form->listenerChanged += [inner]() { inner->adaptMinimumMaximumSize(); };
 }

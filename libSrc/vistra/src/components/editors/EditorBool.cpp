@@ -1,6 +1,7 @@
 #include "qel/vistra/EditorBool.h"
 
 #include "qel/vistra/XCheckBox.h"
+#include "qel/vistra/XLabel.h"
 
 namespace qel {
 
@@ -13,7 +14,8 @@ EditorBool::EditorBool()
         m_current = m_check->isChecked();
         fireAccept();
     };
-    createSpacer();
+    // Takes the width left over, never height: rows keep the height of their widget.
+    createSpacer()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 EditorBool::~EditorBool() = default;

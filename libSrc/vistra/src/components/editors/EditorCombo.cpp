@@ -3,6 +3,7 @@
 #include "qel/Logger.h"
 #include "qel/Tokenizer.h"
 #include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
 
 #include <QStringList>
 
@@ -17,7 +18,8 @@ EditorCombo::EditorCombo()
         m_current = index;
         fireAccept();
     };
-    createSpacer();
+    // Takes the width left over, never height: rows keep the height of their widget.
+    createSpacer()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 EditorCombo::~EditorCombo() = default;

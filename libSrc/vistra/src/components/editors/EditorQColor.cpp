@@ -1,6 +1,7 @@
 #include "qel/vistra/EditorQColor.h"
 
 #include "qel/vistra/XColorLabel.h"
+#include "qel/vistra/XLabel.h"
 
 namespace qel {
 
@@ -9,12 +10,15 @@ EditorQColor::EditorQColor()
     m_swatch = createColorLabel(20);
     m_swatch->setMinimumWidth(30);
     m_swatch->setMinimumHeight(24);
+    // The swatch grows sideways only: a row keeps the height of its line.
+    m_swatch->setSizePolicy(m_swatch->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     m_swatch->setObjectName(strColLabel);
     m_swatch->listenerColor += [this](QColor colour) {
         m_current = colour;
         fireAccept();
     };
-    createSpacer();
+    // Takes the width left over, never height: rows keep the height of their widget.
+    createSpacer()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 EditorQColor::~EditorQColor() = default;

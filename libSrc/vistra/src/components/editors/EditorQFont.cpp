@@ -16,6 +16,8 @@ EditorQFont::EditorQFont()
     m_button = createButton(QIcon(QStringLiteral(":/res/icons/font-tt16.png")), QString(), QString());
     m_button->listenerClicked += [this] { openDialog(); };
     m_edit = createLineEdit(QString());
+    // A font text is long: the line takes the width the row has.
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_edit->setObjectName(strEdFont);
     m_edit->listenerReturnPressed += [this](const QString &text) {
         // A copy: a text that does not read leaves the current font alone.

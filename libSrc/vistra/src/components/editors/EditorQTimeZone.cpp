@@ -2,6 +2,7 @@
 
 #include "qel/Logger.h"
 #include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
 
 #include <QStringList>
 
@@ -29,7 +30,8 @@ EditorQTimeZone::EditorQTimeZone()
         m_current = zone;
         fireAccept();
     };
-    createSpacer();
+    // Takes the width left over, never height: rows keep the height of their widget.
+    createSpacer()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 EditorQTimeZone::~EditorQTimeZone() = default;

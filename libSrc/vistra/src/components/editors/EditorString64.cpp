@@ -16,6 +16,8 @@ String64 encoded(const QString &plain)
 EditorString64::EditorString64()
 {
     m_edit = createTextEdit(QString());
+    // Its natural height, not the spare height of a form: the rows stay together.
+    m_edit->setSizePolicy(m_edit->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     m_edit->listenerReturn += [this](const QString &text) {
         m_current = encoded(text);
         fireAccept();

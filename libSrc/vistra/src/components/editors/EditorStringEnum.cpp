@@ -1,6 +1,7 @@
 #include "qel/vistra/EditorStringEnum.h"
 
 #include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
 
 namespace qel {
 
@@ -15,7 +16,8 @@ EditorStringEnum::EditorStringEnum()
         m_current = value;
         fireAccept();
     };
-    createSpacer();
+    // Takes the width left over, never height: rows keep the height of their widget.
+    createSpacer()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 EditorStringEnum::~EditorStringEnum() = default;
