@@ -3,7 +3,7 @@
 // it back (parseAll) against the plainest Qt form of as many rows (a QLabel
 // and a QLineEdit per row in a QFormLayout), and a 30-field form emptied and
 // rebuilt 100 times. Offscreen, the forms shown as a user would see them.
-//   bench_forms
+//   bench_forms [FIELDS]     (default 1000)
 
 #include "qel/XGenericTypeCreator.h"
 #include "qel/XNode.h"
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     qel::XGenericTypeCreator creator;
 
-    const int fields = 1000;
+    const int fields = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
     std::unique_ptr<qel::XNode> nDescription(qel::XNode::parseString(description(fields), &creator));
     std::unique_ptr<qel::XNode> nData(qel::XNode::parseString(data(fields)));
 

@@ -278,3 +278,28 @@ TEST(XScrollEditorPanel, FormFollowsItsRows)
     EXPECT_EQ(form->minimumWidth(), 333) << "the height call leaves the width";
     scroll.ensureLastWidgetIsVisible();
 }
+
+TEST(XPanelTypeEditors, BadInputIsLoggedNotFatal)
+{
+    kit::LogCapture log;
+    // Many fields, some of them refused, and data values that do not read.
+    QString xml = QStringLiteral("<Form>");
+    for (int i = 0; i < 1000; ++i)
+        xml += i % 200 == 199 ? QStringLiteral("<Attr name=\"f%1\" type=\"nope\"/>").arg(i)
+                               : QStringLiteral("<Attr name=\"f%1\" type=\"int\" label=\"L\"/>").arg(i);
+    xml += QStringLiteral("<Attr name=\"f0\" type=\"int\"/><Attr type=\"combo\" name=\"c\"/><Attr/></Form>");
+    const auto description = kit::parseDescription(xml);
+    const auto data = kit::parsePlain(QStringLiteral("<D f0=\"x\" f1=\"99999999999\" f2=\"3\"/>"));
+    XPanelTypeEditors form(true);
+    form.fromXML(description.get(), data.get());
+    const auto editors = form.getEditors();
+    EXPECT_EQ(editors.size(), 1000u - 5 + 1);
+    EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[0])->valueCurrent(), 0);
+    EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[1])->valueCurrent(), 0);
+    EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[2])->valueCurrent(), 3);
+    log.sync();
+    EXPECT_EQ(log.count(QStringLiteral("type 'nope' is not supported")), 5);
+    EXPECT_TRUE(log.has(LOG_LEVEL_ERROR, QStringLiteral("EditorDescription::createEditor - name 'f0' already exist")));
+    EXPECT_TRUE(log.has(LOG_LEVEL_WARNING, QStringLiteral("EditorCombo::buildByString, no items ?")));
+    EXPECT_TRUE(log.has(LOG_LEVEL_ERROR, QStringLiteral("EditorDescription::createEditor - 'type' not set")));
+}

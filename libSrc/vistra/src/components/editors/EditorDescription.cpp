@@ -154,10 +154,11 @@ AbstractEditor *EditorDescription::createEditor(XPanelTypeEditors *panEditor)
         return nullptr;
     }
     if (!name.isEmpty()) {
-        const auto children = panEditor->findChildren<QWidget *>(name, Qt::FindDirectChildrenOnly);
-        if (!children.isEmpty()) {
-            logError("EditorDescription::createEditor - name '$' already exist", name);
-            return nullptr;
+        for (const QObject *child : panEditor->children()) {
+            if (child->isWidgetType() && child->objectName() == name) {
+                logError("EditorDescription::createEditor - name '$' already exist", name);
+                return nullptr;
+            }
         }
     }
     AbstractEditor *editor = createByType(panEditor, type, *this);
