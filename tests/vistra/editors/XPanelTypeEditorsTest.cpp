@@ -83,6 +83,7 @@ TEST(XPanelTypeEditors, RowsSeparatorsAndSkippedChildren)
         "<Attr name=\"a\" type=\"bool\"/>"
         "<Attr name=\"bare\" type=\"int\"/>"
         "<Attr name=\"user\" type=\"userDefined\" label=\"U\"/>"
+        "<Attr name=\"kept\" type=\"int\" default=\"9\"/>"
         "<Separator flagVertical=\"true\" width=\"3\" color=\"notAColour\"/>"
         "</Form>"));
     const auto data = kit::parsePlain(QStringLiteral("<D longer=\"2.5\" a=\"oops\"/>"));
@@ -95,20 +96,22 @@ TEST(XPanelTypeEditors, RowsSeparatorsAndSkippedChildren)
     form.onUserDefined = [&](EditorUserDefined *editor, const Attr *attr) { users.emplace_back(editor, attr->getName()); };
     form.fromXML(description.get(), data.get());
 
-    EXPECT_EQ(names(form), QStringList({"a", "longer", "bare", "user"}))
+    EXPECT_EQ(names(form), QStringList({"a", "longer", "bare", "user", "kept"}))
         << "rejected fields and non-Attr children are skipped, the next ones built";
-    ASSERT_EQ(form.countChildren(), 6);
+    ASSERT_EQ(form.countChildren(), 7);
     QWidget *line = form.widgetAt(1);
     ASSERT_TRUE(line && !dynamic_cast<AbstractEditor *>(line));
     EXPECT_EQ(line->maximumHeight(), 1);
     EXPECT_EQ(background(line), QColor(QStringLiteral("green")));
-    EXPECT_EQ(form.widgetAt(5)->maximumWidth(), 3);
+    EXPECT_EQ(form.widgetAt(6)->maximumWidth(), 3);
 
     auto *a = dynamic_cast<TypeEditor<int> *>(form.getEditorByName(QStringLiteral("a")));
     auto *longer = dynamic_cast<TypeEditor<double> *>(form.getEditorByName(QStringLiteral("longer")));
     ASSERT_TRUE(a && longer);
     EXPECT_EQ(a->valueCurrent(), 1) << "a data value that does not read leaves the default";
     EXPECT_EQ(longer->valueCurrent(), 2.5);
+    EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(form.getEditorByName(QStringLiteral("kept")))->valueCurrent(), 9)
+        << "a field the data node lacks keeps its default";
     EXPECT_EQ(a->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
 
     ASSERT_EQ(extensions.size(), 1u);
