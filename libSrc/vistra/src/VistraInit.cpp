@@ -14,6 +14,10 @@
 #include "qel/Logger.h"
 #include "qel/vistra/BaseEventPropagation.h"
 #include "qel/vistra/DiaAbout.h"
+#include "qel/vistra/EditorBool.h"
+#include "qel/vistra/EditorQColor.h"
+#include "qel/vistra/EditorQFont.h"
+#include "qel/vistra/EditorQTimeZone.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/LWThread_Key_Press.h"
@@ -54,6 +58,11 @@ XAtomic<bool> LW::Component::atomicFlagDebug(false);
 XAtomic<bool> DiaAbout::atomicFlagCloseButton(false);
 // ---- 14-18. Object names of editor parts: "checker", "colLabel", "fontLabel",
 //             "edFont", "comboTZ".
+const QString EditorBool::strChecker = QStringLiteral("checker");
+const QString EditorQColor::strColLabel = QStringLiteral("colLabel");
+const QString EditorQFont::strFontLabel = QStringLiteral("fontLabel");
+const QString EditorQFont::strEdFont = QStringLiteral("edFont");
+const QString EditorQTimeZone::strComboTZ = QStringLiteral("comboTZ");
 // ---- 19-20. Thumbnail SVG renderers, nothing loaded.
 QSvgRenderer XThumbObject::renderer_svg_file_symbol;
 QSvgRenderer XThumb::renderer_svg_default_symbol;

@@ -1,0 +1,1 @@
+target_link_libraries(bench_forms PRIVATE vistra Qt5::Widgets)
