@@ -21,6 +21,9 @@
 #include <QImageReader>
 #include <QTest>
 #include <QThread>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <atomic>
 #include <functional>
@@ -449,6 +452,91 @@ TEST_F(XThumbs, WithoutACacheFolderThePictureStillShows)
     thumb.work();
     EXPECT_TRUE(thumb.is_ready());
     EXPECT_EQ(log.count(QStringLiteral("XTools::get_create_cache_dir, cannot create")), 1);
+}
+
+TEST_F(XThumbs, HostileFilesNeitherHangNorReachOutside)
+{
+    // A picture only its owner may read, loaded by someone else.
+    const QString locked = writeImage(QStringLiteral("locked.png"), QSize(8, 8), Qt::red, "png");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    // Others may pass through the folder, so they see the file but cannot read it.
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QString())).constData(), 0711), 0);
+    if (kit::canDropRoot()) {
+        const int rc = kit::runWithoutRoot([&locked]() {
+            XThumb thumb;
+            thumb.set_file(locked, 32u);
+            thumb.work();
+            return thumb.is_error() ? 0 : 1;
+        });
+        EXPECT_EQ(rc, 0);
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0600);
+    ::chmod(QFile::encodeName(path(QString())).constData(), 0700);
+
+    // A name that is not UTF-8: folder listings leave it out, and its decoded
+    // form names no file, which shows as a missing path does.
+    QDir().mkpath(path(QStringLiteral("odd")));
+    const QByteArray rawName = QFile::encodeName(path(QStringLiteral("odd"))) + "/pic-\xff\xfe.png";
+    const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(QDir(path(QStringLiteral("odd"))).entryList(QDir::Files).isEmpty());
+    {
+        XThumb thumb;
+        thumb.set_file(QFile::decodeName(rawName), 32u);
+        EXPECT_EQ(kindOf(thumb.thumb_object().get()), Kind::Svg);
+        thumb.work();
+        EXPECT_TRUE(thumb.is_ready());
+    }
+    // The temporary folder's removal lists with Qt too, and would miss it.
+    ::unlink(rawName.constData());
+
+    // Pictures an SVG points at: a web address on this machine, a FIFO, a
+    // device that never ends. Nothing is fetched and nothing blocks.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const QString fifo = path(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString web = QStringLiteral("http://127.0.0.1:%1/x.png").arg(server.serverPort());
+    const QString svg = writeFile(QStringLiteral("outside.svg"),
+        QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                       "width='20' height='20'>"
+                       "<image x='0' y='0' width='10' height='10' xlink:href='%1'/>"
+                       "<image x='10' y='0' width='10' height='10' xlink:href='%2'/>"
+                       "<image x='0' y='10' width='10' height='10' xlink:href='/dev/zero'/>"
+                       "<use xlink:href='%1#a'/>"
+                       "<rect x='10' y='10' width='10' height='10' fill='red'/></svg>")
+            .arg(web, fifo)
+            .toUtf8());
+    XThumb thumb;
+    thumb.set_file(svg, 40u);
+    std::atomic<bool> done{false};
+    std::thread worker([&thumb, &done]() {
+        thumb.work();
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    if (!done) {
+        // Let a reader blocked on the FIFO go, so the test can end.
+        const int fifoFd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fifoFd >= 0)
+            ::close(fifoFd);
+    }
+    worker.join();
+    EXPECT_TRUE(thumb.is_ready());
+    // The document's own square is drawn.
+    const QImage picture = thumb.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(30, 30), QColor(Qt::red));
+    EXPECT_FALSE(server.waitForNewConnection(50));
+
+    // A compressed document: its references cannot be checked, so it is not shown.
+    const QString packed = writeFile(QStringLiteral("packed.svg"), QByteArray("\x1f\x8b\x08\x00", 4) + "rest");
+    kit::LogCapture log;
+    XThumb compressed;
+    compressed.set_file(packed, 40u);
+    compressed.work();
+    EXPECT_TRUE(compressed.is_error());
+    EXPECT_TRUE(log.contains(QStringLiteral("XThumb_SVG::load, compressed SVG not shown")));
 }
 
 TEST_F(XThumbs, WithoutObjectNothingHappens)

@@ -3,6 +3,7 @@
 #include "qel/Logger.h"
 #include "qel/vistra/XPainter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSvgRenderer>
 
@@ -18,6 +19,55 @@ std::unique_ptr<QSvgRenderer> makeRenderer()
     return renderer;
 }
 
+// An SVG may name pictures by any path or address. A thumbnail follows none
+// of them: a FIFO would block the worker for good, a device would never end,
+// and no file of the user's is read on a document's behalf. Only embedded data
+// ("data:") and references inside the document ("#id") stay; every other href
+// value is emptied in place, whatever its quoting or entities.
+void emptyOutsideReferences(QByteArray &svg)
+{
+    static const QByteArray key("href");
+    int at = 0;
+    while ((at = svg.indexOf(key, at)) >= 0) {
+        int i = at + key.size();
+        at = i;
+        while (i < svg.size() && (svg[i] == ' ' || svg[i] == '\t' || svg[i] == '\n' || svg[i] == '\r'))
+            ++i;
+        if (i >= svg.size() || svg[i] != '=')
+            continue;
+        ++i;
+        while (i < svg.size() && (svg[i] == ' ' || svg[i] == '\t' || svg[i] == '\n' || svg[i] == '\r'))
+            ++i;
+        if (i >= svg.size() || (svg[i] != '"' && svg[i] != '\''))
+            continue;
+        const char quote = svg[i];
+        const int begin = i + 1;
+        const int end = svg.indexOf(quote, begin);
+        if (end < 0)
+            return;
+        const QByteArray value = svg.mid(begin, end - begin);
+        if (!value.startsWith("data:") && !value.startsWith('#'))
+            svg.remove(begin, end - begin);
+        at = begin;
+    }
+}
+
+// The document with its outside references emptied; false when the file cannot
+// be read or is compressed (its references could not be checked).
+bool readSvg(const QString &path, QByteArray &svg)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    svg = file.readAll();
+    if (svg.startsWith("\x1f\x8b")) {
+        logWarn("XThumb_SVG::load, compressed SVG not shown: '$'", path);
+        return false;
+    }
+    emptyOutsideReferences(svg);
+    return true;
+}
+
 } // namespace
 
 XThumb_SVG::XThumb_SVG(const QString &path, const QSize &size) : XThumbObject(path, size), svgRenderer(makeRenderer())
@@ -26,8 +76,9 @@ XThumb_SVG::XThumb_SVG(const QString &path, const QSize &size) : XThumbObject(pa
 
 XThumb_SVG::XThumb_SVG(const XThumb_SVG &other) : XThumbObject(other), svgRenderer(makeRenderer())
 {
-    if (is_ready())
-        svgRenderer->load(path);
+    QByteArray svg;
+    if (is_ready() && readSvg(path, svg))
+        svgRenderer->load(svg);
 }
 
 XThumb_SVG &XThumb_SVG::operator=(const XThumb_SVG &other)
@@ -36,8 +87,9 @@ XThumb_SVG &XThumb_SVG::operator=(const XThumb_SVG &other)
         return *this;
     XThumbObject::operator=(other);
     svgRenderer = makeRenderer();
-    if (is_ready())
-        svgRenderer->load(path);
+    QByteArray svg;
+    if (is_ready() && readSvg(path, svg))
+        svgRenderer->load(svg);
     return *this;
 }
 
@@ -52,7 +104,8 @@ bool XThumb_SVG::load()
         return false;
     }
     // Only regular files (resources count): a FIFO would block the worker.
-    const bool ok = QFileInfo(path).isFile() && svgRenderer->load(path);
+    QByteArray svg;
+    const bool ok = QFileInfo(path).isFile() && readSvg(path, svg) && svgRenderer->load(svg);
     set_atomic_state(ok ? STATE_READY : STATE_ERROR);
     return ok;
 }
