@@ -565,10 +565,12 @@ void PanPreviewAsc::show_marks(
             slider->setValue(maximum, true);
     }
     qel::XTools::run_in_gui_thread(m_alive.guard([this] { scroll_to_active(); }), kDelayScrollMs);
-    const QColor handle = pan->color();
-    qel::XTools::run_in_gui_thread(m_alive.guard([this, handle] {
+    qel::XTools::run_in_gui_thread(m_alive.guard([this] {
+        // The colour of the layer active by then: a colour chosen meanwhile wins.
         slider->setEnabled(true);
-        set_slider_color(handle);
+        const int panelNo = m_idLayerActive - int(qel::PreviewAscii::SEARCH_LAYER_DEFAULT);
+        if (panelNo >= 0 && panelNo < COUNT_PANELS && active_layer())
+            set_slider_color(arPanSearch[std::size_t(panelNo)]->color());
     }),
         kDelaySliderMs);
 }
@@ -640,12 +642,12 @@ void PanPreviewAsc::adapt_slider_navi_pos()
         slider->set_value_revers(int(index), false);
 }
 
-void PanPreviewAsc::adapt_slider_to_layer(PanelSearch *panel)
+void PanPreviewAsc::adapt_slider_to_layer(const QColor &colour)
 {
     qel::find::XRamLayer *layer = active_layer();
     if (!layer)
         qel::nullPointerHandling(__FILE__, __LINE__, "ramLayerSearch == NULL");
-    set_slider_color(panel->color());
+    set_slider_color(colour);
     const int count = int(std::min<std::uint64_t>(layer->size(), qel::find::XContentFilter::markCap()));
     {
         // The range follows the layer without walking its hits.
@@ -679,7 +681,7 @@ void PanPreviewAsc::set_layer_color(PanelSearch *panel, const QColor &colour)
         mark.color = argb;
     held.set_XRamLayer(layer);
     textView->viewport()->update();
-    adapt_slider_to_layer(panel);
+    adapt_slider_to_layer(colour);
 }
 
 void PanPreviewAsc::on_layer_changed(int id)
@@ -693,7 +695,7 @@ void PanPreviewAsc::on_layer_changed(int id)
     m_idLayerActive = id;
     qel::logDebug("PanPreviewAsc::on_layer_changed, panel_no:$", panelNo);
     if (active_layer())
-        adapt_slider_to_layer(arPanSearch[std::size_t(panelNo)]);
+        adapt_slider_to_layer(arPanSearch[std::size_t(panelNo)]->color());
 }
 
 void PanPreviewAsc::clear_search_layer(PanelSearch *panel)

@@ -141,7 +141,7 @@ private:
     qel::find::XRamLayer &create_layer(std::uint32_t id);
     void set_slider_color(const QColor &colour);
     // Colour, range, enabled state and position of the slider from the layer.
-    void adapt_slider_to_layer(PanelSearch *panel);
+    void adapt_slider_to_layer(const QColor &colour);
     void scroll_to_active();
     // Shows marks found for a row: with `full` as a search of that row, else
     // as the pattern mode's marks.
