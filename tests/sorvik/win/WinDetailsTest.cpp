@@ -104,17 +104,18 @@ TEST_F(DetailsTest, TabChosenByTheFileAndIconAndButtonRowFollowTheTab)
         bool stats;
         const char *tab;
     } cases[] = {{"a.xml", false, "XML"}, {"a.cpp", false, "Text"}, {"data.zzz", false, "HEX"}, {"a.cpp", true, "Stats"}};
+    // One window: each set_file chooses the tab afresh.
+    WinDetails *win = open(writeFile(QStringLiteral("b.cpp"), "int b;\n"));
     for (const auto &c : cases) {
         const QString file = writeFile(QString::fromLatin1(c.name), "<a>text</a>\n");
-        WinDetails *win = open(file, c.stats);
+        win->set_window_title(QFileInfo(file));
+        win->set_file(QFileInfo(file), c.stats);
         EXPECT_EQ(currentTab(win), QString::fromLatin1(c.tab)) << c.name;
         EXPECT_EQ(win->windowTitle(), QFileInfo(file).absoluteFilePath());
-        EXPECT_TRUE(win->currentPreview() != nullptr);
+        EXPECT_TRUE(win->currentPreview()->is_file(QFileInfo(file)) || c.stats) << c.name;
         // The text tab's own controls are on the button row only while it is current.
         EXPECT_EQ(win->stackButtons->currentWidget() == win->panTextControls, currentTab(win) == "Text") << c.name;
-        delete win;
     }
-    WinDetails *win = open(writeFile(QStringLiteral("b.cpp"), "int b;\n"));
     EXPECT_EQ(win->tabs->count(), 5);
     const QStringList labels{"Text", "XML", "Image", "HEX", "Stats"};
     for (int i = 0; i < 5; ++i)
