@@ -27,8 +27,9 @@ dir=$(mktemp -d /tmp/bench_details.XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 file=$dir/details.txt
 python3 "$here/../lineindex/gen.py" log "$dir/log.txt" $((1024 * 1024 * 1024))
+# Text files only: one binary file would make the whole joined file binary.
 find /usr/share/doc -type f ! -name '*.gz' ! -name '*.bz2' ! -name '*.xz' -print0 2>/dev/null | sort -z \
-    | xargs -0 cat > "$dir/doc.txt" 2>/dev/null || true
+    | xargs -0 grep -IlZ '' 2>/dev/null | xargs -0 cat > "$dir/doc.txt" 2>/dev/null || true
 cat "$dir/log.txt" "$dir/doc.txt" > "$file"
 rm -f "$dir/log.txt" "$dir/doc.txt"
 cat "$file" > /dev/null # in the page cache
@@ -50,19 +51,19 @@ timed() {
 field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p"; }
 
 # label, term, regex (0/1)
-cases=("rare literal|Debian Project|0" "frequent literal|timeout|0" "regular expression|id=9[0-9]{8}|1")
+cases=("rare literal|Permission|0" "frequent literal|timeout|0" "regular expression|id=9[0-9]{8}|1")
 for layer in 0 1 2; do
     for c in "${cases[@]}"; do
         IFS='|' read -r label term regex <<< "$c"
         if [ "$regex" = 1 ]; then
             rg_ms=$(timed rg --count-matches -e "$term" "$file"); rg_count=$(cat "$dir/out")
-            grep_ms=$(timed grep -cE "$term" "$file")
-            truth=$(grep -oE "$term" "$file" | wc -l)
+            grep_ms=$(timed grep -acE "$term" "$file")
+            truth=$(grep -aoE "$term" "$file" | wc -l)
             flag=--regex
         else
             rg_ms=$(timed rg --count-matches -F "$term" "$file"); rg_count=$(cat "$dir/out")
-            grep_ms=$(timed grep -cF "$term" "$file")
-            truth=$(grep -oF "$term" "$file" | wc -l)
+            grep_ms=$(timed grep -acF "$term" "$file")
+            truth=$(grep -aoF "$term" "$file" | wc -l)
             flag=
         fi
         slider=

@@ -475,12 +475,12 @@ void PanPreviewAsc::on_found(int slot, const std::shared_ptr<Job> &job)
         if (!marks.isValid())
             qel::logDebug("PanPreviewAsc::on_direct_mark_search - NIX");
         clear_search_layer(arPanSearch[2]);
-        show_marks(marks, job->filter, 2, false);
+        show_marks(std::move(marks), job->filter, 2, false);
         return;
     }
     PanelSearch *pan = arPanSearch[std::size_t(slot)];
     clear_search_layer(pan);
-    update_search_results(marks, job->filter, slot);
+    show_marks(std::move(marks), job->filter, slot, true);
 }
 
 void PanPreviewAsc::on_search(PanelSearch *panel)
@@ -510,11 +510,11 @@ void PanPreviewAsc::on_search(PanelSearch *panel)
 void PanPreviewAsc::update_search_results(
     const qel::find::XRamLayer &result, const qel::find::XContentFilter &filter, int index)
 {
-    show_marks(result, filter, index, true);
+    show_marks(qel::find::XRamLayer(result), filter, index, true);
 }
 
 void PanPreviewAsc::show_marks(
-    const qel::find::XRamLayer &result, const qel::find::XContentFilter &filter, int index, bool full)
+    qel::find::XRamLayer &&result, const qel::find::XContentFilter &filter, int index, bool full)
 {
     if (!textView)
         return;
@@ -541,13 +541,15 @@ void PanPreviewAsc::show_marks(
         count = cap;
     }
     const std::uint32_t colour = pan->color().rgba();
-    layer->arMarkRam.reserve(std::size_t(count));
-    for (std::uint64_t i = 0; i < count; ++i) {
-        qel::find::XRam mark = result.arMarkRam[std::size_t(i)];
+    // The marks move over: a fresh copy of a million marks would fault in
+    // its pages on the GUI thread.
+    std::vector<qel::find::XRam> &marks = result.arMarkRam;
+    marks.resize(std::size_t(count));
+    for (qel::find::XRam &mark : marks) {
         mark.color = colour;
         mark.active = false;
-        layer->add_mark(mark);
     }
+    layer->arMarkRam = std::move(marks);
     layer->set_color_background(colour);
     layer->set_active_mark_first();
     textView->viewport()->update();

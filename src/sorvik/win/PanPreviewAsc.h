@@ -145,7 +145,7 @@ private:
     void scroll_to_active();
     // Shows marks found for a row: with `full` as a search of that row, else
     // as the pattern mode's marks.
-    void show_marks(const qel::find::XRamLayer &result, const qel::find::XContentFilter &filter, int index, bool full);
+    void show_marks(qel::find::XRamLayer &&result, const qel::find::XContentFilter &filter, int index, bool full);
     // Runs the query over the shown file on the pool; a running search of the
     // same slot is stopped and its result dropped.
     void start_find(int slot, const qel::find::XContentFilter &filter);
