@@ -3,6 +3,7 @@
 #include "qel/Kernel.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
+#include "qel/XLineIndexControl.h"
 #include "qel/XLineReaderDA.h"
 #include "qel/XThreadPool.h"
 
@@ -198,6 +199,29 @@ FileResult Sorvik::find(const QFileInfo &file, qel::find::XContentFilter &filter
             qel::logError("Sorvik::find, problems with <<<$>>>", file.absoluteFilePath());
         }
     }
+    return result;
+}
+
+FileResult Sorvik::find(const QFileInfo &file, qel::find::XContentFilter &filter, qel::XLineIndexControl *control)
+{
+    filter.seekHome();
+    FileResult result;
+    if (!file.isFile() || file.size() <= 0)
+        return result;
+    auto reader = std::make_unique<qel::XLineReaderDA>();
+    // Indexed only when the query's bytes occur: a miss over a large file
+    // stays a byte scan that the control can stop.
+    if (!reader->openFile(file.absoluteFilePath(), 0x10000, false, control)) {
+        qel::logError("Sorvik::find, problems with <<<$>>>", file.absoluteFilePath());
+        return result;
+    }
+    result.ramLayer = filter.find(0, *reader, control);
+    result.ramLayer.reader = nullptr;
+    filter.seekHome();
+    if (control && control->isCancelled())
+        result.ramLayer.clear();
+    if (result.ramLayer.isValid())
+        result.fi = file;
     return result;
 }
 

@@ -90,6 +90,9 @@ public:
     // One file in the calling thread (any thread); the query is reset before
     // and after. The file information stays empty without hits.
     static FileResult find(const QFileInfo &file, qel::find::XContentFilter &filter);
+    // The same, stopped through the control (its cancel or stop flag) within
+    // about every control->interval bytes: a stopped search gives no hits.
+    static FileResult find(const QFileInfo &file, qel::find::XContentFilter &filter, qel::XLineIndexControl *control);
     // find for each entry in order; the results with hits.
     static std::vector<FileResult> find_all(const std::vector<QFileInfo> &files, qel::find::XContentFilter &filter);
 

@@ -44,7 +44,10 @@ TEST(PanPreview, KindsNamesAndFallback)
         EXPECT_EQ(row.pan->is_fallback(), row.fallback) << row.type;
         // The held preview's widget fills the panel, edge to edge.
         ASSERT_NE(row.pan->preview()->widget_preview(), nullptr) << row.type;
-        EXPECT_EQ(row.pan->indexOfWidget(row.pan->preview()->widget_preview()), 0) << row.type;
+        // The text panel holds it in its first row, beside the navigation column.
+        QWidget *first = row.pan->widgetAt(0);
+        QWidget *shown = row.pan->preview()->widget_preview();
+        EXPECT_TRUE(first == shown || (first && first->isAncestorOf(shown))) << row.type;
         EXPECT_EQ(row.pan->layout()->contentsMargins(), QMargins()) << row.type;
     }
     EXPECT_EQ(hex.preview(), &hex.held_preview());
