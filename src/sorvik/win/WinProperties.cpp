@@ -145,7 +145,8 @@ void WinProperties::create_crc_panel(qel::XNode *nChecksums, std::size_t index, 
     row.value = panel->createLineEdit(QString(), true);
     row.value->setReadOnly(true);
     // Wide enough for the 64 digits of a SHA-256 checksum.
-    row.value->setMinimumWidth(row.value->fontMetrics().horizontalAdvance(QString(64, QLatin1Char('D'))) + 16);
+    row.value->setMinimumWidth(
+        row.value->fontMetrics().horizontalAdvance(QStringLiteral("0123456789ABCDEF").repeated(4)) + 16);
     row.copy = panel->createButtonIcon(qel::xt(QStringLiteral("Copy")), icon_path(QStringLiteral("copy.svg")),
         qel::xt(QStringLiteral("Copy to Clipboard")));
     qel::XLineEdit *value = row.value;
