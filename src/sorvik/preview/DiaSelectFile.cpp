@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QTreeView>
 
 #include <memory>
@@ -74,6 +75,9 @@ void DiaSelectFile::setup(qel::XNode *node)
     }
     m_fileDialog->setViewMode(QFileDialog::Detail);
     m_fileDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    // Size and type stay in sight beside the preview.
+    if (auto *view = m_fileDialog->findChild<QTreeView *>(QStringLiteral("treeView")))
+        view->header()->resizeSection(0, 200);
 
     m_container = new XContainerPreviews();
     m_splitter = content->add(new qel::XSplitter(true), true);
@@ -84,6 +88,8 @@ void DiaSelectFile::setup(qel::XNode *node)
     m_fileDialog->listenerDone += [this](int code) { on_finish(code); };
 
     setBounds(50, 50, 950, 600);
+    // Room for the preview until the user's own split comes back from the node.
+    m_splitter->setSizes({560, 390});
     if (node)
         m_splitter->nodeToState(node, kSplitter);
     m_container->addStandardPreviews();
