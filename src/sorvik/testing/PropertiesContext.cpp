@@ -1,8 +1,9 @@
 // sorvik.properties: the properties window of a file with its checksums.
 // Without --file a sample file is made (and removed at the end); --all lets
-// all three algorithms take part.
+// all three algorithms take part; --go starts the calculation of a file too
+// large for the automatic start.
 //
-//   QELTESTING=X sorvik sorvik.properties [--file PATH] [--all] [--closeAfterMs N]
+//   QELTESTING=X sorvik sorvik.properties [--file PATH] [--all] [--go] [--closeAfterMs N]
 
 #include "win/WinProperties.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 int properties(qel::KernelGUI &kernel)
 {
-    kernel.addOptionalKeys(QStringLiteral("file,all,closeAfterMs"));
+    kernel.addOptionalKeys(QStringLiteral("file,all,go,closeAfterMs"));
     QTemporaryDir demo(QDir::temp().filePath(QStringLiteral("sorvik-properties-XXXXXX")));
     QString file = kernel.getString(QStringLiteral("file"), QString());
     if (file.isEmpty()) {
@@ -52,11 +53,13 @@ int properties(qel::KernelGUI &kernel)
     win->set_file(info);
     win->setBounds(50, 50, 900, 500);
     win->show();
+    if (kernel.hasKey(QStringLiteral("go")) && !win->isCalculating())
+        win->on_calc_all();
     return kernel.exec();
 }
 
 const qel::TestGuiContextAdder propertiesContext(properties, QStringLiteral("sorvik.properties"),
-    QStringLiteral("the properties window of a file with its checksums; --file PATH, --all"));
+    QStringLiteral("the properties window of a file with its checksums; --file PATH, --all, --go"));
 
 } // namespace
 
