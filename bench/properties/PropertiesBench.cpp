@@ -14,6 +14,7 @@
 #include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XCheckBox.h"
+#include "qel/vistra/XLineEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 

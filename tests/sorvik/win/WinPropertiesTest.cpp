@@ -45,14 +45,24 @@ namespace {
 constexpr int kWaitMs = 20000;
 const char *const kTools[] = {"md5sum", "sha1sum", "sha256sum"};
 
-QString toolDigest(const char *tool, const QString &path)
+// The tool's digests of the files, in upper case, one process for all.
+QStringList toolDigests(const char *tool, const QStringList &paths)
 {
     QProcess p;
-    p.start(QString::fromLatin1(tool), {path});
+    p.start(QString::fromLatin1(tool), paths);
     if (!p.waitForFinished(60000))
-        return QStringLiteral("<tool failed>");
-    const QByteArray out = p.readAllStandardOutput();
-    return QString::fromLatin1(out.left(out.indexOf(' '))).toUpper();
+        return {};
+    QStringList digests;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty())
+            digests << QString::fromLatin1(line.left(line.indexOf(' '))).toUpper();
+    }
+    return digests;
+}
+
+QString toolDigest(const char *tool, const QString &path)
+{
+    return toolDigests(tool, {path}).value(0);
 }
 
 // Gives a folder and everything in it to the user the child becomes.
@@ -139,13 +149,19 @@ TEST_F(Properties, FactsAndDigestsAgreeWithCoreutils)
         files << writeFile(QStringLiteral("f%1.bin").arg(size), bytes);
     }
     files << writeFile(QStringLiteral("Отчёт 报告.txt"), "abc\n");
-    for (const QString &file : files) {
+    QStringList want[3];
+    for (int i = 0; i < 3; ++i) {
+        want[i] = toolDigests(kTools[i], files);
+        ASSERT_EQ(files.size(), want[i].size()) << kTools[i];
+    }
+    for (int f = 0; f < files.size(); ++f) {
+        const QString &file = files[f];
         SCOPED_TRACE(file.toStdString());
         WinProperties *win = open(file);
         EXPECT_TRUE(win->isCalculating()) << "small files start at once";
         ASSERT_TRUE(waitIdle(win));
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(toolDigest(kTools[i], file), win->rows[std::size_t(i)].value->text()) << kTools[i];
+            EXPECT_EQ(want[i][f], win->rows[std::size_t(i)].value->text()) << kTools[i];
         const QFileInfo info(file);
         EXPECT_EQ(info.fileName(), win->windowTitle());
         EXPECT_EQ(info.absoluteFilePath(), win->editPath->text());
