@@ -31,6 +31,7 @@
 #include "qel/vistra/XTreeViewFiles.h"
 #include "win/NavigationBar.h"
 #include "win/WinDetails.h"
+#include "win/WinProperties.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -492,7 +493,12 @@ void WinSorvik::on_open_stand_alone_preview(const QFileInfo &info)
     qel::logDebug("WinSorvik::on_open_stand_alone_preview, ** <<<$>>>", info.absoluteFilePath());
     if (!info.isFile())
         return;
-    // The properties window is not part of the program yet.
+    auto *win = new WinProperties();
+    win->setup(nodeGuiChild(QStringLiteral("Properties")), true);
+    win->set_window_title(info);
+    win->set_file(info);
+    qel::XTools::centerOnScreen(win, QSize(900, 500));
+    win->show();
 }
 
 void WinSorvik::on_refresh()
