@@ -366,6 +366,16 @@ void WinSorvik::on_program_output(const QString &text)
     qel::logDebug("WinSorvik::on_program_output, <<<$>>>", text);
 }
 
+WinSorvik *WinSorvik::active_win_sorvik()
+{
+    for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false)) {
+        auto *win = dynamic_cast<WinSorvik *>(window);
+        if (win && win->isActiveWindow())
+            return win;
+    }
+    return nullptr;
+}
+
 WinSorvik *WinSorvik::create_window(qel::KernelGUI &kernel, qel::XNode *nWindow, const QString &sSelectFile)
 {
     auto *win = new WinSorvik();

@@ -153,6 +153,8 @@ public:
     static WinSorvik *create_window(qel::KernelGUI &kernel, qel::XNode *nWindow, const QString &sSelectFile);
     // A started program's output for the active main window.
     static void on_program_output(const QString &text);
+    // The first main window among the framework's windows that is the active window, else null.
+    static WinSorvik *active_win_sorvik();
 
     // ---- operations ------------------------------------------------------
     void on_treeView_selectFile(const QFileInfo &info);
