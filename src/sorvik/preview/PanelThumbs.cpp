@@ -12,6 +12,8 @@
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XVScrollPanel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 
 namespace sorvik {
@@ -80,6 +82,9 @@ void PanelThumbs::trigger_thumbs_appear_event()
 
 std::vector<PanThumb *> PanelThumbs::visible_thumbs() const
 {
+    // Tiles just added have no place until their layout ran: it runs now,
+    // so a busy GUI thread cannot make every tile look hidden.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     std::vector<PanThumb *> out;
     for (QWidget *w : m_scroll->get_visible_components()) {
         if (auto *tile = dynamic_cast<PanThumb *>(w))
