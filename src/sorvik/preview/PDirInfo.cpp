@@ -24,7 +24,7 @@ namespace {
 
 struct Folder
 {
-    QByteArray path;         // native bytes, no trailing '/' (except the root "/")
+    QByteArray path; // native bytes, no trailing '/' (except the root "/")
     std::uint64_t parentDevice = 0;
 };
 

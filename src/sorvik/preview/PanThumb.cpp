@@ -55,8 +55,14 @@ std::function<void()> PanThumb::create_work()
 }
 
 // The entry was read when the folder was listed: no second look at the disk.
-bool PanThumb::is_directory() const { return m_file.isDir(); }
+bool PanThumb::is_directory() const
+{
+    return m_file.isDir();
+}
 
-bool PanThumb::is_ini() const { return m_thumb && m_thumb->is_ini(); }
+bool PanThumb::is_ini() const
+{
+    return m_thumb && m_thumb->is_ini();
+}
 
 } // namespace sorvik

@@ -18,7 +18,9 @@
 
 namespace sorvik {
 
-PanelThumbs::PanelThumbs() : qel::XPanel(Qt::Vertical), m_alive(std::make_unique<qel::XLivenessToken>())
+PanelThumbs::PanelThumbs()
+    : qel::XPanel(Qt::Vertical)
+    , m_alive(std::make_unique<qel::XLivenessToken>())
 {
     setMargins(0, 0, 0, 0);
     m_scroll = add(new qel::XVScrollPanel, true);
@@ -48,10 +50,8 @@ void PanelThumbs::set_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo
             if (tile->is_directory())
                 return;
             const QSize real = tile->thumb()->get_real_size();
-            tile->name_label()->setText(QStringLiteral("%1x%2\n%3")
-                                            .arg(real.width())
-                                            .arg(real.height())
-                                            .arg(tile->file().fileName()));
+            tile->name_label()->setText(
+                QStringLiteral("%1x%2\n%3").arg(real.width()).arg(real.height()).arg(tile->file().fileName()));
         };
         if (!win) {
             qel::logDebug("NO WINSORVIK");

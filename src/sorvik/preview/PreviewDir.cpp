@@ -105,7 +105,10 @@ Listing readFolder(const QString &path, bool hidden, QDir::SortFlags sort, bool 
 class DirModel : public QAbstractTableModel
 {
 public:
-    explicit DirModel(QObject *parent) : QAbstractTableModel(parent) {}
+    explicit DirModel(QObject *parent)
+        : QAbstractTableModel(parent)
+    {
+    }
 
     void setRows(std::vector<Row> next, QString folder)
     {
@@ -170,7 +173,10 @@ private:
 class PreviewDir::Impl
 {
 public:
-    explicit Impl(PreviewDir &owner) : q(owner) {}
+    explicit Impl(PreviewDir &owner)
+        : q(owner)
+    {
+    }
     ~Impl();
 
     void ini();
@@ -179,10 +185,7 @@ public:
     void on_select(int row);
     void set_view(int view);
     void on_thumbs_visible();
-    const QFileInfo *entryAt(int row) const
-    {
-        return row >= 0 && row < listing.size() ? &listing.at(row) : nullptr;
-    }
+    const QFileInfo *entryAt(int row) const { return row >= 0 && row < listing.size() ? &listing.at(row) : nullptr; }
     QDir::SortFlags sortFlags() const
     {
         QDir::SortFlags flags = QDir::SortFlags(sortKey) | QDir::DirsFirst | QDir::IgnoreCase;
@@ -286,6 +289,10 @@ void PreviewDir::Impl::ini()
     splitter->add_widget(container);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    // Neither pane sets a least height: the preview fits a window as small
+    // as the table alone did.
+    stack->setMinimumHeight(40);
+    container->setMinimumHeight(40);
     panel->add(splitter, true);
     restore_splitter();
 
@@ -352,21 +359,21 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
             const qint64 waited = asked.elapsed();
             const unsigned delay = waited >= kThumbFillDelayMs ? 0u : kThumbFillDelayMs - unsigned(waited);
             // The grid fills half a second after the request: quick switches
-            // and refills do not build tiles that go again at once.
-            qel::XTools::run_in_gui_thread(
-                [listing, mine, token, self, window, folder] {
-                    const auto current = token.lock();
-                    if (!current || current->load() != mine || !self->thumbs)
-                        return;
-                    self->pending = false;
-                    self->loader->clear();
-                    std::vector<QFileInfo> entries(listing->entries.begin(), listing->entries.end());
-                    self->thumbs->set_dirs_and_files(window.data(), entries, self->thumbWidth);
-                    self->thumbs->trigger_thumbs_appear_event();
-                    if (self->chooser)
-                        self->chooser->select_file(QFileInfo(folder));
-                },
-                delay);
+            // and refills do not build tiles that go again at once. A delay
+            // counts only on the GUI thread, so the timer is set there.
+            const std::function<void()> fill = [listing, mine, token, self, window, folder] {
+                const auto current = token.lock();
+                if (!current || current->load() != mine || !self->thumbs)
+                    return;
+                self->pending = false;
+                self->loader->clear();
+                std::vector<QFileInfo> entries(listing->entries.begin(), listing->entries.end());
+                self->thumbs->set_dirs_and_files(window.data(), entries, self->thumbWidth);
+                self->thumbs->trigger_thumbs_appear_event();
+                if (self->chooser)
+                    self->chooser->select_file(QFileInfo(folder));
+            };
+            qel::XTools::run_in_gui_thread([fill, delay] { qel::XTools::run_in_gui_thread(fill, delay); });
         });
         return;
     }
@@ -465,7 +472,10 @@ void PreviewDir::Impl::on_thumbs_visible()
 
 // ---- PreviewDir ------------------------------------------------------------
 
-PreviewDir::PreviewDir() : d(std::make_unique<Impl>(*this)) {}
+PreviewDir::PreviewDir()
+    : d(std::make_unique<Impl>(*this))
+{
+}
 
 PreviewDir::~PreviewDir()
 {
@@ -488,7 +498,10 @@ void PreviewDir::to_node()
         d->splitter->stateToNode(d->node, QString::fromLatin1(kSplitter));
 }
 
-QWidget *PreviewDir::widget_preview() { return d->panel.data(); }
+QWidget *PreviewDir::widget_preview()
+{
+    return d->panel.data();
+}
 
 void PreviewDir::ini()
 {
@@ -503,7 +516,10 @@ bool PreviewDir::open_file(const QFileInfo &file)
     return true;
 }
 
-QFileInfo PreviewDir::file_info() const { return QFileInfo(d->path); }
+QFileInfo PreviewDir::file_info() const
+{
+    return QFileInfo(d->path);
+}
 
 void PreviewDir::refresh()
 {
@@ -522,11 +538,20 @@ void PreviewDir::set_text_file_extensions(const std::unordered_set<QString, qel:
         inner->set_text_file_extensions(extensions);
 }
 
-void PreviewDir::set_hidden_files(bool on) { d->hidden = on; }
+void PreviewDir::set_hidden_files(bool on)
+{
+    d->hidden = on;
+}
 
-bool PreviewDir::is_hidden_files() const { return d->hidden; }
+bool PreviewDir::is_hidden_files() const
+{
+    return d->hidden;
+}
 
-ContextPreviews *PreviewDir::context_previews() { return d->chooser.get(); }
+ContextPreviews *PreviewDir::context_previews()
+{
+    return d->chooser.get();
+}
 
 void PreviewDir::onDeepInfo()
 {
@@ -544,31 +569,70 @@ QFileInfo PreviewDir::file_under_cursor() const
     return d->underMouse;
 }
 
-int PreviewDir::thumb_size() const { return d->thumbWidth; }
+int PreviewDir::thumb_size() const
+{
+    return d->thumbWidth;
+}
 
-void PreviewDir::set_thumb_size(int width) { d->thumbWidth = width; }
+void PreviewDir::set_thumb_size(int width)
+{
+    d->thumbWidth = width;
+}
 
-std::unordered_set<QString, qel::QHashString> PreviewDir::text_file_extensions() const { return d->textExtensions; }
+std::unordered_set<QString, qel::QHashString> PreviewDir::text_file_extensions() const
+{
+    return d->textExtensions;
+}
 
-const QList<QFileInfo> &PreviewDir::listing() const { return d->listing; }
+const QList<QFileInfo> &PreviewDir::listing() const
+{
+    return d->listing;
+}
 
-bool PreviewDir::is_listing() const { return d->pending; }
+bool PreviewDir::is_listing() const
+{
+    return d->pending;
+}
 
-int PreviewDir::view() const { return d->view; }
+int PreviewDir::view() const
+{
+    return d->view;
+}
 
-void PreviewDir::switch_view(int view) { d->set_view(view); }
+void PreviewDir::switch_view(int view)
+{
+    d->set_view(view);
+}
 
-qel::XTableViewClassic *PreviewDir::table() const { return d->table; }
+qel::XTableViewClassic *PreviewDir::table() const
+{
+    return d->table;
+}
 
-PanelThumbs *PreviewDir::thumbs() const { return d->thumbs; }
+PanelThumbs *PreviewDir::thumbs() const
+{
+    return d->thumbs;
+}
 
-ThumbLoader *PreviewDir::thumb_loader() const { return d->loader.get(); }
+ThumbLoader *PreviewDir::thumb_loader() const
+{
+    return d->loader.get();
+}
 
-qel::XSplitter *PreviewDir::splitter() const { return d->splitter; }
+qel::XSplitter *PreviewDir::splitter() const
+{
+    return d->splitter;
+}
 
-qel::XPanelStacked *PreviewDir::view_stack() const { return d->stack; }
+qel::XPanelStacked *PreviewDir::view_stack() const
+{
+    return d->stack;
+}
 
-LimitedPreviewContainer *PreviewDir::inner_container() const { return d->container; }
+LimitedPreviewContainer *PreviewDir::inner_container() const
+{
+    return d->container;
+}
 
 void PreviewDir::on_active_win_view(QWidget *window, int view)
 {

@@ -20,8 +20,8 @@ const char *const kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Trans
 
 } // namespace
 
-QString PreviewDirSimple::make_page(bool dark, const QString &directory, const QString &path, const QString &heading,
-    const std::vector<Row> &rows)
+QString PreviewDirSimple::make_page(
+    bool dark, const QString &directory, const QString &path, const QString &heading, const std::vector<Row> &rows)
 {
     QString page = QString::fromLatin1(kDoctype) + QStringLiteral("<html>\n");
     if (dark)
@@ -30,11 +30,11 @@ QString PreviewDirSimple::make_page(bool dark, const QString &directory, const Q
         page += QStringLiteral("<body style=\"background-color:%1;\">\n").arg(QColor(222, 222, 222).name());
     // A folder name is outside text: it never becomes markup.
     page += QStringLiteral("<h2>") + directory + QStringLiteral(" \"") + path.toHtmlEscaped()
-            + QStringLiteral("\"</h2>");
+        + QStringLiteral("\"</h2>");
     page += QStringLiteral("<h3>") + heading + QStringLiteral("<table>");
     for (const Row &row : rows) {
         page += QStringLiteral("<tr><td style=\"padding-right:20px;padding-left:20px;\">") + row.key
-                + QStringLiteral("</td><td>") + row.value + QStringLiteral("</td></tr>");
+            + QStringLiteral("</td><td>") + row.value + QStringLiteral("</td></tr>");
     }
     page += QStringLiteral("</table></h3></body>\n</html>\n");
     return page;
@@ -46,8 +46,7 @@ void PreviewDirSimple::DirScannerThread::runCustom()
     const QDateTime modified = QFileInfo(path).lastModified();
     result = make_page(look.dark, look.directory, path, look.total + QStringLiteral("<br/>"),
         {{look.dateTime, modified.toString(QStringLiteral("yyyy/MM/dd - hh:mm"))},
-            {look.subdirectories, qel::format1000(info.dirs.load())},
-            {look.files, qel::format1000(info.files.load())},
+            {look.subdirectories, qel::format1000(info.dirs.load())}, {look.files, qel::format1000(info.files.load())},
             {look.textFiles, qel::format1000(info.textFiles.load())},
             {look.textBytes, qel::formatBytes(static_cast<double>(info.textBytes.load()))}});
     qel::logDebug("PreviewDirSimple::DirScannerThread::~runCustom");
@@ -69,7 +68,10 @@ PreviewDirSimple::~PreviewDirSimple()
     delete m_panel.data();
 }
 
-QWidget *PreviewDirSimple::widget_preview() { return m_panel.data(); }
+QWidget *PreviewDirSimple::widget_preview()
+{
+    return m_panel.data();
+}
 
 void PreviewDirSimple::ini()
 {
@@ -111,9 +113,9 @@ bool PreviewDirSimple::open_file(const QFileInfo &file)
     // Texts and style are read here: translations and the style live on the GUI thread.
     const bool dark = qel::XTools::isQelStyleDark();
     const QString directory = qel::xt(QStringLiteral("Directory"));
-    const std::vector<Row> keys = {{qel::xt(QStringLiteral("Date")), QString()},
-        {qel::xt(QStringLiteral("Time")), QString()}, {qel::xt(QStringLiteral("Subdirs")), QString()},
-        {qel::xt(QStringLiteral("Files")), QString()}};
+    const std::vector<Row> keys
+        = {{qel::xt(QStringLiteral("Date")), QString()}, {qel::xt(QStringLiteral("Time")), QString()},
+            {qel::xt(QStringLiteral("Subdirs")), QString()}, {qel::xt(QStringLiteral("Files")), QString()}};
     PreviewDirSimple *self = this;
     qel::XThreadPool::start_function_global([path, mine, token, self, dark, directory, keys] {
         {

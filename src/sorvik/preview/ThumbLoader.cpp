@@ -18,7 +18,9 @@ struct ThumbLoader::Pending
     std::vector<std::function<void()>> steps;
 };
 
-ThumbLoader::ThumbLoader() : m_queue(std::make_unique<Pending>()), m_pool(std::make_unique<qel::XThreadPool>())
+ThumbLoader::ThumbLoader()
+    : m_queue(std::make_unique<Pending>())
+    , m_pool(std::make_unique<qel::XThreadPool>())
 {
     // The pool's own queue keeps the limit: no thread waits for a free slot.
     m_pool->setMaxThreadCount(kMaxLoads);
@@ -54,8 +56,7 @@ void ThumbLoader::start()
             const int now = counters->running.fetch_add(1) + 1;
             counters->started.fetch_add(1);
             int peak = counters->peak.load();
-            while (now > peak && !counters->peak.compare_exchange_weak(peak, now)) {
-            }
+            while (now > peak && !counters->peak.compare_exchange_weak(peak, now)) { }
             step();
             counters->running.fetch_sub(1);
         });
@@ -76,6 +77,9 @@ std::size_t ThumbLoader::size() const
     return m_pending.size();
 }
 
-bool ThumbLoader::wait_for_done(int milliseconds) const { return m_pool->waitForDone(milliseconds); }
+bool ThumbLoader::wait_for_done(int milliseconds) const
+{
+    return m_pool->waitForDone(milliseconds);
+}
 
 } // namespace sorvik

@@ -46,8 +46,10 @@ bool writeSample(const QString &root)
         QColor colour;
         QSize size;
     } pictures[] = {
-        {"sunset.jpg", QColor(0xf2, 0x8c, 0x28), {640, 480}}, {"forest.png", QColor(0x2e, 0x7d, 0x32), {400, 300}},
-        {"sea.jpg", QColor(0x1e, 0x88, 0xe5), {800, 533}},    {"sand.png", QColor(0xd7, 0xcc, 0xa8), {300, 300}},
+        {"sunset.jpg", QColor(0xf2, 0x8c, 0x28), {640, 480}},
+        {"forest.png", QColor(0x2e, 0x7d, 0x32), {400, 300}},
+        {"sea.jpg", QColor(0x1e, 0x88, 0xe5), {800, 533}},
+        {"sand.png", QColor(0xd7, 0xcc, 0xa8), {300, 300}},
         {"night.jpg", QColor(0x1a, 0x23, 0x7e), {1024, 768}},
     };
     for (const auto &p : pictures) {
@@ -56,8 +58,9 @@ bool writeSample(const QString &root)
         QPainter painter(&image);
         painter.setBrush(p.colour.lighter(150));
         painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRect(QPoint(0, 0), p.size).adjusted(p.size.width() / 4, p.size.height() / 4,
-            -p.size.width() / 4, -p.size.height() / 4));
+        painter.drawEllipse(
+            QRect(QPoint(0, 0), p.size)
+                .adjusted(p.size.width() / 4, p.size.height() / 4, -p.size.width() / 4, -p.size.height() / 4));
         painter.end();
         if (!image.save(top.filePath(QString::fromLatin1(p.name))))
             return false;
@@ -122,7 +125,8 @@ int dirPreview(qel::KernelGUI &kernel)
 }
 
 const qel::TestGuiContextAdder dirPreviewContext(dirPreview, QStringLiteral("sorvik.dirpreview"),
-    QStringLiteral("the folder preview: table or thumbnails over the inner preview; --dir, --view thumbs|table, --deep"));
+    QStringLiteral(
+        "the folder preview: table or thumbnails over the inner preview; --dir, --view thumbs|table, --deep"));
 
 } // namespace
 
