@@ -244,6 +244,9 @@ void PreviewDir::Impl::ini()
     panel = new qel::XPanel(Qt::Vertical);
     panel->setMargins(0, 0, 0, 0);
     panel->setSpacing(0);
+    // As a page of the main window's container it asks for no height of its
+    // own: the window stays as small as it could be with the table alone.
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
 
     stack = new qel::XPanelStacked;
     table = new qel::XTableViewClassic;
@@ -283,17 +286,18 @@ void PreviewDir::Impl::ini()
             WinSorvik::open_stand_alone_preview(preview->file_info());
     });
 
+    // Neither pane asks for the height of its largest page: the preview fits
+    // a window as small as the table alone did.
+    stack->setMinimumHeight(40);
+    container->setMinimumHeight(40);
     splitter = new qel::XSplitter(false);
     splitter->setObjectName(QString::fromLatin1(kSplitter));
     splitter->add_widget(stack);
     splitter->add_widget(container);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    // Neither pane sets a least height: the preview fits a window as small
-    // as the table alone did.
-    stack->setMinimumHeight(40);
-    container->setMinimumHeight(40);
     panel->add(splitter, true);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     restore_splitter();
 
     table->listenerSelectedRow += [this](int row) { on_select(row); };
