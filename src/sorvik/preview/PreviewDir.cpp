@@ -57,51 +57,32 @@ QString viewName(int view)
     }
 }
 
-// One table row, its texts made where the folder was read.
-struct Row
-{
-    QString name;
-    QString size;
-    QString date;
-    QString suffix; // lower case; the key of the row's icon
-    bool dir = false;
-};
-
-struct Listing
-{
-    QList<QFileInfo> entries;
-    std::vector<Row> rows;
-};
-
 // Files and all folders, hidden ones on request; FIFOs, sockets and devices
 // are system entries and not listed (nor ever opened).
-Listing readFolder(const QString &path, bool hidden, QDir::SortFlags sort, bool withRows)
+QFileInfoList readFolder(const QString &path, bool hidden, QDir::SortFlags sort)
 {
     QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
     if (hidden)
         filters |= QDir::Hidden;
-    Listing listing;
-    listing.entries = QDir(path).entryInfoList(filters, sort);
-    if (!withRows)
-        return listing;
-    listing.rows.reserve(static_cast<std::size_t>(listing.entries.size()));
-    const QString format = QStringLiteral("yyyy/MM/dd - hh:mm");
-    for (const QFileInfo &entry : qAsConst(listing.entries)) {
-        Row row;
-        row.name = entry.fileName();
-        row.dir = entry.isDir();
-        row.size = qel::format1000(entry.size());
-        row.date = entry.lastModified().toString(format);
-        if (!row.dir)
-            row.suffix = entry.suffix().toLower();
-        listing.rows.push_back(std::move(row));
-    }
-    return listing;
+    return QDir(path).entryInfoList(filters, sort);
 }
 
-// The rows as plain texts: a folder of a hundred thousand entries costs no
-// item objects, and the view asks only for the rows on screen. Icons are
-// asked of the system for rows on screen only, once per kind and suffix.
+// A listing that is replaced goes on the pool: freeing a hundred thousand
+// entries is no work for the GUI thread.
+void releaseOnPool(QFileInfoList &&entries)
+{
+    if (entries.size() < 1000) {
+        entries.clear();
+        return;
+    }
+    auto old = std::make_shared<QFileInfoList>(std::move(entries));
+    qel::XThreadPool::start_function_global([old]() mutable { old.reset(); });
+}
+
+// The entries as rows: a folder of a hundred thousand entries costs no item
+// objects, and the view asks only for the rows on screen, so texts and icons
+// are made for those only (the sizes and times were read with the listing).
+// Icons come from the system once per kind and suffix.
 class DirModel : public QAbstractTableModel
 {
 public:
@@ -110,17 +91,19 @@ public:
     {
     }
 
-    void setRows(std::vector<Row> next, QString folder)
+    // Shares the entries (the list is implicitly shared).
+    void setEntries(const QFileInfoList &next)
     {
         beginResetModel();
-        rows = std::move(next);
-        path = std::move(folder);
+        QFileInfoList old = std::move(entries);
+        entries = next;
         endResetModel();
+        releaseOnPool(std::move(old));
     }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+        return parent.isValid() ? 0 : entries.size();
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
 
@@ -128,14 +111,21 @@ public:
     {
         if (!index.isValid() || index.row() >= rowCount())
             return QVariant();
-        const Row &row = rows[static_cast<std::size_t>(index.row())];
+        const QFileInfo &entry = entries.at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-            return index.column() == 0 ? row.name : index.column() == 1 ? row.size : row.date;
+            switch (index.column()) {
+            case 0:
+                return entry.fileName();
+            case 1:
+                return qel::format1000(entry.size());
+            default:
+                return entry.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+            }
         case Qt::TextAlignmentRole:
             return int((index.column() == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         case Qt::DecorationRole:
-            return index.column() == 0 ? QVariant(icon(row)) : QVariant();
+            return index.column() == 0 ? QVariant(icon(entry)) : QVariant();
         default:
             return QVariant();
         }
@@ -150,20 +140,19 @@ public:
     }
 
 private:
-    QIcon icon(const Row &row) const
+    QIcon icon(const QFileInfo &entry) const
     {
-        const QString key = row.dir ? QStringLiteral("/") : row.suffix;
+        const bool dir = entry.isDir();
+        const QString key = dir ? QStringLiteral("/") : entry.suffix().toLower();
         auto it = icons.constFind(key);
         if (it != icons.constEnd())
             return *it;
-        const QIcon made = row.dir ? provider.icon(QFileIconProvider::Folder)
-                                   : provider.icon(QFileInfo(path + QLatin1Char('/') + row.name));
+        const QIcon made = dir ? provider.icon(QFileIconProvider::Folder) : provider.icon(entry);
         icons.insert(key, made);
         return made;
     }
 
-    std::vector<Row> rows;
-    QString path;
+    QFileInfoList entries;
     QFileIconProvider provider;
     mutable QHash<QString, QIcon> icons;
 };
@@ -359,7 +348,7 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
                 if (!current || current->load() != mine)
                     return;
             }
-            auto listing = std::make_shared<Listing>(readFolder(folder, withHidden, sort, false));
+            auto listing = std::make_shared<QFileInfoList>(readFolder(folder, withHidden, sort));
             const qint64 waited = asked.elapsed();
             const unsigned delay = waited >= kThumbFillDelayMs ? 0u : kThumbFillDelayMs - unsigned(waited);
             // The grid fills half a second after the request: quick switches
@@ -371,7 +360,7 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
                     return;
                 self->pending = false;
                 self->loader->clear();
-                std::vector<QFileInfo> entries(listing->entries.begin(), listing->entries.end());
+                std::vector<QFileInfo> entries(listing->begin(), listing->end());
                 self->thumbs->set_dirs_and_files(window.data(), entries, self->thumbWidth);
                 self->thumbs->trigger_thumbs_appear_event();
                 if (self->chooser)
@@ -385,7 +374,7 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
     // The old folder's rows never stand under the new folder's name.
     listing.clear();
     if (model)
-        model->setRows({}, folder);
+        model->setEntries(QFileInfoList());
     if (table)
         table->clearSelection();
     qel::XThreadPool::start_function_global([folder, withHidden, sort, mine, token, self] {
@@ -394,14 +383,15 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
             if (!current || current->load() != mine)
                 return;
         }
-        auto listing = std::make_shared<Listing>(readFolder(folder, withHidden, sort, true));
-        qel::qt::run_in_Gui_Thread([listing, mine, token, self, folder] {
+        auto listing = std::make_shared<QFileInfoList>(readFolder(folder, withHidden, sort));
+        qel::qt::run_in_Gui_Thread([listing, mine, token, self] {
             const auto current = token.lock();
             if (!current || current->load() != mine)
                 return;
-            self->listing = std::move(listing->entries);
+            releaseOnPool(std::move(self->listing));
+            self->listing = std::move(*listing);
             if (self->model)
-                self->model->setRows(std::move(listing->rows), folder);
+                self->model->setEntries(self->listing);
             self->pending = false;
             self->show_sort_arrow();
         });
