@@ -207,6 +207,7 @@ public:
     int view = TABLE;
     std::unordered_set<QString, qel::QHashString> textExtensions;
     bool pending = false;
+    bool resorting = false;
     // Counts listings asked for; a listing or a delayed fill for an older
     // count is dropped, and so is everything once the preview is gone.
     std::shared_ptr<std::atomic<std::uint64_t>> generation = std::make_shared<std::atomic<std::uint64_t>>(0);
@@ -396,7 +397,9 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
             self->show_sort_arrow();
         });
     });
-    if (chooser && QFileInfo(folder).isDir())
+    // A new order of the same folder leaves the lower pane as it is (its
+    // summary, or a count running there).
+    if (chooser && !resorting && QFileInfo(folder).isDir())
         chooser->select_file(QFileInfo(folder));
 }
 
@@ -412,7 +415,9 @@ void PreviewDir::Impl::on_sort(int column)
     else if (column == 2)
         sortKey = QDir::Time;
     show_sort_arrow();
+    resorting = true;
     setFilepath(nullptr, path);
+    resorting = false;
     if (table)
         table->viewport()->update();
 }
