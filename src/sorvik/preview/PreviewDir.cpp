@@ -1,25 +1,49 @@
 #include "preview/PreviewDir.h"
 
+#include "preview/ContextPreviews.h"
+#include "preview/LimitedPreviewContainer.h"
+#include "preview/PanThumb.h"
+#include "preview/PanelThumbs.h"
+#include "preview/ThumbLoader.h"
+#include "win/WinSorvik.h"
+
 #include "qel/Kernel.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
+#include "qel/XError.h"
+#include "qel/XLivenessToken.h"
 #include "qel/XThreadPool.h"
+#include "qel/vistra/XHeaderView.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XSplitter.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTools.h"
+#include "qel/vistra/XVScrollPanel.h"
+#include "qel/xformat.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileIconProvider>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTableView>
+#include <QPointer>
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace sorvik {
 
 namespace {
+
+const char *const kSplitter = "splitter";
+const unsigned kThumbFillDelayMs = 500;
 
 QString viewName(int view)
 {
@@ -33,65 +57,53 @@ QString viewName(int view)
     }
 }
 
-// One table row, its texts made where the folder was read.
-struct Row
-{
-    QString name;
-    QString size;
-    QString date;
-    bool dir = false;
-};
-
-struct Listing
-{
-    QList<QFileInfo> entries;
-    std::vector<Row> rows;
-};
-
-Listing readFolder(const QString &path, bool hidden)
+// Files and all folders, hidden ones on request; FIFOs, sockets and devices
+// are system entries and not listed (nor ever opened).
+QFileInfoList readFolder(const QString &path, bool hidden, QDir::SortFlags sort)
 {
     QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
     if (hidden)
         filters |= QDir::Hidden;
-    Listing listing;
-    listing.entries = QDir(path).entryInfoList(filters, QDir::Name | QDir::DirsFirst | QDir::IgnoreCase);
-    listing.rows.reserve(static_cast<std::size_t>(listing.entries.size()));
-    for (const QFileInfo &entry : qAsConst(listing.entries)) {
-        Row row;
-        row.name = entry.fileName();
-        row.dir = entry.isDir();
-        if (!row.dir)
-            row.size = qel::format1000(entry.size());
-        row.date = entry.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
-        listing.rows.push_back(std::move(row));
-    }
-    return listing;
+    return QDir(path).entryInfoList(filters, sort);
 }
 
-} // namespace
+// A listing that is replaced goes on the pool: freeing a hundred thousand
+// entries is no work for the GUI thread.
+void releaseOnPool(QFileInfoList &&entries)
+{
+    if (entries.size() < 1000) {
+        entries.clear();
+        return;
+    }
+    auto old = std::make_shared<QFileInfoList>(std::move(entries));
+    qel::XThreadPool::start_function_global([old]() mutable { old.reset(); });
+}
 
-// The rows as plain texts: a folder of a hundred thousand entries costs no
-// item objects, and the view asks only for the rows on screen.
-class PreviewDir::Model : public QAbstractTableModel
+// The entries as rows: a folder of a hundred thousand entries costs no item
+// objects, and the view asks only for the rows on screen, so texts and icons
+// are made for those only (the sizes and times were read with the listing).
+// Icons come from the system once per kind and suffix.
+class DirModel : public QAbstractTableModel
 {
 public:
-    explicit Model(QObject *parent) : QAbstractTableModel(parent)
+    explicit DirModel(QObject *parent)
+        : QAbstractTableModel(parent)
     {
-        QFileIconProvider icons;
-        folderIcon = icons.icon(QFileIconProvider::Folder);
-        fileIcon = icons.icon(QFileIconProvider::File);
     }
 
-    void setRows(std::vector<Row> next)
+    // Shares the entries (the list is implicitly shared).
+    void setEntries(const QFileInfoList &next)
     {
         beginResetModel();
-        rows = std::move(next);
+        QFileInfoList old = std::move(entries);
+        entries = next;
         endResetModel();
+        releaseOnPool(std::move(old));
     }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+        return parent.isValid() ? 0 : entries.size();
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
 
@@ -99,16 +111,21 @@ public:
     {
         if (!index.isValid() || index.row() >= rowCount())
             return QVariant();
-        const Row &row = rows[static_cast<std::size_t>(index.row())];
+        const QFileInfo &entry = entries.at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-            return index.column() == 0 ? row.name : index.column() == 1 ? row.size : row.date;
+            switch (index.column()) {
+            case 0:
+                return entry.fileName();
+            case 1:
+                return qel::format1000(entry.size());
+            default:
+                return entry.lastModified().toString(QStringLiteral("yyyy/MM/dd - hh:mm"));
+            }
         case Qt::TextAlignmentRole:
             return int((index.column() == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         case Qt::DecorationRole:
-            if (index.column() == 0)
-                return row.dir ? folderIcon : fileIcon;
-            return QVariant();
+            return index.column() == 0 ? QVariant(icon(entry)) : QVariant();
         default:
             return QVariant();
         }
@@ -123,152 +140,510 @@ public:
     }
 
 private:
-    std::vector<Row> rows;
-    QIcon folderIcon;
-    QIcon fileIcon;
+    QIcon icon(const QFileInfo &entry) const
+    {
+        const bool dir = entry.isDir();
+        const QString key = dir ? QStringLiteral("/") : entry.suffix().toLower();
+        auto it = icons.constFind(key);
+        if (it != icons.constEnd())
+            return *it;
+        const QIcon made = dir ? provider.icon(QFileIconProvider::Folder) : provider.icon(entry);
+        icons.insert(key, made);
+        return made;
+    }
+
+    QFileInfoList entries;
+    QFileIconProvider provider;
+    mutable QHash<QString, QIcon> icons;
 };
 
-PreviewDir::PreviewDir() = default;
+} // namespace
 
-PreviewDir::~PreviewDir()
+class PreviewDir::Impl
 {
-    // A listing still being read is dropped when it arrives.
-    m_generation.reset();
-    if (is_debug())
-        qel::logDebug("PreviewDir::~PreviewDir");
+public:
+    explicit Impl(PreviewDir &owner)
+        : q(owner)
+    {
+    }
+    ~Impl();
+
+    void ini();
+    void setFilepath(QWidget *owner, const QString &path);
+    void on_sort(int column);
+    void on_select(int row);
+    void set_view(int view);
+    void on_thumbs_visible();
+    const QFileInfo *entryAt(int row) const { return row >= 0 && row < listing.size() ? &listing.at(row) : nullptr; }
+    QDir::SortFlags sortFlags() const
+    {
+        QDir::SortFlags flags = QDir::SortFlags(sortKey) | QDir::DirsFirst | QDir::IgnoreCase;
+        if (!ascending[static_cast<std::size_t>(sortColumn)])
+            flags |= QDir::Reversed;
+        return flags;
+    }
+    void show_sort_arrow();
+    void restore_splitter();
+
+    PreviewDir &q;
+    QPointer<qel::XPanel> panel;
+    QString path;
+    qel::XNode *node = nullptr;
+    QList<QFileInfo> listing;
+    qel::XSplitter *splitter = nullptr;
+    LimitedPreviewContainer *container = nullptr;
+    int sortKey = QDir::Name;
+    int sortColumn = 0;
+    std::vector<bool> ascending = std::vector<bool>(4, true);
+    bool hidden = false;
+    QFileInfo underMouse;
+    std::unique_ptr<ThumbLoader> loader = std::make_unique<ThumbLoader>();
+    int thumbWidth = 128;
+    std::unique_ptr<ContextPreviews> chooser;
+    qel::XPanelStacked *stack = nullptr;
+    qel::XTableViewClassic *table = nullptr;
+    DirModel *model = nullptr;
+    PanelThumbs *thumbs = nullptr;
+    int view = TABLE;
+    std::unordered_set<QString, qel::QHashString> textExtensions;
+    bool pending = false;
+    bool resorting = false;
+    // Counts listings asked for; a listing or a delayed fill for an older
+    // count is dropped, and so is everything once the preview is gone.
+    std::shared_ptr<std::atomic<std::uint64_t>> generation = std::make_shared<std::atomic<std::uint64_t>>(0);
+};
+
+PreviewDir::Impl::~Impl()
+{
+    generation.reset();
+    // Loads still queued are dropped; running ones need nothing of the tiles.
+    loader->clear();
+    chooser.reset();
     // The panel may already have gone with the container that showed it.
-    delete m_panel.data();
+    delete panel.data();
+    loader.reset();
 }
 
-void PreviewDir::from_node(qel::XNode *node) { m_node = node; }
-
-void PreviewDir::to_node() {}
-
-QWidget *PreviewDir::widget_preview() { return m_panel.data(); }
-
-void PreviewDir::ini()
+void PreviewDir::Impl::ini()
 {
-    if (m_panel) {
+    if (panel) {
         qel::logError("PreviewDir::Impl::ini - already initialized");
         return;
     }
-    m_panel = new qel::XPanel(Qt::Vertical);
-    m_panel->setMargins(0, 0, 0, 0);
-    m_table = new QTableView;
-    m_table->setObjectName(QStringLiteral("previewDir"));
-    m_model = new Model(m_table);
-    m_table->setModel(m_model);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(22);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_table->setColumnWidth(1, 140);
-    m_table->setColumnWidth(2, 160);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setMouseTracking(true);
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_panel->add(m_table, true);
+    ascending.assign(4, true);
+    panel = new qel::XPanel(Qt::Vertical);
+    panel->setMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    // As a page of the main window's container it asks for no height of its
+    // own: the window stays as small as it could be with the table alone.
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
 
-    QObject::connect(m_table, &QAbstractItemView::doubleClicked, m_table, [this](const QModelIndex &index) {
+    stack = new qel::XPanelStacked;
+    table = new qel::XTableViewClassic;
+    table->setObjectName(QStringLiteral("previewDir"));
+    table->setRowHeight(22u);
+    model = new DirModel(table);
+    table->setModel(model);
+    table->set_args(true, qel::GROWABLE);
+    table->setHeaderLabelsExt({{qel::xt(QStringLiteral("Name")), true}, {qel::xt(QStringLiteral("Size")), true},
+        {qel::xt(QStringLiteral("Date")), true}});
+    if (!table->verticalHeader())
+        qel::nullPointerHandling(__FILE__, __LINE__, "vh == NULL");
+    if (!table->selectionModel())
+        qel::nullPointerHandling(__FILE__, __LINE__, "selModel == NULL");
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->setColumnWidth(1, 140);
+    table->setColumnWidth(2, 160);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const bool dark = qel::XTools::isQelStyleDark();
+    table->setStyleSheet(qel::xformat("QTableView::item:hover {color:$; background-color:$; }",
+        QColor(dark ? Qt::white : Qt::black).name(), QColor(dark ? "#005986" : "#D3F1FC").name()));
+    stack->add(table, true);
+    thumbs = new PanelThumbs;
+    stack->add(thumbs, true);
+    stack->setCurrentIndex(TABLE);
+    thumbs->scroll_panel()->listenerViewChanged += [this]() { on_thumbs_visible(); };
+
+    container = new LimitedPreviewContainer;
+    container->set_text_file_extensions(textExtensions);
+    chooser = std::make_unique<ContextPreviews>(QStringLiteral("CONTEXT-RIGHT-DIR"));
+    chooser->ini(table, container);
+    container->addStandardPreviews();
+    container->setMargins(0, 0, 0, 0);
+    container->setSpacing(0);
+    container->setPreviewListener([](const qel::Preview *preview) {
+        if (preview)
+            WinSorvik::open_stand_alone_preview(preview->file_info());
+    });
+
+    // Neither pane asks for the height of its largest page: the preview fits
+    // a window as small as the table alone did.
+    stack->setMinimumHeight(40);
+    container->setMinimumHeight(40);
+    splitter = new qel::XSplitter(false);
+    splitter->setObjectName(QString::fromLatin1(kSplitter));
+    splitter->add_widget(stack);
+    splitter->add_widget(container);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    panel->add(splitter, true);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    restore_splitter();
+
+    table->listenerSelectedRow += [this](int row) { on_select(row); };
+    table->listenerDoubleClicked += [this](const QModelIndex &index) {
         if (const QFileInfo *entry = entryAt(index.row()))
-            listenerDoubleClick.fire(*entry);
-    });
-    QObject::connect(m_table, &QAbstractItemView::entered, m_table, [this](const QModelIndex &index) {
-        if (const QFileInfo *entry = entryAt(index.row())) {
-            m_underMouse = *entry;
-            listenerHover.fire(*entry);
+            q.listenerDoubleClick.fire(*entry);
+    };
+    table->listenerEnteredRow += [this](int row) {
+        if (const QFileInfo *entry = entryAt(row)) {
+            underMouse = *entry;
+            q.listenerHover.fire(*entry);
         }
-    });
-    QObject::connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_table, [this] {
-        const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-        if (rows.size() != 1)
-            return;
-        if (const QFileInfo *entry = entryAt(rows.first().row()))
-            listenerSelect.fire(*entry);
-    });
-    QObject::connect(m_table, &QWidget::customContextMenuRequested, m_table, [this](const QPoint &) {
-        if (const QFileInfo *entry = entryAt(m_table->currentIndex().row()))
-            listenerContextMenu.fire(*entry);
-    });
+    };
+    table->listenerSortColumn += [this](int column) { on_sort(column); };
+    table->listenerContextMenuRow += [this](int row) {
+        if (const QFileInfo *entry = entryAt(row))
+            q.listenerContextMenu.fire(*entry);
+    };
+    show_sort_arrow();
 }
 
-const QFileInfo *PreviewDir::entryAt(int row) const
+void PreviewDir::Impl::restore_splitter()
 {
-    return row >= 0 && row < m_listing.size() ? &m_listing.at(row) : nullptr;
+    if (splitter && node)
+        splitter->nodeToState(node, QString::fromLatin1(kSplitter));
+}
+
+void PreviewDir::Impl::show_sort_arrow()
+{
+    if (!table)
+        return;
+    // Qt lists sizes largest first and times newest first: their arrow is
+    // the other way round from the names'.
+    const bool up = ascending[static_cast<std::size_t>(sortColumn)];
+    const bool down = sortColumn == 0 ? up : !up;
+    table->setSortColum(sortColumn, down ? qel::XHeaderView::SORT::DOWN : qel::XHeaderView::SORT::UP);
+}
+
+void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
+{
+    qel::logDebug("PreviewDir::Impl::setFilepath, '$'", folder);
+    path = folder;
+    underMouse = QFileInfo();
+    pending = true;
+    const std::uint64_t mine = generation->fetch_add(1) + 1;
+    const std::weak_ptr<std::atomic<std::uint64_t>> token = generation;
+    const bool withHidden = hidden;
+    const QDir::SortFlags sort = sortFlags();
+    Impl *self = this;
+
+    if (view == THUMB && thumbs) {
+        loader->clear();
+        const QPointer<WinSorvik> window(dynamic_cast<WinSorvik *>(owner));
+        QElapsedTimer asked;
+        asked.start();
+        qel::XThreadPool::start_function_global([folder, withHidden, sort, mine, token, self, window, asked] {
+            {
+                const auto current = token.lock();
+                if (!current || current->load() != mine)
+                    return;
+            }
+            auto listing = std::make_shared<QFileInfoList>(readFolder(folder, withHidden, sort));
+            const qint64 waited = asked.elapsed();
+            const unsigned delay = waited >= kThumbFillDelayMs ? 0u : kThumbFillDelayMs - unsigned(waited);
+            // The grid fills half a second after the request: quick switches
+            // and refills do not build tiles that go again at once. A delay
+            // counts only on the GUI thread, so the timer is set there.
+            const std::function<void()> fill = [listing, mine, token, self, window, folder] {
+                const auto current = token.lock();
+                if (!current || current->load() != mine || !self->thumbs)
+                    return;
+                self->pending = false;
+                self->loader->clear();
+                std::vector<QFileInfo> entries(listing->begin(), listing->end());
+                self->thumbs->set_dirs_and_files(window.data(), entries, self->thumbWidth);
+                self->thumbs->trigger_thumbs_appear_event();
+                if (self->chooser)
+                    self->chooser->select_file(QFileInfo(folder));
+            };
+            qel::XTools::run_in_gui_thread([fill, delay] { qel::XTools::run_in_gui_thread(fill, delay); });
+        });
+        return;
+    }
+
+    // The old folder's rows never stand under the new folder's name.
+    listing.clear();
+    if (model)
+        model->setEntries(QFileInfoList());
+    if (table)
+        table->clearSelection();
+    qel::XThreadPool::start_function_global([folder, withHidden, sort, mine, token, self] {
+        {
+            const auto current = token.lock();
+            if (!current || current->load() != mine)
+                return;
+        }
+        auto listing = std::make_shared<QFileInfoList>(readFolder(folder, withHidden, sort));
+        qel::qt::run_in_Gui_Thread([listing, mine, token, self] {
+            const auto current = token.lock();
+            if (!current || current->load() != mine)
+                return;
+            releaseOnPool(std::move(self->listing));
+            self->listing = std::move(*listing);
+            if (self->model)
+                self->model->setEntries(self->listing);
+            self->pending = false;
+            self->show_sort_arrow();
+        });
+    });
+    // A new order of the same folder leaves the lower pane as it is (its
+    // summary, or a count running there).
+    if (chooser && !resorting && QFileInfo(folder).isDir())
+        chooser->select_file(QFileInfo(folder));
+}
+
+void PreviewDir::Impl::on_sort(int column)
+{
+    if (column == sortColumn)
+        ascending[static_cast<std::size_t>(column)] = !ascending[static_cast<std::size_t>(column)];
+    sortColumn = column;
+    if (column == 0)
+        sortKey = QDir::Name;
+    else if (column == 1)
+        sortKey = QDir::Size;
+    else if (column == 2)
+        sortKey = QDir::Time;
+    show_sort_arrow();
+    resorting = true;
+    setFilepath(nullptr, path);
+    resorting = false;
+    if (table)
+        table->viewport()->update();
+}
+
+void PreviewDir::Impl::on_select(int row)
+{
+    const QFileInfo *entry = entryAt(row);
+    if (!entry)
+        return;
+    const QFileInfo chosen = *entry;
+    if (chooser)
+        chooser->select_file(chosen);
+    q.listenerSelect.fire(chosen);
+}
+
+void PreviewDir::Impl::set_view(int next)
+{
+    if (next == TABLE) {
+        qel::logDebug("private_PreviewDir::on_active_win_view, da table");
+    } else if (next == THUMB) {
+        qel::logDebug("private_PreviewDir::on_active_win_view, da thumb");
+    } else {
+        return;
+    }
+    view = next;
+    if (next == TABLE)
+        loader->clear();
+    if (stack)
+        stack->setCurrentIndex(next);
+}
+
+void PreviewDir::Impl::on_thumbs_visible()
+{
+    if (!thumbs || view != THUMB)
+        return;
+    const std::vector<PanThumb *> tiles = thumbs->visible_thumbs();
+    qel::logDebug("scroll contents, ar:$", tiles.size());
+    for (PanThumb *tile : tiles) {
+        loader->add(tile);
+        const QFileInfo file = tile->file();
+        tile->glass()->listenerMousePress = [this, file](const qel::XMouseEvent &) {
+            if (chooser)
+                chooser->select_file(file);
+            q.listenerSelect.fire(file);
+        };
+        tile->glass()->listenerMouseDoubleClick
+            = [this, file](const qel::XMouseEvent &) { q.listenerDoubleClick.fire(file); };
+    }
+    loader->start();
+}
+
+// ---- PreviewDir ------------------------------------------------------------
+
+PreviewDir::PreviewDir()
+    : d(std::make_unique<Impl>(*this))
+{
+}
+
+PreviewDir::~PreviewDir()
+{
+    if (is_debug())
+        qel::logDebug("PreviewDir::~PreviewDir");
+    d.reset();
+}
+
+void PreviewDir::from_node(qel::XNode *node)
+{
+    AbstractPreviewDir::from_node(node);
+    d->node = node;
+    d->restore_splitter();
+}
+
+void PreviewDir::to_node()
+{
+    AbstractPreviewDir::to_node();
+    if (d->splitter && d->node)
+        d->splitter->stateToNode(d->node, QString::fromLatin1(kSplitter));
+}
+
+QWidget *PreviewDir::widget_preview()
+{
+    return d->panel.data();
+}
+
+void PreviewDir::ini()
+{
+    d->ini();
 }
 
 bool PreviewDir::open_file(const QFileInfo &file)
 {
     if (is_debug())
         qel::logDebug("PreviewDir::open_file, <<<$>>>", file.absoluteFilePath());
-    fill(file.absoluteFilePath());
+    d->setFilepath(WinSorvik::active_win_sorvik(), file.absoluteFilePath());
     return true;
 }
 
-void PreviewDir::fill(const QString &path)
+QFileInfo PreviewDir::file_info() const
 {
-    qel::logDebug("PreviewDir::Impl::setFilepath, '$'", path);
-    m_folder = QFileInfo(path);
-    m_underMouse = QFileInfo();
-    // The old folder's rows never stand under the new folder's name.
-    m_listing.clear();
-    if (m_model)
-        m_model->setRows({});
-    m_listing_pending = true;
-    const std::uint64_t mine = m_generation->fetch_add(1) + 1;
-    const std::weak_ptr<std::atomic<std::uint64_t>> token = m_generation;
-    const bool hidden = m_hidden;
-    PreviewDir *self = this;
-    qel::XThreadPool::start_function_global([path, hidden, mine, token, self] {
-        {
-            const auto current = token.lock();
-            if (!current || current->load() != mine)
-                return;
-        }
-        auto listing = std::make_shared<Listing>(readFolder(path, hidden));
-        // Self is touched only on the GUI thread, and only while its
-        // generation counter (owned by it) still exists.
-        qel::qt::run_in_Gui_Thread([listing, mine, token, self] {
-            const auto current = token.lock();
-            if (!current || current->load() != mine)
-                return;
-            self->m_listing = std::move(listing->entries);
-            if (self->m_model)
-                self->m_model->setRows(std::move(listing->rows));
-            self->m_listing_pending = false;
-        });
-    });
+    return QFileInfo(d->path);
 }
-
-QFileInfo PreviewDir::file_info() const { return m_folder; }
 
 void PreviewDir::refresh()
 {
     qel::logDebug("PreviewDir::refresh");
-    open_file(m_folder);
+    open_file(file_info());
 }
 
 void PreviewDir::set_text_file_extensions(const std::unordered_set<QString, qel::QHashString> &extensions)
 {
-    m_textExtensions = extensions;
+    d->textExtensions = extensions;
+    if (!d->container)
+        return;
+    d->container->set_text_file_extensions(extensions);
+    // A summary page made already counts with the new set from its next count.
+    if (AbstractPreviewDir *inner = d->container->previewDirectory())
+        inner->set_text_file_extensions(extensions);
 }
 
-void PreviewDir::set_hidden_files(bool on) { m_hidden = on; }
+void PreviewDir::set_hidden_files(bool on)
+{
+    d->hidden = on;
+}
 
-void PreviewDir::onDeepInfo() { qel::logDebug("PreviewDir::onDeepInfo"); }
+bool PreviewDir::is_hidden_files() const
+{
+    return d->hidden;
+}
+
+ContextPreviews *PreviewDir::context_previews()
+{
+    return d->chooser.get();
+}
+
+void PreviewDir::onDeepInfo()
+{
+    qel::logDebug("PreviewDir::onDeepInfo");
+    if (!d->container)
+        qel::nullPointerHandling(__FILE__, __LINE__, "container_limited_preview == NULL");
+    if (AbstractPreviewDir *inner = d->container->previewDirectory())
+        inner->onDeepInfo();
+}
 
 QFileInfo PreviewDir::file_under_cursor() const
 {
-    if (!m_table || !m_table->underMouse())
+    if (!d->table || !d->table->underMouse())
         return QFileInfo();
-    return m_underMouse;
+    return d->underMouse;
 }
 
-void PreviewDir::on_active_win_view(QWidget *, int view)
+int PreviewDir::thumb_size() const
 {
+    return d->thumbWidth;
+}
+
+void PreviewDir::set_thumb_size(int width)
+{
+    d->thumbWidth = width;
+}
+
+std::unordered_set<QString, qel::QHashString> PreviewDir::text_file_extensions() const
+{
+    return d->textExtensions;
+}
+
+const QList<QFileInfo> &PreviewDir::listing() const
+{
+    return d->listing;
+}
+
+bool PreviewDir::is_listing() const
+{
+    return d->pending;
+}
+
+int PreviewDir::view() const
+{
+    return d->view;
+}
+
+void PreviewDir::switch_view(int view)
+{
+    d->set_view(view);
+}
+
+qel::XTableViewClassic *PreviewDir::table() const
+{
+    return d->table;
+}
+
+PanelThumbs *PreviewDir::thumbs() const
+{
+    return d->thumbs;
+}
+
+ThumbLoader *PreviewDir::thumb_loader() const
+{
+    return d->loader.get();
+}
+
+qel::XSplitter *PreviewDir::splitter() const
+{
+    return d->splitter;
+}
+
+qel::XPanelStacked *PreviewDir::view_stack() const
+{
+    return d->stack;
+}
+
+LimitedPreviewContainer *PreviewDir::inner_container() const
+{
+    return d->container;
+}
+
+void PreviewDir::on_active_win_view(QWidget *window, int view)
+{
+    WinSorvik *win = WinSorvik::active_win_sorvik();
+    if (!win)
+        return;
+    PreviewDir *preview = win->preview_dir();
+    if (!preview)
+        return;
     qel::logDebug("PreviewDir::on_active_win_view, dView:$", viewName(view));
+    preview->d->set_view(view);
+    preview->d->setFilepath(window, preview->d->path);
 }
 
 } // namespace sorvik

@@ -4,34 +4,39 @@
 
 #include <QFileInfo>
 #include <QList>
-#include <QPointer>
 #include <QString>
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
+#include <vector>
 
-class QTableView;
 class QWidget;
 
 namespace qel {
 class XNode;
-class XPanel;
+class XPanelStacked;
+class XSplitter;
+class XTableViewClassic;
 }
 
 namespace sorvik {
 
-// The folder preview of a main window's container: a table of the folder's
-// entries (folders first, then files; name, size, date). A double click on a
-// row reports the entry to listenerDoubleClick, a right click to
-// listenerContextMenu. Its node "PreviewDir" is kept but holds nothing yet.
-// The folder is read on the pool (a folder may hold many thousands of entries
-// or sit on a slow disk); the table shows the newest listing asked for.
+class LimitedPreviewContainer;
+class PanelThumbs;
+class ThumbLoader;
+
+// The folder preview of a main window's container: the folder's entries as a
+// table (name with icon, size, date; sorted by a header click) or as a grid of
+// thumbnails, and below a container of its own in which the inner chooser
+// "CONTEXT-RIGHT-DIR" shows the selected entry, or the folder's summary page.
+// Entries are listed on the pool and the newest request wins, so a folder of
+// any size never holds up the GUI thread; thumbnails of the visible tiles load
+// on the loader's pool. The splitter's position is kept in the preview's node.
 // GUI thread.
 class PreviewDir : public AbstractPreviewDir
 {
 public:
     enum VIEW { TABLE = 0, THUMB = 1 };
+    class Impl;
 
     PreviewDir();
     ~PreviewDir() override;
@@ -50,42 +55,37 @@ public:
 
     void set_text_file_extensions(const std::unordered_set<QString, qel::QHashString> &extensions) override;
     void set_hidden_files(bool on) override;
-    bool is_hidden_files() const override { return m_hidden; }
+    bool is_hidden_files() const override;
+    ContextPreviews *context_previews() override;
     void onDeepInfo() override;
 
     // The entry of the row last entered by the mouse while the mouse is in the table.
     QFileInfo file_under_cursor() const;
-    int thumb_size() const { return m_thumbSize; }
-    void set_thumb_size(int width) { m_thumbSize = width; }
-    std::unordered_set<QString, qel::QHashString> text_file_extensions() const { return m_textExtensions; }
+    int thumb_size() const;
+    void set_thumb_size(int width);
+    std::unordered_set<QString, qel::QHashString> text_file_extensions() const;
     // The entries of the table, in row order.
-    const QList<QFileInfo> &listing() const { return m_listing; }
-    QTableView *table() const { return m_table; }
-    // True from open_file or refresh until that folder's entries are in the table.
-    bool is_listing() const { return m_listing_pending; }
+    const QList<QFileInfo> &listing() const;
+    // True from a request until its entries are in the table or the grid.
+    bool is_listing() const;
+    int view() const;
+    // Shows the table or the grid page; the folder is shown again by the next open_file.
+    void switch_view(int view);
 
-    // Switches the active main window's folder view between table and thumbnails.
+    // The parts, null before ini.
+    qel::XTableViewClassic *table() const;
+    PanelThumbs *thumbs() const;
+    ThumbLoader *thumb_loader() const;
+    qel::XSplitter *splitter() const;
+    qel::XPanelStacked *view_stack() const;
+    LimitedPreviewContainer *inner_container() const;
+
+    // Switches the active main window's folder view between table and
+    // thumbnails and shows its folder again, with `window` as owner.
     static void on_active_win_view(QWidget *window, int view);
 
 private:
-    class Model;
-
-    void fill(const QString &path);
-    const QFileInfo *entryAt(int row) const;
-
-    QPointer<qel::XPanel> m_panel;
-    QTableView *m_table = nullptr;
-    Model *m_model = nullptr;
-    // Counts listings asked for; a listing read for an older count is dropped.
-    std::shared_ptr<std::atomic<std::uint64_t>> m_generation = std::make_shared<std::atomic<std::uint64_t>>(0);
-    bool m_listing_pending = false;
-    qel::XNode *m_node = nullptr;
-    QFileInfo m_folder;
-    QList<QFileInfo> m_listing;
-    QFileInfo m_underMouse;
-    std::unordered_set<QString, qel::QHashString> m_textExtensions;
-    bool m_hidden = false;
-    int m_thumbSize = 128;
+    std::unique_ptr<Impl> d;
 };
 
 } // namespace sorvik

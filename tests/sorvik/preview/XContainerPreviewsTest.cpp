@@ -108,8 +108,8 @@ TEST_F(Container, MakesTheFolderPreviewOnceAndKeepsItOutOfTheMap)
     auto *simple = dynamic_cast<sorvik::PreviewDirSimple *>(limited.previewDirectory());
     ASSERT_NE(simple, nullptr);
     EXPECT_EQ(simple->text_file_extensions(), limited.text_file_extensions());
-    simple->open_file(QFileInfo(QStringLiteral("/tmp")));
-    EXPECT_EQ(simple->text(), "Directory /tmp");
+    EXPECT_EQ(simple->name(), "simpleDirViewer");
+    EXPECT_EQ(simple->toString(), "simpleDirViewer: can handle directories");
 }
 
 TEST_F(Container, EachPreviewKeepsItsSettingsInANodeOfItsType)

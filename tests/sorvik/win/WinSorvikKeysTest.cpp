@@ -17,6 +17,11 @@
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
+#include "preview/PanThumb.h"
+#include "preview/PanelThumbs.h"
+#include "preview/PreviewDir.h"
+#include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "win/NavigationBar.h"
 #include "win/WinTray.h"
 
@@ -25,6 +30,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -458,6 +464,37 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
     EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kWaitMs));
     QTest::keyRelease(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     kernel->listenerKeyPressed.remove(id);
+}
+
+} // namespace
+
+namespace {
+
+// The folder view keys switch the folder preview itself: the grid fills half
+// a second after Ctrl+1, the table is back at once with Ctrl+2.
+TEST_F(MainWindowKeys, CtrlOneShowsTheGridLaterCtrlTwoTheTableAtOnce)
+{
+    WinSorvik *win = activeWindow();
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+    sorvik::PreviewDir *dir = win->preview_dir();
+    ASSERT_NE(dir, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kWaitMs));
+
+    QElapsedTimer clock;
+    clock.start();
+    send(win->treeView, Qt::CTRL | Qt::Key_1);
+    EXPECT_EQ(dir->view(), sorvik::PreviewDir::THUMB);
+    EXPECT_EQ(dir->view_stack()->currentWidget(), dir->thumbs());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dir->thumbs()->thumbs().size() == 1; }, kWaitMs));
+    EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_EQ(dir->thumbs()->thumbs().front()->file().fileName(), "f.txt");
+
+    send(win->treeView, Qt::CTRL | Qt::Key_2);
+    EXPECT_EQ(dir->view(), sorvik::PreviewDir::TABLE);
+    EXPECT_EQ(dir->view_stack()->currentWidget(), dir->table());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kWaitMs));
+    EXPECT_EQ(dir->listing().size(), 1);
+    EXPECT_EQ(dir->table()->model()->rowCount(), 1);
 }
 
 } // namespace

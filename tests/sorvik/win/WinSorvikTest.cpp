@@ -27,6 +27,7 @@
 #include "qel/vistra/XTreeViewFiles.h"
 #include "preview/ContextPreviews.h"
 #include "preview/PreviewDir.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "preview/XContainerPreviews.h"
 #include "win/NavigationBar.h"
 #include "win/WinDetails.h"

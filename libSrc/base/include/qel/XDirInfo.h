@@ -70,6 +70,9 @@ public:
     ArrayView<QFileInfo *> get_view_filtered_files() const;
     // One folder level, hidden entries included, folders first.
     static std::vector<QFileInfo> get_flat_directory_info(const QString &path);
+    // Whether the open folder `fd` (on `device`) belongs to one of the kernel's
+    // own file systems (proc, sysfs, devpts...), which a walk does not enter.
+    static bool is_kernel_file_system(int fd, std::uint64_t device);
 
     bool isHiddenFiles() const { return hiddenFiles; }
     void setHiddenFiles(bool on) { hiddenFiles = on; }

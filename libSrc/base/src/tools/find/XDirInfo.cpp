@@ -477,6 +477,11 @@ std::vector<QFileInfo> XDirInfo::get_flat_directory_info(const QString &path)
     return std::vector<QFileInfo>(list.begin(), list.end());
 }
 
+bool XDirInfo::is_kernel_file_system(int fd, std::uint64_t device)
+{
+    return find::isKernelFileSystem(fd, device);
+}
+
 QString XDirInfo::toString() const
 {
     QString text = xformat("dirs:$, files:$, bytes:$, text files:$, text bytes:$", format1000(countDirs.load()),

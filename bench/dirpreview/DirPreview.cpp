@@ -1,0 +1,185 @@
+// The folder preview's table and its deep count, against Qt's listing.
+//
+//   bench_dirpreview table <folder> [--runs N]
+//   bench_dirpreview deep <folder> [--runs N]
+//
+// "table": per run, the time from open_file until the rows are in the table
+// and painted, then from a click on Size until the sorted rows are painted,
+// beside QDir::entryInfoList with the same filters and sort flags on the same
+// thread; the GUI thread's longest gap (a 5 ms timer) during the preview's
+// steps. "deep": the recursive count of the folder (dirs, files) and its time.
+// Each line: key=value pairs, with the process's CPU seconds and peak memory.
+
+#include "preview/PDirInfo.h"
+#include "preview/PreviewDir.h"
+
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XTableViewClassic.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/resource.h>
+
+extern char **environ;
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+long peakKiB()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss;
+}
+
+// The longest gap between the ticks of a 5 ms timer on the GUI thread.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            maxGap = std::max(maxGap, since.restart());
+        });
+    }
+    void start()
+    {
+        maxGap = 0;
+        since.start();
+        timer.start();
+    }
+    qint64 stop()
+    {
+        timer.stop();
+        return std::max(maxGap, since.elapsed());
+    }
+
+private:
+    QTimer timer;
+    QElapsedTimer since;
+    qint64 maxGap = 0;
+};
+
+bool waitUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+double qtListingMs(const QString &folder, QDir::SortFlags sort)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QFileInfoList list
+        = QDir(folder).entryInfoList(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, sort);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    std::fprintf(stderr, "(qt listed %d)\n", list.size());
+    return ms;
+}
+
+int table(const QString &folder, int runs)
+{
+    QWidget window;
+    window.resize(900, 700);
+    sorvik::PreviewDir preview;
+    preview.ini();
+    preview.widget_preview()->setParent(&window);
+    preview.widget_preview()->resize(900, 700);
+    window.show();
+    waitUntil([] { return false; }, 200);
+    StallProbe probe;
+    for (int run = 0; run < runs; ++run) {
+        preview.switch_view(sorvik::PreviewDir::TABLE);
+        // Name order first, as a new preview shows.
+        const double qtName = qtListingMs(folder, QDir::Name | QDir::DirsFirst | QDir::IgnoreCase);
+        probe.start();
+        QElapsedTimer clock;
+        clock.start();
+        preview.open_file(QFileInfo(folder));
+        waitUntil([&] { return !preview.is_listing(); }, 600000);
+        preview.table()->viewport()->repaint();
+        const double openMs = double(clock.nsecsElapsed()) / 1e6;
+        const qint64 openGap = probe.stop();
+        const int rows = preview.table()->model()->rowCount();
+
+        const double qtSize = qtListingMs(folder, QDir::Size | QDir::DirsFirst | QDir::IgnoreCase);
+        probe.start();
+        clock.restart();
+        preview.table()->listenerSortColumn.fire(1);
+        waitUntil([&] { return !preview.is_listing(); }, 600000);
+        preview.table()->viewport()->repaint();
+        const double sortMs = double(clock.nsecsElapsed()) / 1e6;
+        const qint64 sortGap = probe.stop();
+        // Back to names for the next run.
+        preview.table()->listenerSortColumn.fire(0);
+        waitUntil([&] { return !preview.is_listing(); }, 600000);
+        std::printf("run=%d rows=%d open_ms=%.1f qt_name_ms=%.1f open_ratio=%.2f open_gap_max_ms=%lld "
+                    "sort_ms=%.1f qt_size_ms=%.1f sort_ratio=%.2f sort_gap_max_ms=%lld cpu_s=%.2f peak_kib=%ld\n",
+            run, rows, openMs, qtName, openMs / std::max(qtName, 0.001), static_cast<long long>(openGap), sortMs,
+            qtSize, sortMs / std::max(qtSize, 0.001), static_cast<long long>(sortGap), cpuSeconds(), peakKiB());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int deep(const QString &folder, int runs)
+{
+    for (int run = 0; run < runs; ++run) {
+        sorvik::PDirInfo info;
+        QElapsedTimer clock;
+        clock.start();
+        info.scan_dir(folder);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        std::printf("run=%d dirs=%u files=%u entries=%u ms=%.1f cpu_s=%.2f peak_kib=%ld\n", run, info.dirs.load(),
+            info.files.load(), info.dirs.load() + info.files.load(), ms, cpuSeconds(), peakKiB());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s table|deep <folder> [--runs N]\n", argv[0]);
+        return 2;
+    }
+    int runs = 3;
+    for (int i = 3; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    if (mode == QLatin1String("deep")) {
+        QCoreApplication core(argc, argv);
+        return deep(folder, runs);
+    }
+    int qtArgc = 1;
+    qel::KernelGUI app(qtArgc, argv, environ, false);
+    return table(folder, runs);
+}
