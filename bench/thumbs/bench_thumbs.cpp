@@ -10,12 +10,16 @@
 // Each figure is the median of 3 runs: wall time, CPU seconds, and the peak
 // resident size of the process so far.
 
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XTools.h"
 #include "qel/vistra/XThumb.h"
 #include "qel/vistra/XVScrollPanel.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -30,6 +34,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,14 +120,13 @@ int files(const QString &dir, const QStringList &filters)
     while (it.hasNext())
         list << it.next();
     std::printf("%d files below %s\n", list.size(), qPrintable(dir));
-    // The cache folder lies beside the configuration, here the working folder.
-    QTemporaryDir root;
-    QDir::setCurrent(root.path());
+    // The cache folder lies beside the configuration, in the temporary home.
+    const QString cacheRoot = qel::XTools::get_absolute_config_dir().absolutePath();
     std::vector<Figure> bare, cold, warm;
     for (int run = 0; run < 3; ++run) {
         bare.push_back(bareRun(list));
-        cold.push_back(thumbRun(list, root.path(), true));
-        warm.push_back(thumbRun(list, root.path(), false));
+        cold.push_back(thumbRun(list, cacheRoot, true));
+        warm.push_back(thumbRun(list, cacheRoot, false));
     }
     const Figure b = median(bare), c = median(cold), w = median(warm);
     print("bare QImageReader loop", b);
@@ -158,17 +162,42 @@ int visible()
     return 0;
 }
 
+// Reaches the protected program-node setter: the configuration (and with it
+// the cache folder) hangs below the program node.
+struct ProgramNode : qel::KernelGUI
+{
+    static void install(qel::XNode *node)
+    {
+        void (qel::KernelGUI::*setter)(qel::XNode *) = &ProgramNode::setNodeApp;
+        (qel::KernelGUI::kernelGui()->*setter)(node);
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // The framework's application (configuration and cache folders, the GUI
+    // hand-over of loaded tiles) on a temporary home, so no user file is touched.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    int qtArgc = 1;
+    qel::KernelGUI app(qtArgc, argv, environ, false);
+    qel::Qelvane config;
+    ProgramNode::install(config.createNode(QStringLiteral("App")));
+    QDir().mkpath(home.path() + QStringLiteral("/config"));
+    config.setFile(home.path() + QStringLiteral("/config/qelvane.xml"));
+    int rc = 2;
     if (argc >= 3 && std::strcmp(argv[1], "icons") == 0)
-        return files(QString::fromLocal8Bit(argv[2]), {QStringLiteral("*.png"), QStringLiteral("*.svg")});
-    if (argc >= 3 && std::strcmp(argv[1], "photos") == 0)
-        return files(QString::fromLocal8Bit(argv[2]), {QStringLiteral("*.jpg")});
-    if (argc >= 2 && std::strcmp(argv[1], "visible") == 0)
-        return visible();
-    std::fprintf(stderr, "usage: bench_thumbs icons DIR | photos DIR | visible\n");
-    return 2;
+        rc = files(QString::fromLocal8Bit(argv[2]), {QStringLiteral("*.png"), QStringLiteral("*.svg")});
+    else if (argc >= 3 && std::strcmp(argv[1], "photos") == 0)
+        rc = files(QString::fromLocal8Bit(argv[2]), {QStringLiteral("*.jpg")});
+    else if (argc >= 2 && std::strcmp(argv[1], "visible") == 0)
+        rc = visible();
+    else
+        std::fprintf(stderr, "usage: bench_thumbs icons DIR | photos DIR | visible\n");
+    ProgramNode::install(nullptr);
+    return rc;
 }
