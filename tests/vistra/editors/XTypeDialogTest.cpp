@@ -8,6 +8,7 @@
 #include "qel/vistra/AbstractEditor.h"
 #include "qel/vistra/BaseEnum.h"
 #include "qel/vistra/EditorUserDefined.h"
+#include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPanelTypeEditors.h"
 #include "qel/vistra/XTypeDialog.h"
 #include "qel/vistra/XTypeInfo.h"
@@ -28,7 +29,7 @@ using qel::XTypeDialog;
 
 namespace {
 
-const char *const kForm = "<Form><Attr name=\"a\" type=\"int\" min=\"0\" max=\"5\"/>"
+const char *const kForm = "<Form><Attr name=\"a\" type=\"int\" get_min=\"0\" get_max=\"5\"/>"
                           "<Attr name=\"b\" type=\"string\"/></Form>";
 
 QPushButton *button(QWidget *w, const QString &text)
@@ -73,10 +74,11 @@ TEST(XTypeDialogForm, ButtonsOkAndAccept)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->valueCurrentAsString(), "1") << "filled from the data node";
 
-    a->setStringCurrent("9"); // above the maximum
+    a->getLineEditor()->setText("9"); // above the maximum
     QTest::mouseClick(button(&dialog, "OK"), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << "a bad field keeps the dialog open";
     EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->getLineEditor()->hasFocus(); }, 2000)) << "the bad field is focused";
 
     a->setStringCurrent("4");
     dialog.getPanelEditors()->getEditorByName("b")->setStringCurrent("new");
@@ -102,7 +104,7 @@ TEST(XTypeDialogForm, ContentsToNodeNamesMissingFieldsAndSkipsBadOnes)
     EXPECT_EQ(data->getString("a"), "2");
     EXPECT_FALSE(data->hasAttribute("b"));
 
-    dialog.getPanelEditors()->getEditorByName("a")->setStringCurrent("oops");
+    dialog.getPanelEditors()->getEditorByName("a")->getLineEditor()->setText("oops");
     dialog.contentsToNode(data.get(), true);
     EXPECT_EQ(data->getString("a"), "2") << "a field that does not parse is skipped";
     EXPECT_EQ(data->getString("b"), "x") << "the others are still written";

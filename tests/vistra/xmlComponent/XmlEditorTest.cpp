@@ -7,6 +7,7 @@
 #include "qel/vistra/XMLTreeComponent.h"
 #include "qel/vistra/XMLTreeConfig.h"
 #include "qel/vistra/XMenu.h"
+#include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPanelTypeEditors.h"
 #include "qel/vistra/XmlEditor.h"
 
@@ -28,7 +29,7 @@ const char *const kConfig = "<XTreeConfig><XGenericTypes>"
                             "<Doc><Child type=\"Item\" countMax=\"*\"/><Child type=\"Meta\" countMax=\"1\"/>"
                             "<Attr name=\"title\" type=\"string\"/></Doc>"
                             "<Item><Child type=\"Item\" countMax=\"n\"/>"
-                            "<Attr name=\"n\" type=\"int\" min=\"0\" max=\"10\"/><Attr name=\"text\" type=\"string\"/></Item>"
+                            "<Attr name=\"n\" type=\"int\" get_min=\"0\" get_max=\"10\"/><Attr name=\"text\" type=\"string\"/></Item>"
                             "<Meta><Attr name=\"v\" type=\"string\"/></Meta>"
                             "</XGenericTypes></XTreeConfig>";
 
@@ -167,12 +168,13 @@ TEST_F(XmlEditorEdits, AddDuplicateRemoveSelectTheRightNode)
     open("<Doc><Item name='a' n='3'/></Doc>");
     XNode *a = at("Item@a");
     selectOnly(a);
+    const QString unique = editor->rootNode()->createUniqueName("a");
     editor->duplicateNode(a);
     XNode *copy = editor->getSelectedNode();
     ASSERT_NE(copy, nullptr) << "only the copy is selected";
     EXPECT_NE(copy, a);
-    EXPECT_EQ(copy->getName(), editor->rootNode()->createUniqueName("a"));
-    EXPECT_NE(copy->getName(), "a");
+    EXPECT_EQ(copy->getName(), unique);
+    EXPECT_NE(unique, "a");
     EXPECT_EQ(copy->getString("n"), "3");
     EXPECT_EQ(editor->countUndoItems(), 1);
 
@@ -195,7 +197,7 @@ TEST_F(XmlEditorEdits, ConfirmationWritesWhatParsesAndFlashesTheRest)
     selectOnly(a);
     qel::XPanelTypeEditors *form = editor->panelTypeEditors();
     ASSERT_TRUE(form->hasEditorByName("n"));
-    form->getEditorByName("n")->setStringCurrent("99"); // above max 10
+    form->getEditorByName("n")->getLineEditor()->setText("99"); // above max 10
     form->getEditorByName("text")->setStringCurrent("new");
     editor->setOnEditNodeAttribute([](const QString &key, XNode *) {
         return key == "text" ? QStringLiteral("shown") : QString();
@@ -305,8 +307,13 @@ TEST_F(XmlEditorFiles, SaveLoadAndFailedSaves)
     selectOnly(at("Item@a"));
     editor->duplicateNode(at("Item@a"));
     kit::LogCapture log;
-    EXPECT_FALSE(editor->saveAsFile(dir.filePath("missing/doc.xml")));
-    EXPECT_FALSE(editor->saveAsFile("/dev/full"));
+    QFile blocker(dir.filePath("plain"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder that cannot be made (below a plain file), and a target that is
+    // no regular file (a device or a folder is never replaced by a file).
+    EXPECT_FALSE(editor->saveAsFile(dir.filePath("plain/doc.xml")));
+    EXPECT_FALSE(editor->saveAsFile(dir.path()));
     EXPECT_EQ(editor->fileNameCurrent(), file);
     EXPECT_EQ(editor->countUndoItems(), 1);
     back.reset(XNode::parseFile(file));

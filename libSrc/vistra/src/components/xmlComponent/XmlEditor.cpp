@@ -19,6 +19,7 @@
 #include "qel/vistra/XVScrollPanel.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -158,7 +159,12 @@ bool XmlEditor::save()
         return false;
     }
     logTest("XmlEditor1::save, strFileNameCurrent: '$'", strFileNameCurrent);
-    if (!nTheRoot->saveNodeToXml(strFileNameCurrent, QString())) {
+    // The save renames a temporary file over the target: a device or a folder
+    // of that name would be replaced (or the rename fail), so only regular
+    // files are written over.
+    const QFileInfo target(strFileNameCurrent);
+    const bool replaceable = !target.exists() || target.isFile();
+    if (!replaceable || !nTheRoot->saveNodeToXml(strFileNameCurrent, QString())) {
         logError("XmlEditor::save, could not write '$'", strFileNameCurrent);
         auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Save File"),
             QStringLiteral("Could not write\n%1\nThe file on disk is unchanged.").arg(strFileNameCurrent),
@@ -391,7 +397,7 @@ void XmlEditor::removeNode(XNode *node)
     parent->removeNode(node, false);
     if (formNode && (formNode == node || node->containsNodeRecursive(formNode)))
         clearForm();
-    reshow(nullptr, nullptr);
+    reshow(nullptr, parent);
     // No row, no form and no selection refer to it any more.
     delete node;
 }
