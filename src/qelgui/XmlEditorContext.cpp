@@ -6,6 +6,7 @@
 // vistra.typedialog: the type dialog over a description built in code, with a
 // user-defined field (a colour button) beside typed fields.
 
+#include "qel/Attr.h"
 #include "qel/XGenericTypeCreator.h"
 #include "qel/XNode.h"
 #include "qel/vistra/EditorUserDefined.h"
@@ -29,15 +30,15 @@
 namespace {
 
 const char DESCRIPTION[] = R"(<XTreeConfig><XGenericTypes>
-  <Library icon="home.svg"><Child type="Shelf" countMax="*"/><Child type="Desk" countMax="1"/>
+  <Library icon="ok-apply.png"><Child type="Shelf" countMax="*"/><Child type="Desk" countMax="1"/>
     <Attr name="name" type="string" label="Name"/><Attr name="opened" type="int" get_min="0" get_max="3000" label="Opened"/></Library>
-  <Shelf icon="list-add.svg"><Child type="Book" countMax="n"/>
+  <Shelf icon="list-add.png"><Child type="Book" countMax="n"/>
     <Attr name="name" type="string" label="Name"/><Attr name="floor" type="int" get_min="0" get_max="9" label="Floor"/></Shelf>
-  <Book icon="clipboard.svg"><Child type="Chapter" countMax="*"/>
+  <Book icon="clipboard.png"><Child type="Chapter" countMax="*"/>
     <Attr name="name" type="string" label="Name"/><Attr name="year" type="int" label="Year"/>
     <Attr name="lent" type="bool" label="Lent"/></Book>
-  <Chapter icon="right.svg"><Attr name="name" type="string" label="Name"/><Attr name="pages" type="int" label="Pages"/></Chapter>
-  <Desk icon="help_button.svg"><Attr name="name" type="string" label="Name"/></Desk>
+  <Chapter icon="arrow-down.png"><Attr name="name" type="string" label="Name"/><Attr name="pages" type="int" label="Pages"/></Chapter>
+  <Desk icon="arrow-up.png"><Attr name="name" type="string" label="Name"/></Desk>
 </XGenericTypes></XTreeConfig>)";
 
 const char SAMPLE[] = R"(<Library name="city" opened="1911">
@@ -105,7 +106,10 @@ int typeDialog(qel::KernelGUI &kernel)
     Q_UNUSED(kernel)
     qel::XTypeInfo info;
     auto addField = [&info](const char *name, const char *type, const char *label) {
-        qel::XNode *attr = info.createNode(QStringLiteral("Attr"), QString::fromLatin1(name));
+        auto *attr = new qel::Attr();
+        attr->setType(QStringLiteral("Attr"));
+        info.addNode(attr, false);
+        attr->setName(QString::fromLatin1(name));
         attr->setString(QStringLiteral("type"), QString::fromLatin1(type));
         attr->setString(QStringLiteral("label"), QString::fromLatin1(label));
     };
