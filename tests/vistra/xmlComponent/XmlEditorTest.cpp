@@ -1,5 +1,6 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/PopupDriver.h"
 
 #include "qel/XGenericTypeCreator.h"
 #include "qel/XNode.h"
@@ -12,6 +13,10 @@
 #include "qel/vistra/XmlEditor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -347,4 +352,99 @@ TEST_F(XmlEditorFiles, OutsideDocumentIsShownAndSavedAsWritten)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getString("title"), "$(HOME)");
     EXPECT_EQ(back->nodeAt(0)->getType(), "INCLUDE");
+}
+
+TEST_F(XmlEditorMenu, RightClickOpensTheMenuAndAddsAChild)
+{
+    open("<Doc/>");
+    editor->show();
+    qel::XMLTreeComponent *tree = editor->getTreeComponent();
+    bool chosen = false;
+    kit::PopupDriver driver([&chosen](QMenu &menu) {
+        QMenu *add = entry(&menu, "add")->menu();
+        if (QAction *item = entry(add, "Item")) {
+            item->trigger();
+            chosen = true;
+        }
+    });
+    // The root row is the first one, below the top border.
+    const QPoint p(40, cfg.borderTop + 4);
+    QMouseEvent press(QEvent::MouseButtonPress, p, tree->mapToGlobal(p), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree, &press);
+    ASSERT_TRUE(driver.seen());
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(editor->rootNode()->countChildren(), 1);
+    EXPECT_EQ(editor->getSelectedNode(), editor->rootNode()->nodeAt(0));
+    EXPECT_TRUE(editor->isDirty());
+}
+
+TEST_F(XmlEditorFiles, SaveAsThroughTheDialog)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chosen.xml");
+    open("<Doc><Item name='a'/></Doc>");
+    EXPECT_FALSE(editor->isDirty());
+    QTimer::singleShot(50, [file]() {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            d->selectFile(file);
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        }
+    });
+    ASSERT_TRUE(editor->saveAs());
+    EXPECT_EQ(editor->fileNameCurrent(), file);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(XmlEditorFiles, BadFilesAreRefusedOrShown)
+{
+    QTemporaryDir dir;
+    auto write = [&dir](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary.append(char(i));
+    QByteArray deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<Item>";
+    QByteArray siblings = "<Doc>";
+    for (int i = 0; i < 100000; ++i)
+        siblings += "<Item/>";
+    siblings += "</Doc>";
+    open("<Doc title='kept'/>");
+    const char *names[] = {"binary.xml", "deep.xml"};
+    const QByteArray bodies[] = {binary, deep};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(editor->loadFile(write(names[i], bodies[i]))) << names[i];
+        EXPECT_EQ(editor->rootNode()->getString("title"), "kept") << names[i];
+    }
+    // UTF-16 text either loads as a document or is refused; nothing else.
+    const QString utf16 = write("utf16.xml", QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char *>(
+        QStringLiteral("<Doc/>").utf16()), 12));
+    editor->loadFile(utf16);
+    ASSERT_NE(editor->rootNode(), nullptr);
+    ASSERT_TRUE(editor->loadFile(write("siblings.xml", siblings)));
+    EXPECT_EQ(editor->rootNode()->countChildren(), 100000);
+    selectOnly(editor->rootNode()->nodeAt(99999));
+    EXPECT_TRUE(editor->panelTypeEditors()->hasEditorByName("n"));
+}
+
+TEST_F(XmlEditorMenu, EmptyDescriptionOffersNothing)
+{
+    qel::XGenericTypeCreator creator;
+    std::unique_ptr<XNode> node(XNode::parseString("<XTreeConfig><XGenericTypes/></XTreeConfig>", &creator));
+    qel::XMLTreeConfig empty;
+    empty.fromXML(node.get());
+    if (!empty.qelTypesXML)
+        GTEST_SKIP() << "an empty description is refused by the configuration";
+    XmlEditor bare;
+    bare.ini(&empty);
+    kit::LogCapture log;
+    EXPECT_EQ(bare.createContextMenu(), nullptr);
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("nothing to create"));
 }
