@@ -448,3 +448,13 @@ TEST_F(XmlEditorMenu, EmptyDescriptionOffersNothing)
     ASSERT_TRUE(log.sync());
     EXPECT_TRUE(log.contains("nothing to create"));
 }
+
+TEST_F(XmlEditorEdits, SplitterOrientationAndDivider)
+{
+    editor->show();
+    EXPECT_TRUE(editor->isSplitterOrientationVertical()) << "tree and form side by side";
+    editor->moveDeviderIni(200);
+    EXPECT_EQ(editor->deviderPos(), 200);
+    editor->setSplitterOrientation(false);
+    EXPECT_FALSE(editor->isSplitterOrientationVertical());
+}
