@@ -1,0 +1,460 @@
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "kit/gui/PopupDriver.h"
+
+#include "qel/XGenericTypeCreator.h"
+#include "qel/XNode.h"
+#include "qel/vistra/AbstractEditor.h"
+#include "qel/vistra/XMLTreeComponent.h"
+#include "qel/vistra/XMLTreeConfig.h"
+#include "qel/vistra/XMenu.h"
+#include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XPanelTypeEditors.h"
+#include "qel/vistra/XmlEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using qel::XNode;
+using qel::XmlEditor;
+
+namespace {
+
+// Doc holds any number of Items and at most one Meta; Items nest.
+const char *const kConfig = "<XTreeConfig><XGenericTypes>"
+                            "<Doc><Child type=\"Item\" countMax=\"*\"/><Child type=\"Meta\" countMax=\"1\"/>"
+                            "<Attr name=\"title\" type=\"string\"/></Doc>"
+                            "<Item><Child type=\"Item\" countMax=\"n\"/>"
+                            "<Attr name=\"n\" type=\"int\" get_min=\"0\" get_max=\"10\"/><Attr name=\"text\" type=\"string\"/></Item>"
+                            "<Meta><Attr name=\"v\" type=\"string\"/></Meta>"
+                            "</XGenericTypes></XTreeConfig>";
+
+class XmlEditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qel::XGenericTypeCreator creator;
+        cfgNode.reset(XNode::parseString(QString::fromLatin1(kConfig), &creator));
+        ASSERT_NE(cfgNode, nullptr);
+        ASSERT_TRUE(cfg.fromXML(cfgNode.get()));
+        editor = std::make_unique<XmlEditor>();
+        editor->ini(&cfg);
+        editor->setDebug(false);
+        editor->resize(600, 400);
+        editor->listenerUndoEmpty += [this]() { ++emptied; };
+    }
+
+    // A document the editor owns from now on (as after a load).
+    void open(const char *xml)
+    {
+        XNode *doc = XNode::parseString(QString::fromLatin1(xml));
+        ASSERT_NE(doc, nullptr);
+        editor->setXmlNode(doc, QString());
+        owned.reset(doc);
+    }
+    XNode *at(const char *query) const { return editor->rootNode()->query(QString::fromLatin1(query)); }
+    void selectOnly(XNode *node)
+    {
+        qel::XMLTreeComponent *tree = editor->getTreeComponent();
+        tree->selectAll(false, false);
+        tree->expand(node, true);
+        tree->select(node, true, true);
+    }
+    QString text() const { return XNode::saveNodeToString(editor->rootNode()); }
+    static QAction *entry(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+    static QStringList texts(QMenu *menu)
+    {
+        QStringList list;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                list << a->text();
+        return list;
+    }
+
+    std::unique_ptr<XNode> cfgNode;
+    qel::XMLTreeConfig cfg;
+    // Declared before the editor, so that it outlives it.
+    std::unique_ptr<XNode> owned;
+    std::unique_ptr<XmlEditor> editor;
+    int emptied = 0;
+};
+
+using XmlEditorMenu = XmlEditorFixture;
+using XmlEditorEdits = XmlEditorFixture;
+using XmlEditorUndo = XmlEditorFixture;
+using XmlEditorDrop = XmlEditorFixture;
+using XmlEditorFiles = XmlEditorFixture;
+
+} // namespace
+
+TEST_F(XmlEditorMenu, EntriesFollowCountsAndPlace)
+{
+    open("<Doc><Item name='a'/><Item name='b'/><Meta/></Doc>");
+    // Meta is at its countMax of 1; "*" never limits.
+    selectOnly(editor->rootNode());
+    std::unique_ptr<qel::XMenu> menu(editor->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts(menu.get()), QStringList({"add", "remove", "duplicate", "move"}));
+    QMenu *add = entry(menu.get(), "add")->menu();
+    EXPECT_EQ(texts(add), QStringList({"Item"}));
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(entry(menu.get(), "remove")->isEnabled()) << "root";
+    EXPECT_FALSE(entry(menu.get(), "duplicate")->isEnabled()) << "root";
+
+    // Meta has no child types: the submenu is disabled. First child: top/up off.
+    selectOnly(at("Meta"));
+    menu.reset(editor->createContextMenu());
+    EXPECT_FALSE(entry(menu.get(), "add")->menu()->isEnabled());
+    QMenu *move = entry(menu.get(), "move")->menu();
+    EXPECT_TRUE(move->isEnabled());
+    EXPECT_TRUE(entry(move, "top")->isEnabled());
+    EXPECT_FALSE(entry(move, "down")->isEnabled()) << "last child";
+    EXPECT_FALSE(entry(move, "bottom")->isEnabled());
+
+    selectOnly(at("Item@a"));
+    menu.reset(editor->createContextMenu());
+    move = entry(menu.get(), "move")->menu();
+    EXPECT_FALSE(entry(move, "top")->isEnabled());
+    EXPECT_FALSE(entry(move, "up")->isEnabled());
+    EXPECT_TRUE(entry(move, "down")->isEnabled());
+    EXPECT_TRUE(entry(menu.get(), "remove")->isEnabled());
+}
+
+TEST_F(XmlEditorMenu, OnlyChildCannotMoveAndOddSelectionsGetNoMenu)
+{
+    open("<Doc><Item name='a'><Item name='x'/></Item><Strange/></Doc>");
+    selectOnly(at("Item@a/Item@x"));
+    std::unique_ptr<qel::XMenu> menu(editor->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(entry(menu.get(), "move")->menu()->isEnabled());
+
+    kit::LogCapture log;
+    selectOnly(at("Strange"));
+    EXPECT_EQ(editor->createContextMenu(), nullptr);
+    EXPECT_TRUE(editor->panelTypeEditors()->getEditors().empty()) << "no form for an undescribed type";
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XmlEditor1::onContextMenu, type 'Strange' not supported"));
+
+    editor->getTreeComponent()->select(at("Item@a"), true, false);
+    EXPECT_EQ(editor->createContextMenu(), nullptr) << "two selected";
+    editor->onOK();
+    EXPECT_EQ(editor->countUndoItems(), 0);
+}
+
+TEST_F(XmlEditorMenu, WithoutDocumentOffersTheRootType)
+{
+    std::unique_ptr<qel::XMenu> menu(editor->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(texts(menu.get()), QStringList({"create_growable <Doc> Node"}));
+    menu->actions().front()->trigger();
+    ASSERT_NE(editor->rootNode(), nullptr);
+    EXPECT_EQ(editor->rootNode()->getType(), "Doc");
+    EXPECT_FALSE(editor->isDirty());
+}
+
+TEST_F(XmlEditorEdits, AddDuplicateRemoveSelectTheRightNode)
+{
+    open("<Doc><Item name='a' n='3'/></Doc>");
+    XNode *a = at("Item@a");
+    selectOnly(a);
+    const QString unique = editor->rootNode()->createUniqueName("a");
+    editor->duplicateNode(a);
+    XNode *copy = editor->getSelectedNode();
+    ASSERT_NE(copy, nullptr) << "only the copy is selected";
+    EXPECT_NE(copy, a);
+    EXPECT_EQ(copy->getName(), unique);
+    EXPECT_NE(unique, "a");
+    EXPECT_EQ(copy->getString("n"), "3");
+    EXPECT_EQ(editor->countUndoItems(), 1);
+
+    editor->addChild(copy, "Item");
+    XNode *child = editor->getSelectedNode();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->parent(), copy);
+    EXPECT_TRUE(editor->panelTypeEditors()->hasEditorByName("n")) << "the form shows the new child";
+
+    editor->removeNode(copy);
+    EXPECT_EQ(editor->getSelectedNode(), editor->rootNode()) << "the parent is selected";
+    EXPECT_EQ(editor->rootNode()->countChildren(), 1);
+    EXPECT_EQ(editor->countUndoItems(), 3);
+}
+
+TEST_F(XmlEditorEdits, ConfirmationWritesWhatParsesAndFlashesTheRest)
+{
+    open("<Doc><Item name='a' n='1' text='old'/></Doc>");
+    XNode *a = at("Item@a");
+    selectOnly(a);
+    qel::XPanelTypeEditors *form = editor->panelTypeEditors();
+    ASSERT_TRUE(form->hasEditorByName("n"));
+    form->getEditorByName("n")->getLineEditor()->setText("99"); // above max 10
+    form->getEditorByName("text")->setStringCurrent("new");
+    editor->setOnEditNodeAttribute([](const QString &key, XNode *) {
+        return key == "text" ? QStringLiteral("shown") : QString();
+    });
+    kit::LogCapture log;
+    editor->onConfirmation(a, form);
+    EXPECT_EQ(a->getString("n"), "1") << "the bad field is left alone";
+    EXPECT_EQ(a->getString("text"), "new");
+    EXPECT_EQ(form->getEditorByName("text")->valueCurrentAsString(), "shown");
+    EXPECT_EQ(editor->countUndoItems(), 1);
+    EXPECT_TRUE(editor->isDirty());
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XmlEditor::onConfirmation, 'n': PARSE PROBLEM"));
+}
+
+TEST_F(XmlEditorUndo, ThreeChangesComeBackOneByOne)
+{
+    open("<Doc><Item name='a' text='0'/><Item name='b'/></Doc>");
+    int pushed = 0;
+    editor->listenerUndoPushed += [&pushed]() { ++pushed; };
+    std::vector<QString> states;
+    const char *selected[] = {"Item@a", "Item@b", "Item@a"};
+    for (int i = 0; i < 3; ++i) {
+        states.push_back(text());
+        XNode *n = at(selected[i]);
+        selectOnly(n);
+        editor->panelTypeEditors()->getEditorByName("text")->setStringCurrent(QString::number(i + 1));
+        editor->onConfirmation(n, editor->panelTypeEditors());
+    }
+    EXPECT_EQ(pushed, 3);
+    emptied = 0;
+    kit::LogCapture log;
+    for (int i = 2; i >= 0; --i) {
+        editor->onUndo();
+        EXPECT_EQ(text(), states[i]) << i;
+        ASSERT_NE(editor->getSelectedNode(), nullptr);
+        EXPECT_EQ(editor->getSelectedNode()->getName(), QString(selected[i]).mid(5)) << i;
+    }
+    EXPECT_EQ(emptied, 1);
+    editor->onUndo();
+    EXPECT_EQ(emptied, 2);
+    ASSERT_TRUE(log.sync());
+    EXPECT_EQ(log.count("UNDO - nothing to do"), 1);
+}
+
+TEST_F(XmlEditorUndo, CapDropsTheOldestSnapshot)
+{
+    open("<Doc><Item name='a'/></Doc>");
+    editor->setUndoCap(2);
+    for (int i = 0; i < 3; ++i) {
+        selectOnly(at("Item@a"));
+        editor->onMoveNode(at("Item@a"), qel::STACK_TOP);
+    }
+    EXPECT_EQ(editor->countUndoItems(), 2);
+}
+
+TEST_F(XmlEditorDrop, RefusedDropsChangeNothing)
+{
+    struct Row
+    {
+        const char *name;
+        const char *dragged;
+        const char *target;
+        bool moves;
+    } rows[] = {
+        {"allowed", "Item@b", "Item@a", true},
+        {"type not allowed", "Meta", "Item@a", false},
+        {"onto itself", "Item@a", "Item@a", false},
+        {"onto a descendant", "Item@a", "Item@a/Item@x", false},
+        {"same-named child", "Item@x", "Item@c", false},
+    };
+    for (const Row &r : rows) {
+        open("<Doc><Item name='a'><Item name='x'/></Item><Item name='b'/><Item name='c'><Item name='x'/></Item>"
+             "<Item name='x'/><Meta/></Doc>");
+        XNode *dragged = at(r.dragged);
+        selectOnly(dragged);
+        const QString before = text();
+        EXPECT_EQ(editor->dragDrop(dragged, at(r.target)), r.moves) << r.name;
+        if (r.moves) {
+            EXPECT_EQ(dragged->parent(), at(r.target)) << r.name;
+            EXPECT_EQ(editor->countUndoItems(), 1) << r.name;
+        } else {
+            EXPECT_EQ(text(), before) << r.name;
+            EXPECT_EQ(editor->countUndoItems(), 0) << r.name;
+        }
+    }
+}
+
+TEST_F(XmlEditorFiles, SaveLoadAndFailedSaves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("doc.xml");
+    open("<Doc title='a&quot;b&lt;c&amp;d'><Item name='a'/></Doc>");
+    editor->setXmlNode(editor->rootNode(), file);
+    selectOnly(at("Item@a"));
+    editor->duplicateNode(at("Item@a"));
+    ASSERT_TRUE(editor->isDirty());
+    ASSERT_TRUE(editor->save());
+    EXPECT_FALSE(editor->isDirty());
+    std::unique_ptr<XNode> back(XNode::parseFile(file));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(XNode::saveNodeToString(back.get()), text());
+    EXPECT_EQ(back->getString("title"), "a\"b<c&d");
+
+    // Failed saves keep the old file, the stack and the name.
+    selectOnly(at("Item@a"));
+    editor->duplicateNode(at("Item@a"));
+    kit::LogCapture log;
+    QFile blocker(dir.filePath("plain"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder that cannot be made (below a plain file), and a target that is
+    // no regular file (a device or a folder is never replaced by a file).
+    EXPECT_FALSE(editor->saveAsFile(dir.filePath("plain/doc.xml")));
+    EXPECT_FALSE(editor->saveAsFile(dir.path()));
+    EXPECT_EQ(editor->fileNameCurrent(), file);
+    EXPECT_EQ(editor->countUndoItems(), 1);
+    back.reset(XNode::parseFile(file));
+    EXPECT_EQ(back->countChildren(), 2) << "the old file is intact";
+    ASSERT_TRUE(log.sync());
+    EXPECT_EQ(log.count("XmlEditor::save, could not write"), 2);
+
+    // A failed load keeps the document and its stack.
+    EXPECT_FALSE(editor->loadFile(dir.filePath("none.xml")));
+    EXPECT_EQ(editor->countUndoItems(), 1);
+    ASSERT_TRUE(editor->loadFile(file));
+    EXPECT_FALSE(editor->isDirty());
+    EXPECT_EQ(editor->rootNode()->countChildren(), 2);
+}
+
+TEST_F(XmlEditorFiles, OutsideDocumentIsShownAndSavedAsWritten)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("in.xml");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<Doc title=\"$(HOME)\"><INCLUDE file=\"/etc/hostname\"/></Doc>");
+    }
+    ASSERT_TRUE(editor->loadFile(file));
+    EXPECT_EQ(editor->rootNode()->getString("title"), "$(HOME)");
+    ASSERT_EQ(editor->rootNode()->countChildren(), 1);
+    EXPECT_EQ(editor->rootNode()->nodeAt(0)->getType(), "INCLUDE");
+    ASSERT_TRUE(editor->save());
+    std::unique_ptr<XNode> back(XNode::parseFile(file, nullptr, nullptr, false));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getString("title"), "$(HOME)");
+    EXPECT_EQ(back->nodeAt(0)->getType(), "INCLUDE");
+}
+
+TEST_F(XmlEditorMenu, RightClickOpensTheMenuAndAddsAChild)
+{
+    open("<Doc/>");
+    editor->show();
+    qel::XMLTreeComponent *tree = editor->getTreeComponent();
+    bool chosen = false;
+    kit::PopupDriver driver([&chosen](QMenu &menu) {
+        QMenu *add = entry(&menu, "add")->menu();
+        if (QAction *item = entry(add, "Item")) {
+            item->trigger();
+            chosen = true;
+        }
+    });
+    // The root row is the first one, below the top border.
+    const QPoint p(40, cfg.borderTop + 4);
+    QMouseEvent press(QEvent::MouseButtonPress, p, tree->mapToGlobal(p), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(tree, &press);
+    ASSERT_TRUE(driver.seen());
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(editor->rootNode()->countChildren(), 1);
+    EXPECT_EQ(editor->getSelectedNode(), editor->rootNode()->nodeAt(0));
+    EXPECT_TRUE(editor->isDirty());
+}
+
+TEST_F(XmlEditorFiles, SaveAsThroughTheDialog)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chosen.xml");
+    open("<Doc><Item name='a'/></Doc>");
+    EXPECT_FALSE(editor->isDirty());
+    QTimer::singleShot(50, [file]() {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            d->selectFile(file);
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        }
+    });
+    ASSERT_TRUE(editor->saveAs());
+    EXPECT_EQ(editor->fileNameCurrent(), file);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(XmlEditorFiles, BadFilesAreRefusedOrShown)
+{
+    QTemporaryDir dir;
+    auto write = [&dir](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary.append(char(i));
+    QByteArray deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<Item>";
+    QByteArray siblings = "<Doc>";
+    for (int i = 0; i < 100000; ++i)
+        siblings += "<Item/>";
+    siblings += "</Doc>";
+    open("<Doc title='kept'/>");
+    const char *names[] = {"binary.xml", "deep.xml"};
+    const QByteArray bodies[] = {binary, deep};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(editor->loadFile(write(names[i], bodies[i]))) << names[i];
+        EXPECT_EQ(editor->rootNode()->getString("title"), "kept") << names[i];
+    }
+    // UTF-16 text either loads as a document or is refused; nothing else.
+    const QString utf16 = write("utf16.xml", QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char *>(
+        QStringLiteral("<Doc/>").utf16()), 12));
+    editor->loadFile(utf16);
+    ASSERT_NE(editor->rootNode(), nullptr);
+    ASSERT_TRUE(editor->loadFile(write("siblings.xml", siblings)));
+    EXPECT_EQ(editor->rootNode()->countChildren(), 100000);
+    selectOnly(editor->rootNode()->nodeAt(99999));
+    EXPECT_TRUE(editor->panelTypeEditors()->hasEditorByName("n"));
+}
+
+TEST_F(XmlEditorMenu, EmptyDescriptionOffersNothing)
+{
+    qel::XGenericTypeCreator creator;
+    std::unique_ptr<XNode> node(XNode::parseString("<XTreeConfig><XGenericTypes/></XTreeConfig>", &creator));
+    qel::XMLTreeConfig empty;
+    empty.fromXML(node.get());
+    if (!empty.qelTypesXML)
+        GTEST_SKIP() << "an empty description is refused by the configuration";
+    XmlEditor bare;
+    bare.ini(&empty);
+    kit::LogCapture log;
+    EXPECT_EQ(bare.createContextMenu(), nullptr);
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("nothing to create"));
+}
+
+TEST_F(XmlEditorEdits, SplitterOrientationAndDivider)
+{
+    editor->show();
+    EXPECT_TRUE(editor->isSplitterOrientationVertical()) << "tree and form side by side";
+    editor->moveDeviderIni(200);
+    EXPECT_EQ(editor->deviderPos(), 200);
+    editor->setSplitterOrientation(false);
+    EXPECT_FALSE(editor->isSplitterOrientationVertical());
+}
