@@ -43,7 +43,9 @@ QByteArray XSerialPort::readAllTheBytes(int first, int next, const ReadCallBack 
     XAtomic<bool> stop(false);
     QByteArray result;
     const std::uint64_t start = getMilliseconds();
-    if (!waitForReadyRead(first))
+    // Bytes an interrupted read left in the buffer count as data: waiting
+    // would only see bytes that arrive later.
+    if (bytesAvailable() <= 0 && !waitForReadyRead(first))
         return result;
 
     bool firstPass = true;
