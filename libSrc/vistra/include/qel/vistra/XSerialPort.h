@@ -1,0 +1,52 @@
+#pragma once
+
+#include "qel/XAtomic.h"
+#include "qel/XEventListener.h"
+#include "qel/vistra/VistraExport.h"
+
+#include <QByteArray>
+#include <QSerialPort>
+#include <QString>
+
+#include <functional>
+
+namespace qel {
+
+// A serial port opened with fixed line settings (8N1, no flow control), with
+// blocking reads and writes and listener lists for its two signals.
+//
+// Every operation blocks the thread that owns the port and must run on it;
+// the listeners are called on that thread too.
+class VISTRA_EXPORT XSerialPort : public QSerialPort
+{
+public:
+    // Called once per byte read; setting the flag ends the read after it.
+    using ReadCallBack = std::function<void(XAtomic<bool> &)>;
+
+    explicit XSerialPort(QObject *parent = nullptr);
+    ~XSerialPort() override;
+
+    // Opens `name` (a system name or a device path) for reading and writing at
+    // `baud` in both directions, 8 data bits, no parity, one stop bit. On
+    // failure the port's error() tells why.
+    bool openSerial(const QString &name, unsigned int baud);
+
+    // Waits up to `first` ms for data, then reads until no byte comes within
+    // `next` ms or the callback sets its flag. Empty when nothing came.
+    QByteArray readAllTheBytes(int first, int next, const ReadCallBack &callBack);
+
+    // Writes the bytes; with `wait`, blocks until they are written (30 s at most).
+    void sendQByteArray(const QByteArray &bytes, bool wait);
+    // The text as Latin-1; characters outside it are sent as "?".
+    void sendStringAsAscii(const QString &text, bool wait);
+
+    XEventListener<std::function<void()>> listenerReadyRead;
+    XEventListener<std::function<void(QSerialPort::SerialPortError)>> listenerError;
+
+    static XAtomic<bool> atomicFlagDebug;
+
+private:
+    void writeBytes(const QByteArray &bytes, bool wait);
+};
+
+} // namespace qel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kit {
+
+// A raw pseudo-terminal pair standing in for a serial line: the port under
+// test opens slavePath(), the test writes and reads exact bytes at the master.
+// The helper keeps a slave descriptor open so that master reads see no hang-up
+// before the port opens; closeMaster() makes the device vanish for the port.
+class PtyPair
+{
+public:
+    PtyPair();
+    ~PtyPair();
+    PtyPair(const PtyPair &) = delete;
+    PtyPair &operator=(const PtyPair &) = delete;
+
+    bool isValid() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+
+    // Writes all bytes; false when the master refused them.
+    bool write(const QByteArray &bytes);
+    // Reads until `count` bytes came or `timeoutMs` passed without a byte.
+    QByteArray read(int count, int timeoutMs = 5000);
+    // Whatever arrives within `timeoutMs` (0: only what is there now).
+    QByteArray readAvailable(int timeoutMs = 0);
+    // The line speed the port set on the terminal, in baud (0: unknown).
+    int slaveSpeed() const;
+    void closeMaster();
+    void closeSlave();
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+};
+
+} // namespace kit

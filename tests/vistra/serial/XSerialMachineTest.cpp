@@ -1,0 +1,353 @@
+#include "kit/ChildProcess.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "kit/PtyPair.h"
+
+#include "qel/XThreadWorker.h"
+#include "qel/vistra/XSerialMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <grp.h>
+#include <pwd.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+using S = qel::XSerialMachineState;
+
+// Opens the port's listener lists to the tests.
+class Machine : public qel::XSerialMachine
+{
+public:
+    using qel::XSerialMachine::port;
+};
+
+// A pseudo-terminal pair and a machine stepping on its own worker thread.
+// The machine goes first at the end, while its worker still runs.
+struct Rig
+{
+    kit::PtyPair pty;
+    qel::XThreadWorker worker;
+    std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+
+    Rig()
+    {
+        machine->moveToThread(&worker);
+        worker.setWorker(machine.get());
+        worker.startThreadInitial();
+        machine->setPortName(pty.slavePath());
+    }
+
+    qel::AtomicBits &bits() { return machine->bitsRef(); }
+    QString state() const { return qel::XSerialMachine::stateToString(machine->getBits()); }
+};
+
+template <typename F>
+bool waitUntil(F done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Opens the rig's port and waits for the answer of the step.
+bool openRig(Rig &r)
+{
+    r.bits() += S::SER_WANT_OPEN;
+    return waitUntil([&r] { return r.bits().isFlag(S::SER_OPEN) && !r.bits().isFlag(S::SER_WANT_OPEN); });
+}
+
+double processCpuMs()
+{
+    struct timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+TEST(XSerialMachineTexts, StateWordsAndTheirChanges)
+{
+    const struct
+    {
+        unsigned int state;
+        const char *text;
+    } rows[] = {
+        {0u, "SER_0"},
+        {0x108u, "SER_OPEN |SER_WANT_READ"},
+        {0x1000u, "SER_?:4096"},
+        {S::SER_ERROR | S::SER_OPEN, "SER_ERROR |SER_OPEN"},
+        {S::SER_CLOSED | S::SER_WANT_0 | 0x1000u, "SER_WANT_0 |SER_CLOSED"},
+        {0xFFFu, "SER_WANT_0 |SER_WANT_OPEN |SER_OPEN |SER_WANT_CLOSE |SER_WANT_READ |SER_READ |SER_WANT_SEND |"
+                 "SER_SEND |SER_CLOSED |SER_TALK |SER_INI_TALK"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(qel::XSerialMachine::stateToString(row.state), QString::fromLatin1(row.text)) << row.state;
+
+    kit::LogCapture log;
+    qel::showPingPongStateInfo(0x8u, 0x8u);
+    qel::showPingPongStateInfo(0u, 0x108u);
+    EXPECT_EQ(log.texts(qel::LOG_LEVEL_STATE), QStringList{QStringLiteral("(SER_0) => (SER_OPEN |SER_WANT_READ)")});
+
+    // As the word's information callback it sees every change the machine makes.
+    qel::AtomicBits word;
+    word.setInfoCallBack(qel::showPingPongStateInfo);
+    word.setEmitChanges(true);
+    word += S::SER_WANT_OPEN;
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_STATE, QStringLiteral("(SER_0) => (SER_WANT_OPEN)")));
+}
+
+TEST(XSerialMachineData, OpensReadsInOrderAndAppendsForASlowOwner)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    ASSERT_TRUE(openRig(r));
+    EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
+    EXPECT_EQ(r.pty.slaveSpeed(), 19200);
+
+    // The owner takes nothing between the chunks: the second is appended.
+    ASSERT_TRUE(r.pty.write("first,"));
+    ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive() == "first,"; }));
+    EXPECT_TRUE(r.bits().isFlag(S::SER_READ));
+    ASSERT_TRUE(r.pty.write("second,"));
+    ASSERT_TRUE(r.pty.write("third"));
+    ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive().size() == 18; }));
+    EXPECT_EQ(r.machine->takeReceive(), QByteArray("first,second,third"));
+    EXPECT_TRUE(r.machine->arReceive().isEmpty());
+}
+
+TEST(XSerialMachineData, LeadingZeroCheckKeepsOnlyChunksThatStartWithZero)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    r.machine->flagCheckLeadingZero = true;
+    ASSERT_TRUE(openRig(r));
+    kit::LogCapture log;
+
+    ASSERT_TRUE(r.pty.write(QByteArray("\0ab", 3)));
+    ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive().size() == 3; }));
+    ASSERT_TRUE(r.pty.write(QByteArray("\xff\x01", 2)));
+    const QString warning = QStringLiteral("XSerialMachine::_readMessage,size:2, dataAll[0] = -1, last:1");
+    EXPECT_TRUE(waitUntil([&log, &warning] { return log.has(qel::LOG_LEVEL_WARNING, warning); }));
+    EXPECT_EQ(r.machine->takeReceive(), QByteArray("\0ab", 3));
+}
+
+TEST(XSerialMachineSend, SendsTheBufferOnEachRequestAndKeepsIt)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    ASSERT_TRUE(openRig(r));
+
+    r.machine->setArraySend("ping");
+    EXPECT_TRUE(r.machine->hasBytesToSend());
+    r.bits() += S::SER_WANT_SEND;
+    EXPECT_EQ(r.pty.read(4), QByteArray("ping"));
+    ASSERT_TRUE(waitUntil([&r] { return !r.bits().isFlag(S::SER_WANT_SEND); }));
+    EXPECT_EQ(r.machine->arraySend(), QByteArray("ping"));
+    r.bits() += S::SER_WANT_SEND;
+    EXPECT_EQ(r.pty.read(4), QByteArray("ping"));
+
+    // An empty buffer: the request is taken, nothing is written, the port stays open.
+    r.machine->clearBytesToSend();
+    EXPECT_FALSE(r.machine->hasBytesToSend());
+    r.bits() += S::SER_WANT_SEND;
+    ASSERT_TRUE(waitUntil([&r] { return !r.bits().isFlag(S::SER_WANT_SEND); }));
+    EXPECT_TRUE(r.pty.readAvailable(50).isEmpty());
+    EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
+}
+
+TEST(XSerialMachineSend, OpenOnAnOpenPortKeepsItOpen)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    ASSERT_TRUE(openRig(r));
+    kit::LogCapture log;
+    ASSERT_TRUE(openRig(r));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+        QStringLiteral("XSerialMachine::_openConnection, serial '%1' already open").arg(r.pty.slavePath())));
+    EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
+    // Still reading.
+    ASSERT_TRUE(r.pty.write("x"));
+    EXPECT_TRUE(waitUntil([&r] { return r.machine->arReceive() == "x"; }));
+}
+
+TEST(XSerialMachineClose, CloseTwiceThenResetAndANewBaudRate)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    r.machine->flagDebug = true;
+    ASSERT_TRUE(openRig(r));
+    kit::LogCapture log;
+
+    r.bits() += S::SER_WANT_CLOSE;
+    ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); }));
+    EXPECT_EQ(r.state(), "SER_WANT_READ |SER_CLOSED");
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_TEST, QStringLiteral("XSerialMachine::_closeConnection, serial successfully closed")));
+    EXPECT_FALSE(log.contains(QStringLiteral("already closed")));
+
+    r.bits() -= S::SER_CLOSED;
+    r.bits() += S::SER_WANT_CLOSE;
+    ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); }));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("XPingPong::_closeConnection, serial already closed")));
+
+    // The next open uses the new rate.
+    r.machine->setBaud(9600);
+    EXPECT_EQ(r.machine->baud(), 9600u);
+    ASSERT_TRUE(openRig(r));
+    EXPECT_EQ(r.pty.slaveSpeed(), 9600);
+
+    // SER_WANT_0 closes the open port and clears the word.
+    log.clear();
+    r.bits() += S::SER_WANT_0 | S::SER_READ;
+    ASSERT_TRUE(waitUntil([&r] { return r.machine->getBits() == 0; }));
+    EXPECT_EQ(log.countText(QStringLiteral("XSerialMachine::_closeConnection, serial successfully closed")), 1);
+    EXPECT_FALSE(log.contains(QStringLiteral("already closed")));
+}
+
+TEST(XSerialMachineLife, DestroyedWhileItsWorkerRunsClosesThePortThere)
+{
+    static std::mutex messagesMutex;
+    static QStringList messages;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        std::lock_guard<std::mutex> lock(messagesMutex);
+        messages << m;
+    });
+    kit::LogCapture log;
+    {
+        Rig r;
+        ASSERT_TRUE(r.pty.isValid());
+        r.machine->flagDebug = true;
+        ASSERT_TRUE(openRig(r));
+        ASSERT_TRUE(r.pty.write("late"));
+        r.machine.reset();
+        EXPECT_FALSE(r.worker.isRunning());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_TEST, QStringLiteral("XSerialMachine::_closeConnection, serial successfully closed")));
+    std::lock_guard<std::mutex> lock(messagesMutex);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString();
+}
+
+TEST(XSerialMachineErrors, AFailedOpenBlocksEverythingUntilTheOwnerClearsIt)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    kit::LogCapture log;
+    r.machine->setPortName(QStringLiteral("/dev/none"));
+    r.bits() += S::SER_WANT_OPEN;
+    ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_ERROR); }));
+    EXPECT_EQ(r.state(), "SER_ERROR |SER_WANT_OPEN");
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR,
+        QStringLiteral("XSerialMachine::_openConnection, cannot open serial '/dev/none' 19200/8/N/1 ")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Permission")));
+
+    // A close request waits behind the error: ten steps' worth, nothing moves.
+    r.bits() += S::SER_WANT_CLOSE;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(r.state(), "SER_ERROR |SER_WANT_OPEN |SER_WANT_CLOSE");
+    EXPECT_EQ(log.count(QStringLiteral("_closeConnection")), 0);
+
+    // Cleared: the close runs, then the kept open request is retried.
+    r.machine->setPortName(r.pty.slavePath());
+    r.bits() -= S::SER_ERROR;
+    ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_OPEN); }));
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("XPingPong::_closeConnection, serial already closed")));
+    EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
+}
+
+TEST(XSerialMachinePermission, AnUnprivilegedUserGetsTheGroupHint)
+{
+    if (kit::isChild()) {
+        kit::PtyPair pty;
+        ASSERT_TRUE(pty.isValid());
+        // glibc changes the ids of every thread of the process.
+        ASSERT_EQ(setgroups(0, nullptr), 0);
+        ASSERT_EQ(setgid(65534), 0);
+        ASSERT_EQ(setuid(65534), 0);
+        struct passwd *pw = getpwuid(65534);
+        const QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("65534");
+        kit::LogCapture log;
+        Machine m;
+        m.setPortName(pty.slavePath());
+        m.bitsRef() += S::SER_WANT_OPEN;
+        m.work();
+        EXPECT_EQ(qel::XSerialMachine::stateToString(m.getBits()), "SER_ERROR |SER_WANT_OPEN");
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, QStringLiteral("Serial: Permission error !"))) << log.texts().join(QLatin1Char(10)).toStdString();
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("user in 'dialout' group ?")));
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("sudo adduser %1 dialout").arg(user)));
+        std::printf("child checked\n");
+        std::fflush(stdout);
+        return;
+    }
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a child without it";
+    const kit::ChildResult child = kit::runSelf(QStringLiteral("XSerialMachinePermission.AnUnprivilegedUserGetsTheGroupHint"));
+    EXPECT_EQ(child.exitCode, 0) << child.out.constData() << child.err.constData();
+    EXPECT_TRUE(child.out.contains("child checked")) << child.out.constData();
+}
+
+TEST(XSerialMachineVanish, AMasterClosedWhileReadingKeepsTheRhythmAndANewPortReadsAgain)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    std::atomic<int> errors{0};
+    r.machine->port.listenerError += [&errors](QSerialPort::SerialPortError e) {
+        if (e != QSerialPort::NoError)
+            ++errors;
+    };
+    ASSERT_TRUE(openRig(r));
+    r.pty.closeMaster();
+    r.pty.closeSlave();
+    ASSERT_TRUE(waitUntil([&errors] { return errors > 0; }));
+
+    const double before = processCpuMs();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double used = processCpuMs() - before;
+    EXPECT_LT(used, 100.0) << "processor ms in 2 s";
+    EXPECT_TRUE(r.bits().isFlag(S::SER_OPEN));
+
+    kit::PtyPair second;
+    ASSERT_TRUE(second.isValid());
+    r.bits() += S::SER_WANT_CLOSE;
+    ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); }));
+    r.machine->setPortName(second.slavePath());
+    ASSERT_TRUE(openRig(r));
+    r.machine->takeReceive();
+    ASSERT_TRUE(second.write("again"));
+    EXPECT_TRUE(waitUntil([&r] { return r.machine->arReceive() == "again"; }));
+}
+
+TEST(XSerialMachineBurst, OneMegabyteArrivesWhole)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    ASSERT_TRUE(openRig(r));
+    QByteArray sent(1 << 20, '\0');
+    for (int i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>((i * 131) >> 3);
+    std::thread writer([&r, &sent] { r.pty.write(sent); });
+    QByteArray got;
+    const bool whole = waitUntil([&r, &got, &sent] {
+        got += r.machine->takeReceive();
+        return got.size() >= sent.size();
+    }, 30000);
+    writer.join();
+    EXPECT_TRUE(whole) << got.size();
+    EXPECT_TRUE(got == sent);
+}
