@@ -108,7 +108,8 @@ void QelControl::showControl(QWidget *parent)
             restart();
         }
     }
-    if (static_cast<int>(fontScale) != fontScaleBefore) {
+    // After a Yes the loop is ending: a second box could not be answered.
+    if (static_cast<int>(fontScale) != fontScaleBefore && !Kernel::isRebootProgram()) {
         const QString path = Qelvane::get_absolute_file_path().absoluteFilePath();
         if (XBox::ask_yes_no(parent, QStringLiteral("Font Size"), textFontQuestion(path)) == XBox::YES)
             restart();
