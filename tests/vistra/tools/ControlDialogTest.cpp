@@ -427,14 +427,19 @@ TEST(QelControl, FontScaleAndStyleAskBoth)
     EXPECT_FALSE(qel::Kernel::isRebootProgram());
 }
 
-// Yes asks the kernel for a restart and ends the running loop with 0.
+// Yes asks the kernel for a restart and ends the running loop with 0. The
+// application's own exit would stop every later loop of this process, so the
+// test's loop stands in for it.
 TEST(QelControl, YesRequestsRestartAndEndsTheLoop)
 {
     ControlScope scope;
     Questions questions({QMessageBox::Yes});
-    QTimer::singleShot(0, [] { runControl([](XDiaQelControl &d) { d.getFontScale()->select(150); }); });
     QEventLoop loop;
-    EXPECT_EQ(loop.exec(), 0);
+    const std::function<void(int)> saved = qel::QelControl::loopExit();
+    qel::QelControl::loopExit() = [&loop](int code) { loop.exit(code + 100); };
+    QTimer::singleShot(0, [] { runControl([](XDiaQelControl &d) { d.getFontScale()->select(150); }); });
+    EXPECT_EQ(loop.exec(), 100);
+    qel::QelControl::loopExit() = saved;
     EXPECT_EQ(questions.titles, QStringList({"Font Size"}));
     EXPECT_TRUE(qel::Kernel::isRebootProgram());
     EXPECT_EQ(qel::Qelvane::getFontScale(), 150);

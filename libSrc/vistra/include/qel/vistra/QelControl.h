@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace qel {
@@ -20,6 +22,10 @@ public:
     // The texts of the two restart questions.
     static QString textStyleQuestion();
     static QString textFontQuestion(const QString &configPath);
+
+    // Ends the running event loop with the code after a restart was asked
+    // for: QCoreApplication::exit unless a test put its own loop's end here.
+    static std::function<void(int)> &loopExit();
 };
 
 } // namespace qel

@@ -34,14 +34,20 @@ QString lines(const QStringList &parts)
     return text;
 }
 
-// The kernel restarts the program once the loop has ended.
-void restart()
+} // namespace
+
+std::function<void(int)> &QelControl::loopExit()
 {
-    Kernel::setRebootProgram(true);
-    QCoreApplication::exit(0);
+    static std::function<void(int)> exitLoop = [](int code) { QCoreApplication::exit(code); };
+    return exitLoop;
 }
 
-} // namespace
+// The kernel restarts the program once the loop has ended.
+static void restart()
+{
+    Kernel::setRebootProgram(true);
+    QelControl::loopExit()(0);
+}
 
 QString QelControl::textStyleQuestion()
 {
