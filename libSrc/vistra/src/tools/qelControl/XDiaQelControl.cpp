@@ -89,9 +89,12 @@ XDiaQelControl::XDiaQelControl(QWidget *parent)
     };
 
     XPanel *buttons = content->createPanelHorizontal();
-    XButton *ok = buttons->createButton(QIcon(QStringLiteral(":/res/icons/apply-ok.svg")), QStringLiteral("OK"));
+    // The light icons vanish on the dark background.
+    const QString icons
+        = KernelGUI::isQelStyleDark() ? QStringLiteral(":/res/icons/dark/") : QStringLiteral(":/res/icons/");
+    XButton *ok = buttons->createButton(QIcon(icons + QStringLiteral("apply-ok.svg")), QStringLiteral("OK"));
     XButton *cancel
-        = buttons->createButton(QIcon(QStringLiteral(":/res/icons/apply-cancel.svg")), QStringLiteral("Cancel"));
+        = buttons->createButton(QIcon(icons + QStringLiteral("apply-cancel.svg")), QStringLiteral("Cancel"));
     ok->listenerClicked += [this] { accept(); };
     cancel->listenerClicked += [this] { reject(); };
     buttons->createSpacer();

@@ -287,7 +287,7 @@ void XStatsWindow::setupControls(XPanel *content)
     cbFPS = row->createCheckBox(QStringLiteral("FPS"), false, QStringLiteral("FPS as inverse function of delta time"));
 
     if (atomicFlagDebug.load()) {
-        const QString yellow = QStringLiteral("background-color:yellow;font-size:8pt;");
+        const QString yellow = QStringLiteral("background-color:yellow;color:black;font-size:8pt;");
         XButton *task = row->createButton(QStringLiteral("task"));
         task->setStyleSheet(yellow);
         task->listenerClicked += [] { DummyTasks::foreground_LittleCalc(); };
