@@ -225,6 +225,9 @@ TEST(XDiaQelControl, StoredFontScaleOutsideTheItemsAndLanguageAtOnce)
     EXPECT_TRUE(
         log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("XTypedComboBox<unsigned int>::select, value '125' not found")));
     EXPECT_EQ(dialog.getFontScale()->currentIndex(), 0);
+    // Text where a number belongs reads as the default.
+    scope.root()->setString(QStringLiteral("fontScale"), QStringLiteral("abc"));
+    EXPECT_EQ(XDiaQelControl(nullptr).getFontScale()->selected(), 100U);
 
     const std::vector<QString> codes = dialog.getLanguage()->items();
     ASSERT_EQ(codes, (std::vector<QString>{"de", "en", "fr"}));
