@@ -12,6 +12,7 @@
 // resource compiler) and is the last thing set up.
 
 #include "qel/Logger.h"
+#include "qel/vistra/AbstractProperties.h"
 #include "qel/vistra/BaseEventPropagation.h"
 #include "qel/vistra/DiaAbout.h"
 #include "qel/vistra/EditorBool.h"
@@ -27,6 +28,7 @@
 #include "qel/vistra/XLogWindow.h"
 #include "qel/vistra/XMouseEventListener.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XStatsWindow.h"
 #include "qel/vistra/XThumb.h"
 #include "qel/vistra/XThumbObject.h"
 #include "qel/vistra/XTools.h"
@@ -107,11 +109,16 @@ unsigned XPanel::widthFrameDebug = 2;
 
 // ---- 44-55. Property, configuration, help-browser, GUI-appender, log- and
 //             statistics-window switches and names.
+// ---- 44. Property-store debug flag off.
+XAtomic<bool> AbstractProperties::atomicFlagDebug(false);
 // ---- 52. The log window: its name "log_window"; none made, never shown, no bounds kept.
 const QString XLogWindow::nameLogWindow = QStringLiteral("log_window");
 XLogWindow *XLogWindow::logWin = nullptr;
 bool XLogWindow::shownOnce = false;
 QRect XLogWindow::lastBounds;
+// ---- 53. The statistics window: none made; demonstration buttons off.
+XStatsWindow *XStatsWindow::win = nullptr;
+XAtomic<bool> XStatsWindow::atomicFlagDebug(false);
 // ---- 56-60. Version texts and the library's log-header line.
 QString VistraVersion::strVersion = QStringLiteral("1.11.44");
 QString VistraVersion::strVersionSuffix;
