@@ -5,6 +5,8 @@
 //   bench_editors            random values and the numbers of /usr/include
 //   bench_editors FOLDER     the numbers of the headers below FOLDER
 
+#include "../kit/Median3.h"
+
 #include "qel/vistra/EditorValues.h"
 
 #include <QCoreApplication>
@@ -24,41 +26,9 @@
 
 namespace {
 
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-long peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-struct Timing
-{
-    double wallMs = 0;
-    double cpuS = 0;
-};
-
-// Median of three runs of f (wall time; CPU time of the same run).
-template <typename F>
-Timing median3(F &&f)
-{
-    std::vector<Timing> runs;
-    for (int i = 0; i < 3; ++i) {
-        const double cpu0 = cpuSeconds();
-        QElapsedTimer clock;
-        clock.start();
-        f();
-        runs.push_back({clock.nsecsElapsed() / 1e6, cpuSeconds() - cpu0});
-    }
-    std::sort(runs.begin(), runs.end(), [](const Timing &a, const Timing &b) { return a.wallMs < b.wallMs; });
-    return runs[1];
-}
+using benchkit::median3;
+using benchkit::peakMiB;
+using benchkit::Timing;
 
 std::vector<double> headerNumbers(const QString &folder, std::size_t limit)
 {

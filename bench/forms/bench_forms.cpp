@@ -5,6 +5,8 @@
 // rebuilt 100 times. Offscreen, the forms shown as a user would see them.
 //   bench_forms [FIELDS]     (default 1000)
 
+#include "../kit/Median3.h"
+
 #include "qel/XGenericTypeCreator.h"
 #include "qel/XNode.h"
 #include "qel/vistra/XPanelTypeEditors.h"
@@ -26,40 +28,9 @@
 
 namespace {
 
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-long peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-struct Timing
-{
-    double wallMs = 0;
-    double cpuS = 0;
-};
-
-template <typename F>
-Timing median3(F &&f)
-{
-    std::vector<Timing> runs;
-    for (int i = 0; i < 3; ++i) {
-        const double cpu0 = cpuSeconds();
-        QElapsedTimer clock;
-        clock.start();
-        f();
-        runs.push_back({clock.nsecsElapsed() / 1e6, cpuSeconds() - cpu0});
-    }
-    std::sort(runs.begin(), runs.end(), [](const Timing &a, const Timing &b) { return a.wallMs < b.wallMs; });
-    return runs[1];
-}
+using benchkit::median3;
+using benchkit::peakMiB;
+using benchkit::Timing;
 
 // Fields of the kinds an attribute form shows most, in turn; a label on each.
 QString description(int fields)

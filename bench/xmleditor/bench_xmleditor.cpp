@@ -6,6 +6,8 @@
 // 30-field form, and one undo. Offscreen, median of 3.
 //   bench_xmleditor [FILE...]
 
+#include "../kit/Median3.h"
+
 #include "qel/XGenericTypeCreator.h"
 #include "qel/XNode.h"
 #include "qel/vistra/XMLTreeComponent.h"
@@ -29,40 +31,10 @@
 
 namespace {
 
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-long peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-struct Timing
-{
-    double wallMs = 0;
-    double cpuS = 0;
-};
-
-template <typename F>
-Timing median3(F &&f)
-{
-    std::vector<Timing> runs;
-    for (int i = 0; i < 3; ++i) {
-        const double cpu0 = cpuSeconds();
-        QElapsedTimer clock;
-        clock.start();
-        f();
-        runs.push_back({clock.nsecsElapsed() / 1e6, cpuSeconds() - cpu0});
-    }
-    std::sort(runs.begin(), runs.end(), [](const Timing &a, const Timing &b) { return a.wallMs < b.wallMs; });
-    return runs[1];
-}
+using benchkit::cpuSeconds;
+using benchkit::median3;
+using benchkit::peakMiB;
+using benchkit::Timing;
 
 
 // Every element type with the child types and attributes seen below it, the
