@@ -15,6 +15,8 @@
 #include "qel/Logger.h"
 #include "qel/vistra/AbstractProperties.h"
 #include "qel/vistra/BaseEventPropagation.h"
+#include "qel/vistra/BasicGLView.h"
+#include "qel/vistra/Basic_GL_View.h"
 #include "qel/vistra/Color4.h"
 #include "qel/vistra/DiaAbout.h"
 #include "qel/vistra/EditorBool.h"
@@ -75,6 +77,9 @@ QSvgRenderer XThumb::renderer_svg_default_symbol;
 //             flags off; touch filter enabled.
 XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled(true);
 XAtomic<bool> XMouseEventListener::atomicDebugFlag(false);
+XAtomic<bool> BasicGLView::atomicDebugFlag(false);
+std::uint32_t BasicGLView::counterPaint = 0;
+XAtomic<bool> Basic_GL_View::atomicDebugFlag(false);
 // ---- 27. The colour table, then INVALID, then the named colours (alpha 0).
 std::map<QString, Color4> Color4::mapColor;
 const Color4 Color4::INVALID(QString(), GMath::MIN_FLOAT, GMath::MIN_FLOAT, GMath::MIN_FLOAT, GMath::MIN_FLOAT);
