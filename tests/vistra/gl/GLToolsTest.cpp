@@ -123,3 +123,32 @@ TEST(GLTools, TextsAndPrimitivesWithoutContext)
 }
 
 } // namespace
+
+#include "qel/vistra/ExtendedGL.h"
+
+namespace {
+
+TEST_F(GLToolsXvfb, ExtendedGLMatchesTheStaticHelpers)
+{
+    qel::ExtendedGL ext;
+    ASSERT_TRUE(ext.initializeOpenGLFunctions());
+    ext.lookAt(QVector3D(1, 2, 3), QVector3D(0, 0, 0), QVector3D(0, 1, 0));
+    const Matrix4 fromTable = GLTools::fromGL_ModelView();
+    GLTools::lookAt(1, 2, 3, 0, 0, 0, 0, 1, 0);
+    EXPECT_TRUE(fromTable == GLTools::fromGL_ModelView());
+
+    // A Matrix4 goes up transposed, a Qt matrix as stored: both the same translation.
+    const Matrix4 m(1, 0, 0, 7, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    ext.setMatrix_Projection(m);
+    EXPECT_EQ(GLTools::fromGL_Projection().getElements()[3], 7.0f);
+    QMatrix4x4 q;
+    q.translate(7, 0, 0);
+    ext.setMatrix_Texture(q);
+    EXPECT_EQ(GLTools::fromGL_Texture().getElements()[3], 7.0f);
+
+    EXPECT_EQ(qel::ExtendedGL::glErrorToString(1286), QStringLiteral("GL_INVALID_FRAMEBUFFER_OPERATION"));
+    EXPECT_EQ(qel::ExtendedGL::glErrorToString(1285), QStringLiteral("GL_OUT_OF_MEMORY"));
+    EXPECT_EQ(ext.glGetError(), GLenum(GL_NO_ERROR));
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "qel/vistra/GLTools.h"
 
+#include "GLCamera_p.h"
+
 #include "qel/GMath.h"
 #include "qel/Logger.h"
 
@@ -9,16 +11,6 @@
 #include <GL/gl.h>
 
 namespace qel {
-
-namespace {
-
-Vector3 normalised(const Vector3 &v)
-{
-    const float length = v.getLength();
-    return length == 0.0f ? v : Vector3(v.getX() / length, v.getY() / length, v.getZ() / length);
-}
-
-} // namespace
 
 bool GLTools::hasContext(const char *caller)
 {
@@ -68,12 +60,7 @@ void GLTools::show_GL_Error(const QString &context)
 
 void GLTools::lookAt(const Vector3 &eye, const Vector3 &centre, const Vector3 &up)
 {
-    const Vector3 f = normalised(eye.getDifference(centre));
-    const Vector3 s = normalised(up.getCrossProduct(f));
-    const Vector3 u = normalised(f.getCrossProduct(s));
-    Matrix4 m(
-        s.getX(), s.getY(), s.getZ(), 0, u.getX(), u.getY(), u.getZ(), 0, f.getX(), f.getY(), f.getZ(), 0, 0, 0, 0, 1);
-    m.translate(eye.getAdditiveInverse());
+    const Matrix4 m = glprivate::lookAtMatrix(eye, centre, up);
     toGL_ModelView(m);
 }
 
