@@ -97,6 +97,20 @@ TEST_F(GLViewXvfb, RendersSceneAndOverlayWithoutGrowingTheAttributeStack)
     EXPECT_EQ(view.lastAspect, 64.0f);
 }
 
+TEST_F(GLViewXvfb, TinyViewsRenderAndDegenerateSizesAreSafe)
+{
+    ProbeView view;
+    view.resize(1, 1);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage image = view.grabFramebuffer();
+    EXPECT_GT(view.renders, 0);
+    EXPECT_FALSE(image.isNull());
+    view.resizeNow(0, 0);
+    EXPECT_EQ(view.lastHeight, 1.0f);
+    EXPECT_EQ(view.lastAspect, 0.0f);
+}
+
 TEST_F(GLViewXvfb, ReparentedViewStillRenders)
 {
     QWidget first, second;
