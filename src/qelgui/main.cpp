@@ -13,6 +13,8 @@
 #include "qel/vistra/XRuntime.h"
 #include "qel/vistra/XTools.h"
 
+#include <QSurfaceFormat>
+
 namespace {
 
 // The runner's own table ":/lang/lang.xml"; the language from --lang, else the configuration.
@@ -32,6 +34,13 @@ bool loadTexts(qel::KernelGUI &kernel)
 
 int main(int argc, char **argv, char **envp)
 {
+    // The OpenGL views use the fixed-function pipeline: a 2.1 compatibility
+    // context, chosen before the application object exists.
+    QSurfaceFormat format;
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
     qel::KernelGUIConfig::extraInitialization = qel::XCloseAfter::install;
     qel::KernelGUIConfig::lang_ini = loadTexts;
     return qel::XRuntime::runStandard(argc, argv, envp, QStringLiteral("qelvane"), QStringLiteral("vistra.contexts"));

@@ -11,9 +11,13 @@
 // not in its own source file. The resource collection registers itself (Qt's
 // resource compiler) and is the last thing set up.
 
+#include "qel/GMath.h"
 #include "qel/Logger.h"
 #include "qel/vistra/AbstractProperties.h"
 #include "qel/vistra/BaseEventPropagation.h"
+#include "qel/vistra/BasicGLView.h"
+#include "qel/vistra/Basic_GL_View.h"
+#include "qel/vistra/Color4.h"
 #include "qel/vistra/DiaAbout.h"
 #include "qel/vistra/EditorBool.h"
 #include "qel/vistra/EditorQColor.h"
@@ -22,6 +26,7 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/KernelGUIConfig.h"
 #include "qel/vistra/LWThread_Key_Press.h"
+#include "qel/vistra/Material.h"
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/VistraVersion.h"
 #include "qel/vistra/XDialog.h"
@@ -72,7 +77,82 @@ QSvgRenderer XThumb::renderer_svg_default_symbol;
 //             flags off; touch filter enabled.
 XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled(true);
 XAtomic<bool> XMouseEventListener::atomicDebugFlag(false);
-// ---- 27-28. Colour and material tables.
+XAtomic<bool> BasicGLView::atomicDebugFlag(false);
+std::uint32_t BasicGLView::counterPaint = 0;
+XAtomic<bool> Basic_GL_View::atomicDebugFlag(false);
+// ---- 27. The colour table, then INVALID, then the named colours (alpha 0).
+std::map<QString, Color4> Color4::mapColor;
+const Color4 Color4::INVALID(QString(), GMath::MIN_FLOAT, GMath::MIN_FLOAT, GMath::MIN_FLOAT, GMath::MIN_FLOAT);
+namespace {
+Color4 namedColor(const char *name, int r, int g, int b)
+{
+    return Color4::createColor(QString::fromLatin1(name), r / 255.0f, g / 255.0f, b / 255.0f, 0.0f);
+}
+} // namespace
+const Color4 Color4::white = namedColor("white", 255, 255, 255);
+const Color4 Color4::black = namedColor("black", 0, 0, 0);
+const Color4 Color4::yellow = namedColor("yellow", 255, 255, 0);
+const Color4 Color4::red = namedColor("red", 255, 0, 0);
+const Color4 Color4::green = namedColor("green", 0, 255, 0);
+const Color4 Color4::blue = namedColor("blue", 0, 0, 255);
+const Color4 Color4::magenta = namedColor("magenta", 255, 0, 255);
+const Color4 Color4::orange = namedColor("orange", 255, 200, 0);
+const Color4 Color4::cyan = namedColor("cyan", 0, 255, 25);
+const Color4 Color4::gray = namedColor("gray", 128, 128, 128);
+const Color4 Color4::brown = namedColor("brown", 165, 42, 42);
+const Color4 Color4::gold = namedColor("gold", 255, 215, 0);
+const Color4 Color4::tomato = namedColor("tomato", 255, 99, 71);
+const Color4 Color4::pink = namedColor("pink", 255, 192, 203);
+const Color4 Color4::coral = namedColor("coral", 255, 127, 80);
+const Color4 Color4::darkGreen = namedColor("darkGreen", 0, 102, 51);
+const Color4 Color4::dark_gray = namedColor("dark_gray", 64, 64, 64);
+const Color4 Color4::light_gray = namedColor("light_gray", 192, 192, 192);
+const Color4 Color4::swing_gray = namedColor("swing_gray", 212, 212, 212);
+const Color4 Color4::cornflowerBlue = namedColor("cornflowerBlue", 100, 149, 237);
+const Color4 Color4::darkBlue = namedColor("darkBlue", 0, 0, 139);
+const Color4 Color4::lightBlue = namedColor("lightBlue", 173, 216, 230);
+const Color4 Color4::mediumBlue = namedColor("mediumBlue", 0, 0, 205);
+const Color4 Color4::darkOrange = namedColor("darkOrange", 255, 140, 0);
+const Color4 Color4::darkRed = namedColor("darkRed", 139, 0, 0);
+const Color4 Color4::darkMagenta = namedColor("darkMagenta", 139, 0, 139);
+const Color4 Color4::darkGoldenrod1 = namedColor("darkGoldenrod1", 255, 185, 15);
+const Color4 Color4::mistyRose = namedColor("mistyRose", 255, 228, 225);
+// ---- 28. The material table, then INVALID, then the named materials.
+std::map<QString, Material> Material::mapMaterial;
+namespace {
+Material invalidMaterial()
+{
+    Material m;
+    m.setName(QStringLiteral("INVALID"));
+    m.setValid(false);
+    return m;
+}
+} // namespace
+const Material Material::INVALID = invalidMaterial();
+const Material Material::emerald = Material::createMat("emerald", "0.0215 0.1745 0.0215 0.07568 0.61424 0.07568 0.633 0.727811 0.633 0.6");
+const Material Material::jade = Material::createMat("jade", "0.135 0.2225 0.1575 0.54 0.89 0.63 0.316228 0.316228 0.316228 0.1");
+const Material Material::obsidian = Material::createMat("obsidian", "0.05375 0.05 0.06625 0.18275 0.17 0.22525 0.332741 0.328634 0.346435 0.3");
+const Material Material::pearl = Material::createMat("pearl", "0.25 0.20725 0.20725 1 0.829 0.829 0.296648 0.296648 0.296648 0.088");
+const Material Material::ruby = Material::createMat("ruby", "0.1745 0.01175 0.01175 0.61424 0.04136 0.04136 0.727811 0.626959 0.626959 0.6");
+const Material Material::turquoise = Material::createMat("turquoise", "0.1 0.18725 0.1745 0.396 0.74151 0.69102 0.297254 0.30829 0.306678 0.1");
+const Material Material::brass = Material::createMat("brass", "0.329412 0.223529 0.027451 0.780392 0.568627 0.113725 0.992157 0.941176 0.807843 0.21794872");
+const Material Material::bronze = Material::createMat("bronze", "0.2125 0.1275 0.054 0.714 0.4284 0.18144 0.393548 0.271906 0.166721 0.2");
+const Material Material::chrome = Material::createMat("chrome", "0.25 0.25 0.25 0.4 0.4 0.4 0.774597 0.774597 0.774597 0.6");
+const Material Material::copper = Material::createMat("copper", "0.19125 0.0735 0.0225 0.7038 0.27048 0.0828 0.256777 0.137622 0.086014 0.1");
+const Material Material::gold = Material::createMat("gold", "0.24725 0.1995 0.0745 0.75164 0.60648 0.22648 0.628281 0.555802 0.366065 0.4");
+const Material Material::silver = Material::createMat("silver", "0.19225 0.19225 0.19225 0.50754 0.50754 0.50754 0.508273 0.508273 0.508273 0.4");
+const Material Material::black_plastic = Material::createMat("black-plastic", "0.0 0.0 0.0 0.01 0.01 0.01 0.50 0.50 0.50 .25");
+const Material Material::cyan_plastic = Material::createMat("cyan-plastic", "0.0 0.1 0.06 0.0 0.50980392 0.50980392 0.50196078 0.50196078 0.50196078 .25");
+const Material Material::green_plastic = Material::createMat("green-plastic", "0.0 0.0 0.0 0.1 0.35 0.1 0.45 0.55 0.45 .25");
+const Material Material::red_plastic = Material::createMat("red-plastic", "0.0 0.0 0.0 0.5 0.0 0.0 0.7 0.6 0.6 .25");
+const Material Material::white_plastic = Material::createMat("white-plastic", "0.0 0.0 0.0 0.55 0.55 0.55 0.70 0.70 0.70 .25");
+const Material Material::yellow_plastic = Material::createMat("yellow-plastic", "0.0 0.0 0.0 0.5 0.5 0.0 0.60 0.60 0.50 .25");
+const Material Material::black_rubber = Material::createMat("black-rubber", "0.02 0.02 0.02 0.01 0.01 0.01 0.4 0.4 0.4 .078125");
+const Material Material::cyan_rubber = Material::createMat("cyan-rubber", "0.0 0.05 0.05 0.4 0.5 0.5 0.04 0.7 0.7 .078125");
+const Material Material::green_rubber = Material::createMat("green-rubber", "0.0 0.05 0.0 0.4 0.5 0.4 0.04 0.7 0.04 .078125");
+const Material Material::red_rubber = Material::createMat("red-rubber", "0.05 0.0 0.0 0.5 0.4 0.4 0.7 0.04 0.04 .078125");
+const Material Material::white_rubber = Material::createMat("white-rubber", "0.05 0.05 0.05 0.5 0.5 0.5 0.7 0.7 0.7 .078125");
+const Material Material::yellow_rubber = Material::createMat("yellow-rubber", "0.05 0.05 0.0 0.5 0.5 0.4 0.7 0.7 0.04 .078125");
 // ---- 29. Serial-port debug flag off.
 
 // ---- 30-31. The key watchers, constructed, not started, attached to no kernel.
