@@ -14,6 +14,9 @@
 #include "qel/Logger.h"
 #include "qel/vistra/AbstractProperties.h"
 #include "qel/vistra/BaseEventPropagation.h"
+#include "qel/vistra/XBasicTouchEventFilter.h"
+#include "qel/vistra/XTouchPoints.h"
+#include "qel/QelTime.h"
 #include "qel/vistra/DiaAbout.h"
 #include "qel/vistra/EditorBool.h"
 #include "qel/vistra/EditorQColor.h"
@@ -72,6 +75,13 @@ QSvgRenderer XThumb::renderer_svg_default_symbol;
 //             flags off; touch filter enabled.
 XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled(true);
 XAtomic<bool> XMouseEventListener::atomicDebugFlag(false);
+// ---- 23-24. Swipe filter: debug off, enabled; swipes within 5000 ms; the
+//             process-wide gesture-valid flag set; the touch clock is the wall clock.
+XAtomic<bool> XBasicTouchEventFilter::atomicDebugFlag(false);
+XAtomic<bool> XBasicTouchEventFilter::atomicEnableFilter(true);
+std::uint64_t XBasicTouchEventFilter::msTimeout = 5000;
+bool XBasicTouchEventFilter::flagGestureValid = true;
+std::function<std::uint64_t()> XTouchPoints::clock = [] { return getMilliseconds(); };
 // ---- 27-28. Colour and material tables.
 // ---- 29. Serial-port debug flag off.
 
