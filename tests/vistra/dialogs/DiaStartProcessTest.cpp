@@ -165,3 +165,19 @@ TEST(DiaStartProcess, SecretsInTheUrlAreMaskedInTheLog)
     EXPECT_FALSE(log.contains("abc"));
     EXPECT_TRUE(log.contains("DiaStartProcess::start_or_restart_Process, PROCESS_CANCEL"));
 }
+
+TEST(DiaStartProcess, MissingProgramStillReturnsTheProcessAndMalformedUrlsAreSurvived)
+{
+    kit::LogCapture log;
+    qel::XNode node;
+    onModal([](QWidget *w) { buttonNamed(w, "Start new Process")->click(); });
+    std::unique_ptr<qel::XProcess> p(
+        DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/nonexistent/h68-program;run"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->isRunning());
+    EXPECT_TRUE(log.contains("XProgramStraight::startProgram, processID cannot start_global:"));
+    for (const char *url : {"", "::::", "x:?;;;", "x:?/bin/echo;-lead=1;na me=2;\xc3\xa4=3"}) {
+        onModal([](QWidget *w) { buttonNamed(w, "Cancel")->click(); });
+        EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, &node, QString::fromUtf8(url)), nullptr) << url;
+    }
+}
