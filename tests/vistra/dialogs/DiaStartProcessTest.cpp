@@ -2,6 +2,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
+#include "qel/Kernel.h"
 #include "qel/XNode.h"
 #include "qel/XProcess.h"
 #include "qel/vistra/DiaStartProcess.h"
@@ -180,4 +181,22 @@ TEST(DiaStartProcess, MissingProgramStillReturnsTheProcessAndMalformedUrlsAreSur
         onModal([](QWidget *w) { buttonNamed(w, "Cancel")->click(); });
         EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, &node, QString::fromUtf8(url)), nullptr) << url;
     }
+}
+
+TEST(DiaStartProcess, ReplaceLeavesTheProgramForTheRestartStep)
+{
+    const kit::ChildResult r = kit::runInChild([] {
+        qel::XNode node;
+        onModal([](QWidget *w) { buttonNamed(w, "Replace Process")->click(); });
+        // The loop the dialog ends is the test's own; the replacement waits for the restart step.
+        if (DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/bin/echo;replaced-h68") != nullptr)
+            return 2;
+        if (!DiaStartProcess::hasPendingReplacement() || !qel::Kernel::isRebootProgram())
+            return 3;
+        qel::Kernel::setRebootProgram(false);
+        DiaStartProcess::runPendingReplacement(); // does not return on success
+        return 4;
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("replaced-h68")) << r.out.toStdString();
 }
