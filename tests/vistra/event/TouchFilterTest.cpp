@@ -110,9 +110,7 @@ TEST_F(TouchFilter, SwipeRightFiresOnceAndEveryEventReachesTheWidget)
     EXPECT_EQ(fired[0].direction, 1u);
     EXPECT_EQ(fired[0].toString(), "RIGHT");
     EXPECT_EQ(fired[0].duration, 300u);
-    // The release point is sent twice by Qt's touch-update bookkeeping at most; the
-    // path holds at least the twelve points sent.
-    EXPECT_GE(fired[0].points.size(), 12u);
+    EXPECT_EQ(fired[0].points.size(), 12u);
     EXPECT_EQ(fired[0].points.front(), QPoint(10, 100));
     EXPECT_EQ(fired[0].points.back(), QPoint(200, 110));
     EXPECT_EQ(w.received, 12);

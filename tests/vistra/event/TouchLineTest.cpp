@@ -74,8 +74,7 @@ TEST(TouchLine, DirectionNeedsLengthEndInsideAndOneCrossing)
         EXPECT_EQ(g.calcDirection(r, row.tol, 100), row.want) << row.name;
         EXPECT_EQ(g.direction, row.want) << row.name;
     }
-    // A line crossing two edges of a small rectangle whose end lies on an edge... is
-    // refused even though it ends inside.
+    // Ends on the right edge (inside, edges included) after crossing the left one: two crossings.
     const QRect small(0, 0, 101, 101);
     EXPECT_EQ(classify({-50, 50}, {100, 50}, small, 10, 10), XSingleFingerGesture::XDIR_UNDEFINED);
 
