@@ -18,6 +18,9 @@
 #include "qel/vistra/BasicGLView.h"
 #include "qel/vistra/Basic_GL_View.h"
 #include "qel/vistra/Color4.h"
+#include "qel/vistra/XBasicTouchEventFilter.h"
+#include "qel/vistra/XTouchPoints.h"
+#include "qel/QelTime.h"
 #include "qel/vistra/DiaAbout.h"
 #include "qel/vistra/EditorBool.h"
 #include "qel/vistra/EditorQColor.h"
@@ -73,10 +76,17 @@ const QString EditorQTimeZone::strComboTZ = QStringLiteral("comboTZ");
 // ---- 19-20. Thumbnail SVG renderers, nothing loaded.
 QSvgRenderer XThumbObject::renderer_svg_file_symbol;
 QSvgRenderer XThumb::renderer_svg_default_symbol;
-// ---- 21-26. Event propagation: enter events on; mouse, touch and GL debug
-//             flags off; touch filter enabled.
+// ---- 21-22. Event propagation: enter events on; mouse debug flag off.
 XAtomic<bool> BaseEventPropagation::atomicFlagEnterEventsEnabled(true);
 XAtomic<bool> XMouseEventListener::atomicDebugFlag(false);
+// ---- 23-24. Swipe filter: debug off, enabled; swipes within 5000 ms; the
+//             process-wide gesture-valid flag set; the touch clock is the wall clock.
+XAtomic<bool> XBasicTouchEventFilter::atomicDebugFlag(false);
+XAtomic<bool> XBasicTouchEventFilter::atomicEnableFilter(true);
+std::uint64_t XBasicTouchEventFilter::msTimeout = 5000;
+bool XBasicTouchEventFilter::flagGestureValid = true;
+std::function<std::uint64_t()> XTouchPoints::clock = [] { return getMilliseconds(); };
+// ---- 25-26. OpenGL views: debug flags off, no paint counted.
 XAtomic<bool> BasicGLView::atomicDebugFlag(false);
 std::uint32_t BasicGLView::counterPaint = 0;
 XAtomic<bool> Basic_GL_View::atomicDebugFlag(false);

@@ -4,6 +4,7 @@
 #include "qel/AppenderFile.h"
 #include "qel/AppenderLimitMemory.h"
 #include "qel/ExitCodes.h"
+#include "qel/vistra/DiaStartProcess.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
 #include "qel/Platform.h"
@@ -165,8 +166,12 @@ int VistraTesting::mainTest(int argc, char **argv, char **envp, bool ask, const 
             KernelGUIConfig::flagLoggerExit = kernel.isBool(QStringLiteral("logExit"), false);
             KernelGUIConfig::flagLoggerApplicationQuit = kernel.isBool(QStringLiteral("logQuit"), false);
             result = mainTest(kernel, ask, headerLines);
-            if (Kernel::isRebootProgram())
-                Kernel::rebootProgram();
+            if (Kernel::isRebootProgram()) {
+                if (DiaStartProcess::hasPendingReplacement())
+                    DiaStartProcess::runPendingReplacement();
+                else
+                    Kernel::rebootProgram();
+            }
         }
     }
     return result;

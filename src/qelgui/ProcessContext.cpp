@@ -1,0 +1,41 @@
+// vistra.process: the process start dialog over a command-line URL.
+//   --url URL   the command line (default "x:?/bin/echo;run;cfg=a.xml;v=1")
+//   --env TEXT  prefilled environment text ("A=1;B=2")
+// "Start new Process" starts the program as a child; its output goes to ours.
+
+#include "qel/Logger.h"
+#include "qel/XProcess.h"
+#include "qel/vistra/DiaStartProcess.h"
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/TestGuiContext.h"
+#include "qel/vistra/XLineEdit.h"
+
+namespace {
+
+int process(qel::KernelGUI &kernel)
+{
+    QString url = kernel.getString(QStringLiteral("url"));
+    if (url.isEmpty())
+        url = QStringLiteral("x:?/bin/echo;run;cfg=a.xml;v=1");
+    qel::CommandLine cmd;
+    if (!cmd.fromURL(url))
+        qel::logWarn("vistra.process, URL not understood <<<$>>>", url);
+    qel::DiaStartProcess dialog(nullptr);
+    dialog.setupGui(cmd);
+    dialog.setWindowTitle(QStringLiteral("vistra.process"));
+    dialog.setBounds(50, 50, 700, 300);
+    const QList<qel::XLineEdit *> edits = dialog.findChildren<qel::XLineEdit *>();
+    if (!edits.isEmpty())
+        edits.last()->setText(kernel.getString(QStringLiteral("env")));
+    QObject::connect(&dialog, &QDialog::finished, [&dialog](int answer) {
+        if (answer == qel::DiaStartProcess::ANSWER_NEW)
+            dialog.fromGUI().startProgram();
+    });
+    dialog.show();
+    return kernel.exec();
+}
+
+const qel::TestGuiContextAdder processContext(process, QStringLiteral("vistra.process"),
+    QStringLiteral("the process start dialog; --url URL, --env TEXT"));
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "kit/ChildProcess.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+
+#include "qel/Kernel.h"
+#include "qel/XNode.h"
+#include "qel/XProcess.h"
+#include "qel/vistra/DiaStartProcess.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XLineEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using qel::DiaStartProcess;
+
+namespace {
+
+// Runs `f` on the next modal widget from inside its event loop (polling: the
+// modal may open after some events).
+void onModal(std::function<void(QWidget *)> f)
+{
+    auto *timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            f(modal);
+        }
+    });
+    timer->start(10);
+}
+
+qel::XButton *buttonNamed(QWidget *w, const QString &text)
+{
+    for (qel::XButton *b : w->findChildren<qel::XButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QStringList parameterNames(QWidget *dialog)
+{
+    QStringList names;
+    for (qel::XLineEdit *e : dialog->findChildren<qel::XLineEdit *>())
+        if (!e->objectName().isEmpty())
+            names << e->objectName();
+    return names;
+}
+
+} // namespace
+
+TEST(DiaStartProcess, AddingParametersRefusesDuplicates)
+{
+    DiaStartProcess dialog(nullptr);
+    qel::CommandLine cmd;
+    ASSERT_TRUE(cmd.fromURL("x:?/bin/echo;run"));
+    dialog.setupGui(cmd);
+    EXPECT_EQ(dialog.qelType(), "DiaStartProcess");
+    EXPECT_TRUE(parameterNames(&dialog).isEmpty());
+    qel::XButton *add = dialog.findChild<qel::XButton *>("addParameter");
+    ASSERT_NE(add, nullptr);
+
+    onModal([](QWidget *w) {
+        auto *input = qobject_cast<QInputDialog *>(w);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->windowTitle(), "New Parameter");
+        EXPECT_EQ(input->labelText(), "Parameter name:");
+        input->setTextValue("cfg");
+        input->accept();
+    });
+    add->click();
+    EXPECT_EQ(parameterNames(&dialog), QStringList{"cfg"});
+
+    QString warning;
+    onModal([&warning](QWidget *w) {
+        auto *input = qobject_cast<QInputDialog *>(w);
+        ASSERT_NE(input, nullptr);
+        input->setTextValue("cfg");
+        onModal([&warning](QWidget *box) {
+            if (auto *m = qobject_cast<QMessageBox *>(box)) {
+                warning = m->windowTitle() + ": " + m->text();
+                m->accept();
+            }
+        });
+        input->accept();
+    });
+    add->click();
+    EXPECT_EQ(warning, "Error: name of Parameter ist not unique !");
+    EXPECT_EQ(parameterNames(&dialog), QStringList{"cfg"});
+}
+
+TEST(DiaStartProcess, RemovedRowIsNotPassedAndEnvironmentIsOverlaid)
+{
+    DiaStartProcess dialog(nullptr);
+    qel::CommandLine cmd;
+    ASSERT_TRUE(cmd.fromURL("x:?/bin/echo;run;cfg=a.xml;v=1"));
+    dialog.setupGui(cmd);
+    EXPECT_EQ(parameterNames(&dialog), (QStringList{"cfg", "v"}));
+    qel::XButton *remove = dialog.findChild<qel::XButton *>("remove_cfg");
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    QTRY_COMPARE_WITH_TIMEOUT(parameterNames(&dialog), QStringList{"v"}, 3000);
+    dialog.findChildren<qel::XLineEdit *>().last()->setText("A=1;B=2");
+    const qel::XProgramStraight program = dialog.fromGUI();
+    EXPECT_EQ(program.getCmd().getProgram(), "/bin/echo");
+    EXPECT_EQ(qel::XProgramStraight::buildArguments(program.getCmd()), (QStringList{"run", "--v", "1"}));
+    EXPECT_EQ(program.getRecEnv().getString("A"), "1");
+    EXPECT_EQ(program.getRecEnv().getString("B"), "2");
+    EXPECT_EQ(program.getRecEnv().getString("PATH"), qEnvironmentVariable("PATH"));
+}
+
+TEST(DiaStartProcess, RowRemovalAfterTheDialogIsGoneIsDropped)
+{
+    auto dialog = std::make_unique<DiaStartProcess>(nullptr);
+    qel::CommandLine cmd;
+    ASSERT_TRUE(cmd.fromURL("x:?/bin/echo;run;cfg=a.xml"));
+    dialog->setupGui(cmd);
+    dialog->findChild<qel::XButton *>("remove_cfg")->click();
+    dialog.reset();
+    QTest::qWait(300); // the posted removal comes due after the dialog died
+}
+
+TEST(DiaStartProcess, StartNewProcessRunsTheProgramCancelStartsNothing)
+{
+    const kit::ChildResult r = kit::runInChild([] {
+        qel::XNode node;
+        onModal([](QWidget *w) {
+            qobject_cast<QLineEdit *>(w->findChildren<qel::XLineEdit *>().last())->setText("A=1;B=2");
+            buttonNamed(w, "Start new Process")->click();
+        });
+        qel::XProcess *p = DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/usr/bin/env;");
+        if (p == nullptr)
+            return 2;
+        if (!p->waitForFinished(10000))
+            return 3;
+        QCoreApplication::processEvents();
+        onModal([](QWidget *w) { buttonNamed(w, "Cancel")->click(); });
+        if (DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/bin/echo;run") != nullptr)
+            return 4;
+        onModal([](QWidget *w) { w->close(); });
+        if (DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/bin/echo;run") != nullptr)
+            return 5;
+        return node.hasChildWithName("Dialog") || node.hasChildren() ? 0 : 6;
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("A=1\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("B=2\n"));
+    EXPECT_TRUE(r.out.contains("PATH="));
+}
+
+TEST(DiaStartProcess, SecretsInTheUrlAreMaskedInTheLog)
+{
+    kit::LogCapture log;
+    qel::XNode node;
+    onModal([](QWidget *w) { buttonNamed(w, "Cancel")->click(); });
+    EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/bin/echo;run;--token=abc;v=1"), nullptr);
+    EXPECT_TRUE(log.contains("***"));
+    EXPECT_FALSE(log.contains("abc"));
+    EXPECT_TRUE(log.contains("DiaStartProcess::start_or_restart_Process, PROCESS_CANCEL"));
+}
+
+TEST(DiaStartProcess, MissingProgramStillReturnsTheProcessAndMalformedUrlsAreSurvived)
+{
+    kit::LogCapture log;
+    qel::XNode node;
+    onModal([](QWidget *w) { buttonNamed(w, "Start new Process")->click(); });
+    std::unique_ptr<qel::XProcess> p(
+        DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/nonexistent/h68-program;run"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->isRunning());
+    EXPECT_TRUE(log.contains("XProgramStraight::startProgram, processID cannot start_global:"));
+    for (const char *url : {"", "::::", "x:?;;;", "x:?/bin/echo;-lead=1;na me=2;\xc3\xa4=3"}) {
+        onModal([](QWidget *w) { buttonNamed(w, "Cancel")->click(); });
+        EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, &node, QString::fromUtf8(url)), nullptr) << url;
+    }
+}
+
+TEST(DiaStartProcess, ReplaceLeavesTheProgramForTheRestartStep)
+{
+    const kit::ChildResult r = kit::runInChild([] {
+        qel::XNode node;
+        onModal([](QWidget *w) { buttonNamed(w, "Replace Process")->click(); });
+        // The loop the dialog ends is the test's own; the replacement waits for the restart step.
+        if (DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/bin/echo;replaced-h68") != nullptr)
+            return 2;
+        if (!DiaStartProcess::hasPendingReplacement() || !qel::Kernel::isRebootProgram())
+            return 3;
+        qel::Kernel::setRebootProgram(false);
+        DiaStartProcess::runPendingReplacement(); // does not return on success
+        return 4;
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("replaced-h68")) << r.out.toStdString();
+}
