@@ -7,6 +7,7 @@
 #include "qel/XTimer.h"
 #include "qel/find/XFilter.h"
 #include "find/PoolThread.h"
+#include "data/Bookmarks.h"
 #include "win/History.h"
 #include "win/WindowBase.h"
 
@@ -220,6 +221,23 @@ public:
     static void onContextMenu_rightSide_FileResults(WinSorvik *win, const FileResult &fResult);
     void on_bookmarks();
     void on_rename();
+    void on_config_menu();
+    void on_config();
+    void on_lang_editor();
+    qel::XNode *node_apps() const;
+    qel::XNode *node_lang() const;
+    void on_add_bookmark(QWidget *parent, const QFileInfo &info);
+    void on_edit_bookmark(QWidget *parent, const Bookmarks::Bookmark &bookmark);
+    void on_remove_bookmark(const QFileInfo &info);
+    void on_edit_bookmarks(QWidget *parent);
+    // "Rename" and "Delete" for the entry, appended to a context menu.
+    void add_file_entries(QMenu *menu, const QFileInfo &info);
+    // "Edit Bookmark" and "Remove Bookmark" for a bookmarked entry, else "Add Bookmark".
+    void add_bookmark_entries(QMenu *menu, const QFileInfo &info);
+    // Rename takes a plain name for the entry's folder and never replaces an
+    // existing entry; both select the entry's folder afterwards.
+    void rename_file(QWidget *parent, const QFileInfo &info);
+    void delete_file(QWidget *parent, const QFileInfo &info);
 
     // ---- find panel ----------------------------------------------------------
     void setup_panel_find();

@@ -236,10 +236,9 @@ void WinSorvik::setup_panel_find()
         = []() { on_edit_apps(); };
     // The settings come with their own window.
     qel::XButton *btConfig = toolButton(tools, icon_path(QStringLiteral("wheel.svg")), QStringLiteral("Sorvik Configuration"));
-    *btConfig = []() { qel::logDebug("WinSorvik_setup_panel_find::setup_panel_find, settings"); };
+    *btConfig = [this]() { on_config(); };
     btConfig->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(btConfig, &QWidget::customContextMenuRequested, btConfig,
-        [](const QPoint &) { qel::logDebug("WinSorvik_setup_panel_find::setup_panel_find, configuration menu"); });
+    QObject::connect(btConfig, &QWidget::customContextMenuRequested, this, [this](const QPoint &) { on_config_menu(); });
     *toolButton(tools, icon_path(QStringLiteral("help.svg")), QStringLiteral("Help")) = [this]() { helpProgram(); };
     *toolButton(tools, icon_path(QStringLiteral("window.svg")), QStringLiteral("New Window"))
         = []() { new_win(QString()); };

@@ -11,13 +11,12 @@
 #include "qel/Logger.h"
 #include "qel/QtToString.h"
 #include "qel/vistra/XAction.h"
+#include "qel/vistra/XClipboard.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QPointer>
 
 namespace sorvik {
@@ -93,9 +92,16 @@ void WinSorvik::onContextMenu_rightSide_FileResults(WinSorvik *win, const FileRe
     addEntry(menu, "File Manager", [fi]() { qel::XTools::showFolderInFileManager(fi.absoluteFilePath()); });
     addEntry(menu, "Terminal", [fi]() { Terminal::open_here(fi); });
     menu.addSeparator();
+    win->create_open_with_app(&menu, fi);
     addEntry(menu, "Open With Default Program", [fi]() { qel::XTools::open_file_with_default_program(fi); });
+    if (!gConfig.flag_sk_read_only) {
+        menu.addSeparator();
+        win->add_file_entries(&menu, fi);
+    }
     menu.addSeparator();
-    addEntry(menu, "Copy Path to Clipboard", [fi]() { QApplication::clipboard()->setText(fi.absoluteFilePath()); });
+    addEntry(menu, "Copy Path to Clipboard", [fi]() { qel::XClipboard::setText(fi.absoluteFilePath()); });
+    menu.addSeparator();
+    win->add_bookmark_entries(&menu, fi);
     if (!fi.isDir()) {
         menu.addSeparator();
         addEntry(menu, "Properties", [self, fi]() {

@@ -34,6 +34,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -47,6 +48,20 @@
 using sorvik::WinSorvik;
 
 namespace {
+
+// A key may open a box (no bookmarks, the rename input): it is dismissed once it shows.
+void closeNextModal(QWidget *owner)
+{
+    auto *answer = new QTimer(owner);
+    QObject::connect(answer, &QTimer::timeout, [answer]() {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            answer->stop();
+            answer->deleteLater();
+            dialog->reject();
+        }
+    });
+    answer->start(10);
+}
 
 const int kWaitMs = 10000;
 
@@ -163,7 +178,7 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
             [win]() { win->stackFind->setCurrentWidget(win->pageContentResult); },
             [win]() { return win->stackFind->currentWidget() == win->pageFind; }},
         {"Return", Qt::Key_Return, "WinSorvik::on_find", nullptr, nullptr},
-        {"Alt+B", Qt::ALT | Qt::Key_B, "WinSorvik::on_bookmarks", nullptr, nullptr},
+        {"Alt+B", Qt::ALT | Qt::Key_B, "WinSorvik::on_bookmarks", [win]() { closeNextModal(win); }, nullptr},
         // Hides the window: sent last, below.
         {"Alt+H", Qt::ALT | Qt::Key_H, QString(), nullptr, nullptr},
         {"Alt+Left", Qt::ALT | Qt::Key_Left, "WinSorvik::setup_hotkeys - LEFT",
@@ -209,7 +224,7 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
                 });
             },
             [&popup, &menuTitles]() { return popup && popup->seen() && menuTitles.size() > 5; }},
-        {"F2", Qt::Key_F2, "WinSorvik::on_rename", nullptr, nullptr},
+        {"F2", Qt::Key_F2, "WinSorvik::on_rename", [win]() { closeNextModal(win); }, nullptr},
     };
     ASSERT_EQ(rows.size(), 22u);
 

@@ -115,12 +115,16 @@ TEST_F(WinResults, TheMenuOfAFileAndOfAFolder)
 {
     const QString file = writeFile("dir/a.txt", "a");
     const FileResult onFile{qel::find::XRamLayer(), QFileInfo(file)};
-    EXPECT_EQ(QStringList({"View", "Tree", "-", "Window", "File Manager", "Terminal", "-", "Open With Default Program",
-                           "-", "Copy Path to Clipboard", "-", "Properties"}),
+    sorvik::gConfig.flag_sk_read_only = true;
+    EXPECT_EQ(QStringList({"View", "Tree", "-", "Window", "File Manager", "Terminal", "-", "Open with ...",
+                           "Open With Default Program", "-", "Copy Path to Clipboard", "-", "Add Bookmark", "-",
+                           "Properties"}),
               menuFor(onFile));
     const FileResult onFolder{qel::find::XRamLayer(), QFileInfo(path("dir"))};
-    EXPECT_EQ(QStringList({"Tree", "-", "Window", "File Manager", "Terminal", "-", "Open With Default Program", "-",
-                           "Copy Path to Clipboard"}),
+    sorvik::gConfig.flag_sk_read_only = false;
+    EXPECT_EQ(QStringList({"Tree", "-", "Window", "File Manager", "Terminal", "-", "Open with ...",
+                           "Open With Default Program", "-", "Rename", "Delete", "-", "Copy Path to Clipboard", "-",
+                           "Add Bookmark"}),
               menuFor(onFolder));
     menuFor(onFile, "Copy Path to Clipboard");
     EXPECT_EQ(file, QApplication::clipboard()->text());
