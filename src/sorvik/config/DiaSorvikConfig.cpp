@@ -110,6 +110,17 @@ void toggleOnClick(qel::XLabel *label, qel::XCheckBox *box)
     label->listenerMousePress += [box](const qel::XMouseEvent &) { box->toggle(); };
 }
 
+// A row of a label that toggles its box, the box and a hint.
+qel::XCheckBox *checkRow(qel::XPanel *page, const QString &text, bool checked, const QString &hint)
+{
+    qel::XPanel *row = newRow(page);
+    qel::XLabel *label = rowLabel(row, text);
+    qel::XCheckBox *box = rowBox(row, checked);
+    toggleOnClick(label, box);
+    rowHint(row, hint);
+    return box;
+}
+
 } // namespace
 
 std::function<QString(QWidget *, const QString &, const QString &)> DiaSorvikConfig::chooseFolder;
@@ -233,11 +244,7 @@ void DiaSorvikConfig::setup_general(qel::XPanel *page)
     cbAlt = row->createCheckBox(t("ALT"), (cfg.HotkeyCyclePreviews & kAlt) != 0);
     rowHint(row, t("Key Combination"));
 
-    row = newRow(page);
-    label = rowLabel(row, t("Read-Only"));
-    cbReadOnly = rowBox(row, cfg.flag_sk_read_only);
-    toggleOnClick(label, cbReadOnly);
-    rowHint(row, t("Delete,rename - not allowed"));
+    cbReadOnly = checkRow(page, t("Read-Only"), cfg.flag_sk_read_only, t("Delete,rename - not allowed"));
 
     row = newRow(page);
     rowLabel(row, t("Language"));
@@ -247,11 +254,7 @@ void DiaSorvikConfig::setup_general(qel::XPanel *page)
     comboLang->item_select(qel::XTools::lang, false);
     rowHint(row, t("Choose display language"));
 
-    row = newRow(page);
-    label = rowLabel(row, t("Confirm quit"));
-    cbConfirmQuit = rowBox(row, cfg.flagConfirmQuit);
-    toggleOnClick(label, cbConfirmQuit);
-    rowHint(row, t("Confirm quitting program"));
+    cbConfirmQuit = checkRow(page, t("Confirm quit"), cfg.flagConfirmQuit, t("Confirm quitting program"));
 
     page->createSpacer();
 }
@@ -366,17 +369,8 @@ void DiaSorvikConfig::setup_text_view(qel::XPanel *page)
     showValue(comboFontSize, cfg.fontSize);
     rowHint(row, t("Text Viewer Default Font Size"));
 
-    row = newRow(page);
-    qel::XLabel *label = rowLabel(row, t("Ruler"));
-    cbRuler = rowBox(row, cfg.flagRuler);
-    toggleOnClick(label, cbRuler);
-    rowHint(row, t("Ruler for Text Viewer"));
-
-    row = newRow(page);
-    label = rowLabel(row, t("Auto Wrap"));
-    cbAutoWrap = rowBox(row, cfg.flagAutoWrap);
-    toggleOnClick(label, cbAutoWrap);
-    rowHint(row, t("Wraps if 3 byte seq UTF8 detected"));
+    cbRuler = checkRow(page, t("Ruler"), cfg.flagRuler, t("Ruler for Text Viewer"));
+    cbAutoWrap = checkRow(page, t("Auto Wrap"), cfg.flagAutoWrap, t("Wraps if 3 byte seq UTF8 detected"));
 
     row = newRow(page);
     rowLabel(row, t("Line Info Pos"));
