@@ -2,11 +2,13 @@
 
 #include "data/XApp.h"
 #include "data/XAppManager.h"
+#include "data/XAppRunner.h"
 #include "data/XType_App.h"
 #include "testing/AppsMenuDemo.h"
 #include "testing/basic/apps/WinRunProgram.h"
 #include "win/PanelProgram.h"
 #include "win/WinEditorApps.h"
+#include "win/WinSorvik.h"
 
 #include "qel/ExitCodes.h"
 #include "qel/Kernel.h"
@@ -64,6 +66,8 @@ int test_apps_run(qel::KernelGUI &kernel)
 {
     qel::XTools::hideQelShowState();
     qel::Logger::setLogLevelSimple(5);
+    // As in the application: output reaches an active main window, or is dropped.
+    sorvik::XAppRunner::listenerOutput = [](const QString &text) { sorvik::WinSorvik::on_program_output(text); };
     WinRunProgram window;
     window.setTestingStandard(kernel, true, QString(), true, QString());
     window.setup();
