@@ -125,7 +125,7 @@ bool write_read_programs()
     // be a planted link that sends the write elsewhere.
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/sorvik-prog-XXXXXX"));
     if (!dir.isValid()) {
-        qel::logError("write_read_programs, no private folder below '$': $", QDir::tempPath(), dir.errorString());
+        qel::logInfo("write_read_programs, no private folder below '$': $", QDir::tempPath(), dir.errorString());
         qel::exitApp(QStringLiteral("cannot write tree"), kExitCountdownSeconds);
     }
     const QString file = dir.filePath(QStringLiteral("somPrograms-launchers.bin"));
