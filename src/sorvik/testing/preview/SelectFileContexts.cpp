@@ -123,8 +123,9 @@ using testSorvik::SelectFileFilters;
 
 int test_selectFile_pluginTest(qel::KernelGUI &kernel)
 {
-    if (const int code = testSorvik::ContextCourse::checkKeys(kernel, QString(), QString(), QString()))
+    if (const int code = testSorvik::ContextCourse::checkKeys(kernel, QString(), QStringLiteral("select"), QString()))
         return code;
+    const QString select = kernel.getStringExt(QStringLiteral("select"));
     qel::XTestWindow window(kernel);
     qel::XMainPanel *content = window.createContentPanel(true);
     QPointer<qel::XLabel> label(testSorvik::createResultLabel(*content));
@@ -138,9 +139,7 @@ int test_selectFile_pluginTest(qel::KernelGUI &kernel)
         testSorvik::showResult(label, sorvik::DiaSelectFile::select_file(node,
             QStringList{SelectFileFilters::textLong, SelectFileFilters::image, SelectFileFilters::any}));
     };
-    qel::XButton *custom
-        = row->createButton(QStringLiteral("open file (CUSTOM)"), QStringLiteral("Multi Filter, static version"));
-    *custom = [test, label]() {
+    auto runCustom = [test, label](const QString &entry) {
         const QString type = QStringLiteral("DiaSelectFile-xyz");
         qel::XNode *node = test ? test->query(type) : nullptr;
         if (test && !node) {
@@ -155,13 +154,22 @@ int test_selectFile_pluginTest(qel::KernelGUI &kernel)
         dialog.setup(node);
         dialog.add_preview(new diaSelImageExtendedPlugin_Test::PreviewXYZ);
         dialog.setNameFilters({SelectFileFilters::xyz, SelectFileFilters::any});
+        if (!entry.isEmpty())
+            dialog.select_entry(entry);
         testSorvik::showResult(label, dialog.getSelectedFile());
     };
+    qel::XButton *custom
+        = row->createButton(QStringLiteral("open file (CUSTOM)"), QStringLiteral("Multi Filter, static version"));
+    *custom = [runCustom]() { runCustom(QString()); };
     testSorvik::ContextCourse::addEndRow(*row, &window);
 
     window.setBounds(50, 50, 600, 400);
     testSorvik::ContextCourse::logFirstShown(window);
     window.show();
+    if (!select.isEmpty()) {
+        const QString entry = QFileInfo(select).absoluteFilePath();
+        QTimer::singleShot(0, &window, [runCustom, entry]() { runCustom(entry); });
+    }
     return kernel.execute();
 }
 

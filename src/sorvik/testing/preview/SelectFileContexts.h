@@ -13,6 +13,7 @@ class KernelGUI;
 // a dialog and whose label shows the chosen path or "CANCELLED SELECTION".
 namespace testVistra {
 
+// With --select PATH the custom dialog opens at once on that entry.
 int test_selectFile_pluginTest(qel::KernelGUI &kernel);
 
 } // namespace testVistra
