@@ -42,6 +42,7 @@ qel::XLabel *createResultLabel(qel::XPanel &content)
     policy.setVerticalStretch(1);
     label->setSizePolicy(policy);
     label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("result"));
     return label;
 }
 
