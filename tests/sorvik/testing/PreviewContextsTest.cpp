@@ -3,6 +3,7 @@
 // controls do.
 #include "ContextRun.h"
 
+#include "kit/BigFile.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -138,6 +139,26 @@ TEST_F(SorvikPreviewContexts, HexShowsTheSameRowsFromTheFileAndFromItsMemoryCopy
     EXPECT_TRUE(m_log.hasText("mem:1"));
     EXPECT_EQ(copied, direct);
     EXPECT_EQ(later, direct);
+}
+
+TEST_F(SorvikPreviewContexts, HexShowsA2GiBSparseFileAtOnceReadingOnlyTheRowsInSight)
+{
+    const QString big = path("big.bin");
+    const std::int64_t size = (std::int64_t(1) << 31) + 5;
+    if (!kit::makeSparseFile(big, size, {{0, "HEAD"}}))
+        GTEST_SKIP() << "no sparse files here";
+    std::uint64_t rowCount = 0;
+    QByteArray first;
+    EXPECT_EQ(run("preview.hex --file " + big + " --flagMemory false", [&](qel::XTestWindow &w) {
+        auto *view = find<qel::hexViewer::LineComponent>(w);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->model(), nullptr);
+        rowCount = view->model()->size();
+        first = view->model()->getAt(0);
+    }), 0);
+    // The view stops at its limit of 2 000 000 000 bytes.
+    EXPECT_EQ(rowCount, 2000000000u / 16);
+    EXPECT_EQ(first, QByteArray("HEAD").append(QByteArray(12, '\0')));
 }
 
 TEST_F(SorvikPreviewContexts, AsciiRulerBoxSwitchesTheRulerAlsoOnABinaryFile)
