@@ -141,7 +141,12 @@ int test_preview_dir(qel::KernelGUI &kernel)
     if (!nodeWin)
         qel::nullPointerHandling(__FILE__, __LINE__, "nWin == NULL");
     preview.from_node(nodeWin->getCreateNode(QStringLiteral("PreviewDir")));
-    window.listenerSaveState += [&preview]() { preview.to_node(); };
+    // The preview goes before the window; its panel goes with it.
+    QPointer<QWidget> previewAlive(preview.widget_preview());
+    window.listenerSaveState += [&preview, previewAlive]() {
+        if (previewAlive)
+            preview.to_node();
+    };
 
     window.setBounds(50, 50, 600, 400);
     ContextCourse::logFirstShown(window);
