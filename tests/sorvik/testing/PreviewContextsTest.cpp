@@ -39,8 +39,7 @@ protected:
         m_log.sync();
         return code;
     }
-    template <typename T>
-    static T *find(QWidget &window)
+    template <typename T> static T *find(QWidget &window)
     {
         for (QWidget *w : window.findChildren<QWidget *>())
             if (auto *t = dynamic_cast<T *>(w))
@@ -116,25 +115,29 @@ TEST_F(SorvikPreviewContexts, HexShowsTheSameRowsFromTheFileAndFromItsMemoryCopy
         bytes.append(char(i * 37));
     const QString file = writeFile("bytes.bin", bytes);
     QStringList direct;
-    EXPECT_EQ(run("preview.hex --file " + file + " --flagMemory false", [&](qel::XTestWindow &w) {
-        EXPECT_EQ(w.windowTitle(), "preview.hex");
-        auto *view = find<qel::hexViewer::LineComponent>(w);
-        ASSERT_NE(view, nullptr);
-        direct = rows(*view);
-    }), 0);
+    EXPECT_EQ(run("preview.hex --file " + file + " --flagMemory false",
+                  [&](qel::XTestWindow &w) {
+                      EXPECT_EQ(w.windowTitle(), "preview.hex");
+                      auto *view = find<qel::hexViewer::LineComponent>(w);
+                      ASSERT_NE(view, nullptr);
+                      direct = rows(*view);
+                  }),
+        0);
     EXPECT_TRUE(m_log.hasText("load directly via file"));
     ASSERT_EQ(direct.size(), 19);
     EXPECT_EQ(direct.front(), QString::fromLatin1(bytes.left(16).toHex(' ')));
 
     QStringList copied, later;
-    EXPECT_EQ(run("preview.hex --file " + file + " --flagMemory on", [&](qel::XTestWindow &w) {
-        auto *view = find<qel::hexViewer::LineComponent>(w);
-        ASSERT_NE(view, nullptr);
-        copied = rows(*view);
-        // The block the context loaded is gone by now; the rows must not be.
-        QTest::qWait(500);
-        later = rows(*view);
-    }), 0);
+    EXPECT_EQ(run("preview.hex --file " + file + " --flagMemory on",
+                  [&](qel::XTestWindow &w) {
+                      auto *view = find<qel::hexViewer::LineComponent>(w);
+                      ASSERT_NE(view, nullptr);
+                      copied = rows(*view);
+                      // The block the context loaded is gone by now; the rows must not be.
+                      QTest::qWait(500);
+                      later = rows(*view);
+                  }),
+        0);
     EXPECT_TRUE(m_log.hasText("load indirectly via XMem"));
     EXPECT_TRUE(m_log.hasText("mem:1"));
     EXPECT_EQ(copied, direct);
@@ -149,13 +152,15 @@ TEST_F(SorvikPreviewContexts, HexShowsA2GiBSparseFileAtOnceReadingOnlyTheRowsInS
         GTEST_SKIP() << "no sparse files here";
     std::uint64_t rowCount = 0;
     QByteArray first;
-    EXPECT_EQ(run("preview.hex --file " + big + " --flagMemory false", [&](qel::XTestWindow &w) {
-        auto *view = find<qel::hexViewer::LineComponent>(w);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->model(), nullptr);
-        rowCount = view->model()->size();
-        first = view->model()->getAt(0);
-    }), 0);
+    EXPECT_EQ(run("preview.hex --file " + big + " --flagMemory false",
+                  [&](qel::XTestWindow &w) {
+                      auto *view = find<qel::hexViewer::LineComponent>(w);
+                      ASSERT_NE(view, nullptr);
+                      ASSERT_NE(view->model(), nullptr);
+                      rowCount = view->model()->size();
+                      first = view->model()->getAt(0);
+                  }),
+        0);
     // The view stops at its limit of 2 000 000 000 bytes.
     EXPECT_EQ(rowCount, 2000000000u / 16);
     EXPECT_EQ(first, QByteArray("HEAD").append(QByteArray(12, '\0')));
@@ -168,19 +173,22 @@ TEST_F(SorvikPreviewContexts, AsciiRulerBoxSwitchesTheRulerAlsoOnABinaryFile)
     binary.append("\xff\xfe\x01 tail\n");
     for (const QString &file : {writeFile("lines.txt", "one\ntwo\nthree\n"), writeFile("b.bin", binary)}) {
         bool rulerShown = true, rulerAfterClick = false, rulerAfterSecond = true;
-        EXPECT_EQ(run("preview.ascii --file " + file, [&](qel::XTestWindow &w) {
-            auto *box = find<qel::XCheckBox>(w);
-            auto *ruler = find<qel::XRuler>(w);
-            ASSERT_NE(box, nullptr);
-            ASSERT_NE(ruler, nullptr);
-            EXPECT_EQ(box->text(), "Ruler");
-            EXPECT_FALSE(box->isChecked());
-            rulerShown = ruler->isVisible();
-            box->click();
-            rulerAfterClick = ruler->isVisible();
-            box->click();
-            rulerAfterSecond = ruler->isVisible();
-        }), 0) << file.toStdString();
+        EXPECT_EQ(run("preview.ascii --file " + file,
+                      [&](qel::XTestWindow &w) {
+                          auto *box = find<qel::XCheckBox>(w);
+                          auto *ruler = find<qel::XRuler>(w);
+                          ASSERT_NE(box, nullptr);
+                          ASSERT_NE(ruler, nullptr);
+                          EXPECT_EQ(box->text(), "Ruler");
+                          EXPECT_FALSE(box->isChecked());
+                          rulerShown = ruler->isVisible();
+                          box->click();
+                          rulerAfterClick = ruler->isVisible();
+                          box->click();
+                          rulerAfterSecond = ruler->isVisible();
+                      }),
+            0)
+            << file.toStdString();
         EXPECT_TRUE(shown);
         EXPECT_FALSE(rulerShown);
         EXPECT_TRUE(rulerAfterClick);
@@ -191,13 +199,17 @@ TEST_F(SorvikPreviewContexts, AsciiRulerBoxSwitchesTheRulerAlsoOnABinaryFile)
 
 TEST_F(SorvikPreviewContexts, StatsShowsTheFilesReportHeadAlsoForABinaryFile)
 {
-    for (const QString &file : {writeFile("words.txt", "alpha beta alpha\n"), writeFile("x.bin", QByteArray("\0\1\2\3", 4))}) {
+    for (const QString &file :
+        {writeFile("words.txt", "alpha beta alpha\n"), writeFile("x.bin", QByteArray("\0\1\2\3", 4))}) {
         QString page;
-        EXPECT_EQ(run("preview.stats --file " + file, [&](qel::XTestWindow &w) {
-            auto *browser = find<qel::XBrowser>(w);
-            ASSERT_NE(browser, nullptr);
-            page = browser->toPlainText();
-        }), 0) << file.toStdString();
+        EXPECT_EQ(run("preview.stats --file " + file,
+                      [&](qel::XTestWindow &w) {
+                          auto *browser = find<qel::XBrowser>(w);
+                          ASSERT_NE(browser, nullptr);
+                          page = browser->toPlainText();
+                      }),
+            0)
+            << file.toStdString();
         EXPECT_TRUE(page.contains(file)) << page.toStdString();
         EXPECT_TRUE(page.contains("Size:")) << page.toStdString();
     }
@@ -211,31 +223,33 @@ TEST_F(SorvikPreviewContexts, DirFillsItsEventFieldsAndKeepsItsViewSettings)
     const QString b = path("b.txt");
     QString hovered, selected, doubled;
     QList<int> sizes;
-    EXPECT_EQ(run("preview.dir --dir " + path() + " --hiddenFiles false", [&](qel::XTestWindow &w) {
-        auto *table = find<qel::XTableViewClassic>(w);
-        ASSERT_NE(table, nullptr);
-        QAbstractItemModel *model = table->model();
-        ASSERT_NE(model, nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, 10000);
-        int row = 0;
-        while (row < model->rowCount() && !model->index(row, 0).data().toString().contains("b.txt"))
-            ++row;
-        ASSERT_LT(row, 2);
-        const QPoint at = table->visualRect(model->index(row, 0)).center();
-        QMouseEvent move(QEvent::MouseMove, at, table->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-            Qt::NoModifier);
-        QCoreApplication::sendEvent(table->viewport(), &move);
-        hovered = field(w, "hoover")->text();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        selected = field(w, "select")->text();
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        doubled = field(w, "double click")->text();
-        auto *splitter = find<qel::XSplitter>(w);
-        ASSERT_NE(splitter, nullptr);
-        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
-        splitter->setSizes({total / 4, total - total / 4});
-        sizes = splitter->sizes();
-    }), 0);
+    EXPECT_EQ(run("preview.dir --dir " + path() + " --hiddenFiles false",
+                  [&](qel::XTestWindow &w) {
+                      auto *table = find<qel::XTableViewClassic>(w);
+                      ASSERT_NE(table, nullptr);
+                      QAbstractItemModel *model = table->model();
+                      ASSERT_NE(model, nullptr);
+                      QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, 10000);
+                      int row = 0;
+                      while (row < model->rowCount() && !model->index(row, 0).data().toString().contains("b.txt"))
+                          ++row;
+                      ASSERT_LT(row, 2);
+                      const QPoint at = table->visualRect(model->index(row, 0)).center();
+                      QMouseEvent move(QEvent::MouseMove, at, table->viewport()->mapToGlobal(at), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+                      QCoreApplication::sendEvent(table->viewport(), &move);
+                      hovered = field(w, "hoover")->text();
+                      QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                      selected = field(w, "select")->text();
+                      QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                      doubled = field(w, "double click")->text();
+                      auto *splitter = find<qel::XSplitter>(w);
+                      ASSERT_NE(splitter, nullptr);
+                      const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+                      splitter->setSizes({total / 4, total - total / 4});
+                      sizes = splitter->sizes();
+                  }),
+        0);
     EXPECT_EQ(hovered, b);
     EXPECT_EQ(selected, b);
     EXPECT_EQ(doubled, b);
@@ -248,13 +262,15 @@ TEST_F(SorvikPreviewContexts, DirFillsItsEventFieldsAndKeepsItsViewSettings)
     EXPECT_GT(doubleLine, selectLine);
 
     QList<int> restored;
-    EXPECT_EQ(run("preview.dir --dir " + path() + " --hiddenFiles true", [&](qel::XTestWindow &w) {
-        auto *table = find<qel::XTableViewClassic>(w);
-        ASSERT_NE(table, nullptr);
-        // The hidden file too.
-        QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 10000);
-        restored = find<qel::XSplitter>(w)->sizes();
-    }), 0);
+    EXPECT_EQ(run("preview.dir --dir " + path() + " --hiddenFiles true",
+                  [&](qel::XTestWindow &w) {
+                      auto *table = find<qel::XTableViewClassic>(w);
+                      ASSERT_NE(table, nullptr);
+                      // The hidden file too.
+                      QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 10000);
+                      restored = find<qel::XSplitter>(w)->sizes();
+                  }),
+        0);
     EXPECT_EQ(restored, sizes) << "the split of the first run";
     qel::XNode *test = qel::KernelGUI::kernelGui()->getNodeTest();
     ASSERT_NE(test, nullptr);

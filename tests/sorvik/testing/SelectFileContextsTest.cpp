@@ -31,8 +31,8 @@
 
 #include <memory>
 
-using testVistra::diaSelImageExtendedPlugin_Test::PreviewXYZ;
 using testSorvik::SelectFileFilters;
+using testVistra::diaSelImageExtendedPlugin_Test::PreviewXYZ;
 
 namespace {
 
@@ -97,8 +97,8 @@ protected:
 
     // In the window of the running context: clicks the button, lets `answer`
     // handle its dialog, and gives what the result label shows then.
-    static QString click(qel::XTestWindow &window, const QString &button,
-        const std::function<void(sorvik::DiaSelectFile &)> &answer)
+    static QString click(
+        qel::XTestWindow &window, const QString &button, const std::function<void(sorvik::DiaSelectFile &)> &answer)
     {
         auto *label = window.findChild<QLabel *>(QStringLiteral("result"));
         qel::XButton *target = nullptr;
@@ -158,20 +158,25 @@ TEST_F(SorvikSelectFileContexts, EveryButtonCancelledOrAcceptedWithItsFilters)
         QStringList filters;
         QString cancelled, accepted, tip, title;
         bool shown = false;
-        EXPECT_EQ(contextRun::run(row.context, [&](qel::XTestWindow &w) {
-            title = w.windowTitle();
-            for (qel::XButton *b : w.findChildren<qel::XButton *>())
-                if (b->text() == row.button)
-                    tip = b->toolTip();
-            cancelled = click(w, row.button, [&](sorvik::DiaSelectFile &d) {
-                filters = d.fileDialog()->nameFilters();
-                d.fileDialog()->reject();
-            });
-            accepted = click(w, row.button, [&](sorvik::DiaSelectFile &d) {
-                d.fileDialog()->setDirectory(path());
-                accept(d, "a.txt");
-            });
-        }, &shown), 0) << name;
+        EXPECT_EQ(contextRun::run(
+                      row.context,
+                      [&](qel::XTestWindow &w) {
+                          title = w.windowTitle();
+                          for (qel::XButton *b : w.findChildren<qel::XButton *>())
+                              if (b->text() == row.button)
+                                  tip = b->toolTip();
+                          cancelled = click(w, row.button, [&](sorvik::DiaSelectFile &d) {
+                              filters = d.fileDialog()->nameFilters();
+                              d.fileDialog()->reject();
+                          });
+                          accepted = click(w, row.button, [&](sorvik::DiaSelectFile &d) {
+                              d.fileDialog()->setDirectory(path());
+                              accept(d, "a.txt");
+                          });
+                      },
+                      &shown),
+            0)
+            << name;
         EXPECT_TRUE(shown) << name;
         EXPECT_EQ(title, row.context);
         EXPECT_EQ(tip, row.tip) << name;
@@ -184,20 +189,22 @@ TEST_F(SorvikSelectFileContexts, EveryButtonCancelledOrAcceptedWithItsFilters)
 TEST_F(SorvikSelectFileContexts, CustomDialogShowsTheXyzPreviewForTheEntryUnderTheCursor)
 {
     QString shownType, labelText, accepted;
-    EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest", [&](qel::XTestWindow &w) {
-        accepted = click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
-            d.select_entry(path("s.xyz"));
-            sorvik::XContainerPreviews *c = d.container();
-            QTRY_VERIFY_WITH_TIMEOUT(c->previewByWidget(c->currentWidget()) != nullptr
-                    && c->previewByWidget(c->currentWidget())->type() == "PreviewXYZ",
-                10000);
-            auto *xyz = dynamic_cast<PreviewXYZ *>(c->previewByWidget(c->currentWidget()));
-            ASSERT_NE(xyz, nullptr);
-            shownType = xyz->type();
-            labelText = xyz->label()->text();
-            accept(d, "s.xyz");
-        });
-    }), 0);
+    EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest",
+                  [&](qel::XTestWindow &w) {
+                      accepted = click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
+                          d.select_entry(path("s.xyz"));
+                          sorvik::XContainerPreviews *c = d.container();
+                          QTRY_VERIFY_WITH_TIMEOUT(c->previewByWidget(c->currentWidget()) != nullptr
+                                  && c->previewByWidget(c->currentWidget())->type() == "PreviewXYZ",
+                              10000);
+                          auto *xyz = dynamic_cast<PreviewXYZ *>(c->previewByWidget(c->currentWidget()));
+                          ASSERT_NE(xyz, nullptr);
+                          shownType = xyz->type();
+                          labelText = xyz->label()->text();
+                          accept(d, "s.xyz");
+                      });
+                  }),
+        0);
     EXPECT_EQ(shownType, "PreviewXYZ");
     EXPECT_EQ(labelText, "Custom Preview\ns.xyz\n" + qel::formatBytes(10));
     EXPECT_EQ(accepted, path("s.xyz"));
@@ -212,12 +219,14 @@ TEST_F(SorvikSelectFileContexts, CustomStartFolderComesFromQelpathOnTheFirstRunO
     auto startFolder = [this](const QString &qelpath) {
         qputenv("QELPATH", QFile::encodeName(qelpath));
         QString folder;
-        EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest", [&](qel::XTestWindow &w) {
-            click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
-                folder = d.fileDialog()->directory().absolutePath();
-                d.fileDialog()->reject();
-            });
-        }), 0);
+        EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest",
+                      [&](qel::XTestWindow &w) {
+                          click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
+                              folder = d.fileDialog()->directory().absolutePath();
+                              d.fileDialog()->reject();
+                          });
+                      }),
+            0);
         return folder;
     };
     EXPECT_EQ(startFolder(first), first + "/source/qel/data");
@@ -231,12 +240,14 @@ TEST_F(SorvikSelectFileContexts, QelpathPointingNowhereStartsInTheNearestFolderT
 {
     qputenv("QELPATH", QFile::encodeName(path("gone")));
     QString folder;
-    EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest", [&](qel::XTestWindow &w) {
-        click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
-            folder = d.fileDialog()->directory().absolutePath();
-            d.fileDialog()->reject();
-        });
-    }), 0);
+    EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest",
+                  [&](qel::XTestWindow &w) {
+                      click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
+                          folder = d.fileDialog()->directory().absolutePath();
+                          d.fileDialog()->reject();
+                      });
+                  }),
+        0);
     EXPECT_EQ(folder, path());
 }
 

@@ -200,8 +200,8 @@ int test_preview_hex(qel::KernelGUI &kernel)
 
 int test_preview_stats(qel::KernelGUI &kernel)
 {
-    if (const int code = ContextCourse::checkKeys(kernel, QStringLiteral("file"),
-            QStringLiteral("wordLen,count,go,rows"), kUsageFile))
+    if (const int code
+        = ContextCourse::checkKeys(kernel, QStringLiteral("file"), QStringLiteral("wordLen,count,go,rows"), kUsageFile))
         return code;
     const QString file = kernel.getStringExt(QStringLiteral("file"));
     if (!namedFileExists(file))

@@ -77,10 +77,12 @@ int test_dia_selFile(qel::KernelGUI &kernel)
     qel::XPanel *row = content->createPanelHorizontal();
     qel::XNode *node = testChild(window, QStringLiteral("DiaSelectFile"));
 
-    qel::XButton *multi = row->createButton(QStringLiteral("&1 open file"), QStringLiteral("Multi Filter, static version"));
+    qel::XButton *multi
+        = row->createButton(QStringLiteral("&1 open file"), QStringLiteral("Multi Filter, static version"));
     *multi = [node, label]() {
-        showResult(label, sorvik::DiaSelectFile::select_file(node,
-                              QStringList{SelectFileFilters::any, SelectFileFilters::image, SelectFileFilters::textLong}));
+        showResult(label,
+            sorvik::DiaSelectFile::select_file(
+                node, QStringList{SelectFileFilters::any, SelectFileFilters::image, SelectFileFilters::textLong}));
     };
     qel::XButton *simple
         = row->createButton(QStringLiteral("&2 open file"), QStringLiteral("Simple Filter, static version"));
@@ -95,7 +97,8 @@ int test_dia_selFile(qel::KernelGUI &kernel)
             dialog.select_entry(entry);
         showResult(label, dialog.getSelectedFile());
     };
-    qel::XButton *object = row->createButton(QStringLiteral("&3 open file"), QStringLiteral("Multi Filter, CUSTOM version"));
+    qel::XButton *object
+        = row->createButton(QStringLiteral("&3 open file"), QStringLiteral("Multi Filter, CUSTOM version"));
     *object = [custom]() { custom(QString(), QString()); };
     ContextCourse::addEndRow(*row, &window);
 
@@ -104,7 +107,9 @@ int test_dia_selFile(qel::KernelGUI &kernel)
     window.show();
     if (!dir.isEmpty() || !select.isEmpty()) {
         const QString folder = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
-        const QString entry = select.isEmpty() ? QString() : QDir(folder.isEmpty() ? QDir::currentPath() : folder).absoluteFilePath(select);
+        const QString entry = select.isEmpty()
+            ? QString()
+            : QDir(folder.isEmpty() ? QDir::currentPath() : folder).absoluteFilePath(select);
         QTimer::singleShot(0, &window, [custom, folder, entry]() { custom(folder, entry); });
     }
     return kernel.execute();
@@ -137,8 +142,9 @@ int test_selectFile_pluginTest(qel::KernelGUI &kernel)
         = row->createButton(QStringLiteral("open file (standard)"), QStringLiteral("Multi Filter, static version"));
     *standard = [test, label]() {
         qel::XNode *node = test ? test->getCreateNode(QStringLiteral("XFileDialogMultiPreview.multiFilter")) : nullptr;
-        testSorvik::showResult(label, sorvik::DiaSelectFile::select_file(node,
-            QStringList{SelectFileFilters::textLong, SelectFileFilters::image, SelectFileFilters::any}));
+        testSorvik::showResult(label,
+            sorvik::DiaSelectFile::select_file(
+                node, QStringList{SelectFileFilters::textLong, SelectFileFilters::image, SelectFileFilters::any}));
     };
     auto runCustom = [test, label](const QString &entry) {
         const QString type = QStringLiteral("DiaSelectFile-xyz");
@@ -176,8 +182,8 @@ int test_selectFile_pluginTest(qel::KernelGUI &kernel)
 
 namespace {
 
-const qel::TestGuiContextAdder pluginTestContext(test_selectFile_pluginTest,
-    QStringLiteral("dialogs.selectFile.pluginTest"));
+const qel::TestGuiContextAdder pluginTestContext(
+    test_selectFile_pluginTest, QStringLiteral("dialogs.selectFile.pluginTest"));
 
 } // namespace
 
