@@ -41,14 +41,14 @@ const ContextRow kContexts[] = {
     {"winProperties", false},
     {"winView", false},
     {"stat", true},
-    {"dialogs.selectFile.pluginTest", false},
-    {"dia.selFile", false},
+    {"dialogs.selectFile.pluginTest", true},
+    {"dia.selFile", true},
     {"misc.dir_preview_simple", false},
     {"misc.showShelp", false},
-    {"preview.ascii", false},
-    {"preview.dir", false},
-    {"preview.hex", false},
-    {"preview.stats", false},
+    {"preview.ascii", true},
+    {"preview.dir", true},
+    {"preview.hex", true},
+    {"preview.stats", true},
 };
 
 TEST(SorvikContextRegistry, EveryBuiltContextIsRegisteredUnderItsExactNameWithoutDescription)

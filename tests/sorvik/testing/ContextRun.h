@@ -1,12 +1,15 @@
 #pragma once
 
 // Runs a context of the program in-process, through the registry, on the
-// test's application object; a timer plays the user once its window shows.
+// test's application object. runContext plays the user once a window of the
+// expected kind shows; contextRun::run checks the test window, then closes it.
+#include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
 #include "qel/TestContext.h"
 #include "qel/TestContextAdder.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XTestWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -60,3 +63,36 @@ int runContext(const QString &commandLine, const std::function<void(W &)> &act)
 }
 
 } // namespace sorvikTest
+
+namespace contextRun {
+
+// The code of the context named first in `commandLine`. `check` runs on its
+// visible test window (none: not called, `shown` stays false); the window is
+// closed afterwards unless the check closed it already.
+inline int run(const QString &commandLine, const std::function<void(qel::XTestWindow &)> &check, bool *shown = nullptr)
+{
+    qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
+    EXPECT_TRUE(kernel.fromString(commandLine));
+    if (shown)
+        *shown = false;
+    QTimer timer; // dies with this call: a context that shows nothing leaves no stray check
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&check, shown]() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *window = dynamic_cast<qel::XTestWindow *>(w);
+            if (!window || !window->isVisible())
+                continue;
+            if (shown)
+                *shown = true;
+            if (check)
+                check(*window);
+            if (window->isVisible())
+                window->close();
+            return;
+        }
+    });
+    timer.start(0);
+    return qel::TestContextAdder::getTestContext(kernel.getCommand()).exec(kernel);
+}
+
+} // namespace contextRun
