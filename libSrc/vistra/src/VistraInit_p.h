@@ -2,7 +2,10 @@
 
 // The library's process-wide objects that are not class members, defined in
 // VistraInit.cpp at their slots and declared here for the sources that use
-// them. Not part of the public headers.
+// them. Not part of the public headers; exported for the test of the values
+// at load.
+
+#include "qel/vistra/VistraExport.h"
 
 #include <QMutex>
 #include <QString>
@@ -16,12 +19,12 @@ class XNode;
 namespace vistraInit {
 
 // Guards XRuntime's log-message visualisation hook.
-extern QMutex mutexLogMsgVisualisation;
+VISTRA_EXPORT extern QMutex mutexLogMsgVisualisation;
 // VistraTesting::setAlwaysDefaultConfig: every start writes the default configuration.
-extern std::atomic<bool> atomicFlagAlwaysDefaultConfig;
+VISTRA_EXPORT extern std::atomic<bool> atomicFlagAlwaysDefaultConfig;
 // The node and attribute under which XTreeViewFiles keeps its header state.
-extern const QString strNodeHeader;
-extern const QString strAttrHeaderState;
+VISTRA_EXPORT extern const QString strNodeHeader;
+VISTRA_EXPORT extern const QString strAttrHeaderState;
 
 // The global actions of a new configuration (VistraTestingConfig.cpp); the
 // initial value of VistraTesting::actionsMapperGlobal.
