@@ -11,6 +11,8 @@
 #include "qel/vistra/XTreeViewFiles.h"
 #include "win/DiaBookmark.h"
 #include "win/DiaHistory.h"
+#include "preview/ContextPreviews.h"
+#include "qel/vistra/Preview.h"
 #include "config/DiaSorvikConfig.h"
 #include "config/WinLang.h"
 #include "qel/Kernel.h"
@@ -43,6 +45,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Bookmarks = sorvik::Bookmarks;
 using sorvik::WinSorvik;
@@ -533,6 +538,72 @@ TEST_F(WinMenus, OneLanguageEditorAtATime)
     }
     EXPECT_FALSE(sorvik::WinLang::is_open);
     qel::XTools::nGUI = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinMenus, F2RenamesTheFileOfThePreview)
+{
+    const QString file = writeFile("p/a.txt", "a");
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(select(win, file));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            qel::Preview *preview = sorvik::ContextPreviews::currentPreview();
+            return preview && preview->file_info().absoluteFilePath() == file;
+        },
+        10000));
+    win->activateWindow();
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    answerInput("b.txt");
+    QTest::keyClick(win->treeView, Qt::Key_F2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("p/b.txt")); }, 5000));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(waitCurrent(win, path("p")));
+}
+
+TEST_F(WinMenus, BadNamesAndVanishedEntriesGiveABoxAndLoseNothing)
+{
+    // A name longer than the file system takes.
+    const QString file = writeFile("v/a.txt", "a");
+    QString seen;
+    const QByteArray longName(300, 'n');
+    answerInput(longName.constData(), &seen);
+    win->rename_file(win, QFileInfo(file));
+    EXPECT_EQ("Error|Cannot rename file", seen);
+    EXPECT_EQ("a", readFile("v/a.txt"));
+
+    // A file whose name is not UTF-8 cannot be named back exactly: refused, kept.
+    const QByteArray raw = QFile::encodeName(path("v")) + "/bad-\xff\xfe.txt";
+    ASSERT_EQ(0, ::close(::open(raw.constData(), O_CREAT | O_WRONLY, 0600)));
+    seen.clear();
+    answerInput("good.txt", &seen);
+    win->rename_file(win, QFileInfo(QFile::decodeName(raw)));
+    EXPECT_TRUE(::access(raw.constData(), F_OK) == 0 || QFile::exists(path("v/good.txt")));
+    EXPECT_FALSE(::access(raw.constData(), F_OK) == 0 && QFile::exists(path("v/good.txt")));
+    ::unlink(raw.constData()); // the temporary folder's removal cannot name it
+
+    // The menus and the removal of an entry that is gone.
+    const QFileInfo gone(path("v/gone.txt"));
+    EXPECT_TRUE(treeMenu(gone).contains("Properties"));
+    EXPECT_TRUE(rightMenu(gone, nullptr).contains("Properties"));
+    seen.clear();
+    answerBox(QMessageBox::Yes, &seen);
+    win->delete_file(win, gone);
+    QString warned;
+    answerBox(QMessageBox::Ok, &warned);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 5000));
+    EXPECT_EQ("Error|Cannot remove file\n" + gone.absoluteFilePath(), warned);
+
+    // A bookmark whose folder was removed is still offered and chosen without harm.
+    Bookmarks::add_bookmark(QStringLiteral("Gone"), path("removed"));
+    QStringList texts = entries([&] { win->on_bookmarks(); }, "Gone");
+    EXPECT_EQ("Gone", texts.value(0));
+    EXPECT_EQ("a", readFile("v/a.txt"));
 }
 
 } // namespace
