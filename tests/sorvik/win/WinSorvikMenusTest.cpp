@@ -3,6 +3,7 @@
 #include "config/WinSorvikConfig.h"
 #include "data/Bookmarks.h"
 #include "find/FileResult.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PopupDriver.h"
@@ -47,6 +48,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Bookmarks = sorvik::Bookmarks;
@@ -604,6 +607,46 @@ TEST_F(WinMenus, BadNamesAndVanishedEntriesGiveABoxAndLoseNothing)
     QStringList texts = entries([&] { win->on_bookmarks(); }, "Gone");
     EXPECT_EQ("Gone", texts.value(0));
     EXPECT_EQ("a", readFile("v/a.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// Root removes whatever the mode says, so the body runs in a child that has
+// given its rights up first (glibc changes the ids of every thread).
+TEST_F(WinMenus, DeleteOfAnUnwritableTreeRemovesWhatItCanAndSaysSo)
+{
+    if (!kit::isChild()) {
+        const kit::ChildResult r = kit::runSelf("WinMenus.DeleteOfAnUnwritableTreeRemovesWhatItCanAndSaysSo");
+        EXPECT_EQ(0, r.exitCode) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("[  PASSED  ] 1 test")) << r.out.toStdString();
+        return;
+    }
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(path()).constData(), 0777));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(0, ::setgroups(0, nullptr));
+        ASSERT_EQ(0, ::setresgid(65534, 65534, 65534));
+        ASSERT_EQ(0, ::setresuid(65534, 65534, 65534));
+    }
+    const QString keep = writeFile("d/locked/in.txt", "i");
+    writeFile("d/free.txt", "f");
+    const QString shown = writeFile("other/shown.txt", "s");
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(path("d/locked")).constData(), 0555));
+    ASSERT_TRUE(select(win, shown));
+
+    QString asked;
+    answerBox(QMessageBox::Yes, &asked);
+    win->delete_file(win, QFileInfo(path("d")));
+    QString warned;
+    answerBox(QMessageBox::Ok, &warned);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 10000));
+    EXPECT_EQ("Error|Cannot remove directory\n" + path("d"), warned);
+    EXPECT_FALSE(QFile::exists(path("d/free.txt")));
+    EXPECT_EQ("i", readFile("d/locked/in.txt"));
+    // Nothing was selected in its place.
+    EXPECT_EQ(shown, win->current_file().absoluteFilePath());
+    ::chmod(QFile::encodeName(path("d/locked")).constData(), 0755);
 }
 
 } // namespace
