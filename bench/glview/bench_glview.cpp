@@ -30,6 +30,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -249,29 +251,66 @@ void show(QOpenGLWidget &view)
     QApplication::processEvents();
 }
 
-benchkit::Timing frames(QOpenGLWidget &view, const std::function<void(int)> &before = {})
+// One run: kFrames frames as an application animates (ask for a frame, wait
+// until it is on the screen), timed with its CPU seconds.
+benchkit::Timing frames(QOpenGLWidget &view, const std::function<void(int)> &before)
 {
     FrameCount count;
     QObject::connect(&view, &QOpenGLWidget::frameSwapped, &count, [&count] { ++count.swapped; });
-    // As an application animates: ask for a frame, wait until it is on the screen.
-    const benchkit::Timing t = benchkit::median3([&] {
-        for (int f = 0; f < kFrames; ++f) {
-            if (before)
-                before(f);
-            const int was = count.swapped;
-            view.update();
-            for (int i = 0; i < 100000 && count.swapped == was; ++i)
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-    });
-    if (count.swapped < 3 * kFrames)
-        std::printf("  (only %d of %d frames were shown)\n", count.swapped, 3 * kFrames);
+    const double cpu0 = benchkit::cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    for (int f = 0; f < kFrames; ++f) {
+        if (before)
+            before(f);
+        const int was = count.swapped;
+        view.update();
+        for (int i = 0; i < 100000 && count.swapped == was; ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const benchkit::Timing t{clock.nsecsElapsed() / 1e6, benchkit::cpuSeconds() - cpu0};
+    if (count.swapped < kFrames)
+        std::printf("  (only %d of %d frames were shown)\n", count.swapped, kFrames);
     return t;
 }
 
-void line(const char *what, const benchkit::Timing &t)
+// A view under test and its runs. The rounds take every variant in turn, so
+// a change in the machine's load falls on all of them alike.
+struct Variant
 {
-    std::printf("  %-62s %8.3f ms/frame  (cpu %.2f s per 300 frames)\n", what, t.wallMs / kFrames, t.cpuS);
+    const char *name;
+    QOpenGLWidget *view;
+    std::function<void()> prepare;
+    std::function<void(int)> before;
+    std::vector<benchkit::Timing> runs;
+
+    benchkit::Timing median() const
+    {
+        std::vector<benchkit::Timing> sorted = runs;
+        std::sort(sorted.begin(), sorted.end(),
+            [](const benchkit::Timing &a, const benchkit::Timing &b) { return a.wallMs < b.wallMs; });
+        return sorted[sorted.size() / 2];
+    }
+    double ms() const { return median().wallMs / kFrames; }
+    double cpuMs() const { return median().cpuS * 1000.0 / kFrames; }
+};
+
+void runRounds(std::vector<Variant> &variants)
+{
+    for (int round = 0; round < 3; ++round) {
+        for (Variant &v : variants) {
+            if (v.prepare)
+                v.prepare();
+            show(*v.view);
+            v.runs.push_back(frames(*v.view, v.before));
+            v.view->hide();
+        }
+    }
+}
+
+void line(const Variant &v)
+{
+    std::printf("  %-62s %8.3f ms/frame, cpu %7.3f ms/frame\n", v.name, v.ms(), v.cpuMs());
 }
 
 } // namespace
@@ -286,85 +325,89 @@ int main(int argc, char **argv)
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
     QApplication app(argc, argv);
-    std::printf("glview: %d x %d, %d triangles, %d materials, %d frames, median of 3 runs\n", kWidth, kHeight,
-        mesh().triangles(), kMaterials, kFrames);
+    std::printf("glview: %d x %d, %d triangles, %d materials, %d frames, median of 3 interleaved runs\n", kWidth,
+        kHeight, mesh().triangles(), kMaterials, kFrames);
 
-    // Scene: bare widget against Basic_GL_View.
-    BareView bare;
     int frame = 0;
+    const auto setFrame = [&frame](int f) { frame = f; };
+    BareView bare;
     bare.render = [&frame](QOpenGLFunctions_2_1 *gl) { renderScene(gl, frame); };
-    show(bare);
-    const char *renderer = nullptr;
-    bare.makeCurrent();
-    renderer = reinterpret_cast<const char *>(bare.context()->functions()->glGetString(GL_RENDERER));
-    std::printf("renderer: %s\n", renderer ? renderer : "?");
-    const benchkit::Timing tBare = frames(bare, [&frame](int f) { frame = f; });
-    bare.labels = true;
-    const benchkit::Timing tBareLabels = frames(bare, [&frame](int f) { frame = f; });
-    bare.hide();
-
+    BareView bareLabels;
+    bareLabels.labels = true;
+    bareLabels.render = bare.render;
     qel::Basic_GL_View basic;
     basic.callbackIniGL = [&basic] { initScene(&basic); };
     basic.callbackResizeGL = [&basic](int w, int h, float) { projection(&basic, w, h); };
     basic.callbackRenderGL = [&basic, &frame](int, int, float) { renderScene(&basic, frame); };
-    show(basic);
-    const benchkit::Timing tBasic = frames(basic, [&frame](int f) { frame = f; });
-    basic.hide();
-
-    // Overlay: BasicGLView with and without its 24 labels.
     OverlayView overlay;
-    show(overlay);
     overlay.labels = false;
-    const benchkit::Timing tNoLabels = frames(overlay, [&overlay](int f) { overlay.frame = f; });
-    overlay.labels = true;
-    const benchkit::Timing tLabels = frames(overlay, [&overlay](int f) { overlay.frame = f; });
-    overlay.hide();
+    OverlayView overlayLabels;
+    const auto setOverlay = [](OverlayView &v) { return [&v](int f) { v.frame = f; }; };
+
+    std::vector<Variant> scene{
+        {"bare QOpenGLWidget", &bare, {}, setFrame, {}},
+        {"Basic_GL_View (three callbacks)", &basic, {}, setFrame, {}},
+        {"BasicGLView, overlay without labels (pushed attributes, painter)", &overlay, {}, setOverlay(overlay), {}},
+        {"BasicGLView, 24 labels", &overlayLabels, {}, setOverlay(overlayLabels), {}},
+        {"bare QOpenGLWidget, the same 24 labels with Qt's QPainter", &bareLabels, {}, setFrame, {}},
+    };
+    show(bare);
+    bare.makeCurrent();
+    const char *renderer = reinterpret_cast<const char *>(bare.context()->functions()->glGetString(GL_RENDERER));
+    std::printf("renderer: %s\n", renderer ? renderer : "?");
+    bare.hide();
+    runRounds(scene);
 
     std::printf("scene (100 000 lit triangles from client arrays, 24 material changes):\n");
-    line("bare QOpenGLWidget", tBare);
-    line("Basic_GL_View (three callbacks)", tBasic);
-    std::printf("  ratio Basic_GL_View / bare: %.3f (aim <= 1.05)\n", tBasic.wallMs / tBare.wallMs);
+    line(scene[0]);
+    line(scene[1]);
+    std::printf("  ratio Basic_GL_View / bare: %.3f by wall time, %.3f by CPU (aim <= 1.05)\n",
+        scene[1].ms() / scene[0].ms(), scene[1].cpuMs() / scene[0].cpuMs());
     std::printf("overlay of BasicGLView on the same scene:\n");
-    line("BasicGLView, overlay without labels (pushed attributes, painter)", tNoLabels);
-    line("BasicGLView, 24 labels", tLabels);
-    line("bare QOpenGLWidget, the same 24 labels with Qt's QPainter", tBareLabels);
+    line(scene[2]);
+    line(scene[3]);
+    line(scene[4]);
     std::printf("  added per frame against Basic_GL_View: %.3f ms without labels, %.3f ms with 24 labels (aim < 2);\n"
-                "  Qt's painter adds %.3f ms for the same labels to the bare widget (ratio ours / Qt's %.2f)\n",
-        (tNoLabels.wallMs - tBasic.wallMs) / kFrames, (tLabels.wallMs - tBasic.wallMs) / kFrames,
-        (tBareLabels.wallMs - tBare.wallMs) / kFrames, (tLabels.wallMs - tBasic.wallMs) / (tBareLabels.wallMs - tBare.wallMs));
+                "  Qt's painter adds %.3f ms for the same labels to the bare widget\n",
+        scene[2].ms() - scene[1].ms(), scene[3].ms() - scene[1].ms(), scene[4].ms() - scene[0].ms());
 
     // Material per triangle, immediate mode.
-    std::printf("glMaterial per triangle (immediate mode, 100 000 triangles):\n");
     qel::GLCache cache;
+    std::vector<std::unique_ptr<qel::Basic_GL_View>> views;
+    std::vector<Variant> material;
     for (int run : {10, 1}) {
-        qel::Basic_GL_View view;
-        bool cached = false;
-        view.callbackIniGL = [&view] { initScene(&view); };
-        view.callbackResizeGL = [&view](int w, int h, float) { projection(&view, w, h); };
-        view.callbackRenderGL = [&](int, int, float) { renderPerTriangleMaterial(&view, cached ? &cache : nullptr, run); };
-        show(view);
-        cached = false;
-        const benchkit::Timing tDirect = frames(view);
-        cached = true;
-        const benchkit::Timing tCache = frames(view);
-        view.hide();
-        std::printf(" colour changes every %d triangle(s):\n", run);
-        line("direct glMaterialfv", tDirect);
-        line("GLCache::glMaterial", tCache);
-        std::printf("  ratio GLCache / direct: %.3f\n", tCache.wallMs / tDirect.wallMs);
-        if (run == 1) {
-            // The cache's own cost: a million hits, nothing sent.
-            view.makeCurrent();
-            const float *colour = mesh().materials[0].diffuse.getAsArray();
-            cache.setInvalid();
-            cache.glMaterial(&view, GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
-            const benchkit::Timing tHits = benchkit::median3([&] {
-                for (int i = 0; i < 1000000; ++i)
-                    cache.glMaterial(&view, GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
-            });
-            std::printf(" a GLCache hit (equal colour, nothing sent): %.1f ns\n", tHits.wallMs * 1e6 / 1e6);
+        for (bool cached : {false, true}) {
+            views.push_back(std::make_unique<qel::Basic_GL_View>());
+            qel::Basic_GL_View *view = views.back().get();
+            view->callbackIniGL = [view] { initScene(view); };
+            view->callbackResizeGL = [view](int w, int h, float) { projection(view, w, h); };
+            view->callbackRenderGL
+                = [view, cached, run, &cache](int, int, float) { renderPerTriangleMaterial(view, cached ? &cache : nullptr, run); };
+            material.push_back({cached ? "GLCache::glMaterial" : "direct glMaterialfv", view, {}, {}, {}});
         }
     }
+    runRounds(material);
+    std::printf("glMaterial per triangle (immediate mode, 100 000 triangles):\n");
+    for (int i = 0; i < 2; ++i) {
+        std::printf(" colour changes every %d triangle(s):\n", i == 0 ? 10 : 1);
+        line(material[size_t(i) * 2]);
+        line(material[size_t(i) * 2 + 1]);
+        std::printf("  ratio GLCache / direct: %.3f by wall time, %.3f by CPU\n",
+            material[size_t(i) * 2 + 1].ms() / material[size_t(i) * 2].ms(),
+            material[size_t(i) * 2 + 1].cpuMs() / material[size_t(i) * 2].cpuMs());
+    }
+    // The cache's own cost: a million hits, nothing sent.
+    views.back()->show();
+    show(*views.back());
+    views.back()->makeCurrent();
+    const float *colour = mesh().materials[0].diffuse.getAsArray();
+    cache.setInvalid();
+    cache.glMaterial(views.back().get(), GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+    const benchkit::Timing tHits = benchkit::median3([&] {
+        for (int i = 0; i < 1000000; ++i)
+            cache.glMaterial(views.back().get(), GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+    });
+    std::printf(" a GLCache hit (equal colour, nothing sent): %.1f ns\n", tHits.wallMs);
     std::printf("peak resident: %ld MiB\n", benchkit::peakMiB());
     return 0;
 }
