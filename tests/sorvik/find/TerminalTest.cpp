@@ -89,25 +89,23 @@ TEST_F(TerminalStub, TheStartAndTheEndAreLoggedWithTheProcessId)
     kit::LogCapture log;
     qputenv("TERMINAL_RECORD", QFile::encodeName(path("record")));
     ASSERT_TRUE(sorvik::open_terminal_windows(path()));
-    // The GUI thread does not wait for the start.
+    // Returns before the start is known.
     EXPECT_TRUE(log.hasText("~open_terminal_windows"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("open_terminal_windows, listenerExit, process ["); }, 10000));
+    // Terminals of other tests may end meanwhile: this one is known by its id.
     const QRegularExpression started("^open_terminal_windows, processID:(\\d+) started$");
-    const QRegularExpression running("^open_terminal_windows, running PID:(\\d+)$");
-    const QRegularExpression ended("^open_terminal_windows, listenerExit, process \\[(\\d+)\\] exit$");
-    QString pidStarted, pidRunning, pidEnded;
-    for (const QString &text : log.texts()) {
-        if (auto m = started.match(text); m.hasMatch())
-            pidStarted = m.captured(1);
-        if (auto m = running.match(text); m.hasMatch())
-            pidRunning = m.captured(1);
-        if (auto m = ended.match(text); m.hasMatch())
-            pidEnded = m.captured(1);
-    }
-    EXPECT_FALSE(pidEnded.isEmpty());
-    EXPECT_NE("0", pidEnded);
-    EXPECT_EQ(pidEnded, pidStarted);
-    EXPECT_EQ(pidEnded, pidRunning);
+    QString pid;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QString &text : log.texts())
+                if (auto m = started.match(text); m.hasMatch())
+                    pid = m.captured(1);
+            return !pid.isEmpty();
+        },
+        10000));
+    EXPECT_NE("0", pid);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return log.hasText("open_terminal_windows, listenerExit, process [" + pid + "] exit"); }, 10000));
+    EXPECT_TRUE(log.hasText("open_terminal_windows, running PID:" + pid));
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty()) << log.texts(qel::LOG_LEVEL_ERROR).join("\n").toStdString();
 }
 

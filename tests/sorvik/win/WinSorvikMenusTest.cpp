@@ -499,11 +499,15 @@ TEST_F(WinConfigFollowUp, YesToRestartRequestsItAndEndsTheLoopWithZeroASecondLat
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
     runConfig(nullptr, true, QMessageBox::Yes);
     EXPECT_FALSE(qel::Kernel::isRebootProgram()) << "not before the pause";
-    QEventLoop loop;
-    QTimer::singleShot(15000, &loop, [&loop] { loop.exit(99); });
+    // The application's own loop: ending it is what the restart asks for,
+    // and only its end makes later nested loops (menus, boxes) run again.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(15000);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(0, loop.exec());
+    EXPECT_EQ(0, QCoreApplication::exec());
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_TRUE(qel::Kernel::isRebootProgram());
     // Ended the way Quit ends: the window closed and saved.
