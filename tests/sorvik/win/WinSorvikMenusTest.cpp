@@ -13,6 +13,8 @@
 #include "win/DiaBookmark.h"
 #include "win/DiaHistory.h"
 #include "preview/ContextPreviews.h"
+#include "preview/XContainerPreviews.h"
+#include "qel/vistra/PreviewHex.h"
 #include "qel/vistra/Preview.h"
 #include "config/DiaSorvikConfig.h"
 #include "config/WinLang.h"
@@ -651,6 +653,38 @@ TEST_F(WinMenus, DeleteOfAnUnwritableTreeRemovesWhatItCanAndSaysSo)
     // Nothing was selected in its place.
     EXPECT_EQ(shown, win->current_file().absoluteFilePath());
     ::chmod(QFile::encodeName(path("d/locked")).constData(), 0755);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinMenus, ViewWithOpensThatPreviewAndDeepInfoCountsTheFolder)
+{
+    const QString file = writeFile("w/a.txt", "alpha\n");
+    ASSERT_NE(nullptr, win->container_preview);
+    qel::Preview *hex = win->container_preview->defaultPreview();
+    ASSERT_NE(nullptr, hex);
+    // The hex preview, which a text file would not get by itself.
+    kit::PopupDriver driver([&](QMenu &menu) {
+        for (QAction *a : menu.actions()) {
+            if (!a->menu() || a->text() != "View with ...")
+                continue;
+            for (QAction *entry : a->menu()->actions())
+                if (entry->text() == hex->name())
+                    entry->trigger();
+        }
+    });
+    win->on_contextMenu_treeView(QFileInfo(file));
+    ASSERT_TRUE(driver.seen());
+    EXPECT_EQ(file, hex->file_info().absoluteFilePath());
+
+    kit::LogCapture log;
+    treeMenu(QFileInfo(path("w")), "Deep Info");
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.hasText("WinSorvik::on_contextMenu_treeView - deep view"));
+    EXPECT_TRUE(log.contains("WinSorvik::on_deep_view, fi:"));
+    EXPECT_TRUE(log.hasText("PreviewDir::onDeepInfo"));
 }
 
 } // namespace
