@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,7 @@ protected:
     void SetUp() override
     {
         kit::TempDirTest::SetUp();
+        m_starts = std::make_unique<kit::LogCapture>();
         m_path = qgetenv("PATH");
         stub("#!/bin/sh\n{ echo \"$#\"; pwd; } > \"$TERMINAL_RECORD.tmp\"\n"
              "mv \"$TERMINAL_RECORD.tmp\" \"$TERMINAL_RECORD\"\n");
@@ -32,8 +35,16 @@ protected:
     {
         qputenv("PATH", m_path);
         qunsetenv("TERMINAL_RECORD");
-        // The process objects go with the events that delete them.
+        // Every terminal of the test has ended and its object is gone, so the
+        // next test sees only its own.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                return m_starts->count("open_terminal_windows, processID:")
+                    == m_starts->count("open_terminal_windows, listenerExit, process [");
+            },
+            10000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_starts.reset();
     }
     void stub(const char *script)
     {
@@ -54,6 +65,7 @@ protected:
         return {all.left(cut), all.mid(cut + 1)};
     }
     QByteArray m_path;
+    std::unique_ptr<kit::LogCapture> m_starts;
 };
 
 TEST_F(TerminalStub, TheFolderIsOnlyTheWorkingFolder)
