@@ -22,6 +22,7 @@
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XBox.h"
 #include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPanelStacked.h"
@@ -399,7 +400,12 @@ void WinSorvik::on_treeView_selectFile(const QFileInfo &info)
 {
     if (qel::XTools::isDebug())
         qel::logDebug("WinSorvik::on_treeView_selectFile, fi: '$'", info.absoluteFilePath());
-    if (flagAddToHistory && info.exists())
+    // Esc and a finished search select the current folder again; recording it
+    // each time would fill the back list with one folder.
+    const std::vector<QFileInfo> &visited = history.files();
+    const bool same = !visited.empty() && history.current_index() < visited.size() &&
+                      visited[history.current_index()].absoluteFilePath() == info.absoluteFilePath();
+    if (flagAddToHistory && info.exists() && !same)
         history.addFile(info);
     flagAddToHistory = true;
     const QString path = info.absoluteFilePath();
@@ -415,8 +421,10 @@ void WinSorvik::on_treeView_selectFile(const QFileInfo &info)
 
 void WinSorvik::select_in_main_chooser(const QFileInfo &info)
 {
+    // The tree drags a Ctrl+click itself as it is pressed; a selection that
+    // reaches this point with Ctrl held was made by the program.
     if (contextMain)
-        contextMain->select_file(info);
+        contextMain->select_file(info, false);
 }
 
 void WinSorvik::set_tray_text(const QString &text)
@@ -455,7 +463,13 @@ void WinSorvik::on_open_new_win_here(const QFileInfo &info)
     win->setupTray();
     win->setUp(info.filePath().isEmpty() ? QString() : info.absoluteFilePath());
     win->setBounds(50, 50, 900, 500);
+    // The windows share their stored bounds: offset from this window, the new
+    // one is seen to open.
+    const int offset = 40;
+    win->move(pos() + QPoint(offset, offset));
     win->show();
+    win->raise();
+    win->activateWindow();
 }
 
 void WinSorvik::open_stand_alone_preview(
@@ -662,8 +676,26 @@ void WinSorvik::on_key_return()
 {
     const QString text = navigationBar ? navigationBar->editPath->text() : QString();
     qel::logDebug("WinSorvik_navigate::on_key_return <$>", text);
+    const QFileInfo wanted(text);
+    if (text.isEmpty() || wanted.isRelative() || !wanted.exists()) {
+        show_missing_folder(text);
+        return;
+    }
+    if (labelStatus)
+        labelStatus->clear();
     if (treeView)
         treeView->selectFile(text, true);
+}
+
+void WinSorvik::show_missing_folder(const QString &path)
+{
+    qel::logWarn("WinSorvik::show_missing_folder, <$>", path);
+    if (navigationBar)
+        navigationBar->editPath->flash_error_input(600);
+    if (labelStatus) {
+        labelStatus->setText(path.isEmpty() ? qel::xt(QStringLiteral("No folder selected"))
+                                            : qel::xt(QStringLiteral("Folder does not exist")) + QStringLiteral(": ") + path);
+    }
 }
 
 void WinSorvik::on_thumb_size(bool flagBigger)

@@ -205,8 +205,11 @@ public:
 
     // ---- navigation row and history ----------------------------------------
     void on_hist_state_change();
-    // Selects the path typed into the navigation row.
+    // Selects the path typed into the navigation row; a path that is not
+    // there flashes the row and says so in the status line.
     void on_key_return();
+    // The flash and the status text for a folder that cannot be searched.
+    void show_missing_folder(const QString &path);
     // Steps the directory preview's thumbnail size.
     void on_thumb_size(bool flagBigger);
     // The stack's pages.

@@ -224,6 +224,9 @@ private:
     bool ownsModel = false;
     std::shared_ptr<LoadTask> loading;
     std::shared_ptr<LoadTask> rebuilding;
+    // A scroll asked while the file was still loading, done once it is.
+    bool scrollAfterLoad = false;
+    find::XRam scrollAfterLoadRange;
     // A finished build wakes the view at once; dropped once the view is gone.
     XLivenessToken alive;
     QTimer *loadTimer = nullptr;

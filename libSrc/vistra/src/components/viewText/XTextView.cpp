@@ -470,6 +470,8 @@ void XTextView::finishLoad(LoadTask &task)
 {
     XTextViewModel_File *loaded = task.model;
     task.model = nullptr;
+    const bool scrollAsked = scrollAfterLoad;
+    scrollAfterLoad = false;
     if (loaded == nullptr) {
         logError("XTextView::loadFile, problems with '$'", task.path);
         showOverlay(QStringLiteral("%1 could not be read").arg(QFileInfo(task.path).fileName()), false);
@@ -486,6 +488,8 @@ void XTextView::finishLoad(LoadTask &task)
     scrollToRow(0);
     listenerFileLoaded.fire(this);
     reconcileRows();
+    if (scrollAsked)
+        scrollToRam(scrollAfterLoadRange);
 }
 
 void XTextView::finishRebuild(LoadTask &task)
@@ -534,6 +538,7 @@ void XTextView::reconcileRows()
 
 void XTextView::cancelLoad()
 {
+    scrollAfterLoad = false;
     if (!loading)
         return;
     loading->control.cancel.store(true);
@@ -1180,6 +1185,14 @@ void XTextView::scrollToRow(int row)
 
 void XTextView::scrollToRam(const XRam &range)
 {
+    // The rows of a file loading in the background come at its end: the
+    // scroll waits for them (and goes with the load if another file follows).
+    if (loading) {
+        logDebug("XTextView::scrollToRam, kept until the load ends");
+        scrollAfterLoad = true;
+        scrollAfterLoadRange = range;
+        return;
+    }
     const XTextViewModel *textModel = getTextViewModel();
     if (textModel == nullptr) {
         logError("XTextView::scrollToRam, model == nullptr");

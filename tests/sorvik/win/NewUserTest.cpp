@@ -1,0 +1,222 @@
+// The main window as a new user meets it: what the user sees after Ctrl+N, a
+// bad query, a path that is not there, typing into the search boxes, Return
+// in an open list, Esc, the first start and "Collapse Tree".
+#include "MainWindowFixture.h"
+
+#include "config/WinSorvikConfig.h"
+#include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
+#include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XTools.h"
+#include "qel/vistra/XTreeViewFiles.h"
+#include "qel/vistra/XTypedComboBox.h"
+#include "win/NavigationBar.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using sorvik::WinSorvik;
+
+namespace {
+
+const int kWaitMs = 10000;
+
+class MainWindowNewUser : public wintest::MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        wintest::MainWindowFixture::SetUp();
+        for (const char *name : {"A", "B", "A/deep"}) {
+            QDir().mkpath(path(QString::fromLatin1(name)));
+            writeFile(QString::fromLatin1(name) + QStringLiteral("/f.txt"), "f");
+        }
+    }
+
+    static std::vector<WinSorvik *> mainWindows()
+    {
+        std::vector<WinSorvik *> list;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *win = dynamic_cast<WinSorvik *>(w))
+                list.push_back(win);
+        }
+        return list;
+    }
+
+    // The colour in the middle of the widget as it paints now.
+    static QColor middleColour(QWidget *widget)
+    {
+        const QImage image = widget->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    }
+};
+
+TEST_F(MainWindowNewUser, CtrlNShowsTheNewWindowAtOnceOffsetAndDragsNothing)
+{
+    WinSorvik *first = window();
+    first->move(100, 80);
+    ASSERT_TRUE(select(first, path(QStringLiteral("A"))));
+    // Were the folder dragged, the drag's own loop would wait for a drop:
+    // Esc ends it, so a fault fails instead of hanging.
+    QTimer escape;
+    escape.setSingleShot(true);
+    QObject::connect(&escape, &QTimer::timeout, [first]() { QTest::keyClick(first, Qt::Key_Escape); });
+    escape.start(3000);
+
+    kit::LogCapture log;
+    qel::XTools::set_modifier(Qt::ControlModifier);
+    first->on_open_new_win();
+    std::vector<WinSorvik *> wins = mainWindows();
+    ASSERT_EQ(wins.size(), 2u);
+    WinSorvik *second = wins[0] == first ? wins[1] : wins[0];
+    EXPECT_TRUE(second->isVisible()) << "shown at once";
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(second));
+    EXPECT_EQ(second->pos(), first->pos() + QPoint(40, 40));
+    ASSERT_TRUE(waitCurrent(second, path(QStringLiteral("A"))));
+    QTest::qWait(100);
+    EXPECT_TRUE(escape.isActive()) << "no drag loop ran";
+    EXPECT_FALSE(log.contains(QStringLiteral("drop_file, drop"))) << log.texts().join("\n").toStdString();
+    EXPECT_TRUE(qel::XTools::is_modifier_control()) << "nothing took the Ctrl of the key";
+}
+
+TEST_F(MainWindowNewUser, AQueryThatDoesNotCompileTurnsTheContentBoxRed)
+{
+    WinSorvik *win = window();
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+    win->filterBits.set_flags(WinSorvik::FILTER_CONTENT, true);
+    QCoreApplication::processEvents();
+    qel::XLineEdit *edit = win->comboContent->getXLineEdit();
+    ASSERT_NE(edit, nullptr);
+    const QColor before = middleColour(edit);
+    for (const char *query : {"(foo", "a & (b"}) {
+        SCOPED_TRACE(query);
+        win->comboContent->setEditText(QString::fromLatin1(query));
+        // The text would paint over the middle; the colour is what counts.
+        edit->setStyleSheet(QString());
+        win->on_find();
+        EXPECT_EQ(win->findState, WinSorvik::FIND_IDLE);
+        edit->setText(QString());
+        EXPECT_EQ(middleColour(edit), QColor(Qt::red)) << "during the flash";
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return middleColour(edit) == before; }, kWaitMs)) << "and after it";
+    }
+}
+
+TEST_F(MainWindowNewUser, APathThatIsNotThereIsShownAndNoSearchRunsElsewhere)
+{
+    WinSorvik *win = window();
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+    qel::XLineEdit *edit = win->navigationBar->editPath;
+    const QString missing = path(QStringLiteral("missing"));
+    edit->setText(missing);
+    win->on_key_return();
+    EXPECT_EQ(win->labelStatus->text(), QStringLiteral("Folder does not exist: ") + missing);
+    edit->setText(QString());
+    EXPECT_EQ(middleColour(edit), QColor(Qt::red)) << "the path row flashes";
+    edit->setText(missing);
+
+    // The search would run in A while the row shows the missing folder.
+    kit::LogCapture log;
+    win->labelStatus->clear();
+    win->on_find();
+    EXPECT_EQ(win->findState, WinSorvik::FIND_IDLE);
+    EXPECT_FALSE(win->is_search_running());
+    EXPECT_EQ(win->labelStatus->text(), QStringLiteral("Folder does not exist: ") + missing);
+    EXPECT_FALSE(log.contains(QStringLiteral("WinSorvik::on_find, <<<")));
+
+    // Once the row and the selection agree again, the search runs.
+    edit->setText(path(QStringLiteral("B")));
+    win->on_key_return();
+    ASSERT_TRUE(waitCurrent(win, path(QStringLiteral("B"))));
+    win->on_find();
+    EXPECT_NE(win->findState, WinSorvik::FIND_IDLE);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !win->is_search_running(); }, kWaitMs));
+    win->on_escape_key();
+}
+
+TEST_F(MainWindowNewUser, TheSearchBoxesKeepWhatWasTyped)
+{
+    WinSorvik *win = window();
+    win->filterBits.set_flags(WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_NPATTERN, true);
+    QCoreApplication::processEvents();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    for (qel::XComboBox *combo : {win->comboContent, win->comboPattern, win->comboNPattern}) {
+        combo->add_to_history(QStringLiteral("malloc"), Qt::MatchExactly);
+        combo->setEditText(QString());
+        combo->lineEdit()->setFocus();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("mal"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("mal")) << combo->toolTip().toStdString();
+    }
+}
+
+TEST_F(MainWindowNewUser, ReturnInAnOpenListOnlyChooses)
+{
+    WinSorvik *win = window();
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+    win->filterBits.set_flags(WinSorvik::FILTER_TIME, true);
+    QCoreApplication::processEvents();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    kit::LogCapture log;
+    qel::XTypedComboBox<unsigned int> *combo = win->comboTimeArea;
+    combo->setFocus();
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list->isVisible(); }, kWaitMs));
+    list->setCurrentIndex(list->model()->index(combo->count() - 1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !list->isVisible(); }, kWaitMs));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("year"));
+    QTest::qWait(50);
+    EXPECT_EQ(win->findState, WinSorvik::FIND_IDLE) << "no search";
+    EXPECT_FALSE(log.contains(QStringLiteral("*** WinSorvik::on_find")));
+}
+
+TEST_F(MainWindowNewUser, EscAndBackRecordTheCurrentFolderOnce)
+{
+    WinSorvik *win = window();
+    ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
+    for (int i = 0; i < 3; ++i)
+        win->on_escape_key();
+    EXPECT_EQ(win->history.count(), 1);
+    ASSERT_TRUE(select(win, path(QStringLiteral("B"))));
+    win->on_navi_back();
+    ASSERT_TRUE(waitCurrent(win, path(QStringLiteral("A"))));
+    win->on_escape_key();
+    EXPECT_EQ(win->history.count(), 2);
+    EXPECT_EQ(win->history.current_index(), 0u);
+    EXPECT_TRUE(win->navigationBar->btForward->isEnabled()) << "Esc keeps the way forward";
+}
+
+TEST_F(MainWindowNewUser, TheRootIsExpandedAtTheFirstStartAndAfterCollapse)
+{
+    WinSorvik *win = window();
+    QAbstractItemModel *model = win->treeView->model();
+    const auto topExpanded = [&]() {
+        const QModelIndex top = model->index(0, 0, win->treeView->rootIndex());
+        return top.isValid() && win->treeView->isExpanded(top);
+    };
+    if (win->treeView->rootIndex().isValid())
+        GTEST_SKIP() << "the tree starts below the file system's root";
+    EXPECT_TRUE(QTest::qWaitFor(topExpanded, kWaitMs)) << "the first start shows the root expanded";
+
+    const QString deep = path(QStringLiteral("A/deep"));
+    ASSERT_TRUE(select(win, deep + QStringLiteral("/f.txt")));
+    const QModelIndex deepIndex = win->treeView->indexFromDir(deep);
+    ASSERT_TRUE(deepIndex.isValid());
+    EXPECT_TRUE(win->treeView->isExpanded(deepIndex));
+    win->treeView->collapse_all_except_root();
+    EXPECT_FALSE(win->treeView->isExpanded(win->treeView->indexFromDir(deep)));
+    EXPECT_TRUE(topExpanded()) << "collapsed down to the root's own rows";
+}
+
+} // namespace
