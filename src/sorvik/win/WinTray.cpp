@@ -60,13 +60,13 @@ WinTray::WinTray()
     m_iconShow = QIcon(WindowBase::icon_path(QStringLiteral("show.svg")));
     m_iconHide = QIcon(WindowBase::icon_path(QStringLiteral("hide.svg")));
 
-    *m_menu->createAction(QIcon(QStringLiteral(":/sk/icons/close.svg")), QStringLiteral("Quit")) +=
+    *m_menu->createAction(QIcon(WindowBase::icon_path(QStringLiteral("close.svg"))), QStringLiteral("Quit")) +=
         []() { WinSorvik::quit_application(); };
     m_menu->addSeparator();
     *m_menu->createAction(QIcon(WindowBase::icon_path(QStringLiteral("find.svg"))), QStringLiteral("New Window")) +=
         []() { WinSorvik::new_win(QString()); };
     m_menu->addSeparator();
-    *m_menu->createAction(QIcon(QStringLiteral(":/sk/icons/reset.svg")), QStringLiteral("Reset Configuration")) +=
+    *m_menu->createAction(QIcon(WindowBase::icon_path(QStringLiteral("reset.svg"))), QStringLiteral("Reset Configuration")) +=
         [this]() { reset_configuration(); };
     m_menu->addSeparator();
 

@@ -6,19 +6,24 @@
 #include "config/WinSorvikConfig.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/DarkStyleScope.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XMenu.h"
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "qel/vistra/XTypedComboBox.h"
 #include "win/NavigationBar.h"
+#include "win/WinTray.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -217,6 +222,60 @@ TEST_F(MainWindowNewUser, TheRootIsExpandedAtTheFirstStartAndAfterCollapse)
     win->treeView->collapse_all_except_root();
     EXPECT_FALSE(win->treeView->isExpanded(win->treeView->indexFromDir(deep)));
     EXPECT_TRUE(topExpanded()) << "collapsed down to the root's own rows";
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainWindowHelpPages, EachLanguageExplainsTheQuery)
+{
+    for (const char *lang : {"en", "de", "ru"}) {
+        SCOPED_TRACE(lang);
+        QFile page(QStringLiteral(":/sk/html/index.%1.html").arg(QLatin1String(lang)));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll());
+        for (const char *part : {"&amp;", " | ", "~", "(a | b)", "{i}", "{w}", "{3}", "\"", "*stdio.h"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The mean brightness of the icon's opaque pixels (0..255).
+int brightness(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
+    long sum = 0;
+    long count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 128)
+                continue;
+            sum += qGray(c.rgb());
+            ++count;
+        }
+    }
+    return count ? int(sum / count) : -1;
+}
+
+TEST_F(MainWindowNewUser, EveryTrayMenuIconReadsOnTheDarkStyle)
+{
+    kit::DarkStyleScope dark;
+    sorvik::WinTray::delete_instance();
+    sorvik::WinTray *tray = sorvik::WinTray::instance();
+    int icons = 0;
+    for (QAction *action : tray->menu()->actions()) {
+        if (action->isSeparator() || action->icon().isNull())
+            continue;
+        ++icons;
+        EXPECT_GT(brightness(action->icon()), 90) << action->text().toStdString();
+    }
+    EXPECT_GE(icons, 3);
+    sorvik::WinTray::delete_instance();
 }
 
 } // namespace
