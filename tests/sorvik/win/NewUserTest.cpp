@@ -279,3 +279,35 @@ TEST_F(MainWindowNewUser, EveryTrayMenuIconReadsOnTheDarkStyle)
 }
 
 } // namespace
+
+namespace {
+// The first-start page and F3 open help windows; Alt+A there is the
+// program's about, not the framework's test programs'.
+TEST_F(MainWindowNewUser, AltAInAHelpWindowShowsTheProgramsAbout)
+{
+    WinSorvik *win = window();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    const auto newWindow = [](const QWidgetList &before) -> QWidget * {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!before.contains(w) && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    };
+    const QWidgetList first = QApplication::topLevelWidgets();
+    QTest::keyClick(win, Qt::Key_F3);
+    QWidget *help = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return (help = newWindow(first)) != nullptr; }, kWaitMs));
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    const QWidgetList second = QApplication::topLevelWidgets();
+    QTest::keyClick(help, Qt::Key_A, Qt::AltModifier);
+    QWidget *about = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return (about = newWindow(second)) != nullptr; }, kWaitMs));
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Sorvik"));
+    delete about;
+    delete help;
+}
+
+} // namespace

@@ -256,7 +256,7 @@ TEST(XComboBox, ToolboxFlashAndStyleReachFrameworkComboBoxes)
     box.set_XLineEdit(true);
     box.getXLineEdit()->set_col_flash(QColor("#123456"));
     qel::XTools::flash_combobox_editable(&box, 40);
-    EXPECT_EQ(box.getXLineEdit()->styleSheet(), ".qel--XLineEdit{background-color:#123456;}")
+    EXPECT_EQ(box.getXLineEdit()->styleSheet(), ".QLineEdit{background-color:#123456;}")
         << "the framework editor flashes itself";
 
     qel::XPanel panel(Qt::Vertical);
