@@ -1,6 +1,7 @@
 #include "win/WinSorvik.h"
 
 #include "config/WinSorvikConfig.h"
+#include "find/PanelResults.h"
 #include "preview/ContextPreviews.h"
 #include "preview/PreviewDir.h"
 #include "preview/XContainerPreviews.h"
@@ -27,6 +28,7 @@
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XSplitter.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
@@ -38,8 +40,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QSplitter>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace sorvik {
 
@@ -315,6 +321,8 @@ void WinSorvik::close_time_save()
     qel::XNode *nWin = getNodeWin();
     if (!nWin || !treeView)
         return;
+    // The widening for the results is not the user's choice: it is not kept.
+    give_back_results_width();
     splitter->stateToNode(nWin, kSplitter);
     treeView->saveStates(nWin->getCreateNode(kTreeNode));
     save_previews();
@@ -715,12 +723,59 @@ void WinSorvik::show_preview_container()
 {
     if (stacked && container_preview)
         stacked->setCurrentWidget(container_preview);
+    give_back_results_width();
+}
+
+void WinSorvik::give_back_results_width()
+{
+    if (sizesBeforeResults.isEmpty())
+        return;
+    if (splitter)
+        splitter->setSizes(sizesBeforeResults);
+    auto *inner = findResults ? dynamic_cast<QSplitter *>(findResults->table()->parentWidget()) : nullptr;
+    if (inner && !tableSizesBeforeResults.isEmpty())
+        inner->setSizes(tableSizesBeforeResults);
+    sizesBeforeResults.clear();
+    tableSizesBeforeResults.clear();
 }
 
 void WinSorvik::show_results_panel()
 {
-    if (stacked && pageResults)
-        stacked->setCurrentWidget(pageResults);
+    if (!stacked || !pageResults)
+        return;
+    const bool shown = is_results_panel_shown();
+    stacked->setCurrentWidget(pageResults);
+    if (shown || !splitter || splitter->count() != 2 || !findResults)
+        return;
+    // The result table's columns need more than its share of a window of the
+    // start size: the tree gives way while the results show, the table beside
+    // its preview takes what the tree gave.
+    const QTableView *table = findResults->table();
+    auto *inner = dynamic_cast<QSplitter *>(table->parentWidget());
+    const QHeaderView *header = table->horizontalHeader();
+    const int pathWidth = 240;
+    const int margin = 40;
+    int need = pathWidth + margin;
+    for (int column = 0; column < header->count() - 1; ++column) {
+        if (!header->isSectionHidden(column))
+            need += header->sectionSize(column);
+    }
+    const QList<int> sizes = splitter->sizes();
+    const int extra = need - table->width();
+    if (sizes.size() != 2 || extra <= 0)
+        return;
+    const int minTree = 160;
+    const int tree = std::max(minTree, sizes[0] - extra);
+    const int grow = sizes[0] - tree;
+    if (grow <= 0)
+        return;
+    sizesBeforeResults = sizes;
+    splitter->setSizes({tree, sizes[1] + grow});
+    if (inner && inner->count() == 2) {
+        const QList<int> parts = inner->sizes();
+        tableSizesBeforeResults = parts;
+        inner->setSizes({parts[0] + grow, parts[1]});
+    }
 }
 
 bool WinSorvik::is_results_panel_shown() const

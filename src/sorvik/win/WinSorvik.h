@@ -215,6 +215,8 @@ public:
     // The stack's pages.
     void show_preview_container();
     void show_results_panel();
+    // The splitters as they were before the results widened their side.
+    void give_back_results_width();
     bool is_results_panel_shown() const;
 
     // ---- keys and menus ----------------------------------------------------
@@ -297,6 +299,10 @@ public:
     NavigationBar *navigationBar = nullptr;
     qel::XTreeViewFiles *treeView = nullptr;
     qel::XSplitter *splitter = nullptr;
+    // The splitter as it was before the results widened their side; empty
+    // while the results did not need to.
+    QList<int> sizesBeforeResults;
+    QList<int> tableSizesBeforeResults;
     // "stacked": the preview container or the result panel.
     qel::XPanelStacked *stacked = nullptr;
     // "container_preview".

@@ -4,6 +4,9 @@
 #include "MainWindowFixture.h"
 
 #include "config/WinSorvikConfig.h"
+#include "find/FileResult.h"
+#include "find/FileResultModel.h"
+#include "find/PanelResults.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
@@ -13,6 +16,8 @@
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XSplitter.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "qel/vistra/XTypedComboBox.h"
@@ -24,6 +29,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -308,6 +315,44 @@ TEST_F(MainWindowNewUser, AltAInAHelpWindowShowsTheProgramsAbout)
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Sorvik"));
     delete about;
     delete help;
+}
+
+} // namespace
+
+namespace {
+
+// At the start size the previews get a third of the width; the result table
+// needs more for its Hits and Path columns.
+TEST_F(MainWindowNewUser, ResultsWidenTheirSideAndGiveItBack)
+{
+    WinSorvik *win = window();
+    win->resize(1200, 600);
+    win->splitter->setSizes({800, 400});
+    QCoreApplication::processEvents();
+    const QList<int> before = win->splitter->sizes();
+    const QString file = writeFile(QStringLiteral("A/r.txt"), "a hit\n");
+    qel::find::XRamLayer layer;
+    layer.add_mark(qel::find::XRam(2, 5));
+    std::vector<sorvik::FileResult> results;
+    results.emplace_back(layer, QFileInfo(file));
+    win->findResults->setFileResults(std::move(results));
+    win->show_results_panel();
+    QCoreApplication::processEvents();
+    QTableView *table = win->findResults->table();
+    const QHeaderView *header = table->horizontalHeader();
+    for (int column : {int(sorvik::FileResultModel::COL_HITS), int(sorvik::FileResultModel::COL_PATH)}) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(table->isColumnHidden(column));
+        EXPECT_LT(header->sectionViewportPosition(column) + 20, table->viewport()->width())
+            << "in sight; splitter " << win->splitter->sizes()[0] << "," << win->splitter->sizes()[1] << " table " << table->width();
+    }
+    EXPECT_LT(win->splitter->sizes()[0], before[0]) << "the tree narrowed";
+
+    win->show_preview_container();
+    EXPECT_EQ(win->splitter->sizes(), before);
+    win->show_results_panel();
+    EXPECT_LT(win->splitter->sizes()[0], before[0]) << "again the next time";
+    win->show_preview_container();
 }
 
 } // namespace
