@@ -549,6 +549,35 @@ TEST_F(TextViewBackground, AScrollAskedDuringTheLoadIsDoneWhenTheRowsCome)
     EXPECT_EQ(view->rowAt(QPoint(5, 5)), 0) << "the new file starts at its top";
 }
 
+// A hidden view of a big file keeps neither its mapping nor its index; shown
+// again it has the file back at the same place. A text given while hidden
+// wins over the file let go.
+TEST_F(TextViewBackground, HiddenLetsGoOfABigFileAndShownLoadsItAgain)
+{
+    const QByteArray body = QByteArray("filler line\n").repeated(50000);
+    const QString file = writeFile("big.txt", body + "the end\n");
+    ASSERT_TRUE(view->loadFile(file, false));
+    waitLoaded();
+    view->scrollToRam(qel::find::XRam(body.size() / 2, body.size() / 2 + 4));
+    const int top = view->rowAt(QPoint(5, 5));
+    ASSERT_GT(top, 1000);
+
+    view->hide();
+    EXPECT_EQ(view->count_lines(), 0);
+    EXPECT_TRUE(view->getTextViewModel()->lineReaderDA().getFile().isEmpty()) << "no model of the file kept";
+    view->show();
+    waitLoaded();
+    EXPECT_EQ(view->count_lines(), 50001);
+    const QRect row = view->visualRect(view->model()->index(top, 0));
+    EXPECT_TRUE(view->viewport()->rect().intersects(row)) << "the same place";
+
+    view->hide();
+    view->setText(QStringLiteral("small"), true);
+    view->show();
+    waitLoaded();
+    EXPECT_EQ(view->count_lines(), 1);
+}
+
 // Wrap switched and widths changed on a big file: the rows are built again on
 // a second model while the old ones stay shown; a burst of resizes makes one
 // build, the selection and the top line survive.
