@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +354,70 @@ TEST_F(MainWindowNewUser, ResultsWidenTheirSideAndGiveItBack)
     win->show_results_panel();
     EXPECT_LT(win->splitter->sizes()[0], before[0]) << "again the next time";
     win->show_preview_container();
+}
+
+} // namespace
+
+namespace {
+
+// The English texts of the compiled-in table with both of their translations.
+QSet<QString> translatedKeys()
+{
+    QSet<QString> keys;
+    QFile file(QStringLiteral(":/sk/lang/lang.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    QXmlStreamReader xml(&file);
+    QString en;
+    QString de;
+    QString ru;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Message")) {
+            en.clear();
+            de.clear();
+            ru.clear();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("en")) {
+            en = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("de")) {
+            de = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("ru")) {
+            ru = xml.readElementText();
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("Message") && !de.isEmpty() && !ru.isEmpty()) {
+            keys.insert(en);
+        }
+    }
+    return keys;
+}
+
+// Every text the main window, its find panel, its result table and the tray
+// menu look up stands in the table in German and Russian.
+TEST_F(MainWindowNewUser, EveryTextLookedUpHasItsGermanAndRussianEntry)
+{
+    QSet<QString> asked;
+    qel::set_xt_lookup_hook([&](const QString &key) { asked.insert(key); });
+    sorvik::WinTray::delete_instance();
+    WinSorvik *win = window();
+    win->filterBits.set_flags(0xFFFFFFFFu, true);
+    QCoreApplication::processEvents();
+    std::vector<sorvik::FileResult> results;
+    win->findResults->setFileResults(std::move(results));
+    win->show_results_panel();
+    win->on_key_return();
+    win->aboutProgram();
+    QCoreApplication::processEvents();
+    qel::set_xt_lookup_hook(nullptr);
+
+    const QSet<QString> table = translatedKeys();
+    ASSERT_FALSE(table.isEmpty());
+    QStringList missing;
+    for (const QString &key : asked) {
+        if (!table.contains(key))
+            missing << key;
+    }
+    missing.sort();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral("\n")).toStdString();
+    EXPECT_GT(asked.size(), 20);
 }
 
 } // namespace
