@@ -3,6 +3,7 @@
 // in an open list, Esc, the first start and "Collapse Tree".
 #include "MainWindowFixture.h"
 
+#include "config/DiaSorvikConfig.h"
 #include "config/WinSorvikConfig.h"
 #include "find/FileResult.h"
 #include "find/FileResultModel.h"
@@ -390,8 +391,9 @@ QSet<QString> translatedKeys()
     return keys;
 }
 
-// Every text the main window, its find panel, its result table and the tray
-// menu look up stands in the table in German and Russian.
+// Every text the main window, its find panel, its result table, the tray
+// menu, the settings dialog and the details window look up stands in the
+// table in German and Russian.
 TEST_F(MainWindowNewUser, EveryTextLookedUpHasItsGermanAndRussianEntry)
 {
     QSet<QString> asked;
@@ -405,6 +407,11 @@ TEST_F(MainWindowNewUser, EveryTextLookedUpHasItsGermanAndRussianEntry)
     win->show_results_panel();
     win->on_key_return();
     win->aboutProgram();
+    {
+        sorvik::DiaSorvikConfig settings;
+        settings.setup(sorvik::gConfig);
+    }
+    WinSorvik::open_stand_alone_preview(QFileInfo(path(QStringLiteral("A/f.txt"))));
     QCoreApplication::processEvents();
     qel::set_xt_lookup_hook(nullptr);
 
