@@ -156,6 +156,21 @@ TEST_F(MainWindowNewUser, APathThatIsNotThereIsShownAndNoSearchRunsElsewhere)
     win->on_escape_key();
 }
 
+TEST_F(MainWindowNewUser, NoFolderAtAllIsShownToo)
+{
+    sorvik::gConfig.root.clear();
+    WinSorvik *win = window();
+    win->treeView->clearSelection();
+    win->treeView->setCurrentIndex(QModelIndex());
+    if (!win->treeView->selectedFile().filePath().isEmpty())
+        GTEST_SKIP() << "the tree keeps a selection";
+    win->on_find();
+    EXPECT_EQ(win->findState, WinSorvik::FIND_IDLE);
+    EXPECT_EQ(win->labelStatus->text(), QStringLiteral("No folder selected"));
+    qel::XLineEdit *edit = win->navigationBar->editPath;
+    EXPECT_EQ(middleColour(edit), QColor(Qt::red)) << "the path row flashes";
+}
+
 TEST_F(MainWindowNewUser, TheSearchBoxesKeepWhatWasTyped)
 {
     WinSorvik *win = window();
