@@ -9,8 +9,8 @@
 #include "qel/vistra/XTextView.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <cstdio>

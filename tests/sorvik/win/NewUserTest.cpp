@@ -361,7 +361,8 @@ TEST_F(MainWindowNewUser, ResultsWidenTheirSideAndGiveItBack)
         SCOPED_TRACE(column);
         EXPECT_FALSE(table->isColumnHidden(column));
         EXPECT_LT(header->sectionViewportPosition(column) + 20, table->viewport()->width())
-            << "in sight; splitter " << win->splitter->sizes()[0] << "," << win->splitter->sizes()[1] << " table " << table->width();
+            << "in sight; splitter " << win->splitter->sizes()[0] << "," << win->splitter->sizes()[1] << " table "
+            << table->width();
     }
     EXPECT_LT(win->splitter->sizes()[0], before[0]) << "the tree narrowed";
 
