@@ -185,11 +185,21 @@ ByteRegEx::~ByteRegEx()
     pcre2_code_free(static_cast<pcre2_code *>(m_code));
 }
 
+ByteRegEx::ThreadMatch &ByteRegEx::threadStorage()
+{
+    return threadMatch();
+}
+
 ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, std::uint64_t cap,
                                        std::vector<std::pair<std::size_t, std::size_t>> &out) const
 {
+    return matchAll(threadMatch(), subject, size, cap, out);
+}
+
+ByteRegEx::Outcome ByteRegEx::matchAll(ThreadMatch &tm, const char *subject, std::size_t size, std::uint64_t cap,
+                                       std::vector<std::pair<std::size_t, std::size_t>> &out) const
+{
     out.clear();
-    ThreadMatch &tm = threadMatch();
     if (!tm.data)
         return Outcome::NotUtf8; // no match block: let the text form match
     // The subject is checked here, once, instead of by the matcher, which
@@ -238,7 +248,8 @@ ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, st
     }
     const std::size_t repairedSize = std::size_t(o - into);
     out.clear();
-    const int rc = matchFrom(tm, into, repairedSize, cap, out, 0);
+    // Valid UTF-8 by construction: whole sequences and U+FFFD.
+    const int rc = matchFrom(tm, into, repairedSize, cap, out, PCRE2_NO_UTF_CHECK);
     // The copy of a long line goes back to the system; short ones are kept.
     if (repaired.size() > kKeepRepaired)
         std::string().swap(repaired);

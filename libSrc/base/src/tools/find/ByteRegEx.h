@@ -98,6 +98,11 @@ public:
     // match block could be made.
     Outcome matchAll(const char *subject, std::size_t size, std::uint64_t cap,
                      std::vector<std::pair<std::size_t, std::size_t>> &out) const;
+    // The same with the calling thread's storage looked up once by the
+    // caller (threadStorage), for a loop over many short subjects.
+    Outcome matchAll(ThreadMatch &storage, const char *subject, std::size_t size, std::uint64_t cap,
+                     std::vector<std::pair<std::size_t, std::size_t>> &out) const;
+    static ThreadMatch &threadStorage();
 
 private:
     ByteRegEx() = default;
