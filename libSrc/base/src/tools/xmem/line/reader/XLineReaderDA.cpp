@@ -658,7 +658,11 @@ std::vector<XLineInfo> XLineReaderDA::createLineInfos(bool wrap, XLineIndexContr
         binary = looksBinary(base, size);
         estimate = estimateRecords(base + start, size - start, L);
         records.reserve(estimate);
-        adviseHugePages(records.data(), estimate * sizeof(XLineInfo));
+        // Only storage that goes back to the system after this file: a
+        // thread's kept storage serves small files, which huge pages would
+        // only make dearer to fault in.
+        if (records.capacity() > kKeepRecords)
+            adviseHugePages(records.data(), records.capacity() * sizeof(XLineInfo));
         reached = cutRecords(base, start, size, L, wrap, st, records, control);
     });
     if (!ok) {
