@@ -108,6 +108,19 @@ bool isContinuation(unsigned char c)
 
 constexpr std::size_t kKeepRepaired = std::size_t(1) << 20;
 
+// 0 for ASCII, 1 for a byte that starts no strict sequence (a continuation
+// byte, C0, C1, F5 to FF), else the length of the sequence it may start.
+struct ByteClasses
+{
+    unsigned char of[256];
+    constexpr ByteClasses() : of()
+    {
+        for (int b = 0; b < 256; ++b)
+            of[b] = b < 0x80 ? 0 : b < 0xC2 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 1;
+    }
+};
+constexpr ByteClasses kByteClass;
+
 // Where the first byte at or after i that starts no strict UTF-8 sequence
 // lies, n for none: the same rule the matcher checks a subject by, ASCII
 // passed eight bytes at a time.
@@ -217,18 +230,31 @@ ByteRegEx::Outcome ByteRegEx::matchAll(ThreadMatch &tm, const char *subject, std
     // three bytes for one.
     std::string &repaired = tm.repaired;
     std::vector<std::size_t> &replaced = tm.replaced;
-    replaced.clear();
     if (repaired.size() < 3 * size)
         repaired.resize(3 * size);
+    if (replaced.size() < size)
+        replaced.resize(size);
     char *const into = &repaired[0];
+    std::size_t *const at = replaced.data(); // [0, count): where each U+FFFD starts in the copy
+    std::size_t count = 0;
     char *o = into;
     std::memcpy(o, subject, stray);
     o += stray;
     std::size_t i = stray;
     while (i < size) {
         const unsigned char c = s[i];
-        if (c < 0x80) {
-            *o++ = char(c);
+        const unsigned k = kByteClass.of[c];
+        if (k <= 1) {
+            // An ASCII byte as it is, a byte that starts no sequence as
+            // U+FFFD, without a branch on which (random bytes defeat the
+            // prediction); the slot and the two tail bytes are overwritten
+            // after an ASCII byte.
+            at[count] = std::size_t(o - into);
+            count += k;
+            o[0] = k ? char(0xEF) : char(c);
+            o[1] = char(0xBF);
+            o[2] = char(0xBD);
+            o += 1 + 2 * k;
             ++i;
             continue;
         }
@@ -239,7 +265,7 @@ ByteRegEx::Outcome ByteRegEx::matchAll(ThreadMatch &tm, const char *subject, std
             i += len;
             continue;
         }
-        replaced.push_back(std::size_t(o - into));
+        at[count++] = std::size_t(o - into);
         o[0] = char(0xEF);
         o[1] = char(0xBF);
         o[2] = char(0xBD);
@@ -250,25 +276,23 @@ ByteRegEx::Outcome ByteRegEx::matchAll(ThreadMatch &tm, const char *subject, std
     out.clear();
     // Valid UTF-8 by construction: whole sequences and U+FFFD.
     const int rc = matchFrom(tm, into, repairedSize, cap, out, PCRE2_NO_UTF_CHECK);
-    // The copy of a long line goes back to the system; short ones are kept.
-    if (repaired.size() > kKeepRepaired)
+    if (rc == 0) {
+        const auto back = [at, count](std::size_t pos) {
+            // Ranges end on character boundaries, never inside a U+FFFD.
+            const std::size_t before = std::size_t(std::lower_bound(at, at + count, pos) - at);
+            return pos - 2 * before;
+        };
+        for (auto &range : out) {
+            range.first = back(range.first);
+            range.second = back(range.second);
+        }
+    }
+    // The copies of a long line go back to the system; short ones are kept.
+    if (replaced.size() * sizeof(std::size_t) > kKeepRepaired) {
         std::string().swap(repaired);
-    if (rc != 0) {
-        replaced.clear();
-        return Outcome::NotUtf8; // still refused: the text form decides
-    }
-    const auto back = [&replaced](std::size_t at) {
-        // Ranges end on character boundaries, never inside a U+FFFD.
-        const std::size_t before = std::size_t(std::lower_bound(replaced.begin(), replaced.end(), at) - replaced.begin());
-        return at - 2 * before;
-    };
-    for (auto &range : out) {
-        range.first = back(range.first);
-        range.second = back(range.second);
-    }
-    if (replaced.capacity() > kKeepRepaired / sizeof(std::size_t))
         std::vector<std::size_t>().swap(replaced);
-    return Outcome::Matched;
+    }
+    return rc == 0 ? Outcome::Matched : Outcome::NotUtf8; // refused: the text form decides
 }
 
 std::int64_t ByteRegEx::firstStart(const char *subject, std::size_t size, std::size_t from, bool &checked) const
