@@ -18,6 +18,7 @@
 #include "qel/find/XContentFilter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
         }
     }
 
+    const bool absoluteRoot = QDir::isAbsolutePath(root);
     const auto t1 = std::chrono::steady_clock::now();
     std::mutex mutex;
     std::size_t next = 0;
@@ -126,8 +128,8 @@ int main(int argc, char **argv)
                 }
                 const auto a = std::chrono::steady_clock::now();
                 // The listing holds the paths as the walk made them (absolute
-                // for an absolute root); only a relative one needs the work.
-                const QString path = paths[i]->isAbsolute() ? paths[i]->filePath() : paths[i]->absoluteFilePath();
+                // for an absolute root); only a relative root needs the work.
+                const QString path = absoluteRoot ? paths[i]->filePath() : paths[i]->absoluteFilePath();
                 auto reader = std::make_unique<qel::XLineReaderDA>();
                 if (!reader->openFile(path, 65536, indexed)) {
                     if (reader->isFaulted())

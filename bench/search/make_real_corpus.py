@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """A corpus made of files already on this machine, the kind of tree a user
 searches: the system's C and C++ headers, the Python library, Perl modules,
-documentation and decompressed manual pages (many small files, some binary
-ones), copied and replicated until it reaches the wanted size.
+documentation and decompressed manual and info pages (many small files,
+some binary ones), copied and replicated until it reaches the wanted size.
 
     make_real_corpus.py <root> [megabytes] [all|mandoc]
 
 "all" (the default) takes every source above; "mandoc" only the manual
-pages and the documentation (about 0.4 GB and 26 000 files in one copy),
+and info pages and the documentation (about 0.4 GB and 26 000 files in one copy),
 the kind of tree of mid-sized prose files a user searches for a word.
 No generated text. Links are not followed; unreadable files are left out.
 The same machine gives the same corpus.
@@ -24,7 +24,7 @@ if kind not in ("all", "mandoc"):
 want = megabytes * 1000 * 1000
 
 if kind == "mandoc":
-    sources = ["/usr/share/man", "/usr/share/doc"]
+    sources = ["/usr/share/man", "/usr/share/info", "/usr/share/doc"]
 else:
     sources = ["/usr/include", "/usr/share/perl", "/usr/share/perl5", "/usr/share/doc", "/usr/share/man"]
     sources += sorted("/usr/lib/" + d for d in os.listdir("/usr/lib") if d.startswith("python3"))
@@ -46,7 +46,7 @@ def content(path):
             data = f.read()
     except OSError:
         return None, path
-    if path.startswith("/usr/share/man/") and path.endswith(".gz"):
+    if path.startswith(("/usr/share/man/", "/usr/share/info/")) and path.endswith(".gz"):
         try:
             return gzip.decompress(data), path[:-3]
         except (OSError, EOFError):

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Console content search (scan, then N threads over the files) against grep
-# and ripgrep on the same files, binary files included, on four trees: a
-# generated corpus, a corpus made from files already on the machine
-# (headers, Python library, Perl modules, documentation, manual pages), one
-# of the manual pages and documentation alone, and /usr/include itself. The
-# machine's other load shows in the figures: each time is the median of
-# $REPEAT runs (default 3), all under nice.
+# and ripgrep walking the same tree themselves (grep -R, rg -uuu -L), binary
+# files included, on five trees: a generated corpus, a corpus made from files
+# already on the machine (headers, Python library, Perl modules,
+# documentation, manual pages), one of the decompressed manual and info pages
+# and documentation alone, /usr/include itself and one 1 GiB log file (the
+# line index benchmark's). The machine's other load shows in the figures:
+# each figure is the median of $REPEAT rounds (default 5); a round runs every
+# tool once, in turn, all under nice, and the load average is printed.
 #
 #   bench/search/run.sh [path/to/bench_search] [files] [megabytes] [real-megabytes] [mandoc-megabytes]
 #
@@ -15,10 +17,12 @@
 # BEFORE=<path to an older bench_search> adds its times (the same queries)
 # for a before/after table. Makes its corpora below /tmp and removes them
 # afterwards (REAL_DIR=<dir> and MANDOC_DIR=<dir> reuse corpora made before
-# by make_real_corpus.py). Prints the file counts (they must agree), the
-# wall-time ratios (ours / theirs; below 1 means faster), the processors used
-# with 8 threads and the peak memory (largest resident size) of the 8-thread
-# runs. The fifth tree is one 1 GiB log file (the line index benchmark's).
+# by make_real_corpus.py). Prints the hit counts (they must agree), for every
+# tool the wall time, the CPU seconds (user + sys) and the peak resident
+# memory, and the ratios (ours / theirs; below 1 means faster or less). An
+# extra column, labelled, hands rg -j8 the listing of our scan through xargs
+# instead of letting it walk (the older form, where rg keeps few processors
+# busy).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -28,7 +32,7 @@ megabytes="${3:-1000}"
 realMegabytes="${4:-1000}"
 mandocMegabytes="${5:-400}"
 only="${ONLY:-}"
-repeat="${REPEAT:-3}"
+repeat="${REPEAT:-5}"
 before="${BEFORE:-}"
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
 
@@ -55,34 +59,35 @@ if wanted log; then
 fi
 
 ratio() { python3 -c "import sys; a,b=float(sys.argv[1]),float(sys.argv[2]); print('%.2f' % (a/b if b else 0))" "$1" "$2"; }
-# Median wall time in ms of $repeat runs of a command reading stdin from the
-# file $in (default /dev/null); stdout of the last run goes to $data/out, the
-# median of the processors used ((user + sys) / wall) to $data/cpu and the
-# largest resident size of the runs (MB; of xargs' children for grep and rg)
-# to $data/rss.
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# One run of a command (stdin from $in, default /dev/null, stdout to
+# $data/out.<name>): appends its wall time (ms), CPU seconds (user + sys, its
+# children included) and peak resident size (MB) to $data/m.<name>.
 in=/dev/null
-timed() {
-    local r t0 t1 ms times=() cpus=() rss=()
-    for ((r = 0; r < repeat; r++)); do
-        t0=$(date +%s%N)
-        /usr/bin/time -f '%U %S %M' -o "$data/time" nice "$@" <"$in" >"$data/out" 2>/dev/null || true
-        t1=$(date +%s%N)
-        ms=$(( (t1 - t0) / 1000000 ))
-        times+=("$ms")
-        cpus+=("$(tail -n 1 "$data/time" | awk -v w="$ms" '{ printf "%.1f", (w > 0) ? ($1 + $2) * 1000 / w : 0 }')")
-        rss+=("$(tail -n 1 "$data/time" | awk '{ printf "%.0f", $3 / 1024 }')")
-    done
-    printf '%s\n' "${cpus[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }' >"$data/cpu"
-    printf '%s\n' "${rss[@]}" | sort -n | tail -n 1 >"$data/rss"
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+runOnce() {
+    local name="$1" t0 t1 ms
+    shift
+    t0=$(date +%s%N)
+    /usr/bin/time -f '%U %S %M' -o "$data/time" nice "$@" <"$in" >"$data/out.$name" 2>/dev/null || true
+    t1=$(date +%s%N)
+    ms=$(( (t1 - t0) / 1000000 ))
+    tail -n 1 "$data/time" | awk -v w="$ms" '{ printf "%d %.3f %.0f\n", w, $1 + $2, $3 / 1024 }' >>"$data/m.$name"
 }
-count() { wc -l <"$data/out" | tr -d ' '; }
+# Median wall ms, median CPU s and largest peak MB of a command's runs.
+ms() { awk '{ print $1 }' "$data/m.$1" | median; }
+cpu() { awk '{ print $2 }' "$data/m.$1" | median; }
+rss() { awk '{ print $3 }' "$data/m.$1" | sort -n | tail -n 1; }
+count() { wc -l <"$data/out.$1" | tr -d ' '; }
 
 export LC_ALL=C.UTF-8
 
 # label, root, our query, our flags, grep arguments, rg arguments.
-# grep and rg read exactly the files our scan lists (each folder once, links
-# to folders followed, hidden files and binary files included).
+# grep and rg walk the tree themselves (grep -R, rg -uuu -L: hidden files,
+# binary files and links to folders included, as our scan has them) and each
+# round runs every tool once, one after another, so that a change of the
+# machine's load falls on all of them alike. The xargs column hands rg the
+# listing of our scan instead (the older form of this benchmark).
 bench() {
     local label="$1" root="$2" query="$3" flags="$4" grepArgs="$5" rgArgs="$6"
     if [ -n "$only" ] && ! [[ "$label" =~ $only ]]; then return 0; fi
@@ -90,36 +95,44 @@ bench() {
     local listed; listed=$(tr -cd '\0' <"$data/files" | wc -c)
     # Warm the page cache for everybody.
     xargs -0 cat <"$data/files" >/dev/null 2>&1 || true
-    local gMs gN rMs rN rg8Ms rgCpu
-    # shellcheck disable=SC2086
-    in="$data/files"
-    gMs=$(timed xargs -0 -n 4000 grep -a -H $grepArgs); gN=$(count)
-    # shellcheck disable=SC2086
-    rMs=$(timed xargs -0 -n 4000 rg -uuu -a -j1 $rgArgs); rN=$(count)
-    # shellcheck disable=SC2086
-    rg8Ms=$(timed xargs -0 -n 100000 rg -uuu -a -j8 $rgArgs); rgCpu=$(cat "$data/cpu"); local rgRss; rgRss=$(cat "$data/rss")
-    in=/dev/null
-    local line="[$label] $listed files:" o1 o8 n1 n8 oCpu oRss b1="" b8=""
-    for n in 1 8; do
-        local oMs oN
+    rm -f "$data"/m.*
+    local r
+    for ((r = 0; r < repeat; r++)); do
         # shellcheck disable=SC2086
-        oMs=$(timed "$bin" "$root" "$n" "$query" $flags --list "$data/ours")
-        oN=$(wc -l <"$data/ours" | tr -d ' ')
-        line="$line ours/$n: ${oN} hits ${oMs} ms;"
-        if [ "$n" = 1 ]; then o1=$oMs; n1=$oN; else o8=$oMs; n8=$oN; oCpu=$(cat "$data/cpu"); oRss=$(cat "$data/rss"); fi
+        runOnce grep grep -R -a $grepArgs "$root"
+        # shellcheck disable=SC2086
+        runOnce rg1 rg -uuu -L -a -j1 $rgArgs "$root"
+        # shellcheck disable=SC2086
+        runOnce rg8 rg -uuu -L -a -j8 $rgArgs "$root"
+        # shellcheck disable=SC2086
+        runOnce ours1 "$bin" "$root" 1 "$query" $flags --list "$data/list.ours1"
+        # shellcheck disable=SC2086
+        runOnce ours8 "$bin" "$root" 8 "$query" $flags --list "$data/list.ours8"
         if [ -n "$before" ]; then
             # shellcheck disable=SC2086
-            local bMs; bMs=$(timed "$before" "$root" "$n" "$query" $flags --list "$data/before")
-            [ "$n" = 1 ] && b1=$bMs || b8=$bMs
-            cmp -s "$data/ours" "$data/before" || line="$line (before listed other files!)"
+            runOnce before1 "$before" "$root" 1 "$query" $flags --list "$data/list.before1"
+            # shellcheck disable=SC2086
+            runOnce before8 "$before" "$root" 8 "$query" $flags --list "$data/list.before8"
         fi
+        in="$data/files"
+        # shellcheck disable=SC2086
+        runOnce rgx8 xargs -0 -n 100000 rg -uuu -a -j8 $rgArgs
+        in=/dev/null
     done
-    echo "$line grep: ${gN} hits ${gMs} ms; rg -j1: ${rN} hits ${rMs} ms; rg -j8: ${rg8Ms} ms"
+    local n1 n8 gN r1N r8N
+    n1=$(wc -l <"$data/list.ours1" | tr -d ' '); n8=$(wc -l <"$data/list.ours8" | tr -d ' ')
+    gN=$(count grep); r1N=$(count rg1); r8N=$(count rg8)
+    echo "[$label] $listed files: hits ours/1 $n1, ours/8 $n8, grep $gN, rg -j1 $r1N, rg -j8 $r8N, rg -j8 over our listing $(count rgx8)"
     local agree="agree"
-    { [ "$n1" = "$gN" ] && [ "$n8" = "$gN" ] && [ "$rN" = "$gN" ]; } || agree="DIFFER"
-    echo "[$label]   counts $agree; ratios ours1/grep $(ratio "$o1" "$gMs"), ours8/grep $(ratio "$o8" "$gMs"), ours1/rg1 $(ratio "$o1" "$rMs"), ours8/rg8 $(ratio "$o8" "$rg8Ms"); processors with 8 threads: ours $oCpu, rg $rgCpu; peak memory with 8 threads: ours $oRss MB, rg $rgRss MB"
+    { [ "$n1" = "$gN" ] && [ "$n8" = "$gN" ] && [ "$r1N" = "$gN" ] && [ "$r8N" = "$gN" ]; } || agree="DIFFER"
+    local t
+    for t in ours1 ours8 grep rg1 rg8 rgx8 ${before:+before1 before8}; do
+        printf '[%s]   %-8s %7s ms %8s CPU s %5s MB peak\n' "$label" "$t" "$(ms $t)" "$(cpu $t)" "$(rss $t)"
+    done
+    echo "[$label]   counts $agree; walking peers: ours1/grep $(ratio "$(ms ours1)" "$(ms grep)"), ours1/rg1 $(ratio "$(ms ours1)" "$(ms rg1)"), ours8/rg8 $(ratio "$(ms ours8)" "$(ms rg8)"); CPU ours8/rg8 $(ratio "$(cpu ours8)" "$(cpu rg8)"), ours1/grep $(ratio "$(cpu ours1)" "$(cpu grep)"); peak memory with 8 threads: ours $(rss ours8) MB, rg $(rss rg8) MB; (rg -j8 over our listing through xargs: ours8/that $(ratio "$(ms ours8)" "$(ms rgx8)"))"
     if [ -n "$before" ]; then
-        echo "[$label]   before: 1 thread ${b1} ms, 8 threads ${b8} ms; speed-up $(ratio "$b1" "$o1")x and $(ratio "$b8" "$o8")x; before1/grep $(ratio "$b1" "$gMs"), before8/rg8 $(ratio "$b8" "$rg8Ms")"
+        cmp -s "$data/list.ours8" "$data/list.before8" || echo "[$label]   before listed other files!"
+        echo "[$label]   before: speed-up $(ratio "$(ms before1)" "$(ms ours1)")x with 1 thread, $(ratio "$(ms before8)" "$(ms ours8)")x with 8; CPU $(ratio "$(cpu before8)" "$(cpu ours8)")x; before1/grep $(ratio "$(ms before1)" "$(ms grep)"), before8/rg8 $(ratio "$(ms before8)" "$(ms rg8)"), peak $(rss before8) MB"
     fi
 }
 

@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -41,6 +42,11 @@ struct ByteRegEx::ThreadMatch
     pcre2_match_data *data = nullptr;
     pcre2_match_context *context = nullptr;
     pcre2_jit_stack *stack = nullptr;
+    // A subject that is not UTF-8, each stray byte as U+FFFD, and where each
+    // U+FFFD starts in it; kept with the match block, so that one look-up of
+    // the thread's storage serves a whole match.
+    std::string repaired;
+    std::vector<std::size_t> replaced;
 
     ThreadMatch()
     {
@@ -100,6 +106,47 @@ bool isContinuation(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
+constexpr std::size_t kKeepRepaired = std::size_t(1) << 20;
+
+// 0 for ASCII, 1 for a byte that starts no strict sequence (a continuation
+// byte, C0, C1, F5 to FF), else the length of the sequence it may start.
+struct ByteClasses
+{
+    unsigned char of[256];
+    constexpr ByteClasses() : of()
+    {
+        for (int b = 0; b < 256; ++b)
+            of[b] = b < 0x80 ? 0 : b < 0xC2 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 1;
+    }
+};
+constexpr ByteClasses kByteClass;
+
+// Where the first byte at or after i that starts no strict UTF-8 sequence
+// lies, n for none: the same rule the matcher checks a subject by, ASCII
+// passed eight bytes at a time.
+std::size_t firstStrayByte(const unsigned char *s, std::size_t i, std::size_t n)
+{
+    while (i < n) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+        }
+        if (i >= n)
+            break;
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::uint32_t len = strictUtf8Length(s, i, n);
+        if (len == 0)
+            return i;
+        i += len;
+    }
+    return n;
+}
+
 } // namespace
 
 std::shared_ptr<const ByteRegEx> ByteRegEx::compile(const QRegularExpression &regEx)
@@ -151,56 +198,101 @@ ByteRegEx::~ByteRegEx()
     pcre2_code_free(static_cast<pcre2_code *>(m_code));
 }
 
+ByteRegEx::ThreadMatch &ByteRegEx::threadStorage()
+{
+    return threadMatch();
+}
+
 ByteRegEx::Outcome ByteRegEx::matchAll(const char *subject, std::size_t size, std::uint64_t cap,
                                        std::vector<std::pair<std::size_t, std::size_t>> &out) const
 {
+    return matchAll(threadMatch(), subject, size, cap, out);
+}
+
+ByteRegEx::Outcome ByteRegEx::matchAll(ThreadMatch &tm, const char *subject, std::size_t size, std::uint64_t cap,
+                                       std::vector<std::pair<std::size_t, std::size_t>> &out) const
+{
     out.clear();
-    ThreadMatch &tm = threadMatch();
     if (!tm.data)
         return Outcome::NotUtf8; // no match block: let the text form match
-    const int rc = matchFrom(tm, subject, size, cap, out);
-    if (!(rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21))
+    // The subject is checked here, once, instead of by the matcher, which
+    // would check it again before refusing it.
+    const auto *s = reinterpret_cast<const unsigned char *>(subject);
+    std::size_t stray = firstStrayByte(s, 0, size);
+    if (stray == size) {
+        matchFrom(tm, subject, size, cap, out, PCRE2_NO_UTF_CHECK);
         return Outcome::Matched;
+    }
 
     // Not UTF-8: each stray byte becomes U+FFFD's three bytes, the copy is
-    // matched, and the ranges move back onto the subject's bytes.
-    thread_local std::string repaired;
-    thread_local std::vector<std::size_t> replaced; // where each U+FFFD starts in the copy
-    repaired.clear();
-    replaced.clear();
-    repaired.reserve(size + 64);
-    const auto *s = reinterpret_cast<const unsigned char *>(subject);
-    std::size_t i = 0;
-    std::size_t run = 0; // start of the valid bytes not yet copied
+    // matched, and the ranges move back onto the subject's bytes. Binary data
+    // is stray byte after stray byte: the copy is written in place, at most
+    // three bytes for one.
+    std::string &repaired = tm.repaired;
+    std::vector<std::size_t> &replaced = tm.replaced;
+    if (repaired.size() < 3 * size)
+        repaired.resize(3 * size);
+    if (replaced.size() < size)
+        replaced.resize(size);
+    char *const into = &repaired[0];
+    std::size_t *const at = replaced.data(); // [0, count): where each U+FFFD starts in the copy
+    std::size_t count = 0;
+    char *o = into;
+    std::memcpy(o, subject, stray);
+    o += stray;
+    std::size_t i = stray;
     while (i < size) {
-        if (s[i] < 0x80) {
+        const unsigned char c = s[i];
+        const unsigned k = kByteClass.of[c];
+        if (k <= 1) {
+            // An ASCII byte as it is, a byte that starts no sequence as
+            // U+FFFD, without a branch on which (random bytes defeat the
+            // prediction); the slot and the two tail bytes are overwritten
+            // after an ASCII byte.
+            at[count] = std::size_t(o - into);
+            count += k;
+            o[0] = k ? char(0xEF) : char(c);
+            o[1] = char(0xBF);
+            o[2] = char(0xBD);
+            o += 1 + 2 * k;
             ++i;
             continue;
         }
         const std::uint32_t len = strictUtf8Length(s, i, size);
         if (len != 0) {
+            std::memcpy(o, s + i, len);
+            o += len;
             i += len;
             continue;
         }
-        repaired.append(subject + run, i - run);
-        replaced.push_back(repaired.size());
-        repaired.append("\xEF\xBF\xBD", 3);
-        run = ++i;
+        at[count++] = std::size_t(o - into);
+        o[0] = char(0xEF);
+        o[1] = char(0xBF);
+        o[2] = char(0xBD);
+        o += 3;
+        ++i;
     }
-    repaired.append(subject + run, size - run);
+    const std::size_t repairedSize = std::size_t(o - into);
     out.clear();
-    if (matchFrom(tm, repaired.data(), repaired.size(), cap, out) != 0)
-        return Outcome::NotUtf8; // still refused: the text form decides
-    const auto back = [](std::size_t at) {
-        // Ranges end on character boundaries, never inside a U+FFFD.
-        const std::size_t before = std::size_t(std::lower_bound(replaced.begin(), replaced.end(), at) - replaced.begin());
-        return at - 2 * before;
-    };
-    for (auto &range : out) {
-        range.first = back(range.first);
-        range.second = back(range.second);
+    // Valid UTF-8 by construction: whole sequences and U+FFFD.
+    const int rc = matchFrom(tm, into, repairedSize, cap, out, PCRE2_NO_UTF_CHECK);
+    if (rc == 0) {
+        const auto back = [at, count](std::size_t pos) {
+            // Ranges end on character boundaries, never inside a U+FFFD.
+            const std::size_t before = std::size_t(std::lower_bound(at, at + count, pos) - at);
+            return pos - 2 * before;
+        };
+        for (auto &range : out) {
+            range.first = back(range.first);
+            range.second = back(range.second);
+        }
     }
-    return Outcome::Matched;
+    // The copies of a long line go back to the system; short ones are kept.
+    if (replaced.size() * sizeof(std::size_t) > kKeepRepaired) {
+        std::string().swap(repaired);
+        std::vector<std::size_t>().swap(replaced);
+    }
+    return rc == 0 ? Outcome::Matched : Outcome::NotUtf8; // refused: the text form decides
 }
 
 std::int64_t ByteRegEx::firstStart(const char *subject, std::size_t size, std::size_t from, bool &checked) const
@@ -221,11 +313,10 @@ std::int64_t ByteRegEx::firstStart(const char *subject, std::size_t size, std::s
 }
 
 int ByteRegEx::matchFrom(ThreadMatch &tm, const char *subject, std::size_t size, std::uint64_t cap,
-                         std::vector<std::pair<std::size_t, std::size_t>> &out) const
+                         std::vector<std::pair<std::size_t, std::size_t>> &out, std::uint32_t checked) const
 {
     const auto *code = static_cast<const pcre2_code *>(m_code);
     const auto *s = reinterpret_cast<PCRE2_SPTR>(subject);
-    std::uint32_t checked = 0; // the first call checks the whole subject
     std::size_t offset = 0;
     bool previousEmpty = false;
     for (;;) {

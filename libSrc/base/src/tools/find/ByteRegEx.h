@@ -98,12 +98,18 @@ public:
     // match block could be made.
     Outcome matchAll(const char *subject, std::size_t size, std::uint64_t cap,
                      std::vector<std::pair<std::size_t, std::size_t>> &out) const;
+    // The same with the calling thread's storage looked up once by the
+    // caller (threadStorage), for a loop over many short subjects.
+    Outcome matchAll(ThreadMatch &storage, const char *subject, std::size_t size, std::uint64_t cap,
+                     std::vector<std::pair<std::size_t, std::size_t>> &out) const;
+    static ThreadMatch &threadStorage();
 
 private:
     ByteRegEx() = default;
-    // The walk itself; `checked` 0 makes the first match check the subject.
+    // The walk itself; `checked` 0 makes the first match check the subject,
+    // PCRE2_NO_UTF_CHECK says it is known to be UTF-8.
     int matchFrom(ThreadMatch &tm, const char *subject, std::size_t size, std::uint64_t cap,
-                  std::vector<std::pair<std::size_t, std::size_t>> &out) const;
+                  std::vector<std::pair<std::size_t, std::size_t>> &out, std::uint32_t checked) const;
 
     void *m_code = nullptr; // pcre2_code_8
     QString m_pattern;

@@ -1260,6 +1260,7 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
     RequiredByte required(reader, form.requiredByte(), poll);
     QByteArray raw;
     std::vector<std::pair<std::size_t, std::size_t>> spans;
+    ByteRegEx::ThreadMatch &storage = ByteRegEx::threadStorage();
     std::int64_t pos = 0;
     // Where the pattern allows, one match over the whole file finds the
     // first line that can match (no line before it can): a file without a
@@ -1330,7 +1331,7 @@ bool matchLinesDirect(const ByteRegEx &form, const XLineReaderDA &reader, XRamLa
             continue;
         if (len > window || !reader.readBytes(from, std::uint64_t(len), raw))
             return false;
-        if (form.matchAll(raw.constData(), std::size_t(raw.size()), cap, spans) == ByteRegEx::Outcome::NotUtf8)
+        if (form.matchAll(storage, raw.constData(), std::size_t(raw.size()), cap, spans) == ByteRegEx::Outcome::NotUtf8)
             return false;
         if (spans.empty())
             continue;
@@ -1570,6 +1571,7 @@ XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
     RequiredByte required(reader, form ? form->requiredByte() : -1, poll);
     QByteArray raw;
     std::vector<std::pair<std::size_t, std::size_t>> spans;
+    ByteRegEx::ThreadMatch &storage = ByteRegEx::threadStorage();
     auto onBytes = [&](std::int64_t pos, std::int64_t len) {
         if (required.isActive()) {
             const std::int64_t at = required.next(pos);
@@ -1580,7 +1582,7 @@ XRamLayer XContentFilter::rx_find(unsigned, XLineReaderDA &reader)
         }
         if (!bytes || len > window || !reader.readBytes(pos, std::uint64_t(len), raw))
             return UnitStep::Search;
-        if (bytes->matchAll(raw.constData(), std::size_t(raw.size()), cap, spans) == ByteRegEx::Outcome::NotUtf8)
+        if (bytes->matchAll(storage, raw.constData(), std::size_t(raw.size()), cap, spans) == ByteRegEx::Outcome::NotUtf8)
             return UnitStep::Search;
         if (spans.empty())
             return UnitStep::Pass;
