@@ -1,5 +1,7 @@
 #include "qel/vistra/VistraTesting.h"
 
+#include "VistraInit_p.h"
+
 #include "qel/Environment.h"
 #include "qel/FileTools.h"
 #include "qel/Logger.h"
@@ -28,16 +30,16 @@ namespace qel {
 
 namespace {
 
-std::atomic<bool> atomicFlagAlwaysDefaultConfig{false};
-
-void printConfigLine(const QString &text)
+void printLine(const QString &text)
 {
     std::printf("%s\n", text.toLocal8Bit().constData());
 }
 
 const QString kStars40 = QString(40, QLatin1Char('*'));
 
-void defaultActionsMapper(XNode *nActions)
+} // namespace
+
+void vistraInit::defaultActionsMapper(XNode *nActions)
 {
     static const char *const table[][2] = {
         {"qel.tools.log.clear", "Ctrl+Alt+C"},
@@ -63,20 +65,21 @@ void defaultActionsMapper(XNode *nActions)
     }
 }
 
+namespace {
+
 // Keeps the file that is about to be replaced beside it, so no setting is lost.
 void backUp(const QString &path)
 {
     const QString backup = path + QStringLiteral(".bak");
     QFile::remove(backup);
     if (QFile::rename(path, backup))
-        printConfigLine(QStringLiteral("****** previous file kept as '%1'").arg(backup));
+        printLine(QStringLiteral("****** previous file kept as '%1'").arg(backup));
     else
         logError("VistraTesting::getCreateNodeConfig, cannot keep '$' as '$'", path, backup);
 }
 
 } // namespace
 
-std::function<void(XNode *)> VistraTesting::actionsMapperGlobal = defaultActionsMapper;
 
 QString VistraTesting::headerInitial()
 {
@@ -101,19 +104,19 @@ void VistraTesting::setActionsMapperGlobal(std::function<void(XNode *)> mapper)
 
 void VistraTesting::setAlwaysDefaultConfig()
 {
-    atomicFlagAlwaysDefaultConfig.store(true);
+    vistraInit::atomicFlagAlwaysDefaultConfig.store(true);
 }
 
 bool VistraTesting::isAlwaysDefaultConfig()
 {
-    return atomicFlagAlwaysDefaultConfig.load();
+    return vistraInit::atomicFlagAlwaysDefaultConfig.load();
 }
 
 QString VistraTesting::getAppPath()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (!QDir().mkpath(dir)) {
-        printConfigLine(QStringLiteral("VistraTesting::getAppPath, '%1'").arg(dir));
+        printLine(QStringLiteral("VistraTesting::getAppPath, '%1'").arg(dir));
         std::fflush(stdout);
         xSleep(3000);
         std::_Exit(1);
@@ -165,20 +168,20 @@ Qelvane *VistraTesting::getCreateNodeConfig(const QString &path)
         Qelvane *root = dynamic_cast<Qelvane *>(parsed.get());
         const QString name = root ? root->getString(QStringLiteral("name")) : QString();
         if (!root) {
-            printConfigLine(kStars40);
-            printConfigLine(QStringLiteral("****** FILE %1").arg(path));
-            printConfigLine(QStringLiteral("****** no <Qelvane> root, Congiguration '%1' created").arg(Qelvane::strConfigName));
-            printConfigLine(kStars40);
+            printLine(kStars40);
+            printLine(QStringLiteral("****** FILE %1").arg(path));
+            printLine(QStringLiteral("****** no <Qelvane> root, Congiguration '%1' created").arg(Qelvane::strConfigName));
+            printLine(kStars40);
         } else if (name != Qelvane::strConfigName || forced) {
-            printConfigLine(kStars40);
-            printConfigLine(QStringLiteral("****** FILE %1").arg(path));
+            printLine(kStars40);
+            printLine(QStringLiteral("****** FILE %1").arg(path));
             if (forced) {
-                printConfigLine(QStringLiteral("****** Congiguration '%1' overwrite").arg(Qelvane::strConfigName));
+                printLine(QStringLiteral("****** Congiguration '%1' overwrite").arg(Qelvane::strConfigName));
             } else {
-                printConfigLine(QStringLiteral("****** OLD Congiguration '%1' ").arg(name));
-                printConfigLine(QStringLiteral("****** NEW Congiguration '%1' ").arg(Qelvane::strConfigName));
+                printLine(QStringLiteral("****** OLD Congiguration '%1' ").arg(name));
+                printLine(QStringLiteral("****** NEW Congiguration '%1' ").arg(Qelvane::strConfigName));
             }
-            printConfigLine(kStars40);
+            printLine(kStars40);
         } else if (!root->is_initial_state() && !isAlwaysDefaultConfig()) {
             parsed.release();
             return root;
@@ -187,13 +190,13 @@ Qelvane *VistraTesting::getCreateNodeConfig(const QString &path)
         if (info.isFile())
             backUp(path);
     } else {
-        printConfigLine(kStars40);
-        printConfigLine(QStringLiteral("****** FILE %1").arg(path));
-        printConfigLine(QStringLiteral("****** NEW Congiguration '%1' ").arg(Qelvane::strConfigName));
-        printConfigLine(kStars40);
+        printLine(kStars40);
+        printLine(QStringLiteral("****** FILE %1").arg(path));
+        printLine(QStringLiteral("****** NEW Congiguration '%1' ").arg(Qelvane::strConfigName));
+        printLine(kStars40);
     }
 
-    printConfigLine(QStringLiteral("valid config <Qelvane> does not exist - create default config"));
+    printLine(QStringLiteral("valid config <Qelvane> does not exist - create default config"));
     Qelvane *root = createDefaultConfig();
     std::fflush(stdout);
     root->show_pure_console(8);
@@ -202,7 +205,7 @@ Qelvane *VistraTesting::getCreateNodeConfig(const QString &path)
     // The new root knows its file, so the configuration folder is found from it.
     root->setFile(QFileInfo(path).absoluteFilePath());
     if (hasEnv(QStringLiteral("CONSOLEONLY")))
-        printConfigLine(QStringLiteral("Basic Config of '%1' saved at '%2'").arg(application_name(), path));
+        printLine(QStringLiteral("Basic Config of '%1' saved at '%2'").arg(application_name(), path));
     std::fflush(stdout);
     return root;
 }
@@ -227,7 +230,7 @@ bool VistraTesting::saveConfig()
         nullPointerHandling(__FILE__, __LINE__, "qelvane == NULL");
     XNode *app = root->query(QCoreApplication::applicationName());
     if (!app) {
-        printConfigLine(QStringLiteral("node <XApplication> not found below root node"));
+        printLine(QStringLiteral("node <XApplication> not found below root node"));
         return false;
     }
     return saveWithSwitches(root.get(), app, path);
