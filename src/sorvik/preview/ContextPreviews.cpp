@@ -104,9 +104,11 @@ bool ContextPreviews::candidate(qel::Preview *preview, const QString &extension,
     return !(preview->is_xml() && m_textExtensions.count(extension) > 0);
 }
 
-void ContextPreviews::select_file(const QFileInfo &entry)
+void ContextPreviews::select_file(const QFileInfo &entry, bool byUser)
 {
-    if (qel::XTools::is_modifier_control()) {
+    // Ctrl may still be held from the key that made the program select (Ctrl+N,
+    // a start folder): only the user's own pick turns into a drag.
+    if (byUser && qel::XTools::is_modifier_control()) {
         qel::logDebug("ContextPreviews::select_file, fi '$'", entry.absoluteFilePath());
         if (m_owner)
             qel::XTools::drop_file(m_owner.data(), entry);

@@ -38,7 +38,9 @@ public:
     // Binds the chooser; a null widget or container is fatal. The text
     // preview's "Copy to search" then reaches the owner's main window.
     void ini(QWidget *owner, XContainerPreviews *container);
-    void select_file(const QFileInfo &entry);
+    // Shows the entry in its preview. With Ctrl held, a pick `byUser` drags
+    // the entry instead; the program's own selections never do.
+    void select_file(const QFileInfo &entry, bool byUser = true);
     // Shows the current file in the next candidate that opens it.
     void cycle_previews();
     // Shows the current file in the candidate of that type.

@@ -365,7 +365,7 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
                 self->thumbs->set_dirs_and_files(window.data(), entries, self->thumbWidth);
                 self->thumbs->trigger_thumbs_appear_event();
                 if (self->chooser)
-                    self->chooser->select_file(QFileInfo(folder));
+                    self->chooser->select_file(QFileInfo(folder), false);
             };
             qel::XTools::run_in_gui_thread([fill, delay] { qel::XTools::run_in_gui_thread(fill, delay); });
         });
@@ -399,8 +399,9 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
     });
     // A new order of the same folder leaves the lower pane as it is (its
     // summary, or a count running there).
+    // The folder shown is the program's choice: it never turns into a drag.
     if (chooser && !resorting && QFileInfo(folder).isDir())
-        chooser->select_file(QFileInfo(folder));
+        chooser->select_file(QFileInfo(folder), false);
 }
 
 void PreviewDir::Impl::on_sort(int column)

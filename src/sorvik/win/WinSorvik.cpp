@@ -1,6 +1,7 @@
 #include "win/WinSorvik.h"
 
 #include "config/WinSorvikConfig.h"
+#include "find/PanelResults.h"
 #include "preview/ContextPreviews.h"
 #include "preview/PreviewDir.h"
 #include "preview/XContainerPreviews.h"
@@ -22,10 +23,12 @@
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XBox.h"
 #include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XSplitter.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
@@ -37,8 +40,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QSplitter>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace sorvik {
 
@@ -314,6 +321,8 @@ void WinSorvik::close_time_save()
     qel::XNode *nWin = getNodeWin();
     if (!nWin || !treeView)
         return;
+    // The widening for the results is not the user's choice: it is not kept.
+    give_back_results_width();
     splitter->stateToNode(nWin, kSplitter);
     treeView->saveStates(nWin->getCreateNode(kTreeNode));
     save_previews();
@@ -399,7 +408,12 @@ void WinSorvik::on_treeView_selectFile(const QFileInfo &info)
 {
     if (qel::XTools::isDebug())
         qel::logDebug("WinSorvik::on_treeView_selectFile, fi: '$'", info.absoluteFilePath());
-    if (flagAddToHistory && info.exists())
+    // Esc and a finished search select the current folder again; recording it
+    // each time would fill the back list with one folder.
+    const std::vector<QFileInfo> &visited = history.files();
+    const bool same = !visited.empty() && history.current_index() < visited.size() &&
+                      visited[history.current_index()].absoluteFilePath() == info.absoluteFilePath();
+    if (flagAddToHistory && info.exists() && !same)
         history.addFile(info);
     flagAddToHistory = true;
     const QString path = info.absoluteFilePath();
@@ -415,8 +429,10 @@ void WinSorvik::on_treeView_selectFile(const QFileInfo &info)
 
 void WinSorvik::select_in_main_chooser(const QFileInfo &info)
 {
+    // The tree drags a Ctrl+click itself as it is pressed; a selection that
+    // reaches this point with Ctrl held was made by the program.
     if (contextMain)
-        contextMain->select_file(info);
+        contextMain->select_file(info, false);
 }
 
 void WinSorvik::set_tray_text(const QString &text)
@@ -455,7 +471,13 @@ void WinSorvik::on_open_new_win_here(const QFileInfo &info)
     win->setupTray();
     win->setUp(info.filePath().isEmpty() ? QString() : info.absoluteFilePath());
     win->setBounds(50, 50, 900, 500);
+    // The windows share their stored bounds: offset from this window, the new
+    // one is seen to open.
+    const int offset = 40;
+    win->move(pos() + QPoint(offset, offset));
     win->show();
+    win->raise();
+    win->activateWindow();
 }
 
 void WinSorvik::open_stand_alone_preview(
@@ -662,8 +684,26 @@ void WinSorvik::on_key_return()
 {
     const QString text = navigationBar ? navigationBar->editPath->text() : QString();
     qel::logDebug("WinSorvik_navigate::on_key_return <$>", text);
+    const QFileInfo wanted(text);
+    if (text.isEmpty() || wanted.isRelative() || !wanted.exists()) {
+        show_missing_folder(text);
+        return;
+    }
+    if (labelStatus)
+        labelStatus->clear();
     if (treeView)
         treeView->selectFile(text, true);
+}
+
+void WinSorvik::show_missing_folder(const QString &path)
+{
+    qel::logWarn("WinSorvik::show_missing_folder, <$>", path);
+    if (navigationBar)
+        navigationBar->editPath->flash_error_input(600);
+    if (labelStatus) {
+        labelStatus->setText(path.isEmpty() ? qel::xt(QStringLiteral("No folder selected"))
+                                            : qel::xt(QStringLiteral("Folder does not exist")) + QStringLiteral(": ") + path);
+    }
 }
 
 void WinSorvik::on_thumb_size(bool flagBigger)
@@ -683,12 +723,59 @@ void WinSorvik::show_preview_container()
 {
     if (stacked && container_preview)
         stacked->setCurrentWidget(container_preview);
+    give_back_results_width();
+}
+
+void WinSorvik::give_back_results_width()
+{
+    if (sizesBeforeResults.isEmpty())
+        return;
+    if (splitter)
+        splitter->setSizes(sizesBeforeResults);
+    auto *inner = findResults ? dynamic_cast<QSplitter *>(findResults->table()->parentWidget()) : nullptr;
+    if (inner && !tableSizesBeforeResults.isEmpty())
+        inner->setSizes(tableSizesBeforeResults);
+    sizesBeforeResults.clear();
+    tableSizesBeforeResults.clear();
 }
 
 void WinSorvik::show_results_panel()
 {
-    if (stacked && pageResults)
-        stacked->setCurrentWidget(pageResults);
+    if (!stacked || !pageResults)
+        return;
+    const bool shown = is_results_panel_shown();
+    stacked->setCurrentWidget(pageResults);
+    if (shown || !splitter || splitter->count() != 2 || !findResults)
+        return;
+    // The result table's columns need more than its share of a window of the
+    // start size: the tree gives way while the results show, the table beside
+    // its preview takes what the tree gave.
+    const QTableView *table = findResults->table();
+    auto *inner = dynamic_cast<QSplitter *>(table->parentWidget());
+    const QHeaderView *header = table->horizontalHeader();
+    const int pathWidth = 240;
+    const int margin = 40;
+    int need = pathWidth + margin;
+    for (int column = 0; column < header->count() - 1; ++column) {
+        if (!header->isSectionHidden(column))
+            need += header->sectionSize(column);
+    }
+    const QList<int> sizes = splitter->sizes();
+    const int extra = need - table->width();
+    if (sizes.size() != 2 || extra <= 0)
+        return;
+    const int minTree = 160;
+    const int tree = std::max(minTree, sizes[0] - extra);
+    const int grow = sizes[0] - tree;
+    if (grow <= 0)
+        return;
+    sizesBeforeResults = sizes;
+    splitter->setSizes({tree, sizes[1] + grow});
+    if (inner && inner->count() == 2) {
+        const QList<int> parts = inner->sizes();
+        tableSizesBeforeResults = parts;
+        inner->setSizes({parts[0] + grow, parts[1]});
+    }
 }
 
 bool WinSorvik::is_results_panel_shown() const

@@ -205,13 +205,18 @@ public:
 
     // ---- navigation row and history ----------------------------------------
     void on_hist_state_change();
-    // Selects the path typed into the navigation row.
+    // Selects the path typed into the navigation row; a path that is not
+    // there flashes the row and says so in the status line.
     void on_key_return();
+    // The flash and the status text for a folder that cannot be searched.
+    void show_missing_folder(const QString &path);
     // Steps the directory preview's thumbnail size.
     void on_thumb_size(bool flagBigger);
     // The stack's pages.
     void show_preview_container();
     void show_results_panel();
+    // The splitters as they were before the results widened their side.
+    void give_back_results_width();
     bool is_results_panel_shown() const;
 
     // ---- keys and menus ----------------------------------------------------
@@ -298,6 +303,10 @@ public:
     NavigationBar *navigationBar = nullptr;
     qel::XTreeViewFiles *treeView = nullptr;
     qel::XSplitter *splitter = nullptr;
+    // The splitter as it was before the results widened their side; empty
+    // while the results did not need to.
+    QList<int> sizesBeforeResults;
+    QList<int> tableSizesBeforeResults;
     // "stacked": the preview container or the result panel.
     qel::XPanelStacked *stacked = nullptr;
     // "container_preview".

@@ -69,6 +69,9 @@ qel::XComboBox *newHistoryCombo(const QString &tooltip)
     auto *combo = new qel::XComboBox();
     combo->set_XLineEdit(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Inline completion would search for more than was typed ("mal" becoming
+    // "malloc"); the history stays in the drop-down list.
+    combo->setCompleter(nullptr);
     if (!tooltip.isEmpty())
         combo->setToolTip(tooltip);
     return combo;

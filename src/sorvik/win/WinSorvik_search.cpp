@@ -30,7 +30,9 @@
 #include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
+#include "win/NavigationBar.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -140,12 +142,23 @@ void WinSorvik::on_find()
     }
 
     QFileInfo folder = treeView->selectedFile();
+    // The path row shows where the search runs: a path typed there and not
+    // taken (it does not exist) would otherwise let the search run elsewhere.
+    const QString shown = navigationBar ? navigationBar->editPath->text() : QString();
+    if (!shown.isEmpty() &&
+        (folder.filePath().isEmpty() || QDir::cleanPath(QFileInfo(shown).absoluteFilePath()) !=
+                                            QDir::cleanPath(folder.absoluteFilePath()))) {
+        qel::logWarn("WinSorvik::on_find - path row <$> is not the selection", shown);
+        show_missing_folder(shown);
+        return;
+    }
     if (folder.filePath().isEmpty() || !folder.exists()) {
         folder = QFileInfo(gConfig.root);
         qel::logDebug("WinSorvik::on_find - folder set to <$>", gConfig.root);
     }
     if (folder.filePath().isEmpty() || !folder.exists()) {
         qel::logDebug("WinSorvik::on_find - <$> 404", gConfig.root);
+        show_missing_folder(gConfig.root);
         return;
     }
     if (!folder.isDir()) {

@@ -60,13 +60,13 @@ WinTray::WinTray()
     m_iconShow = QIcon(WindowBase::icon_path(QStringLiteral("show.svg")));
     m_iconHide = QIcon(WindowBase::icon_path(QStringLiteral("hide.svg")));
 
-    *m_menu->createAction(QIcon(QStringLiteral(":/sk/icons/close.svg")), QStringLiteral("Quit")) +=
+    *m_menu->createAction(QIcon(WindowBase::icon_path(QStringLiteral("close.svg"))), qel::xt(QStringLiteral("Quit"))) +=
         []() { WinSorvik::quit_application(); };
     m_menu->addSeparator();
-    *m_menu->createAction(QIcon(WindowBase::icon_path(QStringLiteral("find.svg"))), QStringLiteral("New Window")) +=
+    *m_menu->createAction(QIcon(WindowBase::icon_path(QStringLiteral("find.svg"))), qel::xt(QStringLiteral("New Window"))) +=
         []() { WinSorvik::new_win(QString()); };
     m_menu->addSeparator();
-    *m_menu->createAction(QIcon(QStringLiteral(":/sk/icons/reset.svg")), QStringLiteral("Reset Configuration")) +=
+    *m_menu->createAction(QIcon(WindowBase::icon_path(QStringLiteral("reset.svg"))), qel::xt(QStringLiteral("Reset Configuration"))) +=
         [this]() { reset_configuration(); };
     m_menu->addSeparator();
 
@@ -109,8 +109,8 @@ void WinTray::check_last_window()
 
 void WinTray::reset_configuration()
 {
-    if (qel::XBox::ask_yes_no(nullptr, QStringLiteral("Reset Config"),
-            QStringLiteral("Reset Sorvik Configuration\nConfirm to bring Sorvik\nto initial state and restart program"))
+    if (qel::XBox::ask_yes_no(nullptr, qel::xt(QStringLiteral("Reset Config")),
+            qel::xt(QStringLiteral("Reset Sorvik Configuration\nConfirm to bring Sorvik\nto initial state and restart program")))
         != qel::XBox::YES)
         return;
     qel::XTools::run_in_gui_thread(

@@ -51,12 +51,12 @@ QString WindowBase::help_page()
 void WindowBase::aboutProgram()
 {
     const QString page = help_page();
-    qel::XBrowserWindow::showHelp(this, page, page, kAboutTitle, qel::XBrowserWindow::BUTTONS_NONE, true);
+    qel::XBrowserWindow::showHelp(this, page, page, qel::xt(kAboutTitle), qel::XBrowserWindow::BUTTONS_NONE, true);
 }
 
 void WindowBase::helpProgram()
 {
-    qel::XBrowserWindow::showHelp(this, help_page(), QString(), kAboutTitle,
+    qel::XBrowserWindow::showHelp(this, help_page(), QString(), qel::xt(kAboutTitle),
         static_cast<qel::XBrowserWindow::BUTTONS_CONFIG>(1), true);
 }
 

@@ -1,6 +1,7 @@
 #include "kit/BigFile.h"
 #include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
+#include "qel/find/XRam.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 #include "kit/gui/MonoFont.h"
@@ -517,6 +518,64 @@ TEST_F(TextViewBackground, LoadsOnThePoolAndTellsTheEnd)
     EXPECT_EQ(resets, 1);
     EXPECT_GT(view->count_lines(), 3);
     EXPECT_TRUE(view->renderer().isChinese());
+}
+
+// A hit is scrolled to as soon as a file is opened, before the pool has
+// indexed it: the scroll is kept for the end of the load, and dropped when
+// another file replaced the one it was for.
+TEST_F(TextViewBackground, AScrollAskedDuringTheLoadIsDoneWhenTheRowsCome)
+{
+    const QByteArray body = QByteArray("filler line\n").repeated(50000);
+    const QString file = writeFile("hit.txt", body + "the hit\n");
+    const int last = 50000;
+    const auto lastRowShown = [&]() {
+        const QRect row = view->visualRect(view->model()->index(last, 0));
+        return row.isValid() && view->viewport()->rect().intersects(row);
+    };
+    ASSERT_TRUE(view->loadFile(file, false));
+    ASSERT_TRUE(view->isLoading());
+    kit::LogCapture log;
+    view->scrollToRam(qel::find::XRam(body.size() + 4, body.size() + 7));
+    waitLoaded();
+    ASSERT_EQ(view->count_lines(), last + 1);
+    EXPECT_TRUE(lastRowShown());
+    EXPECT_FALSE(log.contains(QStringLiteral("row < 0")));
+
+    const QString other = writeFile("other.txt", body);
+    ASSERT_TRUE(view->loadFile(file, false));
+    view->scrollToRam(qel::find::XRam(body.size() + 4, body.size() + 7));
+    ASSERT_TRUE(view->loadFile(other, false));
+    waitLoaded();
+    EXPECT_EQ(view->rowAt(QPoint(5, 5)), 0) << "the new file starts at its top";
+}
+
+// A hidden view of a big file keeps neither its mapping nor its index; shown
+// again it has the file back at the same place. A text given while hidden
+// wins over the file let go.
+TEST_F(TextViewBackground, HiddenLetsGoOfABigFileAndShownLoadsItAgain)
+{
+    const QByteArray body = QByteArray("filler line\n").repeated(50000);
+    const QString file = writeFile("big.txt", body + "the end\n");
+    ASSERT_TRUE(view->loadFile(file, false));
+    waitLoaded();
+    view->scrollToRam(qel::find::XRam(body.size() / 2, body.size() / 2 + 4));
+    const int top = view->rowAt(QPoint(5, 5));
+    ASSERT_GT(top, 1000);
+
+    view->hide();
+    EXPECT_EQ(view->count_lines(), 0);
+    EXPECT_TRUE(view->getTextViewModel()->lineReaderDA().getFile().isEmpty()) << "no model of the file kept";
+    view->show();
+    waitLoaded();
+    EXPECT_EQ(view->count_lines(), 50001);
+    const QRect row = view->visualRect(view->model()->index(top, 0));
+    EXPECT_TRUE(view->viewport()->rect().intersects(row)) << "the same place";
+
+    view->hide();
+    view->setText(QStringLiteral("small"), true);
+    view->show();
+    waitLoaded();
+    EXPECT_EQ(view->count_lines(), 1);
 }
 
 // Wrap switched and widths changed on a big file: the rows are built again on

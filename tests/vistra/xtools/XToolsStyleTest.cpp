@@ -2,6 +2,9 @@
 #include "kit/PrintQString.h"
 
 #include "qel/XNode.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XDateEdit.h"
+#include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XTools.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +47,9 @@ TEST(XToolsStyle, BackgroundRuleNamesTheClass)
     Row rows[] = {
         {std::make_unique<QLabel>(), "QLabel", ".QLabel{background-color:#ff0000;}"},
         {std::make_unique<QFrame>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QScrollArea>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QTextEdit>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
-        {std::make_unique<QSplitter>(), "QFrame", ".QFrame{background-color:#ff0000;}"},
+        {std::make_unique<QScrollArea>(), "QFrame", ".QScrollArea{background-color:#ff0000;}"},
+        {std::make_unique<QTextEdit>(), "QFrame", ".QTextEdit{background-color:#ff0000;}"},
+        {std::make_unique<QSplitter>(), "QFrame", ".QSplitter{background-color:#ff0000;}"},
         {std::make_unique<QDialog>(), "QDialog", ".QDialog{background-color:#ff0000;}"},
         {std::make_unique<QMainWindow>(), "QMainWindow", ".QMainWindow{background-color:#ff0000;}"},
         {std::make_unique<QPushButton>(), "QPushButton", ".QPushButton{background-color:#ff0000;}"},
@@ -69,6 +72,44 @@ TEST(XToolsStyle, BackgroundRuleNamesTheClass)
     kit::LogCapture log;
     XTools::setBackgroundColor(nullptr, QStringLiteral("red"));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, QStringLiteral("XTools::setBackgroundColor, widget == nullptr")));
+}
+
+TEST(XToolsStyle, ColoursReachTheFrameworkSubclasses)
+{
+    struct Row
+    {
+        const char *name;
+        std::unique_ptr<QWidget> widget;
+        QWidget *painted; // the widget whose pixels show the colour
+    };
+    auto edit = std::make_unique<qel::XLineEdit>();
+    auto combo = std::make_unique<qel::XComboBox>();
+    combo->set_XLineEdit(true);
+    auto date = std::make_unique<qel::XDateEdit>();
+    Row rows[3];
+    rows[0] = {"line edit", std::move(edit), nullptr};
+    rows[1] = {"combo box", std::move(combo), nullptr};
+    rows[2] = {"date edit (a spin box)", std::move(date), nullptr};
+    for (Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.widget->resize(160, 30);
+        row.widget->ensurePolished();
+        if (auto *box = dynamic_cast<qel::XComboBox *>(row.widget.get())) {
+            XTools::flash_combobox_editable(box, 5000);
+            row.painted = box->getXLineEdit();
+        } else if (auto *line = dynamic_cast<qel::XLineEdit *>(row.widget.get())) {
+            line->flash_error_input(5000);
+            row.painted = line;
+        } else {
+            XTools::flash_widget(row.widget.get(), QColor(Qt::red), QColor(Qt::white), 5000);
+            row.painted = row.widget.get();
+        }
+        ASSERT_NE(row.painted, nullptr);
+        const QImage image = row.painted->grab().toImage();
+        // Left of the middle: a spin or date edit keeps its buttons on the right.
+        EXPECT_EQ(image.pixelColor(image.width() / 4, image.height() / 2), QColor(Qt::red))
+            << row.painted->styleSheet().toStdString();
+    }
 }
 
 TEST(XToolsStyle, BackgroundColourIsThePaintedOne)

@@ -7,6 +7,8 @@
 #include "qel/vistra/XTools.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace qel {
@@ -223,6 +225,29 @@ XComboBox *XComboBox::set_XLineEdit(bool on)
         }
     };
     return this;
+}
+
+void XComboBox::showPopup()
+{
+    // Installing again only moves the filter to the front: no second call.
+    if (QAbstractItemView *list = view())
+        list->installEventFilter(this);
+    QComboBox::showPopup();
+}
+
+bool XComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt's own filter is for the line edit only.
+    if (watched != view())
+        return QComboBox::eventFilter(watched, event);
+    // The list chooses or closes on the override itself but leaves it
+    // unaccepted, so the window's shortcut for the key would run as well.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            event->accept();
+    }
+    return false;
 }
 
 } // namespace qel

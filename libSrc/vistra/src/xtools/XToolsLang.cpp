@@ -94,11 +94,26 @@ const XNode *loadedTable()
 
 } // namespace
 
+namespace {
+std::function<void(const QString &)> &lookupHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+} // namespace
+
+void set_xt_lookup_hook(std::function<void(const QString &)> hook)
+{
+    lookupHook() = std::move(hook);
+}
+
 QString xt(const QString &key)
 {
     const XNode *table = loadedTable();
     if (key.isEmpty())
         return key;
+    if (lookupHook())
+        lookupHook()(key);
     const QString &language = XTools::lang;
     for (const XNode *entry : table->children()) {
         if (entry->getType() != kMessage)

@@ -69,8 +69,12 @@ void XTools::setBackgroundColor(QWidget *widget, const QString &colour)
         logError("XTools::setBackgroundColor, widget == nullptr");
         return;
     }
-    widget->setStyleSheet(
-        QStringLiteral(".%1{background-color:%2;}").arg(get_first_QType_from_XType(widget), colour));
+    // A class selector with a leading dot matches the exact class only, so it
+    // names the widget's own class (the framework's subclasses included, with
+    // "::" written "--" as style sheets spell it); children of other classes
+    // keep their colours.
+    const QString own = QString::fromLatin1(widget->metaObject()->className()).replace(QLatin1String("::"), QLatin1String("--"));
+    widget->setStyleSheet(QStringLiteral(".%1{background-color:%2;}").arg(own, colour));
 }
 
 QString XTools::get_first_QType_from_XType(const QWidget *widget)

@@ -79,6 +79,9 @@ public:
     QString getHomeHTML() const { return m_homeHTML; }
 
     QString qelType() const override;
+    // A help page belongs to the program that opened it: its window's about,
+    // the test programs' about only for a page without such a window.
+    void aboutProgram() override;
 
     static XAtomic<bool> atomicFlagDebug;
 

@@ -79,6 +79,13 @@ public:
     XEventListener<std::function<void(const QString &)>> listenerCurrentText;
     XEventListener<std::function<void(const QString &)>> listenerEditText;
 
+    // The open list keeps Return, Enter and Esc: they choose or close there
+    // and never reach the window's shortcuts.
+    void showPopup() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPointer<XLineEdit> m_xLineEdit;
 };

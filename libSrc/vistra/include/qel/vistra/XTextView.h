@@ -151,6 +151,11 @@ public:
     QString get_string() const override;
 
 protected:
+    // Hidden by the program (not minimised), a view of a big file lets go of
+    // its mapping and line index; shown again, it loads the file anew at the
+    // same place.
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -224,6 +229,13 @@ private:
     bool ownsModel = false;
     std::shared_ptr<LoadTask> loading;
     std::shared_ptr<LoadTask> rebuilding;
+    // A scroll asked while the file was still loading, done once it is.
+    bool scrollAfterLoad = false;
+    find::XRam scrollAfterLoadRange;
+    // The big file let go while hidden, and the byte at the top of the view.
+    QString releasedPath;
+    bool releasedDetectWrap = false;
+    std::int64_t releasedTopByte = -1;
     // A finished build wakes the view at once; dropped once the view is gone.
     XLivenessToken alive;
     QTimer *loadTimer = nullptr;

@@ -316,6 +316,9 @@ private:
 
 // The text in the current language, or the text itself.
 VISTRA_EXPORT QString xt(const QString &key);
+// Told every key xt looks up (GUI thread; empty: none). Lets a test list the
+// texts a window asks for.
+VISTRA_EXPORT void set_xt_lookup_hook(std::function<void(const QString &)> hook);
 
 // A null node ends the process. A missing attribute gives the default; one
 // that holds no colour gives an invalid colour.

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <memory>
+
 namespace qel {
 
 XTreeView::XTreeView(QAbstractItemModel *model)
@@ -64,10 +66,31 @@ void XTreeView::expandRoot()
 {
     logDebug("XTreeView::expandRoot");
     const QModelIndex root = rootIndex();
-    if (root.isValid())
+    if (root.isValid()) {
         expand(root);
-    else
-        logDebug("XTreeView::expandRoot, index not valid");
+        return;
+    }
+    // Over the whole file system the root ("/") is the view's top row, and a
+    // model that lists lazily has it only once it answered: the rows are
+    // expanded when they arrive.
+    QAbstractItemModel *m = model();
+    if (!m)
+        return;
+    if (m->rowCount(root) > 0) {
+        for (int row = 0; row < m->rowCount(root); ++row)
+            expand(m->index(row, 0, root));
+        return;
+    }
+    logDebug("XTreeView::expandRoot, waiting for the root rows");
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m, &QAbstractItemModel::rowsInserted, this,
+        [this, m, connection](const QModelIndex &parent, int first, int last) {
+            if (parent.isValid() || model() != m)
+                return;
+            QObject::disconnect(*connection);
+            for (int row = first; row <= last; ++row)
+                expand(m->index(row, 0, parent));
+        });
 }
 
 void XTreeView::collapse_all_except_root()

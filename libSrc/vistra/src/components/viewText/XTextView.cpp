@@ -21,11 +21,13 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -230,6 +232,8 @@ const XTextViewModel *XTextView::getTextViewModel() const
 
 void XTextView::setModelTextView(XTextViewModel *textModel, bool takeOwnership)
 {
+    // A text handed over while hidden replaces the file let go.
+    releasedPath.clear();
     // A rebuild under way and a failure told were for the model shown so far.
     cancelRebuild();
     resizeTimer->stop();
@@ -470,6 +474,8 @@ void XTextView::finishLoad(LoadTask &task)
 {
     XTextViewModel_File *loaded = task.model;
     task.model = nullptr;
+    const bool scrollAsked = scrollAfterLoad;
+    scrollAfterLoad = false;
     if (loaded == nullptr) {
         logError("XTextView::loadFile, problems with '$'", task.path);
         showOverlay(QStringLiteral("%1 could not be read").arg(QFileInfo(task.path).fileName()), false);
@@ -486,6 +492,8 @@ void XTextView::finishLoad(LoadTask &task)
     scrollToRow(0);
     listenerFileLoaded.fire(this);
     reconcileRows();
+    if (scrollAsked)
+        scrollToRam(scrollAfterLoadRange);
 }
 
 void XTextView::finishRebuild(LoadTask &task)
@@ -517,6 +525,59 @@ void XTextView::finishRebuild(LoadTask &task)
     reconcileRows();
 }
 
+void XTextView::hideEvent(QHideEvent *event)
+{
+    XStringListView::hideEvent(event);
+    if (event->spontaneous() || !releasedPath.isEmpty())
+        return;
+    QString path;
+    bool detectWrap = false;
+    std::int64_t top = -1;
+    if (loading) {
+        path = loading->path;
+        detectWrap = loading->detectWrap;
+        if (scrollAfterLoad)
+            top = scrollAfterLoadRange.start;
+    } else {
+        const XTextViewModel *textModel = getTextViewModel();
+        if (!buildsInBackground(textModel))
+            return;
+        path = textModel->lineReaderDA().getFile();
+        detectWrap = path == reloadPath && reloadDetectWrap;
+        const int row = rowAt(QPoint(5, 5));
+        if (row > 0)
+            top = textModel->lineInfoAt(unsigned(row)).posMemory;
+    }
+    logDebug("XTextView::hideEvent, lets go of '$'", path);
+    cancelLoad();
+    cancelRebuild();
+    setModelTextView(new XTextViewModel_Generated(), true);
+    releasedPath = path;
+    releasedDetectWrap = detectWrap;
+    releasedTopByte = top;
+}
+
+void XTextView::showEvent(QShowEvent *event)
+{
+    XStringListView::showEvent(event);
+    if (releasedPath.isEmpty())
+        return;
+    const QString path = releasedPath;
+    const std::int64_t top = releasedTopByte;
+    releasedPath.clear();
+    releasedTopByte = -1;
+    if (!loadFile(path, releasedDetectWrap))
+        return;
+    if (top > 0) {
+        if (loading) {
+            scrollAfterLoad = true;
+            scrollAfterLoadRange = find::XRam(top, top);
+        } else {
+            scrollToRam(find::XRam(top, top));
+        }
+    }
+}
+
 bool XTextView::buildsInBackground(const XTextViewModel *textModel) const
 {
     if (textModel == nullptr || !ownsModel || !textModel->isFileModel())
@@ -534,6 +595,7 @@ void XTextView::reconcileRows()
 
 void XTextView::cancelLoad()
 {
+    scrollAfterLoad = false;
     if (!loading)
         return;
     loading->control.cancel.store(true);
@@ -1180,6 +1242,14 @@ void XTextView::scrollToRow(int row)
 
 void XTextView::scrollToRam(const XRam &range)
 {
+    // The rows of a file loading in the background come at its end: the
+    // scroll waits for them (and goes with the load if another file follows).
+    if (loading) {
+        logDebug("XTextView::scrollToRam, kept until the load ends");
+        scrollAfterLoad = true;
+        scrollAfterLoadRange = range;
+        return;
+    }
     const XTextViewModel *textModel = getTextViewModel();
     if (textModel == nullptr) {
         logError("XTextView::scrollToRam, model == nullptr");

@@ -137,6 +137,19 @@ QString XBrowserWindow::qelType() const
     return QStringLiteral("XBrowserWindow");
 }
 
+void XBrowserWindow::aboutProgram()
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        auto *owner = dynamic_cast<AbstractWindow *>(w->window());
+        if (owner && owner != this) {
+            owner->aboutProgram();
+            return;
+        }
+        w = w->window();
+    }
+    XTestWindow::aboutProgram();
+}
+
 void XBrowserWindow::setupGui(BUTTONS_CONFIG buttons)
 {
     if (m_browser) {
