@@ -11,7 +11,7 @@ namespace sorvik {
 
 namespace {
 
-const QString kEnglish = QStringLiteral("en");
+const QString kMessageEnglish = QStringLiteral("en");
 
 qel::XNode *childOfType(const qel::XNode *node, const QString &type)
 {
@@ -60,7 +60,7 @@ void PanelMessage::set_message(qel::XNode *message, const QString &lang)
     QEL_CHECK_NULL(message);
     m_message = message;
     m_lang = lang;
-    if (!childOfType(message, kEnglish))
+    if (!childOfType(message, kMessageEnglish))
         qel::logError("PanelMessage::set_message, <en> tag missing !");
     m_missing = !childOfType(message, lang);
     if (m_missing)
@@ -83,7 +83,7 @@ void PanelMessage::ensure_fields()
 
 void PanelMessage::fill()
 {
-    const qel::XNode *english = childOfType(m_message, kEnglish);
+    const qel::XNode *english = childOfType(m_message, kMessageEnglish);
     m_english->setPlainText(english ? english->getText() : QString());
     m_english->setReadOnly(true);
     const qel::XNode *translation = childOfType(m_message, m_lang);

@@ -42,7 +42,7 @@ namespace sorvik {
 
 namespace {
 
-const char *const kSplitter = "splitter";
+const char *const kDirSplitter = "splitter";
 const unsigned kThumbFillDelayMs = 500;
 
 QString viewName(int view)
@@ -281,7 +281,7 @@ void PreviewDir::Impl::ini()
     stack->setMinimumHeight(40);
     container->setMinimumHeight(40);
     splitter = new qel::XSplitter(false);
-    splitter->setObjectName(QString::fromLatin1(kSplitter));
+    splitter->setObjectName(QString::fromLatin1(kDirSplitter));
     splitter->add_widget(stack);
     splitter->add_widget(container);
     splitter->setStretchFactor(0, 1);
@@ -312,7 +312,7 @@ void PreviewDir::Impl::ini()
 void PreviewDir::Impl::restore_splitter()
 {
     if (splitter && node)
-        splitter->nodeToState(node, QString::fromLatin1(kSplitter));
+        splitter->nodeToState(node, QString::fromLatin1(kDirSplitter));
 }
 
 void PreviewDir::Impl::show_sort_arrow()
@@ -495,7 +495,7 @@ void PreviewDir::to_node()
 {
     AbstractPreviewDir::to_node();
     if (d->splitter && d->node)
-        d->splitter->stateToNode(d->node, QString::fromLatin1(kSplitter));
+        d->splitter->stateToNode(d->node, QString::fromLatin1(kDirSplitter));
 }
 
 QWidget *PreviewDir::widget_preview()

@@ -41,7 +41,7 @@ namespace {
 
 const QString kBitsConfig = QStringLiteral("bitsConfig");
 const QString kPanSearch = QStringLiteral("PanSearch");
-const QSize kIconSize(16, 16);
+const QSize kAscIconSize(16, 16);
 const unsigned kDelayScrollMs = 100;
 const unsigned kDelaySliderMs = 200;
 const unsigned kFlashMs = 600;
@@ -198,7 +198,7 @@ void PanPreviewAsc::ini()
         {&btNext, "ar_down.svg", [this] { on_mark_increment(false); }},
         {&btLast, "ar_down_down.svg", [this] { on_mark_to_top(false); }}};
     for (const auto &b : buttons) {
-        *b.button = panNavi->createButtonImageIcon(WindowBase::icon_path(QString::fromLatin1(b.icon)), QString(), kIconSize);
+        *b.button = panNavi->createButtonImageIcon(WindowBase::icon_path(QString::fromLatin1(b.icon)), QString(), kAscIconSize);
         **b.button += b.action;
         panNavi->layout()->setAlignment(*b.button, Qt::AlignHCenter);
     }

@@ -18,7 +18,7 @@ namespace sorvik {
 
 namespace {
 
-const QSize kIconSize(16, 16);
+const QSize kProgramIconSize(16, 16);
 // Icons are small; a picture beyond this is not decoded on the GUI thread.
 constexpr int kMaxIconSide = 4096;
 constexpr qint64 kMaxIconBytes = 16 * 1024 * 1024;
@@ -40,7 +40,7 @@ PanelProgram::PanelProgram() : qel::XPanel(Qt::Vertical)
     lineArguments = row(qel::xt(QStringLiteral("Arguments")))->createLineEdit(QString(), true);
     qel::XPanel *rowIcon = row(QStringLiteral("Icon"));
     buttonIcon = rowIcon->createButton(QString(), QString());
-    buttonIcon->setIconSize(kIconSize);
+    buttonIcon->setIconSize(kProgramIconSize);
     lineIconPath = rowIcon->createLineEdit(QString(), true);
     qel::XPanel *rowShell = row(qel::xt(QStringLiteral("Shell")));
     checkTerminal = rowShell->createCheckBox(qel::xt(QStringLiteral("Terminal")), false);
@@ -95,7 +95,7 @@ void PanelProgram::set_app(const XApp &app)
     buttonIcon->setIcon(QIcon());
     const QImage image = iconImage(app.get_iconPath(true));
     if (!image.isNull())
-        buttonIcon->setImage(image, kIconSize);
+        buttonIcon->setImage(image, kProgramIconSize);
 }
 
 XApp PanelProgram::get_app() const
@@ -129,7 +129,7 @@ QImage PanelProgram::iconImage(const QString &path)
         return QImage();
     }
     if (reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(size.scaled(kIconSize, Qt::KeepAspectRatio));
+        reader.setScaledSize(size.scaled(kProgramIconSize, Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (image.isNull())
         qel::logWarn("PanelProgram, '$' cannot be read as an image: $", path, reader.errorString());
@@ -139,7 +139,7 @@ QImage PanelProgram::iconImage(const QString &path)
 bool PanelProgram::set_icon_file(const QString &path)
 {
     const QImage image = iconImage(path);
-    if (image.isNull() || !buttonIcon->setImage(image, kIconSize))
+    if (image.isNull() || !buttonIcon->setImage(image, kProgramIconSize))
         return false;
     lineIconPath->setText(path);
     return true;

@@ -28,7 +28,7 @@ namespace {
 const QString kColor = QStringLiteral("color");
 const QString kSearchHistory = QStringLiteral("SearchHistory");
 const QString kPattern = QStringLiteral("pattern");
-const QSize kIconSize(16, 16);
+const QSize kSearchIconSize(16, 16);
 
 } // namespace
 
@@ -75,7 +75,7 @@ void PanelSearch::setup(int index)
     }
 
     btRegEx = createButtonImageIcon(WindowBase::icon_path(QStringLiteral("brackets.svg")),
-        qel::xt(QStringLiteral("Regular Expressions")), kIconSize);
+        qel::xt(QStringLiteral("Regular Expressions")), kSearchIconSize);
     btRegEx->setCheckable(true);
     btRegEx->setVisible(gConfig.flagRegEx);
 
@@ -95,8 +95,8 @@ void PanelSearch::setup(int index)
     qel::XTools::setBackgroundColor(labelCount,
         qel::XTools::isQelStyleDark() ? COLOR_COUNT_DARK : QColor(Qt::lightGray));
 
-    btClear = createButtonImageIcon(WindowBase::icon_path(QStringLiteral("delete.svg")), QString(), kIconSize);
-    btSearch = createButtonImageIcon(WindowBase::icon_path(QStringLiteral("find.svg")), QString(), kIconSize);
+    btClear = createButtonImageIcon(WindowBase::icon_path(QStringLiteral("delete.svg")), QString(), kSearchIconSize);
+    btSearch = createButtonImageIcon(WindowBase::icon_path(QStringLiteral("find.svg")), QString(), kSearchIconSize);
 }
 
 void PanelSearch::on_pattern_menu()

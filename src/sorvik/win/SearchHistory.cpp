@@ -7,11 +7,11 @@ namespace sorvik {
 
 namespace {
 
-const QString kSearchHistory = QStringLiteral("SearchHistory");
+const QString kHistoryNode = QStringLiteral("SearchHistory");
 const QString kPatternFile = QStringLiteral("PatternFile");
 const QString kNPatternFile = QStringLiteral("NPatternFile");
 const QString kContent = QStringLiteral("Content");
-const QString kPattern = QStringLiteral("pattern");
+const QString kHistoryPattern = QStringLiteral("pattern");
 const QString kCurrIndex = QStringLiteral("currIndex");
 const QString kScopeIndex = QStringLiteral("scopeIndex");
 
@@ -19,20 +19,20 @@ qel::XNode *historyNode(qel::XNode *nWin)
 {
     if (!nWin)
         qel::nullPointerHandling(__FILE__, __LINE__, "nWin == NULL");
-    return nWin->getCreateNode(kSearchHistory);
+    return nWin->getCreateNode(kHistoryNode);
 }
 
 void readList(qel::XNode *nHistory, const QString &type, QStringList &items, int &index)
 {
     const qel::XNode *n = nHistory->getCreateNode(type);
-    items = n->get_string_array(kPattern);
+    items = n->get_string_array(kHistoryPattern);
     index = n->getInt(kCurrIndex, 0);
 }
 
 qel::XNode *writeList(qel::XNode *nHistory, const QString &type, const QStringList &items, int index)
 {
     qel::XNode *n = nHistory->getCreateNode(type);
-    n->set_string_array(kPattern, items);
+    n->set_string_array(kHistoryPattern, items);
     n->setInt(kCurrIndex, index);
     return n;
 }

@@ -62,7 +62,7 @@ const QString kSplitter = QStringLiteral("splitter");
 const QString kFilterFlags = QStringLiteral("filterFlags");
 const QString kFlagHiddenFiles = QStringLiteral("flagHiddenFiles");
 
-QString boolText(bool on)
+QString sorvikBoolText(bool on)
 {
     return on ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -158,7 +158,7 @@ void WinSorvik::setUp(const QString &sSelectFile)
     qel::logDebug("WinSorvik::setUp, selectFile:<<<$>>>", sSelectFile);
 
     treeView->listenerRootPath = [this](const QString &root) {
-        qel::logDebug("WinSorvik::on_root_changed, is_root:$", boolText(treeView->is_root_path()));
+        qel::logDebug("WinSorvik::on_root_changed, is_root:$", sorvikBoolText(treeView->is_root_path()));
         gConfig.root = root;
         update_tree_style();
     };
@@ -622,7 +622,7 @@ void WinSorvik::set_content_pattern(const QString &text)
 
 void WinSorvik::on_hidden_files(bool flag)
 {
-    qel::logDebug("WinSorvik::on_hidden_files, flag:$", boolText(flag));
+    qel::logDebug("WinSorvik::on_hidden_files, flag:$", sorvikBoolText(flag));
     qel::XNode *nWin = getNodeWin();
     const bool before = nWin ? nWin->getBool(kFlagHiddenFiles, false) : false;
     if (nWin)
@@ -712,7 +712,7 @@ void WinSorvik::on_thumb_size(bool flagBigger)
     if (!previewDir)
         return;
     const int sz = previewDir->thumb_size();
-    qel::logDebug("WinSorvik_navigate::on_thumb_size, flagBigger:$, sz:$", boolText(flagBigger), sz);
+    qel::logDebug("WinSorvik_navigate::on_thumb_size, flagBigger:$, sz:$", sorvikBoolText(flagBigger), sz);
     const int now = NavigationBar::thumb_size_step(sz, flagBigger);
     qel::logDebug("WinSorvik_navigate::on_thumb_size, sz now:$", now);
     previewDir->set_thumb_size(now);

@@ -36,8 +36,8 @@ namespace sorvik {
 
 namespace {
 
-const QSize kIconSize(16, 16);
-const QString kFlagHiddenFiles = QStringLiteral("flagHiddenFiles");
+const QSize kFindIconSize(16, 16);
+const QString kFindFlagHiddenFiles = QStringLiteral("flagHiddenFiles");
 const QString kFilterIcon = QStringLiteral("filter_plus.svg");
 const QString kFilterIconGreen = QStringLiteral("filter_plus_green.svg");
 const QString kDatePattern = QStringLiteral("MMMM dd yyyy");
@@ -79,7 +79,7 @@ qel::XComboBox *newHistoryCombo(const QString &tooltip)
 
 qel::XButton *toolButton(qel::XPanel *panel, const QString &iconPath, const QString &tooltip)
 {
-    return panel->createButtonImageIcon(iconPath, qel::xt(tooltip), kIconSize);
+    return panel->createButtonImageIcon(iconPath, qel::xt(tooltip), kFindIconSize);
 }
 
 const char *treeViewName(int mode)
@@ -171,7 +171,7 @@ void WinSorvik::setup_panel_find()
     qel::XPanel *rowFilter = newRow(QMargins(0, 0, 0, 0));
     rows->add(rowFilter);
     // Through the icon path like the tool buttons: the light icon is lost on the dark style.
-    btFilter = rowFilter->createButtonImageIcon(icon_path(kFilterIcon), QStringLiteral("Filter [ Alt+F ]"), kIconSize);
+    btFilter = rowFilter->createButtonImageIcon(icon_path(kFilterIcon), QStringLiteral("Filter [ Alt+F ]"), kFindIconSize);
     *btFilter = [this]() { on_filter_menu(); };
 
     comboPattern = addStretched(rowFilter, newHistoryCombo(QStringLiteral("Filter: File Pattern")));
@@ -265,7 +265,7 @@ void WinSorvik::setup_panel_find()
         }
     };
 
-    const bool hidden = nWin->getBool(kFlagHiddenFiles, false);
+    const bool hidden = nWin->getBool(kFindFlagHiddenFiles, false);
     if (treeView)
         treeView->set_hidden_files(hidden);
     filterBits.set_flag(FILTER_HIDDEN_FILES, hidden, false, false);
@@ -391,7 +391,7 @@ void WinSorvik::on_filter_bits_changed(std::uint32_t bits)
         if (bits & entry.first)
             entry.second->setFocus(Qt::OtherFocusReason);
     }
-    btFilter->setImageIcon(icon_path((bits & FILTER_TEXT_FILES) ? kFilterIconGreen : kFilterIcon), kIconSize);
+    btFilter->setImageIcon(icon_path((bits & FILTER_TEXT_FILES) ? kFilterIconGreen : kFilterIcon), kFindIconSize);
 }
 
 void WinSorvik::on_tree_views()

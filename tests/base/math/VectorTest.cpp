@@ -23,8 +23,8 @@ using qel::Vector3;
 using qel::Vector4;
 using qel::Vector4d;
 
-const float NaN = std::numeric_limits<float>::quiet_NaN();
-const float Inf = std::numeric_limits<float>::infinity();
+const float vNaN = std::numeric_limits<float>::quiet_NaN();
+const float vInf = std::numeric_limits<float>::infinity();
 
 TEST(Vector, MemoryImages)
 {
@@ -126,8 +126,8 @@ TEST(Vector, TextForms)
     EXPECT_EQ(qel::xformat("a $ b $.", Vector2(1.5f, -2), Vector3(1, -2, 0.5f)),
         "a [1.500000, -2.000000] b [+1.000, -2.000, +0.500].");
     // Non-finite components print, they do not trap.
-    EXPECT_EQ(Vector2(NaN, Inf).toString(), "[nan, inf]");
-    EXPECT_EQ(Vector3(NaN, -Inf, 0).toString(), "[+nan, -inf, +0.000]");
+    EXPECT_EQ(Vector2(vNaN, vInf).toString(), "[nan, inf]");
+    EXPECT_EQ(Vector3(vNaN, -vInf, 0).toString(), "[+nan, -inf, +0.000]");
 }
 
 TEST(Vector, LengthAndNormalizing)
@@ -159,8 +159,8 @@ TEST(Vector, BitwiseEqualityAndTolerance)
     EXPECT_TRUE(Vector2(0, 0).isEqual(Vector2(-0.0f, 0)));
     EXPECT_FALSE(Vector3(0, 0, 0) == Vector3(0, -0.0f, 0));
     EXPECT_TRUE(Vector3(0, -0.0f, 0).isZero());
-    EXPECT_TRUE(Vector3(NaN, 1, 2) == Vector3(NaN, 1, 2)) << "same bits";
-    EXPECT_FALSE(Vector3(NaN, 1, 2).isEqual(Vector3(NaN, 1, 2)));
+    EXPECT_TRUE(Vector3(vNaN, 1, 2) == Vector3(vNaN, 1, 2)) << "same bits";
+    EXPECT_FALSE(Vector3(vNaN, 1, 2).isEqual(Vector3(vNaN, 1, 2)));
     EXPECT_TRUE(Vector3(1, 2, 3).isEqual(Vector3(1, 2, 3 + 1e-7f)));
     EXPECT_FALSE(Vector3(1, 2, 3).isEqual(Vector3(1, 2, 3.001f)));
     EXPECT_TRUE(Vector3(1, 2, 3).isNearly(Vector3(1, 2, 3.001f), 0.01f));
@@ -216,7 +216,7 @@ TEST(Vector, AngleLogsNonUnitInputs)
 
     EXPECT_EQ(Vector2(2, 0).getAngle(Vector2(1, 0)), 0.0f) << "dot product 2 >= 1 clamps";
     EXPECT_EQ(Vector3(0, 0, 1).getAngle(Vector3(0, 0, -3)), GMath::PI);
-    EXPECT_EQ(Vector3(NaN, 0, 0).getAngle(Vector3(1, 0, 0)), GMath::PI);
+    EXPECT_EQ(Vector3(vNaN, 0, 0).getAngle(Vector3(1, 0, 0)), GMath::PI);
     ASSERT_TRUE(log.sync());
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "Vector2::getAngle: The calling vector with length 2.000000 is not normalized."));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "Vector3::getAngle: The passed vector with length 3.000000 is not normalized."));
@@ -240,9 +240,9 @@ TEST(Vector, ComputeNDC)
     EXPECT_EQ(d.compareMemory(Vector4d(1, 2, 3, 1)), 0);
     Vector4 z(1, 0, -1, 0);
     z.computeNDC();
-    EXPECT_EQ(z.getX(), Inf);
+    EXPECT_EQ(z.getX(), vInf);
     EXPECT_TRUE(std::isnan(z.getY()));
-    EXPECT_EQ(z.getZ(), -Inf);
+    EXPECT_EQ(z.getZ(), -vInf);
     EXPECT_EQ(z.getW(), 1.0f);
 }
 

@@ -28,32 +28,32 @@ namespace XAppManager = sorvik::XAppManager;
 namespace {
 
 // The memory image of a tree as the store writes it, built by hand.
-class Image
+class AppsImage
 {
 public:
-    Image() : m_stream(&m_bytes, QIODevice::WriteOnly) { m_stream.setVersion(QDataStream::Qt_5_15); }
-    Image &longString(const QString &text)
+    AppsImage() : m_stream(&m_bytes, QIODevice::WriteOnly) { m_stream.setVersion(QDataStream::Qt_5_15); }
+    AppsImage &longString(const QString &text)
     {
         const QByteArray utf8 = text.toUtf8();
         m_stream << qint64(utf8.size());
         m_stream.writeRawData(utf8.constData(), utf8.size());
         return *this;
     }
-    Image &shortString(const QString &text)
+    AppsImage &shortString(const QString &text)
     {
         const QByteArray utf8 = text.toUtf8();
         m_stream << quint8(utf8.size());
         m_stream.writeRawData(utf8.constData(), utf8.size());
         return *this;
     }
-    Image &text(const QString &key, const QString &value)
+    AppsImage &text(const QString &key, const QString &value)
     {
         longString(key);
         m_stream << qint8(1);
         shortString(QStringLiteral("QString"));
         return longString(value);
     }
-    Image &flag(const QString &key, bool on)
+    AppsImage &flag(const QString &key, bool on)
     {
         longString(key);
         m_stream << qint8(1);
@@ -70,7 +70,7 @@ private:
 };
 
 // The head of a program list up to its record count.
-void listHead(Image &image, qint64 count)
+void listHead(AppsImage &image, qint64 count)
 {
     image.longString(QStringLiteral("XTree"));
     image.stream() << qint32(1);
@@ -183,7 +183,7 @@ TEST_F(XAppManagerTest, SavedBytesAreTheDigestAndTheCompressedImageInKeyOrder)
     XAppManager::set_tree(listOf(std::move(records)));
     ASSERT_TRUE(XAppManager::save());
 
-    Image expected;
+    AppsImage expected;
     listHead(expected, 2);
     expected.stream() << qint32(12);
     expected.text("arguments", "--a \"x y\" $(G_PATH)")
@@ -291,14 +291,14 @@ TEST_F(XAppManagerTest, DamagedFilesAreKeptAsideAndTheBuiltInListIsUsed)
         b[i] = char(b[i] ^ 0x01);
         damaged.emplace_back(QStringLiteral("flip %1").arg(i), b);
     }
-    Image foreign;
+    AppsImage foreign;
     foreign.longString(QStringLiteral("XOther"));
     foreign.stream() << qint32(0);
     damaged.emplace_back(QStringLiteral("another top-level type"), fileOf(foreign.bytes()));
-    Image huge;
+    AppsImage huge;
     listHead(huge, qint64(1) << 62);
     damaged.emplace_back(QStringLiteral("count 2^62"), fileOf(huge.bytes()));
-    Image plain;
+    AppsImage plain;
     plain.longString(QStringLiteral("XTree"));
     plain.stream() << qint32(0);
     damaged.emplace_back(QStringLiteral("a tree without programs"), fileOf(plain.bytes()));

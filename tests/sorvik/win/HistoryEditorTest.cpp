@@ -28,7 +28,7 @@ namespace {
 
 const std::vector<QString> kThree{QStringLiteral("Jürgen"), QStringLiteral("Anna"), QStringLiteral("Björn")};
 
-qel::XButton *buttonOf(QWidget *parent, const QString &textOrTip)
+qel::XButton *historyButtonOf(QWidget *parent, const QString &textOrTip)
 {
     for (qel::XButton *b : parent->findChildren<qel::XButton *>())
         if (b->text() == textOrTip || b->toolTip() == textOrTip)
@@ -55,7 +55,7 @@ class HistoryEditorTest : public ::testing::Test
 {
 protected:
     void open(const std::vector<QString> &texts) { dia.setup(texts); }
-    void click(const char *tip) { buttonOf(&dia, QString::fromLatin1(tip))->click(); }
+    void click(const char *tip) { historyButtonOf(&dia, QString::fromLatin1(tip))->click(); }
     std::vector<QString> texts() const { return dia.model()->texts(); }
     int selected() const { return dia.view()->get_selected_row(); }
 
@@ -166,8 +166,8 @@ TEST_F(HistoryEditorTest, RunGivesTheEditedListOnlyAfterOk)
             }
             title = editor->windowTitle();
             editor->view()->select_row(0);
-            buttonOf(editor, QStringLiteral("Delete History Item"))->click();
-            buttonOf(editor, QString::fromLatin1(button))->click();
+            historyButtonOf(editor, QStringLiteral("Delete History Item"))->click();
+            historyButtonOf(editor, QString::fromLatin1(button))->click();
         });
         const DiaHistory::Result result = DiaHistory::run(kThree);
         EXPECT_EQ(title, QStringLiteral("History Editor"));

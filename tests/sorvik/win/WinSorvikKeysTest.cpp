@@ -63,7 +63,7 @@ void closeNextModal(QWidget *owner)
     answer->start(10);
 }
 
-const int kWaitMs = 10000;
+const int kKeysWaitMs = 10000;
 
 // Keys sent to a main window over a fixture folder: folders A and B with a
 // file each, a.txt. Shortcuts only fire in the active window, so every key
@@ -250,11 +250,11 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
         kit::LogCapture log;
         send(win->treeView, row.key);
         if (!row.line.isEmpty()) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return hasDebugLine(log, row.line); }, kWaitMs))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hasDebugLine(log, row.line); }, kKeysWaitMs))
                 << row.line.toStdString();
         }
         if (row.effect) {
-            EXPECT_TRUE(QTest::qWaitFor(row.effect, kWaitMs));
+            EXPECT_TRUE(QTest::qWaitFor(row.effect, kKeysWaitMs));
         }
         closeOthers(win);
     }
@@ -265,10 +265,10 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
     ASSERT_TRUE(activate(win));
     send(win->treeView, hideKey);
     if (sorvik::WinTray::has_system_tray()) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return guard && guard->isHidden(); }, kWaitMs)) << "hidden to the tray";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard && guard->isHidden(); }, kKeysWaitMs)) << "hidden to the tray";
         EXPECT_FALSE(guard.isNull());
     } else {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }, kWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }, kKeysWaitMs))
             << "without a tray the window closes";
     }
 }
@@ -307,17 +307,17 @@ TEST_F(MainWindowKeys, ReturnInThePathEditSelectsInTheFindRowSearches)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(select(win, path()));
         win->filterBits.set_flags(c.bits, true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->isVisible(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->isVisible(); }, kKeysWaitMs));
         win->comboContent->setEditText(QStringLiteral("alpha"));
         win->comboPattern->setEditText(QStringLiteral("*a.txt"));
         ASSERT_TRUE(activate(win));
         c.combo->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->hasFocus(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->hasFocus(); }, kKeysWaitMs));
         log.clear();
         send(c.combo->lineEdit(), Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return win->stackFind->currentWidget() == c.resultPage; }, kWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->stackFind->currentWidget() == c.resultPage; }, kKeysWaitMs))
             << "a search ran to its result";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.status->text().contains(c.expected); }, kWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.status->text().contains(c.expected); }, kKeysWaitMs))
             << c.status->text().toStdString();
         EXPECT_TRUE(win->is_results_panel_shown());
         EXPECT_TRUE(log.contains(QStringLiteral("*** WinSorvik::on_find")));
@@ -330,24 +330,24 @@ TEST_F(MainWindowKeys, FilterSwitchKeysFollowTheFindPanel)
 {
     WinSorvik *win = activeWindow();
     win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_TEXT_FILES, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboPattern->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboPattern->isVisible(); }, kKeysWaitMs));
     win->treeView->setFocus();
 
     send(win->treeView, Qt::ALT | Qt::Key_C);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isVisible(); }, kWaitMs)) << "the row follows at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isVisible(); }, kKeysWaitMs)) << "the row follows at once";
     EXPECT_TRUE(win->filterBits.isFlag(WinSorvik::FILTER_CONTENT));
     send(win->treeView, Qt::ALT | Qt::Key_C);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isHidden(); }, kKeysWaitMs));
     EXPECT_EQ(win->filterBits.flags(), std::uint32_t(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_TEXT_FILES))
         << "Alt+C twice restores the switches";
 
     win->filterBits.set_flags(0xFF, true);
     for (const auto &row : optionalRows(win))
-        ASSERT_TRUE(QTest::qWaitFor([&] { return row.second->isVisible(); }, kWaitMs)) << row.first;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row.second->isVisible(); }, kKeysWaitMs)) << row.first;
     send(win->treeView, Qt::ALT | Qt::Key_0);
     EXPECT_EQ(win->filterBits.flags(), 0u);
     for (const auto &row : optionalRows(win))
-        EXPECT_TRUE(QTest::qWaitFor([&] { return row.second->isHidden(); }, kWaitMs)) << row.first;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return row.second->isHidden(); }, kKeysWaitMs)) << row.first;
 }
 
 TEST_F(MainWindowKeys, AltDownOnlyLogs)
@@ -356,14 +356,14 @@ TEST_F(MainWindowKeys, AltDownOnlyLogs)
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     ASSERT_TRUE(select(win, path(QStringLiteral("A/f.txt"))));
     win->filterBits.set_flags(WinSorvik::FILTER_CONTENT, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboContent->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboContent->isVisible(); }, kKeysWaitMs));
     win->comboContent->addItem(QStringLiteral("older"));
     win->comboContent->setFocus();
     const int entries = win->history.count();
 
     kit::LogCapture log;
     send(win->comboContent->lineEdit(), Qt::ALT | Qt::Key_Down);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("WinSorvik::setup_hotkeys - DOWN")); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("WinSorvik::setup_hotkeys - DOWN")); }, kKeysWaitMs));
     QTest::qWait(100);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the focused combo box does not open";
     EXPECT_EQ(win->current_file(), QFileInfo(path(QStringLiteral("A/f.txt"))));
@@ -387,12 +387,12 @@ TEST_F(MainWindowKeys, ViewKeysWaitForAChosenPreview)
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     send(win->treeView, Qt::CTRL | Qt::Key_1);
     EXPECT_EQ(win->dirViewBits.flags(), std::uint32_t(WinSorvik::DIR_VIEW_THUMBS));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kKeysWaitMs))
         << "the change is notified";
     EXPECT_FALSE(win->navigationBar->btThumbs->isChecked()) << "the view button is left as it is";
     send(win->treeView, Qt::CTRL | Qt::Key_2);
     EXPECT_EQ(win->dirViewBits.flags(), std::uint32_t(WinSorvik::DIR_VIEW_TABLE));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kKeysWaitMs));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("PreviewDir::on_active_win_view, dView:THUMB")));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("PreviewDir::on_active_win_view, dView:TABLE")));
 }
@@ -419,7 +419,7 @@ TEST_F(MainWindowKeys, F3OpensTheFirstStartPageOfTheLanguage)
                 help = topLevel([](QWidget *w) { return dynamic_cast<qel::XBrowserWindow *>(w) != nullptr; });
                 return !help.empty();
             },
-            kWaitMs));
+            kKeysWaitMs));
         ASSERT_EQ(help.size(), 1u);
         auto *browser = dynamic_cast<qel::XBrowserWindow *>(help[0]);
         EXPECT_TRUE(browser->isVisible());
@@ -465,7 +465,7 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
         const int before = win->contextMain->current_index();
         send(win->treeView, Qt::Key_F12 | c.modifiers);
         if (c.cycles) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kWaitMs));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kKeysWaitMs));
         } else {
             QTest::qWait(100);
             EXPECT_EQ(win->contextMain->current_index(), before);
@@ -476,7 +476,7 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
     sorvik::gConfig.HotkeyCyclePreviews = 0x6000000;
     const int before = win->contextMain->current_index();
     QTest::keyPress(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kKeysWaitMs));
     QTest::keyRelease(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     kernel->listenerKeyPressed.remove(id);
 }
@@ -493,21 +493,21 @@ TEST_F(MainWindowKeys, CtrlOneShowsTheGridLaterCtrlTwoTheTableAtOnce)
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     sorvik::PreviewDir *dir = win->preview_dir();
     ASSERT_NE(dir, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kKeysWaitMs));
 
     QElapsedTimer clock;
     clock.start();
     send(win->treeView, Qt::CTRL | Qt::Key_1);
     EXPECT_EQ(dir->view(), sorvik::PreviewDir::THUMB);
     EXPECT_EQ(dir->view_stack()->currentWidget(), dir->thumbs());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dir->thumbs()->thumbs().size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dir->thumbs()->thumbs().size() == 1; }, kKeysWaitMs));
     EXPECT_GE(clock.elapsed(), 450);
     EXPECT_EQ(dir->thumbs()->thumbs().front()->file().fileName(), "f.txt");
 
     send(win->treeView, Qt::CTRL | Qt::Key_2);
     EXPECT_EQ(dir->view(), sorvik::PreviewDir::TABLE);
     EXPECT_EQ(dir->view_stack()->currentWidget(), dir->table());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kKeysWaitMs));
     EXPECT_EQ(dir->listing().size(), 1);
     EXPECT_EQ(dir->table()->model()->rowCount(), 1);
 }

@@ -26,7 +26,7 @@ using qel::DiaQelState;
 namespace {
 
 // Runs `press` on the next modal dialog from inside its event loop.
-void onModal(std::function<void(QWidget *)> press)
+void onDialogModal(std::function<void(QWidget *)> press)
 {
     QTimer::singleShot(0, [press]() {
         if (QWidget *modal = QApplication::activeModalWidget())
@@ -34,7 +34,7 @@ void onModal(std::function<void(QWidget *)> press)
     });
 }
 
-qel::XButton *buttonNamed(QWidget *w, const QString &text)
+qel::XButton *dialogButtonNamed(QWidget *w, const QString &text)
 {
     for (qel::XButton *b : w->findChildren<qel::XButton *>()) {
         if (b->text() == text)
@@ -84,14 +84,14 @@ TEST(DiaAbout, PageOnlyWithoutLabelAndOkOnlyWithTheFlag)
     qel::DiaAbout::atomicFlagCloseButton.store(true);
     {
         qel::DiaAbout box(nullptr, QStringLiteral("version 1"));
-        qel::XButton *ok = buttonNamed(&box, QStringLiteral("OK"));
+        qel::XButton *ok = dialogButtonNamed(&box, QStringLiteral("OK"));
         ASSERT_NE(ok, nullptr);
         EXPECT_TRUE(ok->isDefault());
         bool found = false;
         for (qel::XLabel *label : box.findChildren<qel::XLabel *>())
             found = found || label->text() == QStringLiteral("version 1");
         EXPECT_TRUE(found);
-        onModal([](QWidget *modal) { buttonNamed(modal, QStringLiteral("OK"))->click(); });
+        onDialogModal([](QWidget *modal) { dialogButtonNamed(modal, QStringLiteral("OK"))->click(); });
         EXPECT_EQ(box.exec(), QDialog::Accepted);
     }
     qel::DiaAbout::atomicFlagCloseButton.store(false);
@@ -127,7 +127,7 @@ TEST(DiaQelEnv, TableIsSortedBoldForKeyNamesAndEscaped)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0]->isReadOnly());
     EXPECT_TRUE(lines[1]->isReadOnly());
-    onModal([](QWidget *modal) { buttonNamed(modal, QStringLiteral("OK"))->click(); });
+    onDialogModal([](QWidget *modal) { dialogButtonNamed(modal, QStringLiteral("OK"))->click(); });
     EXPECT_EQ(viewer.exec(), QDialog::Accepted);
 }
 
@@ -140,10 +140,10 @@ TEST(DiaQelState, WithoutLinesOnlyTheFrame)
     dialog.setInfos(p, {}, {}, 0);
     EXPECT_TRUE(dialog.findChildren<qel::XListBox *>().isEmpty());
     EXPECT_EQ(dialog.findChildren<qel::XLineEdit *>().size(), 2);
-    EXPECT_NE(buttonNamed(&dialog, QStringLiteral("Copy")), nullptr);
-    EXPECT_NE(buttonNamed(&dialog, QStringLiteral("OK")), nullptr);
+    EXPECT_NE(dialogButtonNamed(&dialog, QStringLiteral("Copy")), nullptr);
+    EXPECT_NE(dialogButtonNamed(&dialog, QStringLiteral("OK")), nullptr);
     EXPECT_EQ(DiaQelState::reportText(p, {}, {}, 0), QStringLiteral("Program:prog\nCommand:cmd\n"));
-    onModal([](QWidget *modal) { buttonNamed(modal, QStringLiteral("OK"))->click(); });
+    onDialogModal([](QWidget *modal) { dialogButtonNamed(modal, QStringLiteral("OK"))->click(); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
 }
 
@@ -170,7 +170,7 @@ TEST(DiaQelState, ErrorLinesAreRedAndCopyGivesTheWholeReport)
     EXPECT_EQ(lines[2]->text().trimmed(), QStringLiteral("--k v --size <3 & 4>"));
     EXPECT_FALSE(lines[2]->isReadOnly());
 
-    buttonNamed(&dialog, QStringLiteral("Copy"))->click();
+    dialogButtonNamed(&dialog, QStringLiteral("Copy"))->click();
     EXPECT_EQ(QApplication::clipboard()->text(),
         QStringLiteral("Program:/opt/prog\nCommand:demo\nParameter:\n  --k v\n  --size <3 & 4>\n"
                        "--------------------------\nLog Messages:\none\ntwo\n"
@@ -203,7 +203,7 @@ TEST(DiaXmlShowSimple, ShowsTheNodesWholeText)
     EXPECT_EQ(dialog.qelType(), QStringLiteral("DiaXmlShowSimple"));
     dialog.setShowNode(root.get());
     EXPECT_EQ(dialog.textEdit()->toPlainText(), root->allAsString(0));
-    onModal([](QWidget *modal) { buttonNamed(modal, QStringLiteral("&close"))->click(); });
+    onDialogModal([](QWidget *modal) { dialogButtonNamed(modal, QStringLiteral("&close"))->click(); });
     dialog.exec();
     EXPECT_FALSE(dialog.isVisible());
 }

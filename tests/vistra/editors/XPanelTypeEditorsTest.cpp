@@ -23,13 +23,13 @@ using namespace qel;
 namespace {
 
 // The background a style sheet gives, once the widget has taken it.
-QColor background(QWidget *w)
+QColor typeEditorBackground(QWidget *w)
 {
     w->ensurePolished();
     return XTools::backgroundColor(w);
 }
 
-XLabel *leadingLabel(AbstractEditor *editor)
+XLabel *typeEditorLeadingLabel(AbstractEditor *editor)
 {
     QLayoutItem *item = editor->layout()->count() > 0 ? editor->layout()->itemAt(0) : nullptr;
     return item ? dynamic_cast<XLabel *>(item->widget()) : nullptr;
@@ -62,7 +62,7 @@ TEST(XPanelTypeEditors, AutoLabelFlagComesFromTheDescription)
         form.fromXML(description.get(), nullptr);
         EXPECT_EQ(form.isFlagAutoLabel(), r.labels) << r.attribute;
         ASSERT_EQ(form.getEditors().size(), 1u);
-        XLabel *label = leadingLabel(form.getEditors().front());
+        XLabel *label = typeEditorLeadingLabel(form.getEditors().front());
         EXPECT_EQ(label != nullptr, r.labels) << r.attribute;
         if (label) {
             EXPECT_EQ(label->text(), "w (int)");
@@ -102,7 +102,7 @@ TEST(XPanelTypeEditors, RowsSeparatorsAndSkippedChildren)
     QWidget *line = form.widgetAt(1);
     ASSERT_TRUE(line && !dynamic_cast<AbstractEditor *>(line));
     EXPECT_EQ(line->maximumHeight(), 1);
-    EXPECT_EQ(background(line), QColor(QStringLiteral("green")));
+    EXPECT_EQ(typeEditorBackground(line), QColor(QStringLiteral("green")));
     EXPECT_EQ(form.widgetAt(6)->maximumWidth(), 3);
 
     auto *a = dynamic_cast<TypeEditor<int> *>(form.getEditorByName(QStringLiteral("a")));
@@ -125,7 +125,7 @@ TEST(XPanelTypeEditors, RowsSeparatorsAndSkippedChildren)
         QStringLiteral("U")});
     int labelled = 0;
     for (AbstractEditor *editor : form.getEditors()) {
-        XLabel *label = leadingLabel(editor);
+        XLabel *label = typeEditorLeadingLabel(editor);
         if (!label)
             continue;
         ++labelled;
@@ -178,7 +178,7 @@ TEST(XPanelTypeEditors, ParseAllStopsAtTheFirstBadField)
     EXPECT_TRUE(form.parseAll() == false);
     EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[0])->valueCurrent(), 1);
     EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[2])->valueCurrent(), 0) << "the third is not parsed";
-    EXPECT_EQ(background(editors[1]), QColor(Qt::red));
+    EXPECT_EQ(typeEditorBackground(editors[1]), QColor(Qt::red));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editors[1]->getLineEditor()->hasFocus(); }, 2000));
     log.sync();
     EXPECT_TRUE(log.has(LOG_LEVEL_DEBUG, QStringLiteral("XPanelTypeEditors::parseAll, fields:3")));
@@ -251,12 +251,12 @@ TEST(XPanelTypeEditors, LabelAndMarginHelpers)
     form.createTypeEditor<int>(0, XPanel::QMARGINS_INVALID)->insertLabel(QStringLiteral("x"), -1, 0);
     EditorBool *flag = form.createEditorBool(true);
     form.adjustLabels(5, true);
-    ASSERT_NE(leadingLabel(flag), nullptr);
-    EXPECT_EQ(leadingLabel(flag)->text(), "bool") << "type labels for editors without one";
+    ASSERT_NE(typeEditorLeadingLabel(flag), nullptr);
+    EXPECT_EQ(typeEditorLeadingLabel(flag)->text(), "bool") << "type labels for editors without one";
     form.setMinWidthLabels(77);
     form.adjustPanelMargins(1, 2, 3, 4);
     for (AbstractEditor *editor : form.getEditors()) {
-        EXPECT_EQ(leadingLabel(editor)->minimumWidth(), 77);
+        EXPECT_EQ(typeEditorLeadingLabel(editor)->minimumWidth(), 77);
         EXPECT_EQ(editor->layout()->contentsMargins(), QMargins(1, 2, 3, 4));
     }
 }

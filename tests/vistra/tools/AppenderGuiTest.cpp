@@ -19,7 +19,7 @@ using qel::LogMessage;
 using qel::ModelLogMessageGui;
 
 // A message as the logger hands it: numbered, stamped, at a level.
-LogMessage *message(std::uint32_t seq, std::uint32_t level = qel::LOG_LEVEL_INFO, std::uint64_t micros = 0)
+LogMessage *appenderMessage(std::uint32_t seq, std::uint32_t level = qel::LOG_LEVEL_INFO, std::uint64_t micros = 0)
 {
     auto *msg = new qel::LogMessageString(QStringLiteral("m%1").arg(seq));
     msg->setSequenceNumber(seq);
@@ -82,7 +82,7 @@ struct Fixture
     {
         std::thread([&] {
             for (std::uint32_t i = from; i <= to; ++i)
-                deliver(appender, message(i, level));
+                deliver(appender, appenderMessage(i, level));
         }).join();
     }
     AppenderGui appender;
@@ -96,7 +96,7 @@ TEST(AppenderGui, KeepsTheFirstHundredUntilTheListExists)
     EXPECT_TRUE(f.appender.isAppenderGUI());
     EXPECT_EQ(f.appender.getName(), "gui");
     for (std::uint32_t i = 1; i <= 150; ++i)
-        deliver(f.appender, message(i));
+        deliver(f.appender, appenderMessage(i));
     EXPECT_EQ(f.appender.pendingCount(), 100);
     EXPECT_EQ(f.appender.getModel().allCount(), 0u);
 
@@ -104,7 +104,7 @@ TEST(AppenderGui, KeepsTheFirstHundredUntilTheListExists)
     // Nothing moves until the next message.
     EXPECT_EQ(f.appender.pendingCount(), 100);
     EXPECT_EQ(f.appender.getModel().allCount(), 0u);
-    deliver(f.appender, message(151));
+    deliver(f.appender, appenderMessage(151));
     std::vector<std::uint32_t> expected = range(1, 100);
     expected.push_back(151);
     EXPECT_EQ(visibleSequence(f.appender.getModel()), expected);
@@ -115,9 +115,9 @@ TEST(AppenderGui, ManyEarlyMessagesFreedByTheLoggerStillShowTheFirstHundred)
 {
     Fixture f;
     for (std::uint32_t i = 1; i <= 600; ++i)
-        deliver(f.appender, message(i));
+        deliver(f.appender, appenderMessage(i));
     f.attach();
-    deliver(f.appender, message(601));
+    deliver(f.appender, appenderMessage(601));
     const std::vector<std::uint32_t> seq = visibleSequence(f.appender.getModel());
     ASSERT_EQ(seq.size(), 101u);
     EXPECT_EQ(seq[0], 1u);
@@ -131,9 +131,9 @@ TEST(AppenderGui, LevelMaskAndPause)
     f.attach();
     ModelLogMessageGui &model = f.appender.getModel();
     EXPECT_EQ(model.levelMask(), 0xBDEu);
-    deliver(f.appender, message(1));
-    deliver(f.appender, message(2, qel::LOG_LEVEL_DEBUG));
-    deliver(f.appender, message(3, qel::LOG_LEVEL_ERROR));
+    deliver(f.appender, appenderMessage(1));
+    deliver(f.appender, appenderMessage(2, qel::LOG_LEVEL_DEBUG));
+    deliver(f.appender, appenderMessage(3, qel::LOG_LEVEL_ERROR));
     EXPECT_EQ(visibleSequence(model), std::vector<std::uint32_t>({1, 3}));
     EXPECT_EQ(model.allCount(), 3u);
     model.setLevelMask(0xBDE | qel::LOG_LEVEL_DEBUG);
@@ -205,7 +205,7 @@ TEST(ModelLogMessageGui, SelectRange)
     ModelLogMessageGui model;
     // Row r is at r * 1000 + r * r microseconds.
     for (std::uint32_t r = 0; r < 10; ++r)
-        model.append(message(r, qel::LOG_LEVEL_INFO, 5000000 + r * 1000 + r * r));
+        model.append(appenderMessage(r, qel::LOG_LEVEL_INFO, 5000000 + r * 1000 + r * r));
     const auto time = [](int r) { return static_cast<std::int64_t>(r * 1000 + r * r); };
     struct Row
     {
@@ -236,8 +236,8 @@ TEST(ModelLogMessageGui, MessageAtOutsideTheList)
 {
     ModelLogMessageGui model;
     EXPECT_EQ(model.messageAt(0), nullptr);
-    model.append(message(1));
-    model.append(message(2));
+    model.append(appenderMessage(1));
+    model.append(appenderMessage(2));
     EXPECT_EQ(model.messageAt(1)->getSequenceNumber(), 2u);
     EXPECT_EQ(model.messageAt(2)->getSequenceNumber(), 1u);
     EXPECT_EQ(model.messageAt(-1)->getSequenceNumber(), 1u);
@@ -251,10 +251,10 @@ TEST(ModelLogMessageGui, CapTrimsTheOldest)
     model.setMaxMessages(100);
     int asked = 0;
     for (std::uint32_t i = 1; i <= 105; ++i)
-        asked += model.append(message(i, i % 2 ? qel::LOG_LEVEL_INFO : qel::LOG_LEVEL_DEBUG)) ? 1 : 0;
+        asked += model.append(appenderMessage(i, i % 2 ? qel::LOG_LEVEL_INFO : qel::LOG_LEVEL_DEBUG)) ? 1 : 0;
     EXPECT_EQ(model.selectRange(0, 3, true), 6000000);
     for (std::uint32_t i = 106; i <= 120; ++i)
-        asked += model.append(message(i, i % 2 ? qel::LOG_LEVEL_INFO : qel::LOG_LEVEL_DEBUG)) ? 1 : 0;
+        asked += model.append(appenderMessage(i, i % 2 ? qel::LOG_LEVEL_INFO : qel::LOG_LEVEL_DEBUG)) ? 1 : 0;
     EXPECT_EQ(asked, 1);
     model.trim();
     EXPECT_EQ(model.allCount(), 100u);

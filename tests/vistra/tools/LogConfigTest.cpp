@@ -18,7 +18,7 @@ using qel::Config_XLogWindow;
 using qel::LogMessage;
 using qel::XNode;
 
-std::unique_ptr<LogMessage> message(std::uint32_t seq, std::uint32_t level, std::uint64_t micros)
+std::unique_ptr<LogMessage> configMessage(std::uint32_t seq, std::uint32_t level, std::uint64_t micros)
 {
     auto msg = std::make_unique<qel::LogMessageString>(QStringLiteral("text"));
     msg->setSequenceNumber(seq);
@@ -57,16 +57,16 @@ constexpr std::uint64_t kTime = (1700000000ull / 86400 * 86400 + 14 * 3600 + 3 *
 
 TEST_F(LogLinePrefix, ByteExact)
 {
-    const auto msg = message(42, qel::LOG_LEVEL_INFO, kTime);
+    const auto msg = configMessage(42, qel::LOG_LEVEL_INFO, kTime);
     EXPECT_EQ(prefix(*msg, "%H:%M:%S", 0), "[000042] [INFO#] [14:03:07] [000000] ");
     EXPECT_EQ(prefix(*msg, "%H:%M:%S", 1), "[000042] [INFO#] [14:03:07,123] [000000] ");
     EXPECT_EQ(prefix(*msg, "%H:%M:%S", 2), "[000042] [INFO#] [14:03:07,123456] [000000] ");
-    const auto big = message(1234567, qel::LOG_LEVEL_WARNING, kTime);
+    const auto big = configMessage(1234567, qel::LOG_LEVEL_WARNING, kTime);
     EXPECT_EQ(prefix(*big, "%M", 0), "[1234567] [WARN#] [03] [000000] ");
 
     // A worker's message carries its thread id, six digits at least.
     std::unique_ptr<LogMessage> worker;
-    std::thread([&worker] { worker = message(7, qel::LOG_LEVEL_ERROR, kTime); }).join();
+    std::thread([&worker] { worker = configMessage(7, qel::LOG_LEVEL_ERROR, kTime); }).join();
     ASSERT_FALSE(worker->isMainThread());
     const QString id = QString::number(worker->getThreadID()).rightJustified(6, QLatin1Char('0'));
     EXPECT_EQ(prefix(*worker, "%S", 0), QStringLiteral("[000007] [ERROR] [07] [%1] ").arg(id));
@@ -194,7 +194,7 @@ TEST(Config_XLogWindow, ColoursByLevel)
         {"no level", 0, Qt::black, Qt::white, Qt::black, Qt::white},
     };
     for (const Row &row : rows) {
-        auto msg = message(1, 0, 0);
+        auto msg = configMessage(1, 0, 0);
         msg->setFlagWord(row.level);
         QColor text, background;
         config.mapLogMessageToColors(msg.get(), text, background);

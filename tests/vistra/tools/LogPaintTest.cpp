@@ -25,7 +25,7 @@ using qel::LogMessage;
 using qel::ModelLogMessageGui;
 using qel::RendererLine;
 
-LogMessage *message(std::uint32_t seq, std::uint32_t level = qel::LOG_LEVEL_INFO, const QString &text = QString())
+LogMessage *paintMessage(std::uint32_t seq, std::uint32_t level = qel::LOG_LEVEL_INFO, const QString &text = QString())
 {
     auto *msg = new qel::LogMessageString(text.isNull() ? QStringLiteral("message %1").arg(seq) : text);
     msg->setSequenceNumber(seq);
@@ -36,7 +36,7 @@ LogMessage *message(std::uint32_t seq, std::uint32_t level = qel::LOG_LEVEL_INFO
 LogMessage *workerMessage(std::uint32_t seq)
 {
     LogMessage *msg = nullptr;
-    std::thread([&msg, seq] { msg = message(seq); }).join();
+    std::thread([&msg, seq] { msg = paintMessage(seq); }).join();
     return msg;
 }
 
@@ -64,10 +64,10 @@ TEST(LogRendererLine, ColoursStripAndBox)
 {
     qel::Logger::setThreadIDMain();
     RowPainter p;
-    p.model.append(message(0));
-    p.model.append(message(1));
+    p.model.append(paintMessage(0));
+    p.model.append(paintMessage(1));
     p.model.append(workerMessage(2));
-    LogMessage *withFile = message(3, qel::LOG_LEVEL_ERROR);
+    LogMessage *withFile = paintMessage(3, qel::LOG_LEVEL_ERROR);
     withFile->attach(new qel::LogAttachment());
     p.model.append(withFile);
     const qel::Config_XLogWindow &cfg = p.line.config();
@@ -111,7 +111,7 @@ QString prefixOf(const RendererLine &line, const LogMessage *msg)
 TEST(LogRendererLine, RowTextScrollsTheMessageOnlyAndStaysBounded)
 {
     RowPainter p;
-    LogMessage *msg = message(5, qel::LOG_LEVEL_INFO, QStringLiteral("abcdefghij"));
+    LogMessage *msg = paintMessage(5, qel::LOG_LEVEL_INFO, QStringLiteral("abcdefghij"));
     msg->setSpace(2);
     p.model.append(msg);
     const QString prefix = prefixOf(p.line, msg);
@@ -134,7 +134,7 @@ TEST(LogRendererLine, RowTextScrollsTheMessageOnlyAndStaysBounded)
     huge[3] = QLatin1Char('\n');
     huge[4] = QLatin1Char('\t');
     huge[5] = QChar(0x7f);
-    LogMessage *big = message(6, qel::LOG_LEVEL_INFO, huge);
+    LogMessage *big = paintMessage(6, qel::LOG_LEVEL_INFO, huge);
     p.model.append(big);
     const QString text = p.line.rowText(big, 0, 400);
     EXPECT_EQ(text.size(), 400);
@@ -148,7 +148,7 @@ struct List
     explicit List(int messages)
     {
         for (int i = 0; i < messages; ++i)
-            model.append(message(static_cast<std::uint32_t>(i)));
+            model.append(paintMessage(static_cast<std::uint32_t>(i)));
         pane.resize(300, 39 * 20 + 20 + pane.scrollBarH()->sizeHint().height());
         pane.show();
         QCoreApplication::processEvents();
@@ -223,7 +223,7 @@ TEST(LoggerComponent, AttachesToTheAppenderAndScrollsByWheel)
         component.fromConfig();
         EXPECT_EQ(component.getScrollLogger()->rendererLine->lineHeight, 18);
         for (std::uint32_t i = 0; i < 100; ++i) {
-            LogMessage *msg = message(i);
+            LogMessage *msg = paintMessage(i);
             appender->append(msg);
             delete msg;
         }

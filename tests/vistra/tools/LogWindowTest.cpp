@@ -47,7 +47,7 @@ using qel::XNode;
 // 14:03:07.123456 UTC, a Tuesday.
 constexpr std::uint64_t kBase = (1700000000ull / 86400 * 86400 + 14 * 3600 + 3 * 60 + 7) * 1000000ull + 123456;
 
-LogMessage *message(std::uint32_t seq, std::uint64_t micros, const QString &text = QString(),
+LogMessage *windowMessage(std::uint32_t seq, std::uint64_t micros, const QString &text = QString(),
     std::uint32_t level = qel::LOG_LEVEL_INFO)
 {
     auto *msg = new qel::LogMessageString(text.isNull() ? QStringLiteral("text %1").arg(seq) : text);
@@ -97,7 +97,7 @@ protected:
     void fill(int rows)
     {
         for (int i = 0; i < rows; ++i)
-            model().append(message(static_cast<std::uint32_t>(i), rowTime(i)));
+            model().append(windowMessage(static_cast<std::uint32_t>(i), rowTime(i)));
     }
     // The window shown, painted once, its list at the top.
     XLogWindow *shown(int width = 760, int height = 500)
@@ -458,9 +458,9 @@ QStringList contextMenu(XLogWindow *w, int row, const QString &entry)
 
 TEST_F(LogWindowTest, ClipboardTextsByteForByte)
 {
-    model().append(message(1, kBase, QStringLiteral("first line")));
-    model().append(message(2, kBase + 1000, QStringLiteral("second")));
-    model().append(message(3, kBase + 2000, QStringLiteral("third")));
+    model().append(windowMessage(1, kBase, QStringLiteral("first line")));
+    model().append(windowMessage(2, kBase + 1000, QStringLiteral("second")));
+    model().append(windowMessage(3, kBase + 2000, QStringLiteral("third")));
     XLogWindow *w = shown();
     ASSERT_NE(w, nullptr);
     w->getConfig();
@@ -511,7 +511,7 @@ TEST_F(LogWindowTest, ClipboardTextsByteForByte)
 
     // One line listed: "All" still copies it.
     model().setLevelMask(qel::LOG_LEVEL_ERROR);
-    model().append(message(4, kBase, QStringLiteral("only"), qel::LOG_LEVEL_ERROR));
+    model().append(windowMessage(4, kBase, QStringLiteral("only"), qel::LOG_LEVEL_ERROR));
     QTest::mouseClick(c->buttonCopyAll, Qt::LeftButton);
     EXPECT_EQ(clipboard(), "[000004] [ERROR] [14:03:07,123] [000000]  only\n");
 }
@@ -521,8 +521,8 @@ TEST_F(LogWindowTest, ClipboardTextsByteForByte)
 TEST_F(LogWindowTest, ApplyTakesTheFormatsAndSavesThem)
 {
     ProgramNodeScope scope(QStringLiteral("test.logwindow"));
-    model().append(message(1, kBase, QStringLiteral("one")));
-    model().append(message(2, kBase + 86400000000ull, QStringLiteral("two")));
+    model().append(windowMessage(1, kBase, QStringLiteral("one")));
+    model().append(windowMessage(2, kBase + 86400000000ull, QStringLiteral("two")));
     XLogWindow *w = shown();
     ASSERT_NE(w, nullptr);
     ContentLogPanel *c = w->getContent();
@@ -573,9 +573,9 @@ TEST_F(LogWindowTest, ApplyTakesTheFormatsAndSavesThem)
 
 TEST_F(LogWindowTest, LevelBoxesFilterAndClearResumesAPausedList)
 {
-    model().append(message(1, kBase, QStringLiteral("info")));
-    model().append(message(2, kBase, QStringLiteral("error"), qel::LOG_LEVEL_ERROR));
-    model().append(message(3, kBase, QStringLiteral("debug"), qel::LOG_LEVEL_DEBUG));
+    model().append(windowMessage(1, kBase, QStringLiteral("info")));
+    model().append(windowMessage(2, kBase, QStringLiteral("error"), qel::LOG_LEVEL_ERROR));
+    model().append(windowMessage(3, kBase, QStringLiteral("debug"), qel::LOG_LEVEL_DEBUG));
     XLogWindow *w = shown();
     ASSERT_NE(w, nullptr);
     ContentLogPanel *c = w->getContent();
@@ -588,7 +588,7 @@ TEST_F(LogWindowTest, LevelBoxesFilterAndClearResumesAPausedList)
 
     QTest::mouseClick(c->buttonPause, Qt::LeftButton);
     EXPECT_TRUE(XLogWindow::isPause());
-    model().append(message(4, kBase, QStringLiteral("while paused")));
+    model().append(windowMessage(4, kBase, QStringLiteral("while paused")));
     EXPECT_EQ(model().visibleCount(), 2);
     c->editDeltaAll->setText(QStringLiteral("1.0"));
     XLogWindow::clearMessages();
@@ -596,7 +596,7 @@ TEST_F(LogWindowTest, LevelBoxesFilterAndClearResumesAPausedList)
     EXPECT_FALSE(c->buttonPause->isChecked());
     EXPECT_EQ(model().allCount(), 0u);
     QTRY_VERIFY(c->editDeltaAll->text().isEmpty());
-    model().append(message(5, kBase, QStringLiteral("after")));
+    model().append(windowMessage(5, kBase, QStringLiteral("after")));
     EXPECT_EQ(model().visibleCount(), 1);
 }
 
@@ -625,7 +625,7 @@ TEST_F(LogWindowTest, ExitButtonEndsWithEightAndItsLine)
 
 TEST_F(LogWindowTest, DoubleClickOpensTheMessageUnlessTheHookTakesIt)
 {
-    model().append(message(1207, kBase, QStringLiteral("double clicked"), qel::LOG_LEVEL_ERROR));
+    model().append(windowMessage(1207, kBase, QStringLiteral("double clicked"), qel::LOG_LEVEL_ERROR));
     XLogWindow *w = shown();
     ASSERT_NE(w, nullptr);
     QWidget *l = list(w);

@@ -19,14 +19,14 @@ extern char **environ;
 
 namespace {
 
-class TestKernel : public qel::Kernel
+class PlainTestKernel : public qel::Kernel
 {
 public:
-    TestKernel(int &argc, char **argv, char **envp = nullptr, bool placeholder = false)
+    PlainTestKernel(int &argc, char **argv, char **envp = nullptr, bool placeholder = false)
         : Kernel(argc, argv, envp, placeholder)
     {
     }
-    QString toString() const override { return QStringLiteral("TestKernel"); }
+    QString toString() const override { return QStringLiteral("PlainTestKernel"); }
     using Kernel::getOrganization;
 };
 
@@ -35,7 +35,7 @@ TEST(Kernel, InsertPlaceholder)
     char a0[] = "prog", a1[] = "--file", a2[] = "x";
     char *argv[] = {a0, a1, a2, nullptr};
     int argc = 3;
-    TestKernel kernel(argc, argv, nullptr, true);
+    PlainTestKernel kernel(argc, argv, nullptr, true);
     EXPECT_EQ(argc, 4);
     EXPECT_EQ(qel::Kernel::argc, 4);
     ASSERT_NE(qel::Kernel::argv, nullptr);
@@ -62,8 +62,8 @@ TEST(Kernel, TwoKernels)
     char *argvB[] = {a0, b1, nullptr};
     int argcA = 2, argcB = 2;
     {
-        TestKernel first(argcA, argvA);
-        TestKernel second(argcB, argvB);
+        PlainTestKernel first(argcA, argvA);
+        PlainTestKernel second(argcB, argvB);
         EXPECT_EQ(qel::CommandLine::cmdMain, application);
         EXPECT_EQ(qel::Kernel::kernel(), &second);
         EXPECT_EQ(qel::Kernel::theTestName(), "second");
@@ -76,8 +76,8 @@ TEST(Kernel, TwoKernels)
     NoKernel::Scope none;
     EXPECT_EQ(qel::Kernel::theTestName(), "");
     {
-        TestKernel first(argcA, argvA);
-        TestKernel second(argcB, argvB);
+        PlainTestKernel first(argcA, argvA);
+        PlainTestKernel second(argcB, argvB);
         EXPECT_EQ(qel::CommandLine::cmdMain, &first);
         EXPECT_EQ(qel::CommandLine::getCMD(), &first);
         EXPECT_EQ(qel::Kernel::theTestName(), "second");
@@ -93,7 +93,7 @@ TEST(Kernel, CapturesArgumentsAndEnvironment)
     char e0[] = "ONE=1";
     char *envp[] = {e0, nullptr};
     int argc = 4;
-    TestKernel kernel(argc, argv, envp);
+    PlainTestKernel kernel(argc, argv, envp);
     const qel::ArgsEnv &captured = qel::Kernel::getArgsEnv();
     EXPECT_EQ(captured.getArgc(), 4);
     EXPECT_STREQ(captured.getArgv()[3], "v");
@@ -121,12 +121,12 @@ TEST(Kernel, CompanyAndOrganization)
     char a0[] = "prog";
     char *argv[] = {a0, nullptr};
     int argc = 1;
-    TestKernel kernel(argc, argv);
+    PlainTestKernel kernel(argc, argv);
     EXPECT_EQ(QCoreApplication::organizationName(), "qelvane");
     QCoreApplication::setOrganizationName("");
-    EXPECT_EQ(TestKernel::getOrganization(), "qelvane");
+    EXPECT_EQ(PlainTestKernel::getOrganization(), "qelvane");
     QCoreApplication::setOrganizationName("other");
-    EXPECT_EQ(TestKernel::getOrganization(), "other");
+    EXPECT_EQ(PlainTestKernel::getOrganization(), "other");
     QCoreApplication::setOrganizationName("");
 }
 
@@ -145,7 +145,7 @@ TEST(Kernel, ShowArgcArgvMasksSecrets)
     char a0[] = "prog", a1[] = "run", a2[] = "--api_key", a3[] = "s3cret";
     char *argv[] = {a0, a1, a2, a3, nullptr};
     int argc = 4;
-    TestKernel kernel(argc, argv);
+    PlainTestKernel kernel(argc, argv);
     kernel.showArgcArgv(1);
     kernel.getStartTestParameter().show(0);
     QStringList texts;

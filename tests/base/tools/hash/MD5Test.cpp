@@ -26,7 +26,7 @@ QString md5sumOf(const QString &path)
     return QString::fromLatin1(p.readAllStandardOutput().left(32)).toUpper();
 }
 
-QByteArray randomBytes(int n, quint32 seed)
+QByteArray md5RandomBytes(int n, quint32 seed)
 {
     QByteArray bytes((n + 3) / 4 * 4, '\0');
     QRandomGenerator gen(seed);
@@ -81,7 +81,7 @@ TEST(MD5, PiecesEqualOneShot)
 {
     // Sizes around the 64-byte block and the 56-byte padding boundary.
     for (int size : {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 128, 1000, 4099}) {
-        const QByteArray bytes = randomBytes(size, quint32(size) + 7);
+        const QByteArray bytes = md5RandomBytes(size, quint32(size) + 7);
         const QString whole = qel::MD5(bytes.constData(), unsigned(bytes.size())).toString();
         for (int piece : {1, 63, 64, 65}) {
             SCOPED_TRACE(testing::Message() << "size " << size << " piece " << piece);
@@ -165,10 +165,10 @@ TEST_F(MD5File, AgreesWithMd5sum)
 {
     for (int size : {0, 65535, 65536, 65537}) {
         SCOPED_TRACE(size);
-        const QString path = writeFile(QStringLiteral("f%1.bin").arg(size), randomBytes(size, quint32(size)));
+        const QString path = writeFile(QStringLiteral("f%1.bin").arg(size), md5RandomBytes(size, quint32(size)));
         EXPECT_EQ(qel::MD5::md5FromFile(path), md5sumOf(path));
     }
-    const QString big = writeFile(QStringLiteral("big.bin"), randomBytes(50 * 1000 * 1000, 99));
+    const QString big = writeFile(QStringLiteral("big.bin"), md5RandomBytes(50 * 1000 * 1000, 99));
     EXPECT_EQ(qel::MD5::md5FromFile(big), md5sumOf(big));
     EXPECT_EQ(qel::MD5::md5FromFile(QFile::encodeName(big).constData()), md5sumOf(big));
 }

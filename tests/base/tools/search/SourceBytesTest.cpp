@@ -24,9 +24,9 @@ class SourceBytes : public kit::TempDirTest
 {
 };
 
-constexpr auto P = XContentFilter::Paragraph;
-constexpr auto S = XContentFilter::Sentence;
-constexpr auto F = XContentFilter::File;
+constexpr auto scopeP = XContentFilter::Paragraph;
+constexpr auto scopeS = XContentFilter::Sentence;
+constexpr auto scopeF = XContentFilter::File;
 
 struct Case
 {
@@ -87,7 +87,7 @@ TEST_F(SourceBytes, MarksFollowTheBytesOfTheFile)
     for (const Case &c : cases) {
         auto reader = open(writeFile(QString::fromLatin1(c.what) + ".txt", c.bytes));
         ASSERT_TRUE(reader->isOpen()) << c.what;
-        const XContentFilter::Scope scopes[] = {P, S, F};
+        const XContentFilter::Scope scopes[] = {scopeP, scopeS, scopeF};
         const char *expected[] = {c.paragraph, c.sentence, c.file};
         for (int k = 0; k < 3; ++k) {
             const qel::find::XRamLayer layer = run(query(QString::fromUtf8(c.query), scopes[k], c.regex), *reader);
@@ -103,7 +103,7 @@ TEST_F(SourceBytes, MarksFollowTheBytesOfTheFile)
 TEST_F(SourceBytes, EmptyRegularExpressionMatchesEveryPositionLikeItsEquivalents)
 {
     auto reader = open(writeFile("t.txt", "ab\nc\n"));
-    for (auto scope : {P, S, F}) {
+    for (auto scope : {scopeP, scopeS, scopeF}) {
         const QString empty = marks(run(query("", scope, true), *reader));
         EXPECT_EQ(empty, "0-0 1-1 2-2 3-3 4-4") << int(scope);
         EXPECT_EQ(marks(run(query("(?:)", scope, true), *reader)), empty);
@@ -166,7 +166,7 @@ TEST_F(SourceBytes, MarkStartsEqualGrepByteOffsetsOnRandomBytes)
             ASSERT_TRUE(reader->isOpen());
             const auto found = grepped.find(file);
             const std::set<qint64> expected = found == grepped.end() ? std::set<qint64>() : found->second;
-            for (auto scope : {P, S, F}) {
+            for (auto scope : {scopeP, scopeS, scopeF}) {
                 std::set<qint64> ours;
                 for (const qel::find::XRam &m : run(query(q, scope), *reader)) {
                     ours.insert(m.start);
@@ -176,7 +176,7 @@ TEST_F(SourceBytes, MarkStartsEqualGrepByteOffsetsOnRandomBytes)
             }
             if (!t.ignoreCase) {
                 std::set<qint64> regexStarts;
-                for (const qel::find::XRam &m : run(query(QString::fromLatin1(t.text), P, true), *reader))
+                for (const qel::find::XRam &m : run(query(QString::fromLatin1(t.text), scopeP, true), *reader))
                     regexStarts.insert(m.start);
                 ASSERT_EQ(regexStarts, expected) << file.toStdString() << " regex " << t.text;
             }

@@ -76,7 +76,7 @@ TEST_F(StopWithinAFile, AStopEndsTheByteSearchAndTheIndexBuild)
 }
 
 // Everything a caller sees of a file's result.
-QString outcome(const qel::find::XRamLayer &layer)
+QString stopOutcome(const qel::find::XRamLayer &layer)
 {
     return QStringLiteral("[%1] bin=%2 faulted=%3 partial=%4")
         .arg(marks(layer))
@@ -146,7 +146,7 @@ TEST_F(StopWithinAFile, AControlThatNeverStopsChangesNoResultAndCountsEachByteOn
                                                         << " interval " << interval << " in " << file.toStdString());
                         XContentFilter filter = query(QString::fromUtf8(q.text), scope, q.regex);
                         ASSERT_TRUE(filter.isValid());
-                        const QString expected = outcome(run(filter, *openLazy(file)));
+                        const QString expected = stopOutcome(run(filter, *openLazy(file)));
 
                         std::atomic<bool> stop{false};
                         std::atomic<std::int64_t> progress{0};
@@ -157,7 +157,7 @@ TEST_F(StopWithinAFile, AControlThatNeverStopsChangesNoResultAndCountsEachByteOn
                         auto reader = openLazy(file);
                         control.startFile(reader->getMemorySize());
                         filter.seekHome();
-                        EXPECT_EQ(outcome(filter.find(0, *reader, &control)), expected);
+                        EXPECT_EQ(stopOutcome(filter.find(0, *reader, &control)), expected);
                         EXPECT_LE(progress.load(), std::int64_t(reader->getMemorySize()));
                         control.finishFile();
                         EXPECT_EQ(progress.load(), std::int64_t(reader->getMemorySize()));
@@ -177,12 +177,12 @@ TEST_F(StopWithinAFile, AControlThatNeverStopsChangesNoResultAndCountsEachByteOn
     for (const char *rx : {"absent|nowhere", "(?i)needle", "x n[a-z]+", "q+", "(?i)ALPHA", "\\bbeta\\b", "[0-9]{4}-[0-9]{2}"}) {
         SCOPED_TRACE(rx);
         XContentFilter filter = query(QString::fromLatin1(rx), XContentFilter::Paragraph, true);
-        const QString expected = outcome(run(filter, *openLazy(longFile)));
+        const QString expected = stopOutcome(run(filter, *openLazy(longFile)));
         std::atomic<bool> stop{false};
         qel::XLineIndexControl control;
         control.stop = &stop;
         filter.seekHome();
-        EXPECT_EQ(outcome(filter.find(0, *openLazy(longFile), &control)), expected);
+        EXPECT_EQ(stopOutcome(filter.find(0, *openLazy(longFile), &control)), expected);
     }
     XContentFilter::setParagraphWindow(savedWindow);
 }

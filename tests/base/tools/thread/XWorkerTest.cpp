@@ -56,7 +56,7 @@ public:
     std::atomic<bool> entered{false};
 };
 
-bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+bool workerWaitUntil(const std::function<bool()> &done, int ms = 5000)
 {
     const std::uint64_t start = qel::getMilliseconds();
     while (!done()) {
@@ -91,7 +91,7 @@ TEST(XThreadWorker, SleepsWithoutWorkThenWorksThenStops)
     w.setWorker(&worker);
     EXPECT_EQ(w.worker(), &worker);
     EXPECT_TRUE(w.isWorking());
-    ASSERT_TRUE(waitUntil([&] { return worker.passes.load() >= 5; }));
+    ASSERT_TRUE(workerWaitUntil([&] { return worker.passes.load() >= 5; }));
     w.setWorker(nullptr);
     const int atNull = worker.passes.load();
     qel::xSleep(100);
@@ -126,7 +126,7 @@ TEST(XThreadWorker, StopThreadWaitsAndWarnsWhenThePassDoesNotEnd)
     w.startThreadInitial();
     SlowWorker worker;
     w.setWorker(&worker);
-    ASSERT_TRUE(waitUntil([&] { return worker.entered.load(); }));
+    ASSERT_TRUE(workerWaitUntil([&] { return worker.entered.load(); }));
     const std::uint64_t start = qel::getMilliseconds();
     w.stopThread(50);
     EXPECT_LT(qel::getMilliseconds() - start, 1000u);
@@ -147,7 +147,7 @@ TEST(XThreadWorker, DestroyedWhileRunning)
         qel::XThreadWorker w;
         w.startThreadInitial();
         w.setWorker(&worker);
-        ASSERT_TRUE(waitUntil([&] { return worker.passes.load() > 0; }));
+        ASSERT_TRUE(workerWaitUntil([&] { return worker.passes.load() > 0; }));
     }
     SUCCEED();
 }
@@ -173,7 +173,7 @@ TEST(XFunctionWorker, CallsItsFunctionUntilStopped)
     });
     EXPECT_TRUE(w.isWorking());
     EXPECT_TRUE(static_cast<bool>(w.worker()));
-    ASSERT_TRUE(waitUntil([&] { return passes.load() >= 3; }));
+    ASSERT_TRUE(workerWaitUntil([&] { return passes.load() >= 3; }));
     for (int i = 0; i < 2000; ++i) {
         w.setWorker(nullptr);
         const int before = passes.load();

@@ -17,7 +17,7 @@ namespace {
 
 const QString kEof = QStringLiteral("XMemoryWrapper::readData, EOF");
 
-QByteArray bytesOf(const qel::XMem &m) { return m.size() ? QByteArray(m.mem(), int(m.size())) : QByteArray(); }
+QByteArray wrapperBytesOf(const qel::XMem &m) { return m.size() ? QByteArray(m.mem(), int(m.size())) : QByteArray(); }
 
 TEST(XMemoryWrapper, WritesNeverGrowTheBlock)
 {
@@ -56,7 +56,7 @@ TEST(XMemoryWrapper, WritesNeverGrowTheBlock)
     w.write("abc", 3);
     EXPECT_EQ(w.write("defghi", 6), -1);
     EXPECT_TRUE(log.hasText(QStringLiteral("XMemoryWrapper::writeData, want to write:6 bytes but only:5 free bytes left")));
-    EXPECT_EQ(bytesOf(block), QByteArray("abc\0\0\0\0\0", 8));
+    EXPECT_EQ(wrapperBytesOf(block), QByteArray("abc\0\0\0\0\0", 8));
 }
 
 TEST(XMemoryWrapper, ReadsSeeksAndStrings)
@@ -102,7 +102,7 @@ TEST(XMemoryWrapper, ReadsSeeksAndStrings)
     qel::XMem block(std::uint64_t(utf8.size()), 0);
     qel::XMemoryWrapper rw(block, QIODevice::ReadWrite);
     EXPECT_EQ(rw.writeString(text), utf8.size());
-    EXPECT_EQ(bytesOf(block), utf8) << "no terminator, no length";
+    EXPECT_EQ(wrapperBytesOf(block), utf8) << "no terminator, no length";
     rw.reset();
     EXPECT_EQ(rw.readString(), text);
 }
@@ -157,9 +157,9 @@ TEST(XMemoryWrapper, CopiesDigestsAndDumpsCoverWhatWasWritten)
     EXPECT_EQ(zero.toString(5, 5, true, true, true), QStringLiteral("XMemoryWrapper, length() == 0"));
 
     w.fill('z');
-    EXPECT_EQ(bytesOf(block), QByteArray("zzzzzzzz"));
+    EXPECT_EQ(wrapperBytesOf(block), QByteArray("zzzzzzzz"));
     w.fillPattern(QStringLiteral("ab"));
-    EXPECT_EQ(bytesOf(block), QByteArray("abababab"));
+    EXPECT_EQ(wrapperBytesOf(block), QByteArray("abababab"));
 }
 
 TEST(XMemoryWrapper, BlockWithoutStorageAndMoves)

@@ -9,7 +9,7 @@
 namespace qel {
 
 namespace {
-std::atomic<unsigned> counter{0};
+std::atomic<unsigned> infoLineCounter{0};
 } // namespace
 
 ActionLineInfo::ActionLineInfo(QWidget *owner)
@@ -19,7 +19,7 @@ ActionLineInfo::ActionLineInfo(QWidget *owner)
 
 void ActionLineInfo::doAction()
 {
-    logInfo("-------------------------[info line $]---------------------------------", ++counter);
+    logInfo("-------------------------[info line $]---------------------------------", ++infoLineCounter);
 }
 
 } // namespace qel

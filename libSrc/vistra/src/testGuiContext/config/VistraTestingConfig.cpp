@@ -30,7 +30,7 @@ namespace qel {
 
 namespace {
 
-void printLine(const QString &text)
+void printConfigLine(const QString &text)
 {
     std::printf("%s\n", text.toLocal8Bit().constData());
 }
@@ -73,7 +73,7 @@ void backUp(const QString &path)
     const QString backup = path + QStringLiteral(".bak");
     QFile::remove(backup);
     if (QFile::rename(path, backup))
-        printLine(QStringLiteral("****** previous file kept as '%1'").arg(backup));
+        printConfigLine(QStringLiteral("****** previous file kept as '%1'").arg(backup));
     else
         logError("VistraTesting::getCreateNodeConfig, cannot keep '$' as '$'", path, backup);
 }
@@ -116,7 +116,7 @@ QString VistraTesting::getAppPath()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (!QDir().mkpath(dir)) {
-        printLine(QStringLiteral("VistraTesting::getAppPath, '%1'").arg(dir));
+        printConfigLine(QStringLiteral("VistraTesting::getAppPath, '%1'").arg(dir));
         std::fflush(stdout);
         xSleep(3000);
         std::_Exit(1);
@@ -168,20 +168,20 @@ Qelvane *VistraTesting::getCreateNodeConfig(const QString &path)
         Qelvane *root = dynamic_cast<Qelvane *>(parsed.get());
         const QString name = root ? root->getString(QStringLiteral("name")) : QString();
         if (!root) {
-            printLine(kStars40);
-            printLine(QStringLiteral("****** FILE %1").arg(path));
-            printLine(QStringLiteral("****** no <Qelvane> root, Congiguration '%1' created").arg(Qelvane::strConfigName));
-            printLine(kStars40);
+            printConfigLine(kStars40);
+            printConfigLine(QStringLiteral("****** FILE %1").arg(path));
+            printConfigLine(QStringLiteral("****** no <Qelvane> root, Congiguration '%1' created").arg(Qelvane::strConfigName));
+            printConfigLine(kStars40);
         } else if (name != Qelvane::strConfigName || forced) {
-            printLine(kStars40);
-            printLine(QStringLiteral("****** FILE %1").arg(path));
+            printConfigLine(kStars40);
+            printConfigLine(QStringLiteral("****** FILE %1").arg(path));
             if (forced) {
-                printLine(QStringLiteral("****** Congiguration '%1' overwrite").arg(Qelvane::strConfigName));
+                printConfigLine(QStringLiteral("****** Congiguration '%1' overwrite").arg(Qelvane::strConfigName));
             } else {
-                printLine(QStringLiteral("****** OLD Congiguration '%1' ").arg(name));
-                printLine(QStringLiteral("****** NEW Congiguration '%1' ").arg(Qelvane::strConfigName));
+                printConfigLine(QStringLiteral("****** OLD Congiguration '%1' ").arg(name));
+                printConfigLine(QStringLiteral("****** NEW Congiguration '%1' ").arg(Qelvane::strConfigName));
             }
-            printLine(kStars40);
+            printConfigLine(kStars40);
         } else if (!root->is_initial_state() && !isAlwaysDefaultConfig()) {
             parsed.release();
             return root;
@@ -190,13 +190,13 @@ Qelvane *VistraTesting::getCreateNodeConfig(const QString &path)
         if (info.isFile())
             backUp(path);
     } else {
-        printLine(kStars40);
-        printLine(QStringLiteral("****** FILE %1").arg(path));
-        printLine(QStringLiteral("****** NEW Congiguration '%1' ").arg(Qelvane::strConfigName));
-        printLine(kStars40);
+        printConfigLine(kStars40);
+        printConfigLine(QStringLiteral("****** FILE %1").arg(path));
+        printConfigLine(QStringLiteral("****** NEW Congiguration '%1' ").arg(Qelvane::strConfigName));
+        printConfigLine(kStars40);
     }
 
-    printLine(QStringLiteral("valid config <Qelvane> does not exist - create default config"));
+    printConfigLine(QStringLiteral("valid config <Qelvane> does not exist - create default config"));
     Qelvane *root = createDefaultConfig();
     std::fflush(stdout);
     root->show_pure_console(8);
@@ -205,7 +205,7 @@ Qelvane *VistraTesting::getCreateNodeConfig(const QString &path)
     // The new root knows its file, so the configuration folder is found from it.
     root->setFile(QFileInfo(path).absoluteFilePath());
     if (hasEnv(QStringLiteral("CONSOLEONLY")))
-        printLine(QStringLiteral("Basic Config of '%1' saved at '%2'").arg(application_name(), path));
+        printConfigLine(QStringLiteral("Basic Config of '%1' saved at '%2'").arg(application_name(), path));
     std::fflush(stdout);
     return root;
 }
@@ -230,7 +230,7 @@ bool VistraTesting::saveConfig()
         nullPointerHandling(__FILE__, __LINE__, "qelvane == NULL");
     XNode *app = root->query(QCoreApplication::applicationName());
     if (!app) {
-        printLine(QStringLiteral("node <XApplication> not found below root node"));
+        printConfigLine(QStringLiteral("node <XApplication> not found below root node"));
         return false;
     }
     return saveWithSwitches(root.get(), app, path);
