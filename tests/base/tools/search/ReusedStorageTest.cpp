@@ -28,7 +28,7 @@ struct Query
     bool regex;
 };
 
-const Query kQueries[] = {{"needle", false}, {"needle & hay", false}, {"ne+dle [0-9]+", true}};
+const Query kReusedQueries[] = {{"needle", false}, {"needle & hay", false}, {"ne+dle [0-9]+", true}};
 const XContentFilter::Scope kScopes[] = {XContentFilter::File, XContentFilter::Paragraph, XContentFilter::Sentence};
 
 // Everything a caller sees of one file: its index and its result.
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(ReusedThreadStorage, ASmallFileAfterALargeOneIsSeenAsOnAFreshThread)
 {
-    for (const Query &q : kQueries) {
+    for (const Query &q : kReusedQueries) {
         for (const XContentFilter::Scope scope : kScopes) {
             const XContentFilter filter = query(QString::fromLatin1(q.text), scope, q.regex);
             for (const bool indexed : {true, false}) {
@@ -114,7 +114,7 @@ TEST_F(ReusedThreadStorage, ASmallFileAfterALargeOneIsSeenAsOnAFreshThread)
 TEST_F(ReusedThreadStorage, ConcurrentThreadsKeepTheirOwnStorage)
 {
     std::vector<XContentFilter> filters;
-    for (const Query &q : kQueries)
+    for (const Query &q : kReusedQueries)
         filters.push_back(query(QString::fromLatin1(q.text), XContentFilter::Paragraph, q.regex));
     std::vector<std::vector<QString>> fresh(filters.size(), std::vector<QString>(files.size()));
     for (std::size_t q = 0; q < filters.size(); ++q) {
