@@ -128,18 +128,31 @@ TEST(WindowState, FullScreenIsSavedAndRestored)
     std::vector<bool> fired;
     window.listenerFullScreen += [&fired](bool on) { fired.push_back(on); };
 
+    // The save-state list runs after the window's own state is in the node.
+    int savedWhenFired = -1;
+    window.listenerSaveState += [&window, &savedWhenFired] { savedWhenFired = window.saved; };
+
     EXPECT_TRUE(window.toggle_full_screen());
     EXPECT_TRUE(window.is_full_screen());
     window.saveStateToXml();
     EXPECT_TRUE(node.getBool(QStringLiteral("fullScreen"), false));
     EXPECT_EQ(node.getString(QStringLiteral("bounds")), "30,40,200,100");
     EXPECT_EQ(window.saved, 1);
+    EXPECT_EQ(savedWhenFired, 1);
 
     EXPECT_FALSE(window.toggle_full_screen());
     EXPECT_EQ(fired, (std::vector<bool>{true, false}));
     window.saveStateToXml();
     EXPECT_FALSE(node.getBool(QStringLiteral("fullScreen"), true));
     EXPECT_EQ(node.getString(QStringLiteral("bounds")), qel::qt::toString(window.getBounds()));
+
+    // Without a node nothing is saved, and nothing is asked to save.
+    TestMainWindow bare;
+    bool bareFired = false;
+    bare.listenerSaveState += [&bareFired] { bareFired = true; };
+    bare.saveStateToXml();
+    EXPECT_FALSE(bareFired);
+    EXPECT_EQ(bare.saved, 0);
 
     // The stored flag wins over the argument.
     XNode stored;

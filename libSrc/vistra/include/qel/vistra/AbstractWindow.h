@@ -112,6 +112,9 @@ public:
     XEventListener<std::function<void(std::uint64_t)>> listenerFirstShown;
     XEventListener<std::function<void(bool)>> listenerFullScreen;
     XEventListener<std::function<void()>> listenerUpdate;
+    // Fired by saveStateToXml once the window's own state is in its node, so
+    // parts that keep settings of their own (a preview, a table) write them too.
+    XEventListener<std::function<void()>> listenerSaveState;
 
 protected:
     explicit AbstractWindow(QWidget *mainWidget);

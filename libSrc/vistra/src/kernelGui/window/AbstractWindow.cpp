@@ -256,6 +256,7 @@ void AbstractWindow::saveStateToXml()
         m_nodeWin->setString(kBounds, qt::toString(getBounds()));
     }
     save_state(m_nodeWin);
+    listenerSaveState.fire();
 }
 
 void AbstractWindow::restoreStateFromXml()
