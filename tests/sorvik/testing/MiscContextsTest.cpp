@@ -237,8 +237,10 @@ TEST_F(SorvikThumbsContext, ScrollingLoadsTheNewTilesAndScrollingBackQueuesNone)
                       EXPECT_EQ(w.windowTitle(), path());
                       auto *thumbs = childOf<sorvik::PanelThumbs>(w);
                       ASSERT_NE(thumbs, nullptr);
-                      EXPECT_EQ(thumbs->thumbs().size(), 300u);
+                      // The tiles come in parts after the window shows.
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs->thumbs().size() == 300u; }, 10000));
                       EXPECT_EQ(thumbs->thumbs().front()->width(), 180);
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return lastNumber("scroll contents, ar:") > 0; }, 10000));
                       ASSERT_TRUE(waitLog("    all scroll contents, ar:"));
                       const int firstVisible = lastNumber("scroll contents, ar:");
                       const int firstQueued = lastNumber("    all scroll contents, ar:");
