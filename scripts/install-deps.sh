@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config lld
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5serialport5-dev libqt5opengl5-dev libgl-dev libgl1-mesa-dri libglu1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libpcre2-dev
-  xvfb xauth x11-utils libxcb1-dev imagemagick libxml2-utils ripgrep xxd fonts-dejavu-core trayer dbus-daemon
+  xvfb xauth x11-utils libxcb1-dev imagemagick libxml2-utils ripgrep xxd fonts-dejavu-core trayer dbus-daemon strace
   clang libclang-rt-14-dev openssl
 )
 

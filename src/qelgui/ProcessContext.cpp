@@ -1,7 +1,10 @@
 // vistra.process: the process start dialog over a command-line URL.
 //   --url URL   the command line (default "x:?/bin/echo;run;cfg=a.xml;v=1")
 //   --env TEXT  prefilled environment text ("A=1;B=2")
+//   --answer replace|new|cancel  presses that button half a second after the start
 // "Start new Process" starts the program as a child; its output goes to ours.
+// "Replace Process" ends the run (the configuration saved) and the process
+// becomes the program.
 
 #include "qel/Logger.h"
 #include "qel/XProcess.h"
@@ -9,6 +12,9 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XLineEdit.h"
+
+#include <QAbstractButton>
+#include <QTimer>
 
 namespace {
 
@@ -30,12 +36,29 @@ int process(qel::KernelGUI &kernel)
     QObject::connect(&dialog, &QDialog::finished, [&dialog](int answer) {
         if (answer == qel::DiaStartProcess::ANSWER_NEW)
             dialog.fromGUI().startProgram();
+        else if (answer == qel::DiaStartProcess::ANSWER_REPLACE)
+            qel::DiaStartProcess::replace_process(dialog.fromGUI());
     });
+    const QString press = kernel.getString(QStringLiteral("answer"));
+    if (!press.isEmpty()) {
+        const QString text = press == QLatin1String("replace") ? QStringLiteral("Replace Process")
+            : press == QLatin1String("new")                    ? QStringLiteral("Start new Process")
+                                                               : QStringLiteral("Cancel");
+        QTimer::singleShot(500, &dialog, [&dialog, text]() {
+            for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+                if (button->text() == text) {
+                    button->click();
+                    return;
+                }
+            }
+            qel::logError("vistra.process, no button <<<$>>>", text);
+        });
+    }
     dialog.show();
     return kernel.exec();
 }
 
 const qel::TestGuiContextAdder processContext(process, QStringLiteral("vistra.process"),
-    QStringLiteral("the process start dialog; --url URL, --env TEXT"));
+    QStringLiteral("the process start dialog; --url URL, --env TEXT, --answer replace|new|cancel"));
 
 } // namespace

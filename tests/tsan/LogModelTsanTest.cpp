@@ -86,6 +86,8 @@ void run_in_Gui_Thread(std::function<void()> function, std::uint32_t)
 } // namespace qt
 
 void RendererModelLogMessages::scrollToEnd() { ++gui.scrolls; }
+// The library defines it in its load-time unit, which this program leaves out.
+XAtomic<bool> AppenderGui::atomicFlagReady(false);
 
 std::uint32_t getCurrentThreadID() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }
 bool Logger::isMainThread(std::uint32_t) { return std::this_thread::get_id() == guiThread; }

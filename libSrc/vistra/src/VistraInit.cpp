@@ -10,10 +10,18 @@
 // whose process-wide objects belong to a slot defines them here, at its slot,
 // not in its own source file. The resource collection registers itself (Qt's
 // resource compiler) and is the last thing set up.
+//
+// Only three things here read another object while being set up, all from
+// this file or from base: the colour and material tables (27, 28) and the
+// version texts (56-60). Nothing else at load reads a global, a file, a
+// setting, an environment variable or a resource, and nothing needs an
+// application object; values that do are made on first use.
 
 #include "qel/GMath.h"
 #include "qel/Logger.h"
 #include "qel/vistra/AbstractProperties.h"
+#include "qel/vistra/AbstractProperty.h"
+#include "qel/vistra/AppenderGui.h"
 #include "qel/vistra/BaseEventPropagation.h"
 #include "qel/vistra/BasicGLView.h"
 #include "qel/vistra/Basic_GL_View.h"
@@ -31,19 +39,28 @@
 #include "qel/vistra/LWThread_Key_Press.h"
 #include "qel/vistra/Material.h"
 #include "qel/vistra/Qelvane.h"
+#include "qel/vistra/VistraTesting.h"
 #include "qel/vistra/VistraVersion.h"
+#include "qel/vistra/XBrowserWindow.h"
 #include "qel/vistra/XDialog.h"
 #include "qel/vistra/XLogWindow.h"
 #include "qel/vistra/XMouseEventListener.h"
 #include "qel/vistra/XPanel.h"
+#include "qel/vistra/XRuntime.h"
+#include "qel/vistra/XSerialPort.h"
 #include "qel/vistra/XStatsWindow.h"
+#include "qel/vistra/XSurfHistory.h"
 #include "qel/vistra/XThumb.h"
 #include "qel/vistra/XThumbObject.h"
 #include "qel/vistra/XTools.h"
+#include "qel/vistra/XTray.h"
 #include "qel/vistra/lw/Component.h"
+
+#include "VistraInit_p.h"
 
 #include <QColor>
 #include <QFileIconProvider>
+#include <QMutex>
 #include <QSvgRenderer>
 
 namespace qel {
@@ -61,9 +78,14 @@ const QColor XTools::colBaseDark(QStringLiteral("#1d2125"));
 const QString Qelvane::strConfigName = QStringLiteral("Velka");
 // ---- 7. Dialog debug flag off.
 XAtomic<bool> XDialog::atomicFlagDebug(false);
-// ---- 8. Default help-text buffer: 16384 zero bytes.
+// ---- 8. Default help text: no fixed buffer here. XRuntime::defaultHelpText
+//         builds the text into a buffer of its own that grows with the text,
+//         so it can be asked for at any time after load.
 // ---- 9-10. Runtime log-message visualisation hook (empty) and its mutex.
+XRuntime::Visualisation XRuntime::logMsgVisualisation;
+QMutex vistraInit::mutexLogMsgVisualisation;
 // ---- 11-13. Tray, lightweight-component debug flags off; about-box close button off.
+XAtomic<bool> XTray::atomicFlagDebug(false);
 XAtomic<bool> LW::Component::atomicFlagDebug(false);
 XAtomic<bool> DiaAbout::atomicFlagCloseButton(false);
 // ---- 14-18. Object names of editor parts: "checker", "colLabel", "fontLabel",
@@ -164,6 +186,7 @@ const Material Material::red_rubber = Material::createMat("red-rubber", "0.05 0.
 const Material Material::white_rubber = Material::createMat("white-rubber", "0.05 0.05 0.05 0.5 0.5 0.5 0.7 0.7 0.7 .078125");
 const Material Material::yellow_rubber = Material::createMat("yellow-rubber", "0.05 0.05 0.0 0.5 0.5 0.4 0.7 0.7 0.04 .078125");
 // ---- 29. Serial-port debug flag off.
+XAtomic<bool> XSerialPort::atomicFlagDebug(false);
 
 // ---- 30-31. The key watchers, constructed, not started, attached to no kernel.
 namespace {
@@ -189,7 +212,9 @@ std::function<int(KernelGUI &)> KernelGUIConfig::callBackBeforeTest;
 std::function<bool()> KernelGUIConfig::askShowConfigInfo;
 std::function<bool(KernelGUI &)> KernelGUIConfig::extraInitialization = [](KernelGUI &) { return true; };
 std::function<bool(KernelGUI &)> KernelGUIConfig::lang_ini;
-// ---- 40. Bold label font (weight 75).
+// ---- 40. Bold label font: none kept here. XPanel's bold labels take their
+//          own font with weight 75 per call, so they keep the family and size
+//          that the style and the scale give them.
 
 // ---- 41-43. Panel layout debugging: frames off, flicker red, frame black.
 XAtomic<bool> XPanel::atomicFlagDrawDebugRect(false);
@@ -198,9 +223,21 @@ QColor XPanel::colFrameDebug(Qt::black);
 unsigned XPanel::widthFrameDebug = 2;
 
 // ---- 44-55. Property, configuration, help-browser, GUI-appender, log- and
-//             statistics-window switches and names.
+//             statistics-window switches and names, the tree's header names.
 // ---- 44. Property-store debug flag off.
 XAtomic<bool> AbstractProperties::atomicFlagDebug(false);
+// ---- 45. Single-property debug flag off.
+XAtomic<bool> AbstractProperty::atomicFlagDebug(false);
+// ---- 46-47. Configuration: the default global actions; no forced default configuration.
+std::function<void(XNode *)> VistraTesting::actionsMapperGlobal = vistraInit::defaultActionsMapper;
+std::atomic<bool> vistraInit::atomicFlagAlwaysDefaultConfig{false};
+// ---- 48-49. Help browser and its history: debug flags off.
+XAtomic<bool> XBrowserWindow::atomicFlagDebug(false);
+XAtomic<bool> XSurfHistory::atomicFlagDebug(false);
+// ---- 50. GUI log appender not ready.
+XAtomic<bool> AppenderGui::atomicFlagReady(false);
+// ---- 51. Messages pending until the log window is ready: no list here; they
+//          are a member of the one GUI appender and go with it.
 // ---- 52. The log window: its name "log_window"; none made, never shown, no bounds kept.
 const QString XLogWindow::nameLogWindow = QStringLiteral("log_window");
 XLogWindow *XLogWindow::logWin = nullptr;
@@ -209,6 +246,9 @@ QRect XLogWindow::lastBounds;
 // ---- 53. The statistics window: none made; demonstration buttons off.
 XStatsWindow *XStatsWindow::win = nullptr;
 XAtomic<bool> XStatsWindow::atomicFlagDebug(false);
+// ---- 54-55. The folder tree's header state: node "Header", attribute "headerState".
+const QString vistraInit::strNodeHeader = QStringLiteral("Header");
+const QString vistraInit::strAttrHeaderState = QStringLiteral("headerState");
 // ---- 56-60. Version texts and the library's log-header line.
 QString VistraVersion::strVersion = QStringLiteral("1.11.44");
 QString VistraVersion::strVersionSuffix;

@@ -165,7 +165,11 @@ void DiaSorvikConfig::setup(const WinSorvikConfig &record)
     m_setUp = true;
     setTitle(QStringLiteral("Sorvik -  Configuraton"));
     cfg = record;
-    cfg.flagDarkTheme = qel::KernelGUI::isQelStyleDark();
+    // The style chosen for the next start (the one in force until a choice
+    // is made): showing the style in force would undo a pending choice on
+    // the next OK.
+    const QString next = qel::KernelGUI::qelStyleNew();
+    cfg.flagDarkTheme = next.isEmpty() ? qel::KernelGUI::isQelStyleDark() : next == QLatin1String("dark");
 
     qel::XMainPanel *content = createContentPanel(true);
     tabs = content->add(new qel::XTabWidget(), true);

@@ -1,6 +1,7 @@
 #include "find/Terminal.h"
 
 #include "qel/Logger.h"
+#include "qel/XProcess.h"
 
 #include <QDir>
 #include <QProcess>
@@ -13,7 +14,7 @@ bool Terminal::open_here(const QFileInfo &info)
 {
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     qel::logDebug("Terminal::open_here '$'", folder);
-    return open_terminal(folder);
+    return open_terminal_windows(folder);
 }
 
 Terminal::Emulator Terminal::find_emulator()
@@ -31,24 +32,50 @@ Terminal::Emulator Terminal::find_emulator()
     return {};
 }
 
-bool Terminal::open_terminal(const QString &folder)
+bool open_terminal_windows(const QString &folder)
 {
     qel::logDebug("open_terminal_windows,*, sPath '$'", folder);
     if (!QFileInfo(folder).isDir()) {
         qel::logError("open_terminal_windows, no folder '$'", folder);
         return false;
     }
-    const QString program = find_emulator().program;
+    const QString program = Terminal::find_emulator().program;
     if (program.isEmpty()) {
         qel::logError("open_terminal_windows, no terminal emulator on PATH");
         return false;
     }
-    qint64 pid = 0;
-    if (!QProcess::startDetached(program, QStringList(), folder, &pid)) {
-        qel::logError("open_terminal_windows, processID cannot start_global:$", program);
-        return false;
-    }
-    qel::logInfo("open_terminal_windows, processID:$ started", pid);
+    // Lives until the terminal ends; the folder is only its working folder,
+    // and the terminal's own output never reaches ours.
+    auto *process = new qel::XProcess();
+    process->setProgram(program);
+    process->setArguments(QStringList());
+    process->setWorkingDirectory(folder);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setWindowsConsoleWin();
+    process->listenerStateChanged += [process]() {
+        if (process->isRunning())
+            qel::logTest("open_terminal_windows, running PID:$", process->processId());
+    };
+    QObject::connect(process, &QProcess::started, process,
+        [process]() { qel::logInfo("open_terminal_windows, processID:$ started", process->processId()); });
+    process->listenerError += [process]() {
+        qel::logError("open_terminal_windows, da proc err:$", process->toString());
+        // A child that never started never finishes either.
+        if (process->error() == QProcess::FailedToStart) {
+            qel::logError("open_terminal_windows, processID cannot start_global:$", process->errorString());
+            process->deleteLater();
+        }
+    };
+    process->listenerExit += [process](bool crashed) {
+        if (crashed)
+            qel::logError("open_terminal_windows, listenerExit, process [$] exit, flagCrashed:$",
+                process->processId_past(), "true");
+        else
+            qel::logTest("open_terminal_windows, listenerExit, process [$] exit", process->processId_past());
+        process->deleteLater();
+    };
+    process->start(QIODevice::ReadWrite);
+    qel::logDebug("~open_terminal_windows");
     return true;
 }
 

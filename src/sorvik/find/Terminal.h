@@ -13,10 +13,9 @@ namespace sorvik {
 class Terminal
 {
 public:
-    // The folder is the entry itself when it is a folder, else its folder.
+    // The folder is the entry itself when it is a folder, else its folder;
+    // the result is open_terminal_windows's.
     static bool open_here(const QFileInfo &info);
-    // False (logged) when no terminal emulator is found or it does not start.
-    static bool open_terminal(const QString &folder);
 
     // The terminal emulator the program uses and the option after which it
     // takes a program and that program's arguments, each a separate argument
@@ -29,5 +28,12 @@ public:
     };
     static Emulator find_emulator();
 };
+
+// Starts the terminal emulator in the folder without waiting for it: the
+// process object logs its start, errors and end with the process id and
+// deletes itself when the terminal has ended or could not start. False
+// (logged) when the folder is not one or no emulator is on PATH; then no
+// process object is made.
+bool open_terminal_windows(const QString &folder);
 
 } // namespace sorvik

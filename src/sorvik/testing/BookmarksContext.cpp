@@ -1,9 +1,9 @@
 // sorvik.bookmarks: the bookmark editor ("Edit Bookmarks", 800 x 600) on
-// sample bookmarks of a few folders and files made for the run; with
-// --history the search-history editor on sample texts instead. The samples
-// live in a temporary folder, so OK never touches the user's bookmarks.
+// sample bookmarks of a few folders and files made for the run (the
+// search-history editor is "dia.editHist"). The samples live in a temporary
+// folder, so OK never touches the user's bookmarks.
 //
-//   QELTESTING=X sorvik sorvik.bookmarks [--history] [--closeAfterMs N]
+//   QELTESTING=X sorvik sorvik.bookmarks [--closeAfterMs N]
 
 #include "data/Bookmarks.h"
 #include "qel/Logger.h"
@@ -12,7 +12,6 @@
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XTools.h"
 #include "win/DiaEditBookmarks.h"
-#include "win/DiaHistory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,22 +46,13 @@ void sampleBookmarks(const QDir &dir)
 
 int bookmarks(qel::KernelGUI &kernel)
 {
-    kernel.addOptionalKeys(QStringLiteral("history,closeAfterMs"));
+    kernel.addOptionalKeys(QStringLiteral("closeAfterMs"));
     const int closeAfterMs = kernel.getInt(QStringLiteral("closeAfterMs"), 0);
     if (closeAfterMs > 0) {
         QTimer::singleShot(closeAfterMs, []() {
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
-    }
-
-    if (kernel.hasKey(QStringLiteral("history"))) {
-        const std::vector<QString> samples{QStringLiteral("Jürgen"), QStringLiteral("Anna"),
-            QStringLiteral("Björn"), QStringLiteral("Katharina"), QStringLiteral("blubbel"), QStringLiteral("quirxö"),
-            QStringLiteral("Schnuffi"), QStringLiteral("Hasi")};
-        const DiaHistory::Result result = DiaHistory::run(samples);
-        qel::logDebug("sorvik.bookmarks, history accepted:$, $ texts", result.accepted, result.texts.size());
-        return 0;
     }
 
     QTemporaryDir temp;
@@ -84,7 +74,7 @@ int bookmarks(qel::KernelGUI &kernel)
 }
 
 const qel::TestGuiContextAdder bookmarksContext(bookmarks, QStringLiteral("sorvik.bookmarks"),
-    QStringLiteral("The bookmark editor on sample bookmarks; --history: the search-history editor"));
+    QStringLiteral("The bookmark editor on sample bookmarks"));
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // "sorvik.main": the main window at 1200 x 600 over a small folder made for
 // the run (or --file), the text file selected; --menu history first visits
-// three entries and opens the history menu at the back button;
+// three entries and opens the history menu at the back button; --menu tree,
+// right, bookmarks or config opens that menu (MainContextMenus.h);
 // --closeAfterMs <n> closes the windows n ms after the start (tests).
 #include "config/WinSorvikConfig.h"
 #include "qel/Logger.h"
@@ -9,6 +10,7 @@
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XTreeViewFiles.h"
+#include "testing/MainContextMenus.h"
 #include "testing/MainWindowRun.h"
 #include "win/NavigationBar.h"
 #include "win/WinSorvik.h"
@@ -67,7 +69,12 @@ int mainWindow(qel::KernelGUI &kernel)
     QPointer<WinSorvik> win = WinSorvik::create_window(kernel, nWindow, file);
     win->show();
 
-    if (kernel.getString(QStringLiteral("menu"), QString()) == QStringLiteral("history")) {
+    const QString menu = kernel.getString(QStringLiteral("menu"), QString());
+    if (!menu.isEmpty() && menu != QStringLiteral("history") && !open_main_menu(win, menu, file)) {
+        qel::logError("sorvik.main, no menu <<<$>>>", menu);
+        return 6;
+    }
+    if (menu == QStringLiteral("history")) {
         const QString folder = QFileInfo(file).absolutePath();
         const QStringList visits{folder + QStringLiteral("/docs"), folder + QStringLiteral("/src"), file};
         for (int i = 0; i < visits.size(); ++i) {
@@ -93,7 +100,7 @@ int mainWindow(qel::KernelGUI &kernel)
 }
 
 const qel::TestGuiContextAdder mainContext(mainWindow, QStringLiteral("sorvik.main"),
-    QStringLiteral("the main window over a small folder; --file <path>, --menu history"));
+    QStringLiteral("the main window over a small folder; --file <path>, --menu history|tree|right|bookmarks|config"));
 
 } // namespace
 

@@ -230,6 +230,10 @@ public:
     void on_edit_bookmark(QWidget *parent, const Bookmarks::Bookmark &bookmark);
     void on_remove_bookmark(const QFileInfo &info);
     void on_edit_bookmarks(QWidget *parent);
+    // The combo's line-edit menu with "Edit History", which edits its items.
+    void on_edit_history_menu(qel::XComboBox *combo);
+    // The history editor on the combo's items; the current text stays when it survives.
+    void edit_combo_history(qel::XComboBox *combo);
     // "Rename" and "Delete" for the entry, appended to a context menu.
     void add_file_entries(QMenu *menu, const QFileInfo &info);
     // "Edit Bookmark" and "Remove Bookmark" for a bookmarked entry, else "Add Bookmark".

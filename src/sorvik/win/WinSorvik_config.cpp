@@ -45,7 +45,10 @@ qel::XNode *WinSorvik::node_lang() const
 
 void WinSorvik::on_config()
 {
-    const bool wasDark = gConfig.flagDarkTheme;
+    // The record's flag is never stored, so after a start it says nothing
+    // about the theme; the style chosen for the next start does.
+    const QString next = qel::KernelGUI::qelStyleNew();
+    const bool wasDark = next.isEmpty() ? qel::KernelGUI::isQelStyleDark() : next == QLatin1String("dark");
     DiaSorvikConfig dia(this);
     dia.setup(gConfig);
     dia.setGeometry(50, 50, 600, 400);

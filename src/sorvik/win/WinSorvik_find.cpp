@@ -30,6 +30,7 @@
 
 #include <QBoxLayout>
 #include <QDate>
+#include <QLineEdit>
 
 namespace sorvik {
 
@@ -176,6 +177,12 @@ void WinSorvik::setup_panel_find()
     comboNPattern->setStyleSheet(
         qel::xformat("QComboBox { background-color: $; }", dark ? QStringLiteral("#57461A") : QStringLiteral("#F3E2C6")));
     comboNPattern->hide();
+    for (qel::XComboBox *combo : {comboContent, comboPattern, comboNPattern}) {
+        QLineEdit *edit = combo->lineEdit();
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(edit, &QWidget::customContextMenuRequested, this,
+            [this, combo](const QPoint &) { on_edit_history_menu(combo); });
+    }
 
     panelTime = newRow(QMargins(0, 0, 0, 0));
     rowFilter->add(panelTime);

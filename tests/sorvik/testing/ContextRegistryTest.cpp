@@ -24,14 +24,14 @@ struct ContextRow
 // Every named context of the program: those whose windows exist are registered.
 const ContextRow kContexts[] = {
     {"app", true},
-    {"apps.run", false},
-    {"xtree.writeReadTree2", false},
-    {"apps.edit", false},
-    {"prog", false},
-    {"dia.config", false},
-    {"dia.showFirstMessage", false},
-    {"dia.editHist", false},
-    {"dirInfo", false},
+    {"apps.run", true},
+    {"xtree.writeReadTree2", true},
+    {"apps.edit", true},
+    {"prog", true},
+    {"dia.config", true},
+    {"dia.showFirstMessage", true},
+    {"dia.editHist", true},
+    {"dirInfo", true},
     {"result_full_Window", true},
     {"filterProxy", true},
     {"qtreeViewDirs", true},
@@ -41,14 +41,14 @@ const ContextRow kContexts[] = {
     {"winProperties", true},
     {"winView", true},
     {"stat", true},
-    {"dialogs.selectFile.pluginTest", false},
-    {"dia.selFile", false},
+    {"dialogs.selectFile.pluginTest", true},
+    {"dia.selFile", true},
     {"misc.dir_preview_simple", true},
     {"misc.showShelp", true},
-    {"preview.ascii", false},
-    {"preview.dir", false},
-    {"preview.hex", false},
-    {"preview.stats", false},
+    {"preview.ascii", true},
+    {"preview.dir", true},
+    {"preview.hex", true},
+    {"preview.stats", true},
 };
 
 TEST(SorvikContextRegistry, EveryBuiltContextIsRegisteredUnderItsExactNameWithoutDescription)
@@ -61,7 +61,9 @@ TEST(SorvikContextRegistry, EveryBuiltContextIsRegisteredUnderItsExactNameWithou
             continue;
         const qel::TestContext &context = qel::TestContextAdder::getTestContext(name);
         EXPECT_TRUE(context.description().isEmpty()) << row.name;
-        EXPECT_TRUE(context.isBasicTest()) << row.name << ": a GUI context";
+        // The one core-library context is registered as no basic test.
+        const bool core = QLatin1String(row.name) == QLatin1String("xtree.writeReadTree2");
+        EXPECT_EQ(context.isBasicTest(), !core) << row.name;
     }
     EXPECT_FALSE(qel::TestContextAdder::hasTest(QStringLiteral("Stat"))) << "names are case-sensitive";
     EXPECT_FALSE(qel::TestContextAdder::hasTest(QStringLiteral("STAT")));

@@ -3,6 +3,7 @@
 #include "config/WinSorvikConfig.h"
 #include "data/Bookmarks.h"
 #include "find/FileResult.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PopupDriver.h"
@@ -10,6 +11,23 @@
 #include "qel/XTree.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "win/DiaBookmark.h"
+#include "win/DiaHistory.h"
+#include "preview/ContextPreviews.h"
+#include "preview/XContainerPreviews.h"
+#include "qel/vistra/PreviewHex.h"
+#include "qel/vistra/Preview.h"
+#include "config/DiaSorvikConfig.h"
+#include "config/WinLang.h"
+#include "qel/Kernel.h"
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/Qelvane.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XCheckBox.h"
+#include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XListView.h"
+#include "qel/vistra/XStatusBar.h"
+#include "qel/vistra/XTools.h"
+#include "qel/vistra/XTypedComboBox.h"
 
 #include "qel/vistra/XLineEdit.h"
 
@@ -18,6 +36,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -27,6 +48,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Bookmarks = sorvik::Bookmarks;
 using sorvik::WinSorvik;
@@ -286,6 +312,379 @@ TEST_F(WinMenus, TheConfigurationMenuSwitches)
     EXPECT_FALSE(sorvik::gConfig.flagTreeMouseOverInfo);
     entries([&] { win->on_config_menu(); }, "Status Bar");
     EXPECT_TRUE(sorvik::gConfig.flagStatusBar);
+}
+
+} // namespace
+
+namespace {
+
+qel::XButton *buttonOf(QWidget *parent, const QString &textOrTip)
+{
+    for (qel::XButton *b : parent->findChildren<qel::XButton *>())
+        if (b->text() == textOrTip || b->toolTip() == textOrTip)
+            return b;
+    return nullptr;
+}
+
+struct HistoryCase
+{
+    const char *name;
+    int deleteRow; // -1: none
+    const char *button;
+    std::vector<QString> items;
+    QString current;
+};
+
+TEST_F(WinMenus, EditHistoryReplacesTheItemsAndKeepsTheCurrentTextWhenItSurvives)
+{
+    const std::vector<QString> start{"*.txt", "*.cpp", "*.h"};
+    const HistoryCase cases[] = {
+        {"ok, current survives", 2, "OK", {"*.txt", "*.cpp"}, "*.cpp"},
+        {"ok, current removed", 1, "OK", {"*.txt", "*.h"}, "*.txt"},
+        {"cancel", 0, "Cancel", start, "*.cpp"},
+    };
+    for (const HistoryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (qel::XComboBox *combo : {win->comboPattern, win->comboNPattern, win->comboContent}) {
+            combo->set_data(start, false);
+            combo->item_index_select(1, false);
+            kit::whenModal([c](QWidget *w) {
+                auto *editor = dynamic_cast<sorvik::DiaHistory *>(w);
+                if (!editor) {
+                    w->close();
+                    return;
+                }
+                if (c.deleteRow >= 0) {
+                    editor->view()->select_row(c.deleteRow);
+                    buttonOf(editor, QStringLiteral("Delete History Item"))->click();
+                }
+                buttonOf(editor, QString::fromLatin1(c.button))->click();
+            });
+            // The line edit's own menu, then the entry, chosen as a user would.
+            QStringList texts;
+            kit::PopupDriver driver([&](QMenu &menu) {
+                for (QAction *a : menu.actions())
+                    texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                menu.setActiveAction(menu.actions().last());
+                QTest::keyClick(&menu, Qt::Key_Return);
+            });
+            emit combo->lineEdit()->customContextMenuRequested(QPoint());
+            ASSERT_TRUE(driver.seen());
+            ASSERT_GE(texts.size(), 4);
+            EXPECT_TRUE(texts.join(',').startsWith("&Undo")) << texts.join(',').toStdString();
+            EXPECT_EQ(QStringList({"-", "Edit History"}), texts.mid(texts.size() - 2));
+            EXPECT_EQ(c.items, combo->get_string_items());
+            EXPECT_EQ(c.current, combo->currentText());
+        }
+    }
+}
+
+class WinConfigFollowUp : public WinMenus
+{
+protected:
+    void SetUp() override
+    {
+        WinMenus::SetUp();
+        m_style = qel::KernelGUI::qelStyleNew();
+        m_scale = qel::Qelvane::getFontScale();
+        // The cache folder lies beside the configuration file.
+        m_root->setFile(path(QStringLiteral("sorvik.xml")));
+        cache = qel::XTools::get_create_cache_dir().absolutePath();
+    }
+    void TearDown() override
+    {
+        qel::KernelGUI::setQelStyleNew(m_style);
+        qel::Qelvane::setFontScale(m_scale);
+        qel::Kernel::setRebootProgram(false);
+        WinMenus::TearDown();
+    }
+
+    // Runs on_config: `edit` changes the dialog, `ok` closes it with OK (else
+    // Cancel); the restart question that follows is answered with `restart`
+    // and its title and text are kept in `asked`.
+    void runConfig(std::function<void(sorvik::DiaSorvikConfig &)> edit, bool ok,
+        QMessageBox::StandardButton restart = QMessageBox::No)
+    {
+        asked.clear();
+        kit::whenModal([this, edit, ok, restart](QWidget *w) {
+            auto *dia = dynamic_cast<sorvik::DiaSorvikConfig *>(w);
+            if (!dia) {
+                w->close();
+                return;
+            }
+            if (edit)
+                edit(*dia);
+            if (ok) {
+                answerBox(restart, &asked);
+                dia->btOK->click();
+            } else {
+                dia->btCancel->click();
+            }
+        });
+        win->on_config();
+    }
+    bool marker(const char *name) const { return QFile::exists(cache + QLatin1Char('/') + QLatin1String(name)); }
+    void putMarker(const char *name) const
+    {
+        QFile f(cache + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    QString cache;
+    QString asked;
+
+private:
+    QString m_style;
+    int m_scale = 100;
+};
+
+TEST_F(WinConfigFollowUp, CancelChangesNothingAndAThemeChangeEmptiesTheCacheOnce)
+{
+    // A dark-theme flag left over in the record must not count as the theme.
+    sorvik::gConfig.flagDarkTheme = true;
+    sorvik::gConfig.flagRegEx = true;
+    sorvik::gConfig.flagStatusBar = true;
+    qel::KernelGUI::setQelStyleNew(QString());
+    putMarker("thumb-1.png");
+    const int scale = qel::Qelvane::getFontScale();
+
+    kit::LogCapture log;
+    runConfig([](sorvik::DiaSorvikConfig &dia) { dia.cbDarkTheme->setChecked(true); }, false);
+    EXPECT_TRUE(sorvik::gConfig.flagDarkTheme) << "Cancel leaves the record";
+    EXPECT_TRUE(marker("thumb-1.png"));
+    EXPECT_EQ(QString(), qel::KernelGUI::qelStyleNew());
+    EXPECT_TRUE(asked.isEmpty()) << "no restart question after Cancel";
+
+    const std::uint32_t newScale = scale == 150 ? 160 : 150;
+    runConfig(
+        [newScale](sorvik::DiaSorvikConfig &dia) {
+            dia.cbDarkTheme->setChecked(true);
+            dia.cbRegEx->setChecked(false);
+            dia.cbStatusBar->setChecked(false);
+            dia.comboScale->select(newScale);
+        },
+        true);
+    EXPECT_EQ("Restart|Some options will work only after restart!\nDo you want to restart Sorvik ?", asked);
+    EXPECT_TRUE(sorvik::gConfig.flagDarkTheme);
+    EXPECT_EQ("dark", qel::KernelGUI::qelStyleNew());
+    EXPECT_FALSE(marker("thumb-1.png"));
+    EXPECT_TRUE(QFileInfo(cache).isDir());
+    EXPECT_EQ(int(newScale), qel::Qelvane::getFontScale());
+    EXPECT_TRUE(win->btRegEx->isHidden());
+    EXPECT_TRUE(win->statusBar->isHidden());
+
+    // Again without a theme change: the cache stays.
+    putMarker("thumb-2.png");
+    bool shownDark = false;
+    runConfig(
+        [&shownDark](sorvik::DiaSorvikConfig &dia) {
+            shownDark = dia.cbDarkTheme->isChecked();
+            dia.cbRegEx->setChecked(true);
+            dia.cbStatusBar->setChecked(true);
+        },
+        true);
+    EXPECT_TRUE(shownDark) << "the dialog shows the theme chosen for the next start";
+    EXPECT_EQ("dark", qel::KernelGUI::qelStyleNew());
+    EXPECT_TRUE(marker("thumb-2.png"));
+    EXPECT_FALSE(win->btRegEx->isHidden());
+    EXPECT_FALSE(win->statusBar->isHidden());
+    ASSERT_TRUE(log.sync());
+    EXPECT_EQ(1, log.countText("THEME CHANGED !"));
+    EXPECT_EQ(1, log.countText("dia cancel"));
+    EXPECT_EQ(2, log.countText("WinSorvik_config::on_config - DARK THEME"));
+    EXPECT_FALSE(qel::Kernel::isRebootProgram());
+}
+
+TEST_F(WinConfigFollowUp, YesToRestartRequestsItAndEndsTheLoopWithZeroASecondLater)
+{
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    runConfig(nullptr, true, QMessageBox::Yes);
+    EXPECT_FALSE(qel::Kernel::isRebootProgram()) << "not before the pause";
+    // The application's own loop: ending it is what the restart asks for,
+    // and only its end makes later nested loops (menus, boxes) run again.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(15000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(0, QCoreApplication::exec());
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_TRUE(qel::Kernel::isRebootProgram());
+    // Ended the way Quit ends: the window closed and saved.
+    EXPECT_TRUE(!win || win->isHidden());
+}
+
+TEST_F(WinMenus, OneLanguageEditorAtATime)
+{
+    qel::XNode *saved = qel::XTools::nGUI;
+    qel::XTools::nGUI = nullptr;
+    win->on_lang_editor();
+    auto editors = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += dynamic_cast<sorvik::WinLang *>(w) && w->isVisible();
+        return n;
+    };
+    EXPECT_EQ(0, editors()) << "nothing opens without a loaded table";
+
+    qel::XNode table;
+    table.setType(QStringLiteral("GUI"));
+    table.createNode(QStringLiteral("Message"))->createNode(QStringLiteral("en"))->setText(QStringLiteral("Hint"));
+    qel::XTools::nGUI = &table;
+    kit::LogCapture log;
+    win->on_lang_editor();
+    win->on_lang_editor();
+    EXPECT_EQ(1, editors());
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "WinSorvik_config::on_lang_editor, one instance only!"));
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *lang = dynamic_cast<sorvik::WinLang *>(w)) {
+            EXPECT_EQ(win->node_lang(), lang->getNodeWin());
+            delete lang;
+        }
+    }
+    EXPECT_FALSE(sorvik::WinLang::is_open);
+    qel::XTools::nGUI = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinMenus, F2RenamesTheFileOfThePreview)
+{
+    const QString file = writeFile("p/a.txt", "a");
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(select(win, file));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            qel::Preview *preview = sorvik::ContextPreviews::currentPreview();
+            return preview && preview->file_info().absoluteFilePath() == file;
+        },
+        10000));
+    win->activateWindow();
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    answerInput("b.txt");
+    QTest::keyClick(win->treeView, Qt::Key_F2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("p/b.txt")); }, 5000));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(waitCurrent(win, path("p")));
+}
+
+TEST_F(WinMenus, BadNamesAndVanishedEntriesGiveABoxAndLoseNothing)
+{
+    // A name longer than the file system takes.
+    const QString file = writeFile("v/a.txt", "a");
+    QString seen;
+    const QByteArray longName(300, 'n');
+    answerInput(longName.constData(), &seen);
+    win->rename_file(win, QFileInfo(file));
+    EXPECT_EQ("Error|Cannot rename file", seen);
+    EXPECT_EQ("a", readFile("v/a.txt"));
+
+    // A file whose name is not UTF-8 cannot be named back exactly: refused, kept.
+    const QByteArray raw = QFile::encodeName(path("v")) + "/bad-\xff\xfe.txt";
+    ASSERT_EQ(0, ::close(::open(raw.constData(), O_CREAT | O_WRONLY, 0600)));
+    seen.clear();
+    answerInput("good.txt", &seen);
+    win->rename_file(win, QFileInfo(QFile::decodeName(raw)));
+    EXPECT_TRUE(::access(raw.constData(), F_OK) == 0 || QFile::exists(path("v/good.txt")));
+    EXPECT_FALSE(::access(raw.constData(), F_OK) == 0 && QFile::exists(path("v/good.txt")));
+    ::unlink(raw.constData()); // the temporary folder's removal cannot name it
+
+    // The menus and the removal of an entry that is gone.
+    const QFileInfo gone(path("v/gone.txt"));
+    EXPECT_TRUE(treeMenu(gone).contains("Properties"));
+    EXPECT_TRUE(rightMenu(gone, nullptr).contains("Properties"));
+    seen.clear();
+    answerBox(QMessageBox::Yes, &seen);
+    win->delete_file(win, gone);
+    QString warned;
+    answerBox(QMessageBox::Ok, &warned);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 5000));
+    EXPECT_EQ("Error|Cannot remove file\n" + gone.absoluteFilePath(), warned);
+
+    // A bookmark whose folder was removed is still offered and chosen without harm.
+    Bookmarks::add_bookmark(QStringLiteral("Gone"), path("removed"));
+    QStringList texts = entries([&] { win->on_bookmarks(); }, "Gone");
+    EXPECT_EQ("Gone", texts.value(0));
+    EXPECT_EQ("a", readFile("v/a.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// Root removes whatever the mode says, so the body runs in a child that has
+// given its rights up first (glibc changes the ids of every thread).
+TEST_F(WinMenus, DeleteOfAnUnwritableTreeRemovesWhatItCanAndSaysSo)
+{
+    if (!kit::isChild()) {
+        const kit::ChildResult r = kit::runSelf("WinMenus.DeleteOfAnUnwritableTreeRemovesWhatItCanAndSaysSo");
+        EXPECT_EQ(0, r.exitCode) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("[  PASSED  ] 1 test")) << r.out.toStdString();
+        return;
+    }
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(path()).constData(), 0777));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(0, ::setgroups(0, nullptr));
+        ASSERT_EQ(0, ::setresgid(65534, 65534, 65534));
+        ASSERT_EQ(0, ::setresuid(65534, 65534, 65534));
+    }
+    const QString keep = writeFile("d/locked/in.txt", "i");
+    writeFile("d/free.txt", "f");
+    const QString shown = writeFile("other/shown.txt", "s");
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(path("d/locked")).constData(), 0555));
+    ASSERT_TRUE(select(win, shown));
+
+    QString asked;
+    answerBox(QMessageBox::Yes, &asked);
+    win->delete_file(win, QFileInfo(path("d")));
+    QString warned;
+    answerBox(QMessageBox::Ok, &warned);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 10000));
+    EXPECT_EQ("Error|Cannot remove directory\n" + path("d"), warned);
+    EXPECT_FALSE(QFile::exists(path("d/free.txt")));
+    EXPECT_EQ("i", readFile("d/locked/in.txt"));
+    // Nothing was selected in its place.
+    EXPECT_EQ(shown, win->current_file().absoluteFilePath());
+    ::chmod(QFile::encodeName(path("d/locked")).constData(), 0755);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinMenus, ViewWithOpensThatPreviewAndDeepInfoCountsTheFolder)
+{
+    const QString file = writeFile("w/a.txt", "alpha\n");
+    ASSERT_NE(nullptr, win->container_preview);
+    qel::Preview *hex = win->container_preview->defaultPreview();
+    ASSERT_NE(nullptr, hex);
+    // The hex preview, which a text file would not get by itself.
+    kit::PopupDriver driver([&](QMenu &menu) {
+        for (QAction *a : menu.actions()) {
+            if (!a->menu() || a->text() != "View with ...")
+                continue;
+            for (QAction *entry : a->menu()->actions())
+                if (entry->text() == hex->name())
+                    entry->trigger();
+        }
+    });
+    win->on_contextMenu_treeView(QFileInfo(file));
+    ASSERT_TRUE(driver.seen());
+    EXPECT_EQ(file, hex->file_info().absoluteFilePath());
+
+    kit::LogCapture log;
+    treeMenu(QFileInfo(path("w")), "Deep Info");
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.hasText("WinSorvik::on_contextMenu_treeView - deep view"));
+    EXPECT_TRUE(log.contains("WinSorvik::on_deep_view, fi:"));
+    EXPECT_TRUE(log.hasText("PreviewDir::onDeepInfo"));
 }
 
 } // namespace

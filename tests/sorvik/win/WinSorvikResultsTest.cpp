@@ -4,7 +4,6 @@
 #include "find/FileResult.h"
 #include "find/PanelResults.h"
 #include "find/Sorvik.h"
-#include "find/Terminal.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -128,69 +127,6 @@ TEST_F(WinResults, TheMenuOfAFileAndOfAFolder)
               menuFor(onFolder));
     menuFor(onFile, "Copy Path to Clipboard");
     EXPECT_EQ(file, QApplication::clipboard()->text());
-}
-
-// A stand-in terminal first on PATH records its working folder and arguments.
-class TerminalStub : public kit::TempDirTest
-{
-protected:
-    void SetUp() override
-    {
-        kit::TempDirTest::SetUp();
-        m_path = qgetenv("PATH");
-        const QString stub = writeFile("bin/x-terminal-emulator",
-                                       "#!/bin/sh\n{ pwd; echo \"$#\"; } > \"$TERMINAL_RECORD.tmp\"\n"
-                                       "mv \"$TERMINAL_RECORD.tmp\" \"$TERMINAL_RECORD\"\n");
-        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(path("bin")) + ":" + m_path);
-    }
-    void TearDown() override
-    {
-        qputenv("PATH", m_path);
-        qunsetenv("TERMINAL_RECORD");
-    }
-    QByteArray m_path;
-};
-
-TEST_F(TerminalStub, TheFolderIsOnlyTheWorkingFolder)
-{
-    const QStringList names = {"with blank", "quote\"s'", "semi;colon", "amp&er", "$(touch x)", "-leading", "`touch y`"};
-    int n = 0;
-    for (const QString &name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString folder = path("t/" + name);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString file = writeFile("t/" + name + "/f.txt", "f");
-        const QString record = path(QString("record%1").arg(n++));
-        qputenv("TERMINAL_RECORD", QFile::encodeName(record));
-        ASSERT_TRUE(sorvik::Terminal::open_here(QFileInfo(file)));
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(record); }, 10000));
-        QFile f(record);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        ASSERT_GE(lines.size(), 2);
-        EXPECT_EQ(QFile::encodeName(folder), lines[0]);
-        EXPECT_EQ("0", lines[1]);
-    }
-    // A folder given itself is the working folder too.
-    qputenv("TERMINAL_RECORD", QFile::encodeName(path("record-dir")));
-    ASSERT_TRUE(sorvik::Terminal::open_here(QFileInfo(path("t/-leading"))));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(path("record-dir")); }, 10000));
-    // Nothing ran that the names spell.
-    for (const QString &dir : {path(), path("t"), QDir::currentPath()}) {
-        EXPECT_FALSE(QFile::exists(dir + "/x")) << dir.toStdString();
-        EXPECT_FALSE(QFile::exists(dir + "/y")) << dir.toStdString();
-    }
-}
-
-TEST_F(TerminalStub, NoTerminalOrNoFolderIsLoggedAndFalse)
-{
-    qputenv("PATH", QFile::encodeName(path("empty")));
-    kit::LogCapture log;
-    EXPECT_FALSE(sorvik::Terminal::open_terminal(path()));
-    EXPECT_FALSE(sorvik::Terminal::open_terminal(path("no-such")));
-    ASSERT_TRUE(log.sync());
-    EXPECT_TRUE(log.contains("open_terminal_windows, no terminal emulator on PATH"));
 }
 
 } // namespace

@@ -191,10 +191,11 @@ TEST(DiaStartProcess, ReplaceLeavesTheProgramForTheRestartStep)
         // The loop the dialog ends is the test's own; the replacement waits for the restart step.
         if (DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/bin/echo;replaced-h68") != nullptr)
             return 2;
-        if (!DiaStartProcess::hasPendingReplacement() || !qel::Kernel::isRebootProgram())
+        const qel::ArgsEnv &args = qel::Kernel::getArgsEnv();
+        if (!qel::Kernel::isRebootProgram() || args.getArgc() < 1 || QByteArray(args.getArgv()[0]) != "/bin/echo")
             return 3;
         qel::Kernel::setRebootProgram(false);
-        DiaStartProcess::runPendingReplacement(); // does not return on success
+        qel::Kernel::rebootProgram(); // the restart step; does not return on success
         return 4;
     });
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();

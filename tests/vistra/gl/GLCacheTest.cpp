@@ -1,4 +1,5 @@
 #include "qel/vistra/GLCache.h"
+#include "qel/vistra/XTools.h"
 #include "GLContext.h"
 #include "kit/LogCapture.h"
 #include "qel/vistra/HeadLight.h"
@@ -33,7 +34,12 @@ TEST_F(GLCacheXvfb, SendsOnlyWhatChanged)
         cache.glMaterial(gl, GL_FRONT, GL_DIFFUSE, red);
         readMaterial(gl, GL_FRONT, GL_DIFFUSE, read);
         EXPECT_EQ(read[2], 1.0f);
-        EXPECT_TRUE(log.hasText(QStringLiteral("GLCache::glMaterial - hits")));
+        // The hit is named only while the toolbox debugs.
+        qel::XTools::setDebug(true);
+        cache.glMaterial(gl, GL_FRONT, GL_DIFFUSE, red);
+        qel::XTools::setDebug(false);
+        ASSERT_TRUE(log.sync());
+        EXPECT_EQ(1, log.countText(QStringLiteral("GLCache::glMaterial - hits")));
     }
     cache.setInvalid();
     cache.glMaterial(gl, GL_FRONT, GL_DIFFUSE, red);

@@ -127,10 +127,9 @@ TEST(WindowState, FullScreenIsSavedAndRestored)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     std::vector<bool> fired;
     window.listenerFullScreen += [&fired](bool on) { fired.push_back(on); };
-
-    // The save-state list runs after the window's own state is in the node.
-    int savedWhenFired = -1;
-    window.listenerSaveState += [&window, &savedWhenFired] { savedWhenFired = window.saved; };
+    // Parts with settings of their own write them after the window's state.
+    int savedBeforeListener = -1;
+    window.listenerSaveState += [&window, &savedBeforeListener] { savedBeforeListener = window.saved; };
 
     EXPECT_TRUE(window.toggle_full_screen());
     EXPECT_TRUE(window.is_full_screen());
@@ -138,7 +137,7 @@ TEST(WindowState, FullScreenIsSavedAndRestored)
     EXPECT_TRUE(node.getBool(QStringLiteral("fullScreen"), false));
     EXPECT_EQ(node.getString(QStringLiteral("bounds")), "30,40,200,100");
     EXPECT_EQ(window.saved, 1);
-    EXPECT_EQ(savedWhenFired, 1);
+    EXPECT_EQ(savedBeforeListener, 1);
 
     EXPECT_FALSE(window.toggle_full_screen());
     EXPECT_EQ(fired, (std::vector<bool>{true, false}));
@@ -161,6 +160,13 @@ TEST(WindowState, FullScreenIsSavedAndRestored)
     second.setNodeWin(&stored);
     second.showWindow(false);
     EXPECT_TRUE(second.is_full_screen());
+
+    // Without a node nothing is saved, so nothing is asked to save either.
+    TestMainWindow bare;
+    bool firedBare = false;
+    bare.listenerSaveState += [&firedBare] { firedBare = true; };
+    bare.saveStateToXml();
+    EXPECT_FALSE(firedBare);
 }
 
 TEST(WindowIcon, UnusableIconsAreRefused)

@@ -384,9 +384,13 @@ TEST_F(XmlEditorFiles, SaveAsThroughTheDialog)
     const QString file = dir.filePath("chosen.xml");
     open("<Doc><Item name='a'/></Doc>");
     EXPECT_FALSE(editor->isDirty());
+    // selectFile() of a path in another folder changes the folder while the
+    // dialog's model still lists the old one; the name typed into the dialog's
+    // edit is what a user accepts, whatever the model has loaded.
     QTimer::singleShot(50, [file]() {
         if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            d->selectFile(file);
+            if (auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(file);
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         }
     });

@@ -9,8 +9,6 @@
 
 namespace qel {
 
-XAtomic<bool> XTray::atomicFlagDebug{false};
-
 XTray::XTray(QObject *parent)
     : QSystemTrayIcon(parent)
 {

@@ -3,6 +3,7 @@
 #include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/vistra/Material.h"
+#include "qel/vistra/XTools.h"
 
 #include <QOpenGLFunctions_2_1>
 
@@ -66,7 +67,10 @@ void GLCache::glMaterial(QOpenGLFunctions_2_1 *gl, unsigned face, unsigned pname
     }
     float *entry = m_sent[f][p];
     if (std::memcmp(entry, params, sizeof(m_sent[f][p])) == 0) {
-        logDebug("GLCache::glMaterial - hits");
+        // Per vertex group on a hot path: formatting the line for every hit
+        // cost more than the calls the cache saves, so only while debugging.
+        if (XTools::isDebug())
+            logDebug("GLCache::glMaterial - hits");
         return;
     }
     QEL_CHECK_NULL(gl);

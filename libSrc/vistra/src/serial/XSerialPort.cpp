@@ -6,8 +6,6 @@
 
 namespace qel {
 
-XAtomic<bool> XSerialPort::atomicFlagDebug{false};
-
 XSerialPort::XSerialPort(QObject *parent)
     : QSerialPort(parent)
 {

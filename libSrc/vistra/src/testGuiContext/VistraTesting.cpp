@@ -4,7 +4,6 @@
 #include "qel/AppenderFile.h"
 #include "qel/AppenderLimitMemory.h"
 #include "qel/ExitCodes.h"
-#include "qel/vistra/DiaStartProcess.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
 #include "qel/Platform.h"
@@ -166,12 +165,8 @@ int VistraTesting::mainTest(int argc, char **argv, char **envp, bool ask, const 
             KernelGUIConfig::flagLoggerExit = kernel.isBool(QStringLiteral("logExit"), false);
             KernelGUIConfig::flagLoggerApplicationQuit = kernel.isBool(QStringLiteral("logQuit"), false);
             result = mainTest(kernel, ask, headerLines);
-            if (Kernel::isRebootProgram()) {
-                if (DiaStartProcess::hasPendingReplacement())
-                    DiaStartProcess::runPendingReplacement();
-                else
-                    Kernel::rebootProgram();
-            }
+            if (Kernel::isRebootProgram())
+                Kernel::rebootProgram();
         }
     }
     return result;

@@ -1,6 +1,7 @@
 #include "qel/vistra/XRuntime.h"
 
 #include "DisplayCheck.h"
+#include "VistraInit_p.h"
 #include "qel/Environment.h"
 #include "qel/FileTools.h"
 #include "qel/Kernel.h"
@@ -30,9 +31,6 @@
 namespace qel {
 
 namespace {
-
-QMutex mutexLogMsgVisualisation;
-XRuntime::Visualisation logMsgVisualisation;
 
 void printLine(const char *text)
 {
@@ -202,19 +200,19 @@ const char *XRuntime::defaultHelpText()
 
 void XRuntime::set_log_Message_Visualisation(const Visualisation &hook)
 {
-    QMutexLocker lock(&mutexLogMsgVisualisation);
+    QMutexLocker lock(&vistraInit::mutexLogMsgVisualisation);
     logMsgVisualisation = hook;
 }
 
 XRuntime::Visualisation XRuntime::get_log_Message_Visualisation()
 {
-    QMutexLocker lock(&mutexLogMsgVisualisation);
+    QMutexLocker lock(&vistraInit::mutexLogMsgVisualisation);
     return logMsgVisualisation;
 }
 
 bool XRuntime::has_extra_Message_Visualisation()
 {
-    QMutexLocker lock(&mutexLogMsgVisualisation);
+    QMutexLocker lock(&vistraInit::mutexLogMsgVisualisation);
     return static_cast<bool>(logMsgVisualisation);
 }
 

@@ -262,6 +262,13 @@ TEST_F(Runtime, HeaderLinesComeFirstInTheirOrder)
     const int three = r.out.indexOf("HEADER-three");
     const int context = r.out.indexOf("LINE-FATAL");
     EXPECT_TRUE(one >= 0 && one < two && two < three && three < context) << qPrintable(r.out);
+    // The GUI library's banner, once, after the core library's own line and
+    // before the line the program registers at load.
+    const int core = r.out.indexOf("lib:Qel ");
+    const int banner = r.out.indexOf("lib:Vistra 1.11.44 - build at ");
+    const int program = r.out.indexOf("lib:RuntimeProbe 1.0");
+    EXPECT_EQ(r.out.count("lib:Vistra "), 1) << qPrintable(r.out);
+    EXPECT_TRUE(core >= 0 && core < banner && banner < program && program < context) << qPrintable(r.out);
 }
 
 TEST_F(Runtime, GuiContextUnderAConsoleKernelGivesThree)

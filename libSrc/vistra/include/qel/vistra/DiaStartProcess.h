@@ -40,11 +40,11 @@ public:
     // closed window return null.
     static XProcess *start_or_restart_Process(QWidget *parent, XNode *nWin, const QString &strURL);
 
-    // "Replace Process" ends the event loop and leaves its program here; the
-    // runtime's restart step runs it instead of the captured arguments.
-    static bool hasPendingReplacement();
-    // Does not return on success; false (logged) when the replacement failed.
-    static bool runPendingReplacement();
+    // "Replace Process": the program becomes the arguments and environment
+    // the kernel restarts with, the restart is asked for and the event loop
+    // ends with 0. The end-of-run save thus comes first; the runtime's usual
+    // restart step then replaces the process by the program.
+    static void replace_process(const XProgramStraight &program);
 
 private:
     void addParameterRow(const QString &name, const QString &value, unsigned labelWidth);

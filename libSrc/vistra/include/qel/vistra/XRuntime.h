@@ -47,6 +47,9 @@ public:
 private:
     XRuntime() = default;
     using XProgramGUI::init;
+
+    // Read and set under its mutex only (the log window paints from it).
+    static Visualisation logMsgVisualisation;
 };
 
 } // namespace qel

@@ -56,26 +56,18 @@ QString maskedUrl(const QString &url)
     return out;
 }
 
-std::unique_ptr<XProgramStraight> &pendingReplacement()
-{
-    static std::unique_ptr<XProgramStraight> pending;
-    return pending;
-}
-
 } // namespace
 
-bool DiaStartProcess::hasPendingReplacement() { return pendingReplacement() != nullptr; }
-
-bool DiaStartProcess::runPendingReplacement()
+void DiaStartProcess::replace_process(const XProgramStraight &program)
 {
-    std::unique_ptr<XProgramStraight> program = std::move(pendingReplacement());
-    if (!program)
-        return false;
-    if (!program->reStartProgram()) {
-        logError("DiaStartProcess::runPendingReplacement, replacing the program failed");
-        return false;
-    }
-    return true;
+    // As XProgramStraight::reStartProgram builds it, but left to the restart
+    // step instead of replacing the process from inside the dialog.
+    ArgsEnv args;
+    args.fromCommandLine(program.getCmd(), false);
+    args.fromRecord(program.getRecEnv());
+    Kernel::moveArgsEnv(args);
+    Kernel::setRebootProgram(true);
+    QCoreApplication::exit(0);
 }
 
 DiaStartProcess::DiaStartProcess(QWidget *parent) : XDialog(parent) {}
@@ -214,9 +206,7 @@ XProcess *DiaStartProcess::start_or_restart_Process(QWidget *parent, XNode *nWin
         logDebug("DiaStartProcess::start_or_restart_Process, PROCESS_REPLACE");
         // Saved first: the run ends normally (configuration and stores written),
         // then the runtime's restart step replaces the process by this program.
-        pendingReplacement() = std::make_unique<XProgramStraight>(dialog.fromGUI());
-        Kernel::setRebootProgram(true);
-        QCoreApplication::exit(0);
+        replace_process(dialog.fromGUI());
         return nullptr;
     }
     if (answer == ANSWER_NEW) {

@@ -1,5 +1,6 @@
 #include "qel/vistra/XTreeViewFiles.h"
 
+#include "VistraInit_p.h"
 #include "qel/FileTools.h"
 #include "qel/Logger.h"
 #include "qel/QtToString.h"
@@ -22,9 +23,6 @@
 namespace qel {
 
 namespace {
-
-const QString kHeader = QStringLiteral("Header");
-const QString kHeaderState = QStringLiteral("headerState");
 
 constexpr QDir::Filters kFilterNoHidden = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot;
 // How long a selected path is scrolled to again as folders on its way finish listing.
@@ -355,15 +353,15 @@ bool XTreeViewFiles::isShowHeaderDetails() const
 void XTreeViewFiles::saveStates(XNode *node)
 {
     QEL_CHECK_NULL(node);
-    node->getCreateNode(kHeader)->setQByteArray(kHeaderState, header()->saveState());
+    node->getCreateNode(vistraInit::strNodeHeader)->setQByteArray(vistraInit::strAttrHeaderState, header()->saveState());
 }
 
 void XTreeViewFiles::restoreStates(XNode *node)
 {
     QEL_CHECK_NULL(node);
-    XNode *nHeader = node->getCreateNode(kHeader);
-    if (nHeader->hasAttribute(kHeaderState))
-        header()->restoreState(nHeader->getQByteArray(kHeaderState));
+    XNode *nHeader = node->getCreateNode(vistraInit::strNodeHeader);
+    if (nHeader->hasAttribute(vistraInit::strAttrHeaderState))
+        header()->restoreState(nHeader->getQByteArray(vistraInit::strAttrHeaderState));
 }
 
 void XTreeViewFiles::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

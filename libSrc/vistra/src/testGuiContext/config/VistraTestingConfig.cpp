@@ -1,5 +1,7 @@
 #include "qel/vistra/VistraTesting.h"
 
+#include "VistraInit_p.h"
+
 #include "qel/Environment.h"
 #include "qel/FileTools.h"
 #include "qel/Logger.h"
@@ -28,8 +30,6 @@ namespace qel {
 
 namespace {
 
-std::atomic<bool> atomicFlagAlwaysDefaultConfig{false};
-
 void printLine(const QString &text)
 {
     std::printf("%s\n", text.toLocal8Bit().constData());
@@ -37,7 +37,9 @@ void printLine(const QString &text)
 
 const QString kStars40 = QString(40, QLatin1Char('*'));
 
-void defaultActionsMapper(XNode *nActions)
+} // namespace
+
+void vistraInit::defaultActionsMapper(XNode *nActions)
 {
     static const char *const table[][2] = {
         {"qel.tools.log.clear", "Ctrl+Alt+C"},
@@ -63,6 +65,8 @@ void defaultActionsMapper(XNode *nActions)
     }
 }
 
+namespace {
+
 // Keeps the file that is about to be replaced beside it, so no setting is lost.
 void backUp(const QString &path)
 {
@@ -76,7 +80,6 @@ void backUp(const QString &path)
 
 } // namespace
 
-std::function<void(XNode *)> VistraTesting::actionsMapperGlobal = defaultActionsMapper;
 
 QString VistraTesting::headerInitial()
 {
@@ -101,12 +104,12 @@ void VistraTesting::setActionsMapperGlobal(std::function<void(XNode *)> mapper)
 
 void VistraTesting::setAlwaysDefaultConfig()
 {
-    atomicFlagAlwaysDefaultConfig.store(true);
+    vistraInit::atomicFlagAlwaysDefaultConfig.store(true);
 }
 
 bool VistraTesting::isAlwaysDefaultConfig()
 {
-    return atomicFlagAlwaysDefaultConfig.load();
+    return vistraInit::atomicFlagAlwaysDefaultConfig.load();
 }
 
 QString VistraTesting::getAppPath()

@@ -62,7 +62,6 @@ QString iconPath(const QString &name)
 
 } // namespace
 
-XAtomic<bool> XBrowserWindow::atomicFlagDebug(false);
 const QString XBrowserWindow::defaultWebSearchTemplate = QStringLiteral("https://duckduckgo.com/?q=$");
 
 void XBrowserWindow::setClickOnAboutArea(bool on)

@@ -4,8 +4,6 @@
 
 namespace qel {
 
-XAtomic<bool> XSurfHistory::atomicFlagDebug(false);
-
 void XSurfHistory::addSurfLink(const QString &link)
 {
     if (atomicFlagDebug)

@@ -7,8 +7,6 @@
 
 namespace qel {
 
-XAtomic<bool> AppenderGui::atomicFlagReady(false);
-
 AppenderGui::AppenderGui() { setName(QStringLiteral("gui")); }
 
 AppenderGui::~AppenderGui()

@@ -133,6 +133,8 @@ const qel::TestGuiContextAdder okContext(ok, QStringLiteral("probe.ok"));
 const qel::TestGuiContextAdder levelsContext(levels, QStringLiteral("probe.levels"));
 const qel::TestGuiContextAdder pathsContext(paths, QStringLiteral("probe.paths"));
 const qel::TestGuiContextAdder sevenContext(seven, QStringLiteral("probe.seven"));
+// The program's own line of the log header, registered by its load-time code.
+const bool probeLine = qel::XAdditionalLibInfos::addLibInfo(QStringLiteral("lib:RuntimeProbe 1.0"), false);
 
 } // namespace
 

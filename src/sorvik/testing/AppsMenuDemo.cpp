@@ -1,9 +1,10 @@
-// sorvik.apps: the program editor ("Edit Applications") on a sample program
-// list with its second record selected; --menu: a main window over a small
-// folder with the "Open with ..." submenu of its text file opened. The list
-// lives in a temporary folder, so OK and Cancel never touch the user's list.
+// A main window over a small folder with the "Open with ..." submenu of its
+// text file opened, on a sample program list. The list lives in a temporary
+// folder, so nothing touches the user's list.
 //
-//   QELTESTING=X sorvik sorvik.apps [--menu] [--closeAfterMs N]
+//   QELTESTING=X sorvik apps.edit --menu [--closeAfterMs N]
+
+#include "testing/AppsMenuDemo.h"
 
 #include "config/WinSorvikConfig.h"
 #include "data/XApp.h"
@@ -13,11 +14,8 @@
 #include "qel/Logger.h"
 #include "qel/XNode.h"
 #include "qel/vistra/KernelGUI.h"
-#include "qel/vistra/TestGuiContext.h"
-#include "qel/vistra/XListView.h"
 #include "qel/vistra/XMenu.h"
 #include "testing/MainWindowRun.h"
-#include "win/WinEditorApps.h"
 #include "win/WinSorvik.h"
 #include "win/WindowBase.h"
 
@@ -104,14 +102,13 @@ void showSubmenu(WinSorvik *win, const QString &file)
     });
 }
 
-int apps(qel::KernelGUI &kernel)
+} // namespace
+
+int apps_menu_demo(qel::KernelGUI &kernel)
 {
-    kernel.addOptionalKeys(QStringLiteral("menu,closeAfterMs"));
-    if (!kernel.checkKeys())
-        return 6;
     QTemporaryDir dir;
     if (!dir.isValid()) {
-        qel::logError("sorvik.apps, no temporary folder");
+        qel::logError("apps.edit, no temporary folder");
         return 4;
     }
     qel::XNode *nApp = kernel.getCreateNodeApplication();
@@ -121,30 +118,17 @@ int apps(qel::KernelGUI &kernel)
     sampleList();
     XAppRunner::listenerOutput = [](const QString &text) { WinSorvik::on_program_output(text); };
 
-    if (kernel.hasKey(QStringLiteral("menu"))) {
-        const QString file = sampleFile(dir);
-        qel::XNode *nWindow = nApp->getCreateNode(QStringLiteral("GUI"))->getCreateNode(QStringLiteral("Window"));
-        QPointer<WinSorvik> win = WinSorvik::create_window(kernel, nWindow, file);
-        win->show();
-        QTimer::singleShot(400, [win, file]() {
-            if (win)
-                showSubmenu(win, file);
-        });
-    } else {
-        WinSorvik::on_edit_apps();
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *editor = dynamic_cast<WinEditorApps *>(w))
-                editor->view()->select_row(1);
-        }
-    }
+    const QString file = sampleFile(dir);
+    qel::XNode *nWindow = nApp->getCreateNode(QStringLiteral("GUI"))->getCreateNode(QStringLiteral("Window"));
+    QPointer<WinSorvik> win = WinSorvik::create_window(kernel, nWindow, file);
+    win->show();
+    QTimer::singleShot(400, [win, file]() {
+        if (win)
+            showSubmenu(win, file);
+    });
     const int code = MainWindowRun::exec(kernel);
     XAppRunner::remove_output_files();
     return code;
 }
-
-const qel::TestGuiContextAdder appsContext(apps, QStringLiteral("sorvik.apps"),
-    QStringLiteral("the program editor on a sample list; --menu: the open-with submenu over a main window"));
-
-} // namespace
 
 } // namespace sorvik

@@ -1,0 +1,1 @@
+target_link_libraries(bench_clock PRIVATE vistra Qt5::Gui)
