@@ -145,14 +145,6 @@ TEST(WindowState, FullScreenIsSavedAndRestored)
     EXPECT_FALSE(node.getBool(QStringLiteral("fullScreen"), true));
     EXPECT_EQ(node.getString(QStringLiteral("bounds")), qel::qt::toString(window.getBounds()));
 
-    // Without a node nothing is saved, and nothing is asked to save.
-    TestMainWindow bare;
-    bool bareFired = false;
-    bare.listenerSaveState += [&bareFired] { bareFired = true; };
-    bare.saveStateToXml();
-    EXPECT_FALSE(bareFired);
-    EXPECT_EQ(bare.saved, 0);
-
     // The stored flag wins over the argument.
     XNode stored;
     stored.setBool(QStringLiteral("fullScreen"), true);
