@@ -36,9 +36,14 @@ PanelThumbs::~PanelThumbs()
 
 void PanelThumbs::set_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo> &entries, int width)
 {
-    qel::XPanel *panel = m_scroll->panelChildren();
-    panel->removeAll(true);
+    m_scroll->panelChildren()->removeAll(true);
     qel::logDebug("PanelThumbs::set_dirs_and_files, ar:$, width/thumb:$", entries.size(), width);
+    add_dirs_and_files(win, entries, width);
+}
+
+void PanelThumbs::add_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo> &entries, int width)
+{
+    qel::XPanel *panel = m_scroll->panelChildren();
     // Many tiles are laid out once, not once per tile.
     panel->setUpdatesEnabled(false);
     const QPointer<WinSorvik> window(win);

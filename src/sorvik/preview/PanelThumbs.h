@@ -30,6 +30,9 @@ public:
 
     // Replaces all tiles by one per entry, in list order, at the tile width.
     void set_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo> &entries, int width);
+    // Appends one tile per entry after the present ones, so that a large
+    // folder can be shown in parts between which the GUI thread runs.
+    void add_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo> &entries, int width);
     // The same for the folder's entries (one level, hidden ones included).
     // Reads the folder on the calling thread: for callers that may wait.
     void set_dirs_and_files(WinSorvik *win, const QString &path, int width);

@@ -8,6 +8,7 @@
 
 #include "preview/ContextPreviews.h"
 #include "preview/XContainerPreviews.h"
+#include "testing/misc/WinPreview.h"
 
 #include "qel/Logger.h"
 #include "qel/XNode.h"
@@ -106,17 +107,13 @@ int previews(qel::KernelGUI &kernel)
     auto *window = new qel::XTestWindow(kernel);
     window->setDeleteOnClose(true);
     window->setTestTitleArgument(QStringLiteral("- previews of ") + dir);
-    qel::XMainPanel *content = window->createContentPanel(true);
-    auto *splitter = content->add(new qel::XSplitter(true), true);
-    auto *tree = new qel::XTreeViewFiles;
+    const testVistra::showPreview::WinPreview::TreeAndPreviews parts =
+        testVistra::showPreview::WinPreview::add_tree_and_previews(*window->createContentPanel(true));
+    qel::XTreeViewFiles *tree = parts.tree;
+    XContainerPreviews *container = parts.container;
     tree->showHeaderDetails(false);
     tree->set_root_path(dir);
-    auto *container = new XContainerPreviews;
-    container->addStandardPreviews();
-    splitter->addWidget(tree);
-    splitter->addWidget(container);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({300, 900});
+    parts.splitter->setSizes({300, 900});
 
     qel::XNode *node = window->getNodeTest();
     if (node)

@@ -368,6 +368,10 @@ bool XPanel::containsWidget(QWidget *w) const
 {
     if (!w || !lay)
         return false;
+    // The layout makes every widget it holds a child of this panel: a widget
+    // that is not cannot be in it, and adding many new ones stays linear.
+    if (w->parentWidget() != this)
+        return false;
     for (int i = 0; i < lay->count(); ++i) {
         if (lay->itemAt(i)->widget() == w)
             return true;

@@ -1,0 +1,89 @@
+// The folder-view and single-file contexts as the program runs them: each
+// started as a child of the built program, closed by --closeAfterMs, with the
+// exit code and the log lines it must give. The children run side by side.
+#include "kit/PrintQString.h"
+#include "kit/TempDir.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class SorvikMiscContextRuns : public kit::TempDirTest
+{
+protected:
+    struct Run
+    {
+        QStringList arguments;
+        int code;
+        QStringList lines; // parts of log lines the run must give
+    };
+
+    void start(QProcess &p, const QStringList &arguments)
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e.insert(QStringLiteral("QELTESTING"), QStringLiteral("X"));
+        e.insert(QStringLiteral("qelShowState"), QStringLiteral("2"));
+        // Each child its own configuration: runs side by side write no shared file.
+        e.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data-%1").arg(m_next++)));
+        p.setProcessEnvironment(e);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(SORVIK_EXE), arguments + QStringList{"--closeAfterMs", "500"});
+    }
+    int m_next = 0;
+};
+
+TEST_F(SorvikMiscContextRuns, EachContextShowsClosesAndLogsItsLines)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(QDir().mkpath(path("pictures/sub")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(picture.save(path(QStringLiteral("pictures/p%1.png").arg(i))));
+    const QString text = writeFile("notes.txt", "alpha Vector3 beta\ngamma Vector3\n");
+
+    const std::vector<Run> runs = {
+        {{"qtreeViewDirs"}, 0, {"needed "}},
+        {{"testThumbs", "--open", path("pictures")}, 0,
+            {"win appeared!", "scroll contents, ar:4", "    all scroll contents, ar:"}},
+        {{"misc.dir_preview_simple", "--select", text}, 0,
+            {"WinPreview::setUp, win appeared within ",
+                "WinPreview::setUp,treeView->listenerSelectedFile, fi:<<<" + text + ">>>"}},
+        // The editor works on the table loaded at start, whatever the key names.
+        {{"winLang", "--file", path("missing/lang.xml")}, 0, {"needed "}},
+        {{"winProperties", "--file", text}, 0, {"needed "}},
+        {{"winProperties", "--file", path("gone.txt")}, 4, {"file <<<" + path("gone.txt") + ">>> does not exist"}},
+        {{"winView", "--file", text, "--find", "Vector3"}, 0, {"sFile <<<" + text + ">>>", "sFind <<<Vector3>>>"}},
+        {{"winView", "--file", text, "--find", "(a"}, 4, {"::test_show_WinView, problems with symbols"}},
+        {{"misc.showShelp"}, 0, {"XHelpWindow::setStartHTML, strResHTML: ':/sk/html/index.en.html'"}},
+    };
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const Run &run : runs) {
+        children.push_back(std::make_unique<QProcess>());
+        start(*children.back(), run.arguments);
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QProcess &p = *children[i];
+        const std::string name = runs[i].arguments.join(' ').toStdString();
+        // Only against a hang: a child under AddressSanitizer on loaded cores is slow.
+        ASSERT_TRUE(p.waitForFinished(120000)) << name;
+        const QString out = QString::fromLocal8Bit(p.readAll());
+        const std::string shown = out.toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(p.exitCode(), runs[i].code) << name << "\n" << shown;
+        for (const QString &line : runs[i].lines)
+            EXPECT_TRUE(out.contains(line)) << name << ": no line with " << line.toStdString() << "\n" << shown;
+        EXPECT_FALSE(out.contains("AddressSanitizer")) << name << "\n" << shown;
+    }
+}
+
+} // namespace
