@@ -31,7 +31,7 @@ namespace {
 const int kSparseFiles = 200;
 const std::int64_t kSparseSize = std::int64_t(64) << 20;
 
-bool writeText(const QString &path, const QByteArray &bytes)
+bool writeSearchText(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile out(path);
@@ -52,7 +52,7 @@ void makeFolder(const QString &root)
                                             : "plain words that fill the page.\n";
             }
             const char *suffix = i % 3 == 0 ? ".md" : (i % 3 == 1 ? ".txt" : ".cpp");
-            writeText(QStringLiteral("%1/%2/file%3%4").arg(root, QString::fromLatin1(folder)).arg(n).arg(
+            writeSearchText(QStringLiteral("%1/%2/file%3%4").arg(root, QString::fromLatin1(folder)).arg(n).arg(
                           QString::fromLatin1(suffix)),
                 text);
         }

@@ -31,7 +31,7 @@ namespace testSorvik {
 
 namespace {
 
-const QString kUsageFile = QStringLiteral("--file /tmp/bla.txt");
+const QString kPreviewUsageFile = QStringLiteral("--file /tmp/bla.txt");
 
 // A regular file, else the ERROR line and false (a folder or a pipe is no file to show).
 bool namedFileExists(const QString &path)
@@ -54,7 +54,7 @@ void addPreviewWidget(qel::XMainPanel &content, qel::Preview &preview)
 
 int test_preview_ascii(qel::KernelGUI &kernel)
 {
-    if (const int code = ContextCourse::checkKeys(kernel, QStringLiteral("file"), QString(), kUsageFile))
+    if (const int code = ContextCourse::checkKeys(kernel, QStringLiteral("file"), QString(), kPreviewUsageFile))
         return code;
     const QString file = kernel.getStringExt(QStringLiteral("file"));
     if (!namedFileExists(file))
@@ -201,7 +201,7 @@ int test_preview_hex(qel::KernelGUI &kernel)
 int test_preview_stats(qel::KernelGUI &kernel)
 {
     if (const int code
-        = ContextCourse::checkKeys(kernel, QStringLiteral("file"), QStringLiteral("wordLen,count,go,rows"), kUsageFile))
+        = ContextCourse::checkKeys(kernel, QStringLiteral("file"), QStringLiteral("wordLen,count,go,rows"), kPreviewUsageFile))
         return code;
     const QString file = kernel.getStringExt(QStringLiteral("file"));
     if (!namedFileExists(file))
