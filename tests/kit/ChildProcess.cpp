@@ -4,9 +4,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
+#include <map>
+#include <memory>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,10 +76,11 @@ ChildResult runInChild(const std::function<int()> &body)
     return result;
 }
 
-ChildResult runSelf(const QString &testName, const QStringList &extraEnv, int timeoutMs)
+namespace {
+
+QProcess *startSelf(const QString &testName, const QStringList &extraEnv)
 {
-    ChildResult result;
-    QProcess process;
+    auto *process = new QProcess();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KIT_CHILD", "1");
     for (const QString &pair : extraEnv) {
@@ -83,15 +88,21 @@ ChildResult runSelf(const QString &testName, const QStringList &extraEnv, int ti
         if (eq > 0)
             env.insert(pair.left(eq), pair.mid(eq + 1));
     }
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + testName});
+    process->setProcessEnvironment(env);
+    process->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + testName});
+    return process;
+}
+
+ChildResult finishSelf(QProcess &process, int timeoutMs)
+{
+    ChildResult result;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         // What the child wrote until then tells where it stood.
         result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError()
-            + QByteArray("\nkit::runSelf: killed after ") + QByteArray::number(timeoutMs) + " ms\n";
+        result.err = process.readAllStandardError() + QByteArray("\nkit::runSelf: killed after ")
+            + QByteArray::number(timeoutMs) + " ms\n";
         return result;
     }
     result.out = process.readAllStandardOutput();
@@ -99,6 +110,80 @@ ChildResult runSelf(const QString &testName, const QStringList &extraEnv, int ti
     if (process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;
+}
+
+QStringList &aheadNames()
+{
+    static QStringList names;
+    return names;
+}
+
+std::map<QString, QProcess *> &aheadRuns()
+{
+    static std::map<QString, QProcess *> runs;
+    return runs;
+}
+
+bool selected(const QString &testName)
+{
+    const ::testing::UnitTest *unit = ::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
+        const ::testing::TestSuite *suite = unit->GetTestSuite(i);
+        for (int j = 0; j < suite->total_test_count(); ++j) {
+            const ::testing::TestInfo *info = suite->GetTestInfo(j);
+            if (testName == QLatin1String(info->test_suite_name()) + '.' + QLatin1String(info->name()))
+                return info->should_run();
+        }
+    }
+    return false;
+}
+
+// Starts the registered runs when the tests begin (the filter is known then)
+// and ends those no test collected.
+class AheadEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (isChild())
+            return;
+        for (const QString &name : aheadNames()) {
+            if (selected(name) && !aheadRuns().count(name))
+                aheadRuns()[name] = startSelf(name, QStringList());
+        }
+    }
+
+    void TearDown() override
+    {
+        for (auto &run : aheadRuns()) {
+            run.second->kill();
+            run.second->waitForFinished();
+            delete run.second;
+        }
+        aheadRuns().clear();
+    }
+};
+
+} // namespace
+
+bool runSelfAhead(const QStringList &testNames)
+{
+    if (aheadNames().isEmpty())
+        ::testing::AddGlobalTestEnvironment(new AheadEnvironment());
+    aheadNames() += testNames;
+    return true;
+}
+
+ChildResult runSelf(const QString &testName, const QStringList &extraEnv, int timeoutMs)
+{
+    const auto ahead = aheadRuns().find(testName);
+    if (ahead != aheadRuns().end() && extraEnv.isEmpty()) {
+        std::unique_ptr<QProcess> process(ahead->second);
+        aheadRuns().erase(ahead);
+        return finishSelf(*process, timeoutMs);
+    }
+    std::unique_ptr<QProcess> process(startSelf(testName, extraEnv));
+    return finishSelf(*process, timeoutMs);
 }
 
 bool isChild()

@@ -27,6 +27,14 @@ ChildResult runInChild(const std::function<int()> &body);
 // child under AddressSanitizer on two loaded cores may take half a minute.
 ChildResult runSelf(const QString &testName, const QStringList &extraEnv = QStringList(), int timeoutMs = 120000);
 
+// Starts the child runs of these tests, those of them the filter selects, all
+// at once when the tests begin, so that their waits overlap (the fatal
+// handlers pause five seconds before the exit). runSelf(name) without extra
+// environment then collects the run already under way. For children that
+// share no files or other state. Call at file scope:
+//   const bool ahead = kit::runSelfAhead({"Suite.A", "Suite.B"});
+bool runSelfAhead(const QStringList &testNames);
+
 // True inside a process started by runSelf.
 bool isChild();
 

@@ -7,6 +7,7 @@
 #include "qel/Kernel.h"
 #include "qel/Logger.h"
 #include "qel/XNode.h"
+#include "qel/XTimer.h"
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/KernelGUI.h"
@@ -82,6 +83,26 @@ protected:
         const int code = QCoreApplication::exec();
         if (elapsed)
             *elapsed = clock.elapsed();
+        return code;
+    }
+
+    // Runs the event loop until the tray has looked for the last window once
+    // more, at most `ms`: 99 when the program still ran after that look, 0
+    // when it quit, 98 when no look came.
+    static int runLoopOverACheck(int ms)
+    {
+        auto *check = WinTray::instance()->findChild<qel::XTimer *>();
+        if (!check)
+            return -1;
+        // Queued: it comes after the check's own handler has run.
+        const QMetaObject::Connection looked = QObject::connect(
+            check, &QTimer::timeout, check, []() { QCoreApplication::exit(99); }, Qt::QueuedConnection);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(98); });
+        guard.start(ms);
+        const int code = QCoreApplication::exec();
+        QObject::disconnect(looked);
         return code;
     }
 
@@ -165,15 +186,17 @@ TEST_F(TrayTest, ClosingTheOnlyWindowEndsTheLoop)
 
 TEST_F(TrayTest, AHiddenOrASecondWindowKeepsTheProgram)
 {
+    kit::LogCapture log;
     WinSorvik *hidden = window(true);
     hidden->hide();
-    EXPECT_EQ(runLoop(1700), 99) << "a hidden window lets the program run on";
+    EXPECT_EQ(runLoopOverACheck(4000), 99) << "a hidden window lets the program run on";
 
     WinSorvik *first = window(true);
     WinSorvik *second = window(true);
     hidden->close();
     first->close();
-    EXPECT_EQ(runLoop(1700), 99) << "one of two windows closed";
+    EXPECT_EQ(runLoopOverACheck(4000), 99) << "one of two windows closed";
+    EXPECT_FALSE(log.hasText(QStringLiteral("WinSorvik::quit_the_app")));
     second->close();
     EXPECT_EQ(runLoop(4000), 0);
 }

@@ -239,6 +239,12 @@ void startConsoleLogger()
     logger->startLogger();
 }
 
+// The fatal handlers pause before the exit: the children wait side by side.
+[[maybe_unused]] const bool kKernelGuiFatalAhead = kit::runSelfAhead({
+    "KernelGUIFatal.NoGuiKernel",
+    "KernelGUIFatal.ProgramNodeNeeded",
+    "KernelGUIFatal.RootMustBeQelvane"});
+
 } // namespace
 
 TEST(KernelGUIFatal, NoGuiKernel)

@@ -6,6 +6,13 @@
 
 namespace {
 
+// The fatal handlers pause before the exit: the children wait side by side.
+[[maybe_unused]] const bool kLWDeathAhead = kit::runSelfAhead({
+    "LWDeathTest.NullChild",
+    "LWDeathTest.NullLayout",
+    "LWDeathTest.PanelWithoutLayout",
+    "LWDeathTest.NullHost"});
+
 // Each programming error ends the process through the central handler with the
 // checked expression.
 void expectFatal(const char *test, const char *expression)

@@ -79,6 +79,12 @@ TEST(LogFilter, ListIsTheAndOfItsFilters)
     EXPECT_TRUE(copy.matchLogMessage(&ab)) << "shared, not duplicated";
 }
 
+// The fatal handlers pause before the exit: the children wait side by side.
+[[maybe_unused]] const bool kLogFilterAhead = kit::runSelfAhead({
+    "LogFilter.NullFilterAddedIsFatal",
+    "LogFilter.NullFilterRemovedIsFatal",
+    "LogFilter.NullMessageToListIsFatal"});
+
 // Each runs in a child that ends through the null-pointer handler.
 void expectFatal(const char *testName, const std::function<void()> &body, const QByteArray &report)
 {

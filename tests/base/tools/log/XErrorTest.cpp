@@ -137,6 +137,13 @@ TEST(ExitCodes, Texts)
 
 // --- fatal paths: each child ends itself; the parent checks what it printed.
 
+// The fatal handlers pause before the exit: the children wait side by side.
+[[maybe_unused]] const bool kFatalHandlersAhead = kit::runSelfAhead({
+    "FatalHandlers.NullPointer",
+    "FatalHandlers.Assertion",
+    "FatalHandlers.NullMessageGivenToTheLogger",
+    "FatalHandlers.ExitAppCountsDownAndStopsTheLogger"});
+
 void failNullCheck(const char *missing) { QEL_CHECK_NULL(missing); }
 constexpr int NULL_CHECK_LINE = __LINE__ - 1;
 void failAssertion(int value) { QEL_ASSERT(value == 3); }

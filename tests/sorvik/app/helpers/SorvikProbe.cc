@@ -112,6 +112,14 @@ void onMainWindowShown()
             for (QWidget *window : QApplication::topLevelWidgets())
                 if (window->isVisible())
                     window->close();
+            // The tray's own look for the last window starts a second after
+            // the start and comes every half second; ask it at once (same
+            // check, same quit). Were a window still there it would return
+            // and its timer would take over.
+            QTimer::singleShot(0, []() {
+                if (sorvik::WinTray::exists())
+                    sorvik::WinTray::instance()->check_last_window();
+            });
         });
     }
 }

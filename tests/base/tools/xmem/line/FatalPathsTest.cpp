@@ -10,6 +10,13 @@
 
 namespace {
 
+// The fatal handlers pause before the exit: the children wait side by side.
+[[maybe_unused]] const bool kLineFatalAhead = kit::runSelfAhead({
+    "LineFatal.DetectorWithoutBytes",
+    "LineFatal.ReaderWithoutBlock",
+    "LineFatal.TextOfRangeWithoutBlock",
+    "LineFatal.CharacterCountWithoutBytes"});
+
 // Null required pointers end the process through the null-pointer handler;
 // each case runs in a child copy of this executable.
 void expectFatal(const char *testName, const std::function<void()> &body, const QByteArray &report)
