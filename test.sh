@@ -13,32 +13,25 @@ set -uo pipefail
 cd "$(dirname "$0")"
 
 summary=()
-times_file="$(mktemp)"
-trap 'rm -f "$times_file"' EXIT
-# Sets cpu to the CPU seconds (user + system) of the finished children of this
-# shell; `times` runs here, not in a subshell, to see them.
-read_cpu() {
-  times >"$times_file"
-  cpu=$(tail -n 1 "$times_file" | awk '{
-    s = 0
-    for (i = 1; i <= NF; ++i) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
-    printf "%.0f", s }')
-}
 # phase <name> <command...>: runs the command, notes its wall and CPU time.
+# The command runs in a bash of its own whose `time` reports the CPU seconds
+# (user + system) of it and everything it waited for: the children-times of
+# this shell would also take in the fuzz build running beside the tests, and
+# bash misreports them across a forked subshell. Functions the phases call are
+# exported for that bash.
 phase() {
   local name="$1"
   shift
-  local start cpu0 rc
+  local start rc cpu times_file
   start=$(date +%s)
-  read_cpu
-  cpu0=$cpu
-  "$@"
+  times_file=$(mktemp)
+  TIMEFORMAT='%U %S' bash -c 'exec 3>&2; { time "$@" 2>&3 3>&-; } 2>"$0"' "$times_file" "$@"
   rc=$?
-  read_cpu
+  cpu=$(awk '{ printf "%.0f", $1 + $2 }' "$times_file")
+  rm -f "$times_file"
   local wall=$(($(date +%s) - start))
-  cpu=$((cpu - cpu0))
   local line
-  line=$(printf '%-10s %3dm%02ds wall, %6d s CPU (%s cores)' "$name" $((wall / 60)) $((wall % 60)) "$cpu" "$(nproc)")
+  line=$(printf '%-10s %3dm%02ds wall, %6d s CPU (%s cores)' "$name" $((wall / 60)) $((wall % 60)) "${cpu:-0}" "$(nproc)")
   [ $rc -ne 0 ] && line+=" FAILED (exit $rc)"
   summary+=("$line")
   echo "== $line"
@@ -55,7 +48,7 @@ rm -f build-test/ctest.log build-test/fuzz-build.log.phase
 phase install ./scripts/install-deps.sh || { finish; exit 1; }
 # Cache hits across clones and build folders (ccache, when present).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-jobs=$(nproc)
+export jobs=$(nproc)
 phase configure cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null || { finish; exit 1; }
 phase build cmake --build build-test -j "$jobs" || { finish; exit 1; }
@@ -83,6 +76,7 @@ run_tests() {
   (cd build-test && ctest --output-on-failure -j "$jobs") 2>&1 | tee build-test/ctest.log
   return "${PIPESTATUS[0]}"
 }
+export -f run_tests
 # The fuzz build runs beside the suite at the lowest priority, on the cores the
 # suite leaves idle (entries that wait, the last long ones); its line is
 # written when it ends and shown with the others.
@@ -93,11 +87,8 @@ fuzz_build=$!
 tests_rc=0
 phase tests run_tests || tests_rc=1
 fuzz_rc=0
-fuzz() {
-  wait "$fuzz_build"
-  cat "$fuzz_build_log.phase" 2>/dev/null
-  ./fuzz/run.sh --ci
-}
-phase fuzz fuzz || fuzz_rc=1
+wait "$fuzz_build"
+cat "$fuzz_build_log.phase" 2>/dev/null
+phase fuzz ./fuzz/run.sh --ci || fuzz_rc=1
 finish
 [ $tests_rc -eq 0 ] && [ $fuzz_rc -eq 0 ]
