@@ -6,6 +6,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/ButtonOf.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/WhenShown.h"
 #include "qel/XTree.h"
@@ -31,14 +32,6 @@ using sorvik::DiaBookmark;
 using sorvik::DiaEditBookmarks;
 
 namespace {
-
-qel::XButton *buttonOf(QWidget *parent, const QString &textOrTip)
-{
-    for (qel::XButton *b : parent->findChildren<qel::XButton *>())
-        if (b->text() == textOrTip || b->toolTip() == textOrTip)
-            return b;
-    return nullptr;
-}
 
 QStringList titles(const DiaEditBookmarks &dia)
 {
@@ -79,7 +72,7 @@ protected:
         QFile f(path(QStringLiteral("sorvik-bookmarks.bin")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void click(const char *tip) { buttonOf(&dia, QString::fromLatin1(tip))->click(); }
+    void click(const char *tip) { kit::buttonOf(&dia, QString::fromLatin1(tip))->click(); }
     int selected() const { return dia.view()->get_selected_row(); }
     // Answers the next DiaBookmark: its name field gets `name`, then OK.
     static void answerEdit(const QString &name, QString *title)
@@ -92,7 +85,7 @@ protected:
             }
             *title = bookmark->windowTitle();
             bookmark->editName()->setText(name);
-            buttonOf(bookmark, QStringLiteral("OK"))->click();
+            kit::buttonOf(bookmark, QStringLiteral("OK"))->click();
         });
     }
     static void answerBox(QMessageBox::StandardButton answer, QString *text)
@@ -163,7 +156,7 @@ TEST_F(BookmarkDialogsTest, DeleteSelectsTheRowThatTookItsPlace)
         DiaEditBookmarks editor;
         editor.setup();
         editor.view()->select_row(c.row);
-        buttonOf(&editor, QStringLiteral("Delete Bookmark"))->click();
+        kit::buttonOf(&editor, QStringLiteral("Delete Bookmark"))->click();
         EXPECT_EQ(titles(editor), c.left) << c.row;
         EXPECT_EQ(editor.view()->get_selected_row(), c.selectedAfter) << c.row;
     }
@@ -172,10 +165,10 @@ TEST_F(BookmarkDialogsTest, DeleteSelectsTheRowThatTookItsPlace)
     DiaEditBookmarks single;
     single.setup();
     single.view()->select_row(0);
-    buttonOf(&single, QStringLiteral("Delete Bookmark"))->click();
+    kit::buttonOf(&single, QStringLiteral("Delete Bookmark"))->click();
     EXPECT_EQ(single.model()->rowCount(), 0);
     EXPECT_EQ(single.view()->get_selected_row(), -1);
-    buttonOf(&single, QStringLiteral("OK"))->click();
+    kit::buttonOf(&single, QStringLiteral("OK"))->click();
     EXPECT_TRUE(Bookmarks::from_tree(Bookmarks::tree()).empty());
     EXPECT_TRUE(Bookmarks::tree().containsKey(QStringLiteral("bookmarks")));
     EXPECT_NE(fileBytes(), stored) << "OK writes the empty array";
@@ -218,17 +211,17 @@ TEST_F(BookmarkDialogsTest, RowsAlternateAndIconsFollowTheStyle)
     EXPECT_EQ(dia.model()->data(odd, Qt::BackgroundRole).value<QBrush>(), QApplication::palette().base());
     EXPECT_EQ(dia.model()->data(even, Qt::DisplayRole).toString(), QStringLiteral("A"));
     EXPECT_FALSE(dia.model()->data(dia.model()->index(3), Qt::DisplayRole).isValid());
-    EXPECT_TRUE(iconIs(buttonOf(&dia, QStringLiteral("Move Bookmark up"))->icon(), ":/sk/icons/ar_up.svg"));
-    EXPECT_TRUE(iconIs(buttonOf(&dia, QStringLiteral("OK"))->icon(), ":/res/icons/apply-ok.svg"));
-    EXPECT_TRUE(iconIs(buttonOf(&dia, QStringLiteral("Cancel"))->icon(), ":/res/icons/apply-cancel.svg"));
+    EXPECT_TRUE(iconIs(kit::buttonOf(&dia, QStringLiteral("Move Bookmark up"))->icon(), ":/sk/icons/ar_up.svg"));
+    EXPECT_TRUE(iconIs(kit::buttonOf(&dia, QStringLiteral("OK"))->icon(), ":/res/icons/apply-ok.svg"));
+    EXPECT_TRUE(iconIs(kit::buttonOf(&dia, QStringLiteral("Cancel"))->icon(), ":/res/icons/apply-cancel.svg"));
 
     kit::DarkStyleScope dark;
     DiaEditBookmarks darkDia;
     darkDia.setup();
     EXPECT_FALSE(darkDia.model()->data(even, Qt::BackgroundRole).isValid());
-    const QIcon darkUp = buttonOf(&darkDia, QStringLiteral("Move Bookmark up"))->icon();
+    const QIcon darkUp = kit::buttonOf(&darkDia, QStringLiteral("Move Bookmark up"))->icon();
     EXPECT_TRUE(iconIs(darkUp, ":/sk/icons/dark/ar_up.svg"));
-    EXPECT_TRUE(iconIs(buttonOf(&darkDia, QStringLiteral("OK"))->icon(), ":/res/icons/dark/apply-ok.svg"));
+    EXPECT_TRUE(iconIs(kit::buttonOf(&darkDia, QStringLiteral("OK"))->icon(), ":/res/icons/dark/apply-ok.svg"));
     EXPECT_FALSE(iconIs(darkUp, ":/sk/icons/ar_up.svg"));
 }
 
@@ -240,14 +233,14 @@ TEST_F(BookmarkDialogsTest, BookmarkDialogKeepsThePathAndTrimsTheTitle)
     EXPECT_TRUE(one.editPath()->isReadOnly());
     EXPECT_GE(one.editPath()->minimumWidth(), 600);
     one.editName()->setText(QStringLiteral("\t new title  "));
-    buttonOf(&one, QStringLiteral("OK"))->click();
+    kit::buttonOf(&one, QStringLiteral("OK"))->click();
     EXPECT_EQ(one.result(), QDialog::Accepted);
     EXPECT_EQ(one.get_bookmark(), (Bookmark{"new title", "/some/path"}));
 
     DiaBookmark cancelled;
     cancelled.setup(Bookmark{QStringLiteral("old"), QStringLiteral("/p")});
     cancelled.editName()->setText(QStringLiteral("changed"));
-    buttonOf(&cancelled, QStringLiteral("Cancel"))->click();
+    kit::buttonOf(&cancelled, QStringLiteral("Cancel"))->click();
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
     EXPECT_EQ(cancelled.get_bookmark().title, QStringLiteral("old"));
 }
@@ -268,6 +261,6 @@ TEST_F(BookmarkDialogsTest, TenThousandBookmarksOpen)
     std::printf("10 000 bookmarks: editor built and shown in %lld ms\n", static_cast<long long>(clock.elapsed()));
     EXPECT_EQ(editor.model()->rowCount(), 10000);
     editor.view()->select_row(9999);
-    buttonOf(&editor, QStringLiteral("Move Bookmark up"))->click();
+    kit::buttonOf(&editor, QStringLiteral("Move Bookmark up"))->click();
     EXPECT_EQ(editor.model()->list()[9998].title, QStringLiteral("title 9999"));
 }

@@ -3,6 +3,7 @@
 
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/ButtonOf.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/WhenShown.h"
 #include "qel/LogMessage.h"
@@ -28,14 +29,6 @@ namespace {
 
 const std::vector<QString> kThree{QStringLiteral("Jürgen"), QStringLiteral("Anna"), QStringLiteral("Björn")};
 
-qel::XButton *historyButtonOf(QWidget *parent, const QString &textOrTip)
-{
-    for (qel::XButton *b : parent->findChildren<qel::XButton *>())
-        if (b->text() == textOrTip || b->toolTip() == textOrTip)
-            return b;
-    return nullptr;
-}
-
 // Answers the next "Edit History" box with `text` (OK), noting its title and preset.
 void answerInput(const QString &text, QString *seen)
 {
@@ -55,7 +48,7 @@ class HistoryEditorTest : public ::testing::Test
 {
 protected:
     void open(const std::vector<QString> &texts) { dia.setup(texts); }
-    void click(const char *tip) { historyButtonOf(&dia, QString::fromLatin1(tip))->click(); }
+    void click(const char *tip) { kit::buttonOf(&dia, QString::fromLatin1(tip))->click(); }
     std::vector<QString> texts() const { return dia.model()->texts(); }
     int selected() const { return dia.view()->get_selected_row(); }
 
@@ -166,8 +159,8 @@ TEST_F(HistoryEditorTest, RunGivesTheEditedListOnlyAfterOk)
             }
             title = editor->windowTitle();
             editor->view()->select_row(0);
-            historyButtonOf(editor, QStringLiteral("Delete History Item"))->click();
-            historyButtonOf(editor, QString::fromLatin1(button))->click();
+            kit::buttonOf(editor, QStringLiteral("Delete History Item"))->click();
+            kit::buttonOf(editor, QString::fromLatin1(button))->click();
         });
         const DiaHistory::Result result = DiaHistory::run(kThree);
         EXPECT_EQ(title, QStringLiteral("History Editor"));

@@ -6,6 +6,7 @@
 #include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/ButtonOf.h"
 #include "kit/gui/PopupDriver.h"
 #include "kit/gui/WhenShown.h"
 #include "qel/XTree.h"
@@ -318,14 +319,6 @@ TEST_F(WinMenus, TheConfigurationMenuSwitches)
 
 namespace {
 
-qel::XButton *buttonOf(QWidget *parent, const QString &textOrTip)
-{
-    for (qel::XButton *b : parent->findChildren<qel::XButton *>())
-        if (b->text() == textOrTip || b->toolTip() == textOrTip)
-            return b;
-    return nullptr;
-}
-
 struct HistoryCase
 {
     const char *name;
@@ -356,9 +349,9 @@ TEST_F(WinMenus, EditHistoryReplacesTheItemsAndKeepsTheCurrentTextWhenItSurvives
                 }
                 if (c.deleteRow >= 0) {
                     editor->view()->select_row(c.deleteRow);
-                    buttonOf(editor, QStringLiteral("Delete History Item"))->click();
+                    kit::buttonOf(editor, QStringLiteral("Delete History Item"))->click();
                 }
-                buttonOf(editor, QString::fromLatin1(c.button))->click();
+                kit::buttonOf(editor, QString::fromLatin1(c.button))->click();
             });
             // The line edit's own menu, then the entry, chosen as a user would.
             QStringList texts;
