@@ -17,6 +17,8 @@
 #include "qel/XLineReaderDA.h"
 #include "qel/find/XContentFilter.h"
 
+#include "../kit/Median3.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,8 @@ int main(int argc, char **argv)
     // The search threads make each file's path, as the program's do.
     const std::vector<QFileInfo *> &paths = scanner.ar_filtered_files;
     const double scanMs = msSince(t0);
+    // The listing's share of the peak: what the search threads add comes after.
+    const long scanPeakMiB = benchkit::peakMiB();
     if (!filesFile.isEmpty()) {
         QFile out(filesFile);
         if (out.open(QIODevice::WriteOnly)) {
@@ -168,6 +172,7 @@ int main(int argc, char **argv)
                 static_cast<unsigned long long>(marks.load()), scanMs, searchMs);
     // Summed over the threads: opening with the index, evaluating, closing.
     std::printf("unreadable=%llu\n", static_cast<unsigned long long>(unreadable.load()));
+    std::printf("scan_peak_mb=%ld\npeak_mb=%ld\n", scanPeakMiB, benchkit::peakMiB());
     std::printf("open_ms=%.1f\nfind_ms=%.1f\nclose_ms=%.1f\n", openNs.load() / 1e6, findNs.load() / 1e6,
                 closeNs.load() / 1e6);
     if (!listFile.isEmpty()) {
