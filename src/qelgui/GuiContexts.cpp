@@ -8,7 +8,7 @@
 
 namespace {
 
-int listContexts(qel::KernelGUI &)
+int listGuiContexts(qel::KernelGUI &)
 {
     qel::TestContextAdder::showTests(0, QStringLiteral("all"));
     return 0;
@@ -22,7 +22,7 @@ int report(qel::KernelGUI &)
     return 7;
 }
 
-const qel::TestGuiContextAdder contexts(listContexts, QStringLiteral("vistra.contexts"),
+const qel::TestGuiContextAdder contexts(listGuiContexts, QStringLiteral("vistra.contexts"),
     QStringLiteral("lists every registered context"));
 const qel::TestGuiContextAdder reportContext(report, QStringLiteral("vistra.report"),
     QStringLiteral("ends with 7: the end-of-run report"));

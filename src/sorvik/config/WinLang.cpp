@@ -25,11 +25,11 @@ namespace sorvik {
 
 namespace {
 
-const QString kMessage = QStringLiteral("Message");
-const QString kEnglish = QStringLiteral("en");
+const QString kLangMessage = QStringLiteral("Message");
+const QString kLangEnglish = QStringLiteral("en");
 const QString kGerman = QStringLiteral("de");
 
-qel::XNode *childOfType(const qel::XNode *node, const QString &type)
+qel::XNode *langChildOfType(const qel::XNode *node, const QString &type)
 {
     for (qel::XNode *child : node->children()) {
         if (child->getType() == type)
@@ -68,7 +68,7 @@ WinLang::WinLang(QWidget *parent)
     m_combo = row->createComboBox();
     m_combo->listenerCurrentText += [this](const QString &lang) { on_combo_lang_changed(lang); };
 
-    m_langCurr = m_langAtOpen == kEnglish ? kGerman : m_langAtOpen;
+    m_langCurr = m_langAtOpen == kLangEnglish ? kGerman : m_langAtOpen;
 }
 
 WinLang::~WinLang()
@@ -87,7 +87,7 @@ QString WinLang::win_name() const
 
 QString WinLang::get_string(const qel::XNode *message)
 {
-    const qel::XNode *english = childOfType(message, kEnglish);
+    const qel::XNode *english = langChildOfType(message, kLangEnglish);
     return english ? english->getText().trimmed().toLower() : QString();
 }
 
@@ -102,7 +102,7 @@ qel::XNode *WinLang::sorted_copy(const qel::XNode *table)
     std::vector<std::pair<QString, qel::XNode *>> messages;
     qel::XNode::NodeList others;
     for (qel::XNode *child : children) {
-        if (child->getType() == kMessage)
+        if (child->getType() == kLangMessage)
             messages.emplace_back(get_string(child), child);
         else
             others.append(child);
@@ -127,7 +127,7 @@ void WinLang::set_lang_root(const qel::XNode *table)
 {
     if (!table)
         qel::nullPointerHandling(__FILE__, __LINE__, "nLang == NULL");
-    m_langCurr = qel::XTools::lang == kEnglish ? kGerman : qel::XTools::lang;
+    m_langCurr = qel::XTools::lang == kLangEnglish ? kGerman : qel::XTools::lang;
     qel::logDebug("WinLang::set_lang_root, XTools::lang:$, langCurr:$", qel::XTools::lang, m_langCurr);
     std::unique_ptr<qel::XNode> sorted(sorted_copy(table));
     m_panel->set_lang_root(sorted.get(), m_langCurr);
@@ -136,7 +136,7 @@ void WinLang::set_lang_root(const qel::XNode *table)
     const bool blocked = m_combo->blockSignals(true);
     m_combo->clear();
     for (const QString &code : qel::XTools::get_ar_lang_from_node(table)) {
-        if (code != kEnglish)
+        if (code != kLangEnglish)
             m_combo->addItem(code);
     }
     qel::logDebug("WinLang::~set_lang_root, XTools::lang:$", qel::XTools::lang);
@@ -152,12 +152,12 @@ void WinLang::update_nodes(const QString &lang)
     }
     qel::logDebug("WinLang::update_nodes, lang:'$'", lang);
     for (qel::XNode *message : m_nLang->children()) {
-        if (message->getType() != kMessage)
+        if (message->getType() != kLangMessage)
             continue;
         const auto *field = static_cast<const qel::XPlainTextEdit *>(message->pointer());
         if (!field)
             continue;
-        qel::XNode *n = childOfType(message, lang);
+        qel::XNode *n = langChildOfType(message, lang);
         if (!n) {
             qel::logError("WinLang::update_nodes, n == null, create <$>", lang);
             n = message->createNode(lang);
@@ -206,7 +206,7 @@ void WinLang::on_add_lang()
     // current one goes into the table first.
     update_nodes(m_langCurr);
     for (qel::XNode *message : m_nLang->children()) {
-        if (message->getType() == kMessage)
+        if (message->getType() == kLangMessage)
             message->createNode(code);
     }
     const bool blocked = m_combo->blockSignals(true);
@@ -221,7 +221,7 @@ void WinLang::on_remove_lang(const QString &lang)
 {
     if (lang.isEmpty() || !m_nLang)
         return;
-    if (lang == kEnglish || lang == kGerman) {
+    if (lang == kLangEnglish || lang == kGerman) {
         qel::XBox::warn(this, QStringLiteral("Not allowed"), QStringLiteral("You cannot remove lang 'en' and 'de'!"));
         return;
     }
@@ -230,9 +230,9 @@ void WinLang::on_remove_lang(const QString &lang)
     if (qel::XBox::ask_yes_no(this, qel::xt(QStringLiteral("Remove Language")), question) != qel::XBox::YES)
         return;
     for (qel::XNode *message : m_nLang->children()) {
-        if (message->getType() != kMessage)
+        if (message->getType() != kLangMessage)
             continue;
-        qel::XNode *n = childOfType(message, lang);
+        qel::XNode *n = langChildOfType(message, lang);
         if (!n) {
             qel::logDebug("WinLang::on_remove_lang - NOT FOUND");
             continue;

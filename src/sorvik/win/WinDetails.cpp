@@ -36,7 +36,7 @@ namespace sorvik {
 namespace {
 
 const QString kPreviewAsc = QStringLiteral("PreviewAsc");
-const QSize kIconSize(16, 16);
+const QSize kDetailsIconSize(16, 16);
 
 } // namespace
 
@@ -115,7 +115,7 @@ void WinDetails::setup_pan_buttons(qel::XPanel *row)
     row->createSpacer();
 
     btPattern = row->createButtonImageIcon(
-        icon_path(QStringLiteral("pattern.svg")), qel::xt(QStringLiteral("Pattern Selection Mode")), kIconSize);
+        icon_path(QStringLiteral("pattern.svg")), qel::xt(QStringLiteral("Pattern Selection Mode")), kDetailsIconSize);
     btPattern->setCheckable(true);
     *btPattern += [this] {
         qel::logDebug("WinDetails::setup_pan_buttons");
@@ -124,26 +124,26 @@ void WinDetails::setup_pan_buttons(qel::XPanel *row)
     register_button(panAsc->patternSelectionMode, btPattern);
 
     btFileManager = row->createButtonImageIcon(
-        icon_path(QStringLiteral("fileManager1.svg")), qel::xt(QStringLiteral("File Manager")), kIconSize);
+        icon_path(QStringLiteral("fileManager1.svg")), qel::xt(QStringLiteral("File Manager")), kDetailsIconSize);
     *btFileManager += [this] { on_fileManager(); };
     btSmaller = row->createButtonImageIcon(
-        icon_path(QStringLiteral("minus.svg")), qel::xt(QStringLiteral("Smaller Font")), kIconSize);
+        icon_path(QStringLiteral("minus.svg")), qel::xt(QStringLiteral("Smaller Font")), kDetailsIconSize);
     *btSmaller += [this] {
         if (PanPreview *pan = current_panel())
             pan->on_zoom(false);
     };
     btBigger = row->createButtonImageIcon(
-        icon_path(QStringLiteral("plus.svg")), qel::xt(QStringLiteral("Bigger Font")), kIconSize);
+        icon_path(QStringLiteral("plus.svg")), qel::xt(QStringLiteral("Bigger Font")), kDetailsIconSize);
     *btBigger += [this] {
         if (PanPreview *pan = current_panel())
             pan->on_zoom(true);
     };
     btNewWindow = row->createButtonImageIcon(
-        icon_path(QStringLiteral("window.svg")), qel::xt(QStringLiteral("New Window")), kIconSize);
+        icon_path(QStringLiteral("window.svg")), qel::xt(QStringLiteral("New Window")), kDetailsIconSize);
     *btNewWindow += [this] { WinSorvik::new_win(m_file.absoluteFilePath()); };
 
     btFullScreen = row->createButtonImageIcon(icon_path(QStringLiteral("expand.svg")),
-        QStringLiteral("Toggle Full Screen\nRight click close Window"), kIconSize);
+        QStringLiteral("Toggle Full Screen\nRight click close Window"), kDetailsIconSize);
     btFullScreen->setCheckable(true);
     *btFullScreen += [this] { toggle_full_screen(); };
     btFullScreen->listenerMousePressRight += [this](const qel::XMouseEvent &e) {
@@ -157,7 +157,7 @@ void WinDetails::setup_pan_buttons(qel::XPanel *row)
         btFullScreen->setChecked(on);
     };
 
-    btHide = row->createButtonImageIcon(icon_path(QStringLiteral("hide.svg")), QStringLiteral("Hide to Tray Menu"), kIconSize);
+    btHide = row->createButtonImageIcon(icon_path(QStringLiteral("hide.svg")), QStringLiteral("Hide to Tray Menu"), kDetailsIconSize);
     *btHide += [this] { hide_window(); };
 }
 

@@ -30,7 +30,7 @@ namespace sorvik {
 namespace {
 
 const QString kChecksums = QStringLiteral("CHECKSUMS");
-constexpr int kLabelWidth = 100;
+constexpr int kPropertiesLabelWidth = 100;
 constexpr std::uint64_t kDecimalMegabyte = 1000000;
 
 QString dateText(const QFileInfo &info)
@@ -94,7 +94,7 @@ void WinProperties::setup(qel::XNode *nView, bool deleteOnClose)
 
     qel::XPanel *rowFile = content->createPanelHorizontal();
     qel::XLabel *labelFile = rowFile->createLabel(qel::xt(QStringLiteral("File")));
-    labelFile->setMinimumWidth(kLabelWidth);
+    labelFile->setMinimumWidth(kPropertiesLabelWidth);
     labelFile->setAlignmentRightV();
     editPath = rowFile->createLineEdit(QString(), true);
     editPath->setReadOnly(true);
@@ -138,7 +138,7 @@ void WinProperties::create_crc_panel(qel::XNode *nChecksums, std::size_t index, 
     const QString name = thread.checksum.algo_as_string();
     qel::XPanel *panel = main_panel().createPanelHorizontal();
     row.label = panel->createLabel(name);
-    row.label->setMinimumWidth(kLabelWidth);
+    row.label->setMinimumWidth(kPropertiesLabelWidth);
     row.label->setAlignmentRightV();
     thread.enabled = nChecksums->getBool(name, defaultOn);
     row.box = panel->createCheckBox(QString(), thread.enabled);

@@ -58,7 +58,7 @@ const QString kWindow = QStringLiteral("Window");
 const QString kView = QStringLiteral("View");
 const QString kTreeNode = QStringLiteral("XTreeView");
 const QString kPreviewsNode = QStringLiteral("Previews");
-const QString kSplitter = QStringLiteral("splitter");
+const QString kMainSplitter = QStringLiteral("splitter");
 const QString kFilterFlags = QStringLiteral("filterFlags");
 const QString kFlagHiddenFiles = QStringLiteral("flagHiddenFiles");
 
@@ -131,7 +131,7 @@ void WinSorvik::setUp(const QString &sSelectFile)
     show_preview_container();
     setUp_previews_standard();
 
-    splitter->nodeToState(nWin, kSplitter);
+    splitter->nodeToState(nWin, kMainSplitter);
     setUp_tree_listeners();
     if (gConfig.flagUseFilter)
         treeView->set_filter(gConfig.filter);
@@ -323,7 +323,7 @@ void WinSorvik::close_time_save()
         return;
     // The widening for the results is not the user's choice: it is not kept.
     give_back_results_width();
-    splitter->stateToNode(nWin, kSplitter);
+    splitter->stateToNode(nWin, kMainSplitter);
     treeView->saveStates(nWin->getCreateNode(kTreeNode));
     save_previews();
     nWin->setUInt(kFilterFlags, filterBits.flags());

@@ -43,7 +43,7 @@ namespace sorvik {
 
 namespace {
 
-constexpr unsigned kFlashMs = 600;
+constexpr unsigned kSearchFlashMs = 600;
 const char *const kBanner = "*******************************";
 const char *const kDoneBanner = "*****************************************************";
 
@@ -59,11 +59,11 @@ QString translated(const char *key, const Args &...args)
 void flashProblem(QWidget *widget)
 {
     if (auto *combo = dynamic_cast<QComboBox *>(widget)) {
-        qel::XTools::flash_combobox_editable(combo, kFlashMs);
+        qel::XTools::flash_combobox_editable(combo, kSearchFlashMs);
         return;
     }
     if (auto *edit = dynamic_cast<qel::XLineEdit *>(widget))
-        edit->flash_error_input(kFlashMs);
+        edit->flash_error_input(kSearchFlashMs);
 }
 
 } // namespace

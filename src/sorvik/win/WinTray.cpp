@@ -21,8 +21,8 @@ namespace {
 WinTray *theTray = nullptr;
 
 const int kCheckMs = 500;
-const int kStartDelayMs = 1000;
-const int kRestartDelayMs = 1000;
+const int kTrayStartDelayMs = 1000;
+const int kTrayRestartDelayMs = 1000;
 
 } // namespace
 
@@ -81,7 +81,7 @@ WinTray::WinTray()
             if (timer)
                 timer->start();
         },
-        kStartDelayMs);
+        kTrayStartDelayMs);
 }
 
 WinTray::~WinTray()
@@ -119,7 +119,7 @@ void WinTray::reset_configuration()
             qel::Kernel::setRebootProgram(true);
             QCoreApplication::exit(0);
         },
-        kRestartDelayMs);
+        kTrayRestartDelayMs);
 }
 
 } // namespace sorvik

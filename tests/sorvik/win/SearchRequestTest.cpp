@@ -26,7 +26,7 @@ namespace {
 // Rules in POSIX form, so no time-zone database is needed: Central Europe
 // (clocks go forward at 02:00 on the last Sunday of March) and Cuba (forward
 // at midnight on the second Sunday of March, so that day has no 00:00).
-const char *const kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+const char *const kRequestBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 const char *const kHavana = "CST5CDT,M3.2.0/0,M11.1.0/1";
 
 // The local time zone of the process for the life of the object.
@@ -87,27 +87,27 @@ struct TimeCase
 TEST(SearchRequestRules, TimeAreasGiveLocalDayBoundaries)
 {
     const TimeCase cases[] = {
-        {"before", kBerlin, SearchRequest::BEFORE, "2021-06-15", "2021-01-01", qel::XFileFilter::BEFORE,
+        {"before", kRequestBerlin, SearchRequest::BEFORE, "2021-06-15", "2021-01-01", qel::XFileFilter::BEFORE,
             "2021-06-14T22:00:00.000", nullptr},
-        {"after", kBerlin, SearchRequest::AFTER, "2021-06-15", "2021-01-01", qel::XFileFilter::AFTER,
+        {"after", kRequestBerlin, SearchRequest::AFTER, "2021-06-15", "2021-01-01", qel::XFileFilter::AFTER,
             "2021-06-14T22:00:00.000", nullptr},
-        {"between ends at the second day's midnight", kBerlin, SearchRequest::BETWEEN, "2021-06-15", "2021-07-01",
+        {"between ends at the second day's midnight", kRequestBerlin, SearchRequest::BETWEEN, "2021-06-15", "2021-07-01",
             qel::XFileFilter::BETWEEN, "2021-06-14T22:00:00.000", "2021-06-30T22:00:00.000"},
-        {"equal is the whole day", kBerlin, SearchRequest::EQUAL, "2021-06-15", "2021-01-01",
+        {"equal is the whole day", kRequestBerlin, SearchRequest::EQUAL, "2021-06-15", "2021-01-01",
             qel::XFileFilter::BETWEEN, "2021-06-14T22:00:00.000", "2021-06-15T21:59:59.999"},
-        {"year counts its last second", kBerlin, SearchRequest::YEAR, "2021-06-15", "2021-01-01",
+        {"year counts its last second", kRequestBerlin, SearchRequest::YEAR, "2021-06-15", "2021-01-01",
             qel::XFileFilter::BETWEEN, "2020-12-31T23:00:00.000", "2021-12-31T22:59:59.999"},
-        {"equal on a 23-hour day", kBerlin, SearchRequest::EQUAL, "2021-03-28", "2021-01-01",
+        {"equal on a 23-hour day", kRequestBerlin, SearchRequest::EQUAL, "2021-03-28", "2021-01-01",
             qel::XFileFilter::BETWEEN, "2021-03-27T23:00:00.000", "2021-03-28T21:59:59.999"},
         {"a day without midnight starts at 01:00", kHavana, SearchRequest::EQUAL, "2021-03-14", "2021-01-01",
             qel::XFileFilter::BETWEEN, "2021-03-14T05:00:00.000", "2021-03-15T03:59:59.999"},
         {"the day before ends where that one starts", kHavana, SearchRequest::EQUAL, "2021-03-13", "2021-01-01",
             qel::XFileFilter::BETWEEN, "2021-03-13T05:00:00.000", "2021-03-14T04:59:59.999"},
-        {"1970 east of Greenwich does not wrap", kBerlin, SearchRequest::BEFORE, "1970-01-01", "2021-01-01",
+        {"1970 east of Greenwich does not wrap", kRequestBerlin, SearchRequest::BEFORE, "1970-01-01", "2021-01-01",
             qel::XFileFilter::BEFORE, "1970-01-01T00:00:00.000", nullptr},
-        {"1969 as a year stays at 0", kBerlin, SearchRequest::YEAR, "1969-05-01", "2021-01-01",
+        {"1969 as a year stays at 0", kRequestBerlin, SearchRequest::YEAR, "1969-05-01", "2021-01-01",
             qel::XFileFilter::BETWEEN, "1970-01-01T00:00:00.000", "1970-01-01T00:00:00.000"},
-        {"2100", kBerlin, SearchRequest::YEAR, "2100-02-28", "2021-01-01", qel::XFileFilter::BETWEEN,
+        {"2100", kRequestBerlin, SearchRequest::YEAR, "2100-02-28", "2021-01-01", qel::XFileFilter::BETWEEN,
             "2099-12-31T23:00:00.000", "2100-12-31T22:59:59.999"},
     };
     for (const TimeCase &c : cases) {
@@ -123,7 +123,7 @@ TEST(SearchRequestRules, TimeAreasGiveLocalDayBoundaries)
 
 TEST(SearchRequestRules, YearAndDayMatchFilesAtTheirEdges)
 {
-    ZoneScope zone(kBerlin);
+    ZoneScope zone(kRequestBerlin);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     struct FileCase

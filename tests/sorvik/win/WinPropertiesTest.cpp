@@ -42,7 +42,7 @@ using sorvik::WinProperties;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kPropertiesWaitMs = 20000;
 const char *const kTools[] = {"md5sum", "sha1sum", "sha256sum"};
 
 // The tool's digests of the files, in upper case, one process for all.
@@ -119,7 +119,7 @@ protected:
     }
     static bool waitIdle(WinProperties *win)
     {
-        return QTest::qWaitFor([win] { return !win->isCalculating() && !win->hasActiveWorkers(); }, kWaitMs);
+        return QTest::qWaitFor([win] { return !win->isCalculating() && !win->hasActiveWorkers(); }, kPropertiesWaitMs);
     }
     // A 3 GiB file of holes: long enough to be mid-way whenever we look.
     QString hugeFile()
@@ -247,7 +247,7 @@ TEST_F(Properties, TwoQuickPressesStartAndCancelWithoutWaiting)
     win->btCalc->click();
     win->btCalc->click();
     EXPECT_TRUE(win->isCalculating());
-    ASSERT_TRUE(QTest::qWaitFor([win] { return win->threads[2]->percent.load() >= 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([win] { return win->threads[2]->percent.load() >= 1; }, kPropertiesWaitMs));
     win->btCalc->click();
     ASSERT_TRUE(waitIdle(win));
     EXPECT_TRUE(fieldTexts(*win).isEmpty());
@@ -328,11 +328,11 @@ TEST_F(Properties, ClosingMidWayHidesAtOnceAndDeletesOnceTheWorkersEnded)
     choose(win, true, true, true);
     win->show();
     win->btCalc->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->threads[0]->percent.load() >= 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->threads[0]->percent.load() >= 1; }, kPropertiesWaitMs));
     EXPECT_TRUE(win->close());
     ASSERT_FALSE(win.isNull()) << "the window waits for its workers";
     EXPECT_FALSE(win->isVisible()) << "but is gone from the screen at once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win.isNull(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win.isNull(); }, kPropertiesWaitMs));
 }
 
 TEST_F(Properties, FilesThatCannotBeHashedLeaveTheFieldsEmpty)

@@ -57,7 +57,7 @@ using sorvik::WinSorvik;
 
 namespace {
 
-const int kWaitMs = 10000;
+const int kMainWaitMs = 10000;
 
 template <typename T>
 std::vector<T *> windowsOf()
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, HistoryMenuAndClearHistory)
     EXPECT_EQ(win->history.state(), History::NEXT);
 
     actions[4]->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->history.count() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->history.count() == 1; }, kMainWaitMs));
     EXPECT_EQ(historyNames(win), (QStringList{"A"}));
     EXPECT_FALSE(win->navigationBar->btBack->isEnabled());
     EXPECT_FALSE(win->navigationBar->btForward->isEnabled());
@@ -356,7 +356,7 @@ TEST_F(MainWindowTest, RootFolderAndTreeColours)
     EXPECT_TRUE(win->treeView->styleSheet().contains(QStringLiteral("#f3e7e3"))) << win->treeView->styleSheet().toStdString();
 
     win->treeView->set_root_path(path(QStringLiteral("C")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(sorvik::gConfig.root) == QDir(path(QStringLiteral("C"))); }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(sorvik::gConfig.root) == QDir(path(QStringLiteral("C"))); }, kMainWaitMs))
         << "a root change in the tree is stored";
     delete win;
 
@@ -490,10 +490,10 @@ TEST_F(MainWindowTest, PreviewRoutingRefreshAndViewSwitch)
 
     win->navigationBar->btThumbs->click();
     EXPECT_EQ(win->dirViewBits.flags(), 2u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kMainWaitMs));
     win->navigationBar->btThumbs->click();
     EXPECT_EQ(win->dirViewBits.flags(), 0u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kMainWaitMs));
 }
 
 TEST_F(MainWindowTest, ThumbnailSizeButtonsStepTheDirectoryPreview)

@@ -66,7 +66,7 @@ QString joinedInBrackets(const List &items)
     return text + QLatin1Char(')');
 }
 
-QString sizeText(const QSize &size)
+QString toolsSizeText(const QSize &size)
 {
     return qt::toString(size);
 }
@@ -120,29 +120,29 @@ QString XTools::iconToString(const QIcon &value)
     for (int i = 0; i < sizes.size(); ++i) {
         if (i > 0)
             text += QStringLiteral(", ");
-        text += xformat("($)", sizeText(sizes.at(i)));
+        text += xformat("($)", toolsSizeText(sizes.at(i)));
     }
     return text + QStringLiteral(" }");
 }
 
 QString XTools::imageToString(const QImage &value)
 {
-    return xformat("{ size:$, depth:$ bits, pixel ratio:$ }", sizeText(value.size()), value.depth(),
+    return xformat("{ size:$, depth:$ bits, pixel ratio:$ }", toolsSizeText(value.size()), value.depth(),
         value.devicePixelRatio());
 }
 
 QString XTools::pixmapToString(const QPixmap &value)
 {
-    return xformat("{ size:$, depth:$ bits, pixel ratio:$ }", sizeText(value.size()), value.depth(),
+    return xformat("{ size:$, depth:$ bits, pixel ratio:$ }", toolsSizeText(value.size()), value.depth(),
         value.devicePixelRatio());
 }
 
 QString XTools::screenToString(const QScreen &value)
 {
     const QSizeF phys = value.physicalSize();
-    return xformat("{ sz:$, geo:$, refresh:$, phys-sz:$x$ mm, virt-sz:$, virt geo:$ }", sizeText(value.size()),
+    return xformat("{ sz:$, geo:$, refresh:$, phys-sz:$x$ mm, virt-sz:$, virt geo:$ }", toolsSizeText(value.size()),
         qt::toString(value.geometry()), static_cast<qint64>(value.refreshRate()), static_cast<qint64>(phys.width()),
-        static_cast<qint64>(phys.height()), sizeText(value.virtualSize()), qt::toString(value.virtualGeometry()));
+        static_cast<qint64>(phys.height()), toolsSizeText(value.virtualSize()), qt::toString(value.virtualGeometry()));
 }
 
 QString XTools::bufferToString(const QBuffer &value)

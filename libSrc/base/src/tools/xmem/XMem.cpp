@@ -22,7 +22,7 @@ std::atomic<std::uint32_t> XMem::s_counter{0};
 namespace {
 
 const char *const kOpenFail = "XMem::loadFromFile, cannot open file '$' for reading";
-constexpr std::uint64_t kQtMax = std::uint64_t(std::numeric_limits<int>::max());
+constexpr std::uint64_t kQtArrayMax = std::uint64_t(std::numeric_limits<int>::max());
 
 void putInt64(unsigned char *p, std::int64_t value)
 {
@@ -249,7 +249,7 @@ XByteArray XMem::createByteArray() const
         logError("XMem::createByteArray, length() == 0");
         return XByteArray();
     }
-    if (m_size > kQtMax) {
+    if (m_size > kQtArrayMax) {
         logError("XMem::createByteArray, $ bytes do not fit a byte array", m_size);
         XByteArray refused;
         refused.setQelError(QEL_ERROR_NUMBER_TOO_BIG);
@@ -386,7 +386,7 @@ std::vector<QString> XMem::get_string_array() const
         }
         const std::int64_t len = getInt64(p + pos);
         pos += 8;
-        if (len < 0 || std::uint64_t(len) > m_size - pos || std::uint64_t(len) > kQtMax) {
+        if (len < 0 || std::uint64_t(len) > m_size - pos || std::uint64_t(len) > kQtArrayMax) {
             logError("XMem::get_string_array, damaged: length $ of text $ runs past the block end", len, i);
             break;
         }
@@ -428,7 +428,7 @@ QString XMem::get_string() const
 {
     if (m_size == 0)
         return QString();
-    const std::uint64_t len = std::min<std::uint64_t>(m_size - 1, kQtMax);
+    const std::uint64_t len = std::min<std::uint64_t>(m_size - 1, kQtArrayMax);
     return QString::fromUtf8(m_data, int(len));
 }
 

@@ -41,7 +41,7 @@ namespace {
 const QString kAppenderGui = QStringLiteral("AppenderGUI");
 const QString kLogWindow = QStringLiteral("LogWindow");
 const QString kWindowMessage = QStringLiteral("WindowMessage");
-const QString kBounds = QStringLiteral("bounds");
+const QString kLogWindowBounds = QStringLiteral("bounds");
 const QString kVisible = QStringLiteral("visible");
 const QString kAlwaysOnTop = QStringLiteral("alwaysOnTop");
 const QString kLogFilter = QStringLiteral("logFilter");
@@ -82,7 +82,7 @@ XNode *XLogWindow::toolsNode()
 
 namespace {
 
-XNode *childOfType(XNode *parent, const QString &type)
+XNode *logChildOfType(XNode *parent, const QString &type)
 {
     for (int i = 0; i < parent->countChildren(); ++i) {
         XNode *child = parent->nodeAt(i);
@@ -412,7 +412,7 @@ void XLogWindow::saveStateIntoXNode()
         Config_XLogWindow().toXNode(nodeAppenderGui->getCreateNode(kLogWindow));
     }
     XNode *nLogWin = nodeAppenderGui->getCreateNode(kLogWindow);
-    nLogWin->setQRect(kBounds, getBounds());
+    nLogWin->setQRect(kLogWindowBounds, getBounds());
     nLogWin->setBool(kVisible, true);
     nLogWin->setBool(kAlwaysOnTop, content->buttonAlwaysOnTop->isChecked());
     config.toXNode(nLogWin);
@@ -470,7 +470,7 @@ XLogWindow *XLogWindow::fromNode(XNode *nAppender)
         std::exit(QEL_ERROR_NOT_INITIALIZED);
     }
     XNode *nLogWin = nAppender->getCreateNode(kLogWindow);
-    const QRect bounds = nLogWin->getQRect(kBounds, QRect());
+    const QRect bounds = nLogWin->getQRect(kLogWindowBounds, QRect());
     const bool visible = nLogWin->getBool(kVisible, false);
     nAppender->setEnabled(visible);
 
@@ -551,7 +551,7 @@ void XLogWindow::saveStateToXML(bool visible)
         Config_XLogWindow().toXNode(nLogWin);
     // No bounds known yet: the stored ones stay.
     if (lastBounds.width() > 0 && lastBounds.height() > 0)
-        nLogWin->setQRect(kBounds, lastBounds);
+        nLogWin->setQRect(kLogWindowBounds, lastBounds);
 }
 
 void XLogWindow::removeAppenderGuiNode()
@@ -560,7 +560,7 @@ void XLogWindow::removeAppenderGuiNode()
     XNode *tools = toolsNode();
     if (!tools)
         return;
-    if (XNode *nGui = childOfType(tools, kAppenderGui))
+    if (XNode *nGui = logChildOfType(tools, kAppenderGui))
         nGui->setEnabled(false);
 }
 

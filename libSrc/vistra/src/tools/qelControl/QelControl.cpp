@@ -24,7 +24,7 @@ namespace qel {
 
 namespace {
 
-const QString kLang = QStringLiteral("lang");
+const QString kControlLang = QStringLiteral("lang");
 
 QString lines(const QStringList &parts)
 {
@@ -83,8 +83,8 @@ void QelControl::showControl(QWidget *parent)
     const unsigned mask = dialog->getLogger()->mask();
     Logger::getLogger()->setLogLevelMask(mask);
 
-    const bool langChanged = XTools::lang != root->getString(kLang, QStringLiteral("en"));
-    root->setString(kLang, XTools::lang);
+    const bool langChanged = XTools::lang != root->getString(kControlLang, QStringLiteral("en"));
+    root->setString(kControlLang, XTools::lang);
 
     XNode *nLogger = kernel->getNodeLogger();
     XFilterQEvents filter = dialog->getQEvents()->toFilter();

@@ -25,7 +25,7 @@ namespace qel {
 namespace {
 
 const QString kStatsNode = QStringLiteral("XStatsWindow");
-const QString kVisible = QStringLiteral("visible");
+const QString kStatsVisible = QStringLiteral("visible");
 const QString kModeRefresh = QStringLiteral("modeRefresh");
 const QString kInterval = QStringLiteral("interValSec");
 const QString kAutoScroll = QStringLiteral("autoScroll");
@@ -33,7 +33,7 @@ const QString kDelta = QStringLiteral("Delta (sec)");
 const QString kFPS = QStringLiteral("FPS");
 constexpr int kColumns = 7;
 // Time of day with microseconds.
-constexpr std::uint32_t kTimeFlags = 0x170;
+constexpr std::uint32_t kStatsTimeFlags = 0x170;
 
 // The seconds a string holds, when it is a whole number.
 bool wholeNumber(const QString &text, int &value)
@@ -138,7 +138,7 @@ void XStatsWindow::setNodeVisibleFalse()
     if (!tools)
         return;
     for (XNode *child : tools->children_by_Type(kStatsNode))
-        child->setBool(kVisible, false);
+        child->setBool(kStatsVisible, false);
 }
 
 QString XStatsWindow::columnType_toString(int column)
@@ -213,7 +213,7 @@ void XStatsWindow::setup(XNode *nTools)
     if (!nTools)
         nullPointerHandling(__FILE__, __LINE__, "nTest == NULL");
     XNode *node = getCreateNodeConfigWin(nTools, kStatsNode, QString());
-    node->setBool(kVisible, true);
+    node->setBool(kStatsVisible, true);
 
     XMainPanel *content = createContentPanel(true);
     const std::vector<XTimeSlot_Impl> records
@@ -408,7 +408,7 @@ void XStatsWindow::fillTable(const std::vector<XTimeSlot_Impl> &records)
         setCell(table, i, 0, QString::number(slot.getNumber()), right);
         setCell(table, i, 1, QString::number(slot.getThreadId()), right);
         setCell(table, i, 2, XTimeSlot_Impl::slot_type_to_string(slot.getSlotType()), right);
-        setCell(table, i, 3, QelTime(slot.getStopwatch().getTimeStart()).getTimeString(kTimeFlags), Qt::AlignHCenter);
+        setCell(table, i, 3, QelTime(slot.getStopwatch().getTimeStart()).getTimeString(kStatsTimeFlags), Qt::AlignHCenter);
         const std::uint64_t delta = slot.delta();
         setCell(table, i, 4, deltaText(slot.isStartedButNotStopped(), delta, fps), left);
         setCell(table, i, 5, percentText(delta, base), left);

@@ -19,7 +19,7 @@ namespace {
 
 std::int64_t pixels(const QSize &size) { return static_cast<std::int64_t>(size.width()) * size.height(); }
 
-QString sizeText(const QSize &size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+QString imageSizeText(const QSize &size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
 
 // The format from the bytes, not the name; the orientation in the file applied.
 void setUpReader(QImageReader &reader)
@@ -74,7 +74,7 @@ bool PreviewImage::Impl::accept(const QImage &image, const QString &path)
     }
     // Formats that declare no size before decoding are held to the limit here.
     if (!XImageViewer::isImageSizeAllowed(image.size())) {
-        logError("PreviewImage::Impl, '$': $ pixels above the limit of $", path, sizeText(image.size()),
+        logError("PreviewImage::Impl, '$': $ pixels above the limit of $", path, imageSizeText(image.size()),
             XImageViewer::maxImagePixels());
         return false;
     }
@@ -117,7 +117,7 @@ PreviewImage::Impl::Load PreviewImage::Impl::load(const QString &path)
     // A header may claim any size: refused before any pixel is allocated.
     const QSize declared = reader.size();
     if (declared.isValid() && !XImageViewer::isImageSizeAllowed(declared)) {
-        logError("PreviewImage::Impl, '$': $ pixels above the limit of $", path, sizeText(declared),
+        logError("PreviewImage::Impl, '$': $ pixels above the limit of $", path, imageSizeText(declared),
             XImageViewer::maxImagePixels());
         return Load::Failed;
     }
@@ -181,7 +181,7 @@ bool PreviewImage::Impl::set_mem_file(const XMemFile &mem)
         QImageReader reader(&buffer, mem.getMimeType().getFileExtension().toLatin1());
         const QSize declared = reader.size();
         if (declared.isValid() && !XImageViewer::isImageSizeAllowed(declared)) {
-            logError("PreviewImage::Impl::set_mem_file, $ pixels above the limit of $", sizeText(declared),
+            logError("PreviewImage::Impl::set_mem_file, $ pixels above the limit of $", imageSizeText(declared),
                 XImageViewer::maxImagePixels());
             return false;
         }
