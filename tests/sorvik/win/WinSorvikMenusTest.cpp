@@ -36,6 +36,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -186,6 +188,31 @@ TEST_F(WinMenus, TheRightSideMenuWithAndWithoutAFolderPreview)
     EXPECT_EQ(QStringList({"Tree", "-", "Rename", "Delete"}) + kCommon
             + QStringList({"Edit Bookmark", "Remove Bookmark", "-", "Deep Info"}),
         rightMenu(folder, nullptr));
+}
+
+// Every opening builds its menu anew; before, each one left its entries
+// behind as children of the window, with the file information bound to them.
+TEST_F(WinMenus, ReopenedContextMenusLeaveNoEntriesBehindAndKeysFireOnce)
+{
+    const QFileInfo file(writeFile("d/a.txt", "a"));
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    const int children = win->findChildren<QObject *>().size();
+    const QList<QAction *> actions = win->actions();
+    for (int i = 1; i <= 3; ++i) {
+        treeMenu(file);
+        rightMenu(file, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(win->findChildren<QObject *>().size(), children) << "opening " << i;
+        EXPECT_EQ(win->actions(), actions);
+    }
+    // The offscreen platform does not hand the focus back after a popup.
+    win->activateWindow();
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    const bool pattern = win->filterBits.isFlag(WinSorvik::FILTER_PATTERN);
+    QTest::keyClick(win, Qt::Key_P, Qt::AltModifier);
+    EXPECT_NE(win->filterBits.isFlag(WinSorvik::FILTER_PATTERN), pattern) << "a key fired twice toggles back";
 }
 
 TEST_F(WinMenus, TheBookmarksMenuAndItsRemoval)

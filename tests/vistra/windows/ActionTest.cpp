@@ -70,6 +70,30 @@ TEST(XAction, CallbackOrDoActionThenListeners)
     EXPECT_EQ(calls, (std::vector<QString>{"doAction", "second"}));
 }
 
+// A context menu's entry goes with its menu; when the menu is gone before the
+// entry runs, the box that entry opens deletes it in the middle of its run.
+TEST(XAction, DeletedByItsOwnRunEndsThere)
+{
+    std::vector<QString> calls;
+    XAction *byCallback = nullptr;
+    byCallback = new XAction(nullptr, QString(), [&byCallback, &calls] {
+        delete byCallback;
+        calls.push_back(QStringLiteral("callback"));
+    });
+    byCallback->trigger();
+    EXPECT_EQ(calls, std::vector<QString>{"callback"});
+
+    calls.clear();
+    XAction *byListener = new XAction(nullptr, QString(), nullptr);
+    *byListener += [&byListener, &calls] {
+        delete byListener;
+        calls.push_back(QStringLiteral("first"));
+    };
+    *byListener += [&calls] { calls.push_back(QStringLiteral("second")); };
+    byListener->trigger();
+    EXPECT_EQ(calls, std::vector<QString>{"first"});
+}
+
 TEST(XAction, DelayedRunUsesTheListenersOfTheTrigger)
 {
     std::vector<QString> calls;

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -54,20 +56,23 @@ TEST(XMenu, CreateActionFlags)
     EXPECT_FALSE(withIcon->icon().isNull());
 }
 
-TEST(XMenu, ActionsBelongToTheMenusWidget)
+TEST(XMenu, ActionsBelongToTheMenusWidgetWhileTheMenuLives)
 {
     QWidget window;
     QPointer<XAction> action;
     {
         XMenu context(&window);
-        action = context.createAction(QStringLiteral("kept"), false, false, true, 0);
+        action = context.createAction(QStringLiteral("entry"), false, false, true, 0);
         EXPECT_EQ(action->parent(), &window);
         EXPECT_EQ(action->getActionWidgetOwner(), &window);
         XMenu *sub = context.createSubMenu(QStringLiteral("sub"));
         EXPECT_EQ(sub->parent(), &context);
         EXPECT_EQ(context.actions().last()->menu(), sub);
     }
+    // Still there for the code right after the menu closed, gone with the next event-loop pass.
     EXPECT_FALSE(action.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(action.isNull());
 
     XMenu loose;
     XAction *orphan = loose.createAction(QStringLiteral("orphan"));
@@ -92,6 +97,43 @@ TEST(XMenu, EscapeGivesNull)
         static_cast<QMenu *>(popup)->setActiveAction(two), QTest::keyClick(popup, Qt::Key_Return);
     });
     EXPECT_EQ(menu.exec_at_mouse_Pos(), two);
+}
+
+// A context menu is built anew for every opening; before, each opening left
+// its entries behind as children of the window, with everything they held.
+TEST(XMenu, ReopeningAContextMenuLeavesNothingBehind)
+{
+    QWidget window;
+    int hotKey = 0;
+    qel::XTools::addHotKey(&window, Qt::Key_F7, [&hotKey] { ++hotKey; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const int children = window.findChildren<QObject *>().size();
+    const QList<QAction *> actions = window.actions();
+    int chosen = 0;
+    for (int i = 1; i <= 3; ++i) {
+        {
+            XMenu context(&window);
+            XAction *entry = context.createAction(QStringLiteral("entry"));
+            *entry += [&chosen] { ++chosen; };
+            XMenu::createAction(context.createSubMenu(QStringLiteral("sub")), QStringLiteral("inner"));
+            whenPopup([entry](QWidget *popup) {
+                static_cast<QMenu *>(popup)->setActiveAction(entry);
+                QTest::keyClick(popup, Qt::Key_Return);
+            });
+            EXPECT_EQ(context.exec_at_mouse_Pos(), entry);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(chosen, i);
+        EXPECT_EQ(window.findChildren<QObject *>().size(), children) << "opening " << i;
+        EXPECT_EQ(window.actions(), actions);
+        // The offscreen platform does not hand the focus back after a popup.
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F7);
+        EXPECT_EQ(hotKey, i);
+    }
 }
 
 QStringList entryTexts(const QMenu &menu)

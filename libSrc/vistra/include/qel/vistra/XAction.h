@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 class QFileInfo;
@@ -21,6 +22,7 @@ class AbstractWindow;
 // there is one; otherwise doAction() and then the listeners, in the order they
 // were added. With a delay the run happens later on the GUI thread, from the
 // callback and listeners as they were at the trigger (doAction() is skipped).
+// An action deleted by its own callback or a listener ends the run there.
 // The id string (configuration key, window lookup) is the object name.
 //
 // No Q_OBJECT: triggered() is connected to a lambda, so the action keeps
@@ -63,16 +65,25 @@ protected:
     AbstractWindow *ownerWindow() const;
 
 private:
+    // The callback and the listener list: ids count from 1, calls in id order;
+    // locked on every thread, so other threads may add and remove while the
+    // GUI thread fires.
+    struct Listeners
+    {
+        std::function<void()> callback;
+        std::map<unsigned, std::function<void()>> list;
+        unsigned nextId = 0;
+        std::recursive_mutex mutex;
+    };
+
     void connectTrigger();
 
-    std::function<void()> m_callback;
     std::uint64_t m_delayMs = 0;
     int m_id = -1;
-    // The listener list: ids count from 1, calls in id order; locked on every
-    // thread, so other threads may add and remove while the GUI thread fires.
-    std::map<unsigned, std::function<void()>> m_listeners;
-    unsigned m_nextId = 0;
-    mutable std::recursive_mutex m_mutex;
+    // Shared with a run in progress: a callback or listener may delete the
+    // action (a context menu's entry goes with its menu), and the run must not
+    // lose the function it is in.
+    std::shared_ptr<Listeners> m_listeners;
 };
 
 } // namespace qel

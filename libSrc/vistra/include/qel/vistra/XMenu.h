@@ -14,9 +14,11 @@ namespace qel {
 class XAction;
 
 // Qt's menu with factories for framework actions and sub-menus. An action made
-// here belongs to the menu's parent widget, not to the menu, so it outlives a
-// context menu and its owner is the widget the menu was opened for. The last
-// argument of createAction delays the action's run by that many milliseconds.
+// here has the menu's parent widget as Qt parent, so its owner is the widget the
+// menu was opened for; it lives as long as the menu (deleted on the event-loop
+// pass after the menu is gone), so a menu built for every opening leaves nothing
+// behind. The last argument of createAction delays the action's run by that
+// many milliseconds.
 class VISTRA_EXPORT XMenu : public QMenu
 {
 public:

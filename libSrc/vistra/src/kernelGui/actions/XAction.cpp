@@ -16,21 +16,24 @@ namespace qel {
 
 XAction::XAction(int key, std::function<void()> fn)
     : QAction(nullptr)
-    , m_callback(std::move(fn))
+    , m_listeners(std::make_shared<Listeners>())
 {
+    m_listeners->callback = std::move(fn);
     setShortcut(QKeySequence(key));
     connectTrigger();
 }
 
 XAction::XAction(QObject *parent, const QString &text, std::function<void()> fn)
     : QAction(text, parent)
-    , m_callback(std::move(fn))
+    , m_listeners(std::make_shared<Listeners>())
 {
+    m_listeners->callback = std::move(fn);
     connectTrigger();
 }
 
 XAction::XAction(QWidget *owner, const QString &id, const QKeySequence &key)
     : QAction(owner)
+    , m_listeners(std::make_shared<Listeners>())
 {
     setObjectName(id);
     setShortcut(key);
@@ -51,16 +54,16 @@ void XAction::connectTrigger()
 
 unsigned XAction::operator+=(std::function<void()> fn)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const unsigned id = ++m_nextId;
-    m_listeners.emplace(id, std::move(fn));
+    std::lock_guard<std::recursive_mutex> lock(m_listeners->mutex);
+    const unsigned id = ++m_listeners->nextId;
+    m_listeners->list.emplace(id, std::move(fn));
     return id;
 }
 
 bool XAction::operator-=(unsigned id)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_listeners.erase(id) > 0;
+    std::lock_guard<std::recursive_mutex> lock(m_listeners->mutex);
+    return m_listeners->list.erase(id) > 0;
 }
 
 XAction *XAction::setHotKey(const QString &keys)
@@ -120,31 +123,37 @@ QString XAction::toString(bool withKeys) const
 
 void XAction::_doAction(bool)
 {
+    const std::shared_ptr<Listeners> run = m_listeners;
     if (m_delayMs == 0) {
-        if (m_callback) {
-            m_callback();
+        if (run->callback) {
+            run->callback();
             return;
         }
+        const QPointer<XAction> alive(this);
         doAction();
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!alive)
+            return;
+        std::lock_guard<std::recursive_mutex> lock(run->mutex);
         // A listener may change the list; go on after the current id.
-        auto it = m_listeners.begin();
-        while (it != m_listeners.end()) {
+        auto it = run->list.begin();
+        while (it != run->list.end()) {
             const unsigned id = it->first;
             const std::function<void()> listener = it->second;
             if (listener)
                 listener();
-            it = m_listeners.upper_bound(id);
+            if (!alive)
+                return;
+            it = run->list.upper_bound(id);
         }
         return;
     }
     // The run works from copies: the action may be gone, and listeners added
     // or removed after the trigger must not change it.
-    std::function<void()> callback = m_callback;
+    std::function<void()> callback = run->callback;
     std::vector<std::function<void()>> listeners;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        for (const auto &entry : m_listeners)
+        std::lock_guard<std::recursive_mutex> lock(run->mutex);
+        for (const auto &entry : run->list)
             listeners.push_back(entry.second);
     }
     Kernel::runInGui(

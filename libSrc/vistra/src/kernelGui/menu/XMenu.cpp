@@ -62,6 +62,12 @@ XAction *XMenu::createAction(QMenu *menu, const QIcon &icon, const QString &text
     action->setWaitAsync_Milliseconds(delayMs);
     menu->addAction(action);
     action->setEnabled(enabled);
+    // Context menus are built anew for every opening: an action left to its
+    // widget would pile up there with everything its callbacks hold. Deleted later,
+    // not at once, so the code right after the menu closed may still use the
+    // chosen action.
+    if (owner != menu)
+        QObject::connect(menu, &QObject::destroyed, action, &QObject::deleteLater);
     return action;
 }
 
