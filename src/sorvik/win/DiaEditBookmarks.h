@@ -1,10 +1,6 @@
 #pragma once
 
-#include "qel/vistra/XDialog.h"
-
-namespace qel {
-class XListView;
-}
+#include "win/DiaListEditor.h"
 
 namespace sorvik {
 
@@ -13,7 +9,7 @@ class ListModelBookmarks;
 // The bookmark editor: a copy of the stored list that can be reordered,
 // retitled, thinned out or emptied. OK writes the copy into the store and
 // saves the file; Cancel leaves both as they were. GUI thread only.
-class DiaEditBookmarks : public qel::XDialog
+class DiaEditBookmarks : public DiaListEditor
 {
 public:
     explicit DiaEditBookmarks(QWidget *parent = nullptr);
@@ -21,18 +17,17 @@ public:
 
     void setup();
 
-    void move_up();
-    void move_down();
     void on_edit_bookmark();
-    void delete_row();
-    void delete_all();
     void on_accept();
 
-    qel::XListView *view() const { return m_view; }
     ListModelBookmarks *model() const;
 
-private:
-    qel::XListView *m_view = nullptr;
+protected:
+    void swap_rows(int a, int b) override;
+    void remove_at(int row) override;
+    void remove_all() override;
+    void on_edit_button() override { on_edit_bookmark(); }
+    void on_ok_button() override { on_accept(); }
 };
 
 } // namespace sorvik

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "qel/vistra/XDialog.h"
+#include "win/DiaListEditor.h"
 
 #include <QString>
 
 #include <vector>
-
-namespace qel {
-class XListView;
-}
 
 namespace sorvik {
 
@@ -16,7 +12,7 @@ class ListModelHistory;
 
 // The modal editor of one search history: its texts can be reordered,
 // edited and deleted, never added. GUI thread only.
-class DiaHistory : public qel::XDialog
+class DiaHistory : public DiaListEditor
 {
 public:
     struct Result
@@ -33,17 +29,15 @@ public:
 
     void setup(const std::vector<QString> &texts);
 
-    void move_up();
-    void move_down();
     void edit_row();
-    void delete_row();
-    void delete_all();
 
-    qel::XListView *view() const { return m_view; }
     ListModelHistory *model() const;
 
-private:
-    qel::XListView *m_view = nullptr;
+protected:
+    void swap_rows(int a, int b) override;
+    void remove_at(int row) override;
+    void remove_all() override;
+    void on_edit_button() override { edit_row(); }
 };
 
 } // namespace sorvik
