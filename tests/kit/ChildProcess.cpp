@@ -12,8 +12,10 @@
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kit {
 
@@ -191,23 +193,63 @@ bool isChild()
     return qEnvironmentVariableIsSet("KIT_CHILD");
 }
 
+namespace {
+
+// The rights of the calling thread alone. The raw system calls change only
+// this thread (the library wrappers would change every thread of the process),
+// so the logger and Qt's threads go on as before, and threads the body starts
+// inherit the reduced rights. The saved user id stays 0, which lets us return.
+class ThreadRights
+{
+public:
+    bool drop()
+    {
+        if (::syscall(SYS_getresuid, &m_uid[0], &m_uid[1], &m_uid[2]) != 0
+            || ::syscall(SYS_getresgid, &m_gid[0], &m_gid[1], &m_gid[2]) != 0)
+            return false;
+        const int count = ::getgroups(0, nullptr);
+        if (count < 0)
+            return false;
+        m_groups.resize(std::size_t(count));
+        if (count > 0 && ::getgroups(count, m_groups.data()) != count)
+            return false;
+        m_dropped = true;
+        return ::syscall(SYS_setgroups, 0, nullptr) == 0 && ::syscall(SYS_setresgid, 65534, 65534, m_gid[2]) == 0
+            && ::syscall(SYS_setresuid, 65534, 65534, m_uid[2]) == 0;
+    }
+
+    ~ThreadRights()
+    {
+        if (!m_dropped)
+            return;
+        // A test thread left without its rights would fail every later test
+        // in puzzling ways: better to stop here.
+        if (::syscall(SYS_setresuid, m_uid[0], m_uid[1], m_uid[2]) != 0
+            || ::syscall(SYS_setresgid, m_gid[0], m_gid[1], m_gid[2]) != 0
+            || ::syscall(SYS_setgroups, m_groups.size(), m_groups.data()) != 0) {
+            std::fprintf(stderr, "kit::runWithoutRoot: cannot take back the rights of the test thread\n");
+            std::abort();
+        }
+    }
+
+private:
+    uid_t m_uid[3] = {0, 0, 0};
+    gid_t m_gid[3] = {0, 0, 0};
+    std::vector<gid_t> m_groups;
+    bool m_dropped = false;
+};
+
+} // namespace
+
 int runWithoutRoot(const std::function<int()> &body)
 {
-    fflush(stdout);
-    fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(125);
-        }
-        const int code = body();
-        fflush(stdout);
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // No fork: a child of this many-threaded process may find a lock (the
+    // logger's queue, an allocator's) taken by a thread that does not exist
+    // there, and wait for it forever.
+    ThreadRights rights;
+    if (::geteuid() == 0 && !rights.drop())
+        return 125;
+    return body();
 }
 
 bool canDropRoot()
