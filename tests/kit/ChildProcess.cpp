@@ -1,11 +1,15 @@
 #include "kit/ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
@@ -21,15 +25,31 @@ namespace kit {
 
 namespace {
 
-void drainPipes(int outFd, int errFd, QByteArray &out, QByteArray &err)
+// Reads both pipes until the child closes them. A child that has not done so
+// by the deadline is killed (which closes them); returns false then.
+bool drainPipes(pid_t pid, int outFd, int errFd, QByteArray &out, QByteArray &err, int timeoutMs)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     int open = 2;
     char buffer[4096];
+    QElapsedTimer timer;
+    timer.start();
+    bool killed = false;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0)
+        // After the kill, a few seconds more for what is still in the pipes
+        // (a process the child started may hold them open).
+        const qint64 limit = killed ? qint64(timeoutMs) + 5000 : qint64(timeoutMs);
+        const int ready = poll(fds, 2, int(std::max<qint64>(0, limit - timer.elapsed())));
+        if (ready < 0 && errno != EINTR)
             break;
-        for (int i = 0; i < 2; ++i) {
+        if (ready == 0) {
+            if (killed)
+                break;
+            ::kill(pid, SIGKILL);
+            killed = true;
+            continue;
+        }
+        for (int i = 0; i < 2 && ready > 0; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
@@ -42,11 +62,16 @@ void drainPipes(int outFd, int errFd, QByteArray &out, QByteArray &err)
             }
         }
     }
+    for (const pollfd &fd : fds) {
+        if (fd.fd >= 0)
+            close(fd.fd);
+    }
+    return !killed;
 }
 
 } // namespace
 
-ChildResult runInChild(const std::function<int()> &body)
+ChildResult runInChild(const std::function<int()> &body, int timeoutMs)
 {
     ChildResult result;
     int outPipe[2];
@@ -68,7 +93,10 @@ ChildResult runInChild(const std::function<int()> &body)
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    drainPipes(outPipe[0], errPipe[0], result.out, result.err);
+    // Even a child that only runs the forking thread's code may meet a lock
+    // another thread of ours held at the fork; it must fail the test, not hang it.
+    if (!drainPipes(pid, outPipe[0], errPipe[0], result.out, result.err, timeoutMs))
+        result.err += "\nkit::runInChild: killed after " + QByteArray::number(timeoutMs) + " ms\n";
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status))

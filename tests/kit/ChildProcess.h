@@ -17,8 +17,10 @@ struct ChildResult
 
 // Forks, runs `body` in the child with its standard output and error captured,
 // and ends the child with the body's result. Only for bodies that start no
-// threads of the parent's kind: the child has the forking thread alone.
-ChildResult runInChild(const std::function<int()> &body);
+// threads of the parent's kind: the child has the forking thread alone, and a
+// lock another thread held at the fork stays held there. A child still running
+// after `timeoutMs` is killed (signal 9 in the result).
+ChildResult runInChild(const std::function<int()> &body, int timeoutMs = 120000);
 
 // Runs this test executable again, limited to `testName` ("Suite.Case"), with
 // KIT_CHILD=1 in its environment; the test checks isChild() and does the part
