@@ -1,7 +1,9 @@
 #include "kit/ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -241,6 +244,7 @@ public:
         m_groups.resize(std::size_t(count));
         if (count > 0 && ::getgroups(count, m_groups.data()) != count)
             return false;
+        m_dumpable = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
         m_dropped = true;
         return ::syscall(SYS_setgroups, 0, nullptr) == 0 && ::syscall(SYS_setresgid, 65534, 65534, m_gid[2]) == 0
             && ::syscall(SYS_setresuid, 65534, 65534, m_uid[2]) == 0;
@@ -258,12 +262,24 @@ public:
             std::fprintf(stderr, "kit::runWithoutRoot: cannot take back the rights of the test thread\n");
             std::abort();
         }
+        // Each change of rights made the process undumpable; debuggers and
+        // the leak checker want it back as it was.
+        if (m_dumpable > 0)
+            ::prctl(PR_SET_DUMPABLE, m_dumpable, 0, 0, 0);
+        // A thread the body started and left running (a pool's) would serve
+        // later tests without rights.
+        for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+            if (status.open(QIODevice::ReadOnly) && status.readAll().contains("\nUid:\t65534"))
+                ADD_FAILURE() << "kit::runWithoutRoot: thread " << task.toStdString() << " still runs without rights";
+        }
     }
 
 private:
     uid_t m_uid[3] = {0, 0, 0};
     gid_t m_gid[3] = {0, 0, 0};
     std::vector<gid_t> m_groups;
+    int m_dumpable = -1;
     bool m_dropped = false;
 };
 
