@@ -1,33 +1,58 @@
 #include "kit/ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <grp.h>
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kit {
 
 namespace {
 
-void drainPipes(int outFd, int errFd, QByteArray &out, QByteArray &err)
+// Reads both pipes until the child closes them. A child that has not done so
+// by the deadline is killed (which closes them); returns false then.
+bool drainPipes(pid_t pid, int outFd, int errFd, QByteArray &out, QByteArray &err, int timeoutMs)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     int open = 2;
     char buffer[4096];
+    QElapsedTimer timer;
+    timer.start();
+    bool killed = false;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0)
+        // After the kill, a few seconds more for what is still in the pipes
+        // (a process the child started may hold them open).
+        const qint64 limit = killed ? qint64(timeoutMs) + 5000 : qint64(timeoutMs);
+        const int ready = poll(fds, 2, int(std::max<qint64>(0, limit - timer.elapsed())));
+        if (ready < 0 && errno != EINTR)
             break;
-        for (int i = 0; i < 2; ++i) {
+        if (ready == 0) {
+            if (killed)
+                break;
+            ::kill(pid, SIGKILL);
+            killed = true;
+            continue;
+        }
+        for (int i = 0; i < 2 && ready > 0; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
@@ -40,11 +65,16 @@ void drainPipes(int outFd, int errFd, QByteArray &out, QByteArray &err)
             }
         }
     }
+    for (const pollfd &fd : fds) {
+        if (fd.fd >= 0)
+            close(fd.fd);
+    }
+    return !killed;
 }
 
 } // namespace
 
-ChildResult runInChild(const std::function<int()> &body)
+ChildResult runInChild(const std::function<int()> &body, int timeoutMs)
 {
     ChildResult result;
     int outPipe[2];
@@ -66,7 +96,10 @@ ChildResult runInChild(const std::function<int()> &body)
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    drainPipes(outPipe[0], errPipe[0], result.out, result.err);
+    // Even a child that only runs the forking thread's code may meet a lock
+    // another thread of ours held at the fork; it must fail the test, not hang it.
+    if (!drainPipes(pid, outPipe[0], errPipe[0], result.out, result.err, timeoutMs))
+        result.err += "\nkit::runInChild: killed after " + QByteArray::number(timeoutMs) + " ms\n";
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status))
@@ -191,23 +224,76 @@ bool isChild()
     return qEnvironmentVariableIsSet("KIT_CHILD");
 }
 
+namespace {
+
+// The rights of the calling thread alone. The raw system calls change only
+// this thread (the library wrappers would change every thread of the process),
+// so the logger and Qt's threads go on as before, and threads the body starts
+// inherit the reduced rights. The saved user id stays 0, which lets us return.
+class ThreadRights
+{
+public:
+    bool drop()
+    {
+        if (::syscall(SYS_getresuid, &m_uid[0], &m_uid[1], &m_uid[2]) != 0
+            || ::syscall(SYS_getresgid, &m_gid[0], &m_gid[1], &m_gid[2]) != 0)
+            return false;
+        const int count = ::getgroups(0, nullptr);
+        if (count < 0)
+            return false;
+        m_groups.resize(std::size_t(count));
+        if (count > 0 && ::getgroups(count, m_groups.data()) != count)
+            return false;
+        m_dumpable = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+        m_dropped = true;
+        return ::syscall(SYS_setgroups, 0, nullptr) == 0 && ::syscall(SYS_setresgid, 65534, 65534, m_gid[2]) == 0
+            && ::syscall(SYS_setresuid, 65534, 65534, m_uid[2]) == 0;
+    }
+
+    ~ThreadRights()
+    {
+        if (!m_dropped)
+            return;
+        // A test thread left without its rights would fail every later test
+        // in puzzling ways: better to stop here.
+        if (::syscall(SYS_setresuid, m_uid[0], m_uid[1], m_uid[2]) != 0
+            || ::syscall(SYS_setresgid, m_gid[0], m_gid[1], m_gid[2]) != 0
+            || ::syscall(SYS_setgroups, m_groups.size(), m_groups.data()) != 0) {
+            std::fprintf(stderr, "kit::runWithoutRoot: cannot take back the rights of the test thread\n");
+            std::abort();
+        }
+        // Each change of rights made the process undumpable; debuggers and
+        // the leak checker want it back as it was.
+        if (m_dumpable > 0)
+            ::prctl(PR_SET_DUMPABLE, m_dumpable, 0, 0, 0);
+        // A thread the body started and left running (a pool's) would serve
+        // later tests without rights.
+        for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+            if (status.open(QIODevice::ReadOnly) && status.readAll().contains("\nUid:\t65534"))
+                ADD_FAILURE() << "kit::runWithoutRoot: thread " << task.toStdString() << " still runs without rights";
+        }
+    }
+
+private:
+    uid_t m_uid[3] = {0, 0, 0};
+    gid_t m_gid[3] = {0, 0, 0};
+    std::vector<gid_t> m_groups;
+    int m_dumpable = -1;
+    bool m_dropped = false;
+};
+
+} // namespace
+
 int runWithoutRoot(const std::function<int()> &body)
 {
-    fflush(stdout);
-    fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(125);
-        }
-        const int code = body();
-        fflush(stdout);
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // No fork: a child of this many-threaded process may find a lock (the
+    // logger's queue, an allocator's) taken by a thread that does not exist
+    // there, and wait for it forever.
+    ThreadRights rights;
+    if (::geteuid() == 0 && !rights.drop())
+        return 125;
+    return body();
 }
 
 bool canDropRoot()

@@ -17,8 +17,10 @@ struct ChildResult
 
 // Forks, runs `body` in the child with its standard output and error captured,
 // and ends the child with the body's result. Only for bodies that start no
-// threads of the parent's kind: the child has the forking thread alone.
-ChildResult runInChild(const std::function<int()> &body);
+// threads of the parent's kind: the child has the forking thread alone, and a
+// lock another thread held at the fork stays held there. A child still running
+// after `timeoutMs` is killed (signal 9 in the result).
+ChildResult runInChild(const std::function<int()> &body, int timeoutMs = 120000);
 
 // Runs this test executable again, limited to `testName` ("Suite.Case"), with
 // KIT_CHILD=1 in its environment; the test checks isChild() and does the part
@@ -38,10 +40,13 @@ bool runSelfAhead(const QStringList &testNames);
 // True inside a process started by runSelf.
 bool isChild();
 
-// Forks and runs `body` in the child as user and group 65534 with no
-// supplementary groups when we are root (files mode 000 are then unreadable);
-// without root rights the body simply runs in the child. Returns the body's
-// result, or -1 when the child died.
+// Runs `body` on the calling thread as user and group 65534 with no
+// supplementary groups when we are root (files mode 000 are then unreadable),
+// and gives the thread its rights back afterwards; without root rights the
+// body simply runs. Only the calling thread and the threads the body starts
+// lose their rights; threads already running keep theirs. There is no child
+// process: what the body changes stays changed. Returns the body's result, or
+// 125 when the rights could not be dropped.
 int runWithoutRoot(const std::function<int()> &body);
 
 // True when runWithoutRoot can take rights away (we are root) or we have none to lose.

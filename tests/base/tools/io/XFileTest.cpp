@@ -58,10 +58,17 @@ TEST_F(XFileTest, UnwritableTemporaryFolderGivesNoName)
     ASSERT_TRUE(QDir().mkpath(closed));
     ::chmod(QFile::encodeName(path()).constData(), 0755);
     ::chmod(QFile::encodeName(closed).constData(), 0555);
+    // The body runs in this process: the folder it sets stays ours only for it.
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
     const int code = kit::runWithoutRoot([closed] {
         qputenv("TMPDIR", QFile::encodeName(closed));
         return XFile::createTmpFileName(16, true).isEmpty() ? 0 : 1;
     });
+    if (hadTmp)
+        qputenv("TMPDIR", oldTmp);
+    else
+        qunsetenv("TMPDIR");
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(QDir(closed).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

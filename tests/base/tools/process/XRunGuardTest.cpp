@@ -133,6 +133,9 @@ TEST(XRunGuard, RefusedIpcLetsTheProgramRunUnguarded)
                                         | QFile::ReadGroup | QFile::ExeGroup);
     if (!kit::canDropRoot())
         GTEST_SKIP() << "cannot give up root rights";
+    // The body runs in this process: the folder it sets stays ours only for it.
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
     const int code = kit::runWithoutRoot([&] {
         qputenv("TMPDIR", QFile::encodeName(readOnly));
         qel::XRunGuard guard(freshKey());
@@ -140,6 +143,10 @@ TEST(XRunGuard, RefusedIpcLetsTheProgramRunUnguarded)
             return 2;
         return guard.run_instance_of_program() ? 0 : 1;
     });
+    if (hadTmp)
+        qputenv("TMPDIR", oldTmp);
+    else
+        qunsetenv("TMPDIR");
     EXPECT_EQ(code, 0);
 }
 
