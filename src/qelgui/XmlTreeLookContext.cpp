@@ -33,12 +33,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), m_cfg.bg);
+        painter.fillRect(rect(), m_cfg.groundFor(this));
         const int height = rowHeight();
         int y = m_cfg.borderTop;
         for (const qel::XMLFlatNode *row : m_model.rows) {
-            QColor background = m_cfg.bg;
-            QColor text = m_cfg.vg;
+            QColor background = m_cfg.groundFor(this);
+            QColor text = m_cfg.textFor(this);
             if (row->isSelected()) {
                 background = m_cfg.bgSelect;
                 text = m_cfg.vgSelect;

@@ -112,7 +112,8 @@ void WinProperties::setup(qel::XNode *nView, bool deleteOnClose)
     create_crc_panel(nChecksums, 2, false);
 
     qel::XPanel *rowButtons = content->createPanelHorizontal();
-    btCalc = rowButtons->createButtonIcon(qel::xt(QStringLiteral("Calculate checksum")), QStringLiteral(":/sk/icons/calc.svg"));
+    btCalc = rowButtons->createButtonIcon(
+        qel::xt(QStringLiteral("Calculate checksum")), icon_path(QStringLiteral("calc.svg")));
     *btCalc += [this]() {
         qel::logDebug("WinProperties::setup - calc all");
         on_calc_all();

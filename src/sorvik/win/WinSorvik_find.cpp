@@ -240,7 +240,7 @@ void WinSorvik::setup_panel_find()
         if (treeView)
             treeView->collapse_all_except_root();
     };
-    *toolButton(tools, QStringLiteral(":/sk/icons/tree3.svg"), QStringLiteral("Tree Views (Normal, Details, No Tree)"))
+    *toolButton(tools, icon_path(QStringLiteral("tree3.svg")), QStringLiteral("Tree Views (Normal, Details, No Tree)"))
         = [this]() { on_tree_views(); };
     *toolButton(tools, icon_path(QStringLiteral("app.svg")), QStringLiteral("Custom Applications"))
         = []() { on_edit_apps(); };

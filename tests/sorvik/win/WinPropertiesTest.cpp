@@ -9,6 +9,8 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/DarkStyleScope.h"
+#include "kit/gui/IconInk.h"
 #include "kit/gui/PopupDriver.h"
 #include "qel/NumberTexts.h"
 #include "qel/XNode.h"
@@ -136,6 +138,19 @@ private:
     std::unique_ptr<qel::XNode> m_root;
     QList<QPointer<WinProperties>> m_windows;
 };
+
+// The calculator's dark body would vanish on the dark ground: that style
+// takes the lightened picture, the light style keeps its own.
+TEST_F(Properties, CalculateButtonShowsOnTheGroundOfTheStyle)
+{
+    const QColor darkGround(QStringLiteral("#31363b"));
+    const int lightInk = kit::iconInk(open(QString())->btCalc->icon(), darkGround, 22, 25);
+    EXPECT_GE(kit::iconInk(open(QString())->btCalc->icon(), Qt::white, 22, 25), 250) << "light style on white";
+    kit::DarkStyleScope dark;
+    const int darkInk = kit::iconInk(open(QString())->btCalc->icon(), darkGround, 22, 25);
+    EXPECT_GE(darkInk, 200) << "dark style on its ground; the light picture gives " << lightInk;
+    EXPECT_LT(lightInk, 160) << "the light picture's body is lost on the dark ground";
+}
 
 TEST_F(Properties, FactsAndDigestsAgreeWithCoreutils)
 {

@@ -6,6 +6,7 @@
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 #include "kit/gui/DarkStyleScope.h"
+#include "kit/gui/IconInk.h"
 #include "qel/LogMessage.h"
 #include "qel/CommandLine.h"
 #include "qel/XNode.h"
@@ -373,6 +374,27 @@ TEST_F(MainWindowTest, RootFolderAndTreeColours)
     WinSorvik *darkWin = window();
     EXPECT_TRUE(darkWin->treeView->styleSheet().contains(QStringLiteral("#212245")));
     EXPECT_EQ(darkWin->colorTreeWhole.name(), QStringLiteral("#1d2125"));
+}
+
+// Each icon-only button of the tool row shows on the dark style's ground.
+TEST_F(MainWindowTest, ToolRowIconsShowOnTheDarkGround)
+{
+    kit::DarkStyleScope dark;
+    WinSorvik *win = window();
+    const QColor ground(QStringLiteral("#31363b"));
+    int checked = 0;
+    for (const char *tip : {"Search for Files and Contents", "Bookmarks [ Alt + b]", "Collapse Tree",
+             "Tree Views (Normal, Details, No Tree)", "Custom Applications", "Sorvik Configuration", "Help",
+             "New Window", "Toggle Full Screen", "Hide to Tray Menu [ Alt + h ]"}) {
+        qel::XButton *button = nullptr;
+        for (qel::XButton *b : win->findChildren<qel::XButton *>())
+            if (b->toolTip() == QLatin1String(tip) && !b->icon().isNull())
+                button = b;
+        ASSERT_NE(button, nullptr) << tip;
+        EXPECT_GE(kit::iconInk(button->icon(), ground), 12) << tip;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10);
 }
 
 TEST_F(MainWindowTest, TreeTooltip)

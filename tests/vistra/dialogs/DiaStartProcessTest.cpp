@@ -1,6 +1,8 @@
 #include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/DarkStyleScope.h"
+#include "kit/gui/IconInk.h"
 
 #include "qel/Kernel.h"
 #include "qel/XNode.h"
@@ -8,6 +10,7 @@
 #include "qel/vistra/DiaStartProcess.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XTools.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +203,31 @@ TEST(DiaStartProcess, ReplaceLeavesTheProgramForTheRestartStep)
     });
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("replaced-h68")) << r.out.toStdString();
+}
+
+// Every icon of the dialog shows on the style's ground: the dark style picks
+// the library's light pictures.
+TEST(DiaStartProcess, IconsShowOnTheGroundOfEitherStyle)
+{
+    EXPECT_EQ(qel::XTools::icon_path(QStringLiteral("ok-apply.png")), ":/res/icons/ok-apply.png");
+    for (const bool dark : {false, true}) {
+        std::unique_ptr<kit::DarkStyleScope> scope(dark ? new kit::DarkStyleScope : nullptr);
+        if (dark) {
+            EXPECT_EQ(qel::XTools::icon_path(QStringLiteral("ok-apply.png")), ":/res/icons/dark/ok-apply.png");
+        }
+        DiaStartProcess dialog(nullptr);
+        qel::CommandLine cmd;
+        ASSERT_TRUE(cmd.fromURL("x:?/bin/echo;run;cfg=a.xml"));
+        dialog.setupGui(cmd);
+        const QColor ground = dark ? QColor(QStringLiteral("#31363b")) : QColor(Qt::white);
+        int buttons = 0;
+        for (qel::XButton *b : dialog.findChildren<qel::XButton *>()) {
+            if (b->icon().isNull())
+                continue;
+            ++buttons;
+            EXPECT_GE(kit::iconInk(b->icon(), ground, 16), 8)
+                << (dark ? "dark: " : "light: ") << b->text().toStdString() << b->objectName().toStdString();
+        }
+        EXPECT_EQ(buttons, 5) << "add, remove, replace, start new, cancel";
+    }
 }

@@ -1,5 +1,6 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/MonoFont.h"
 
 #include "qel/vistra/KernelGUI.h"
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 
 using qel::XLineInfo;
@@ -232,6 +235,63 @@ TEST_F(Painted, LightAndDarkColours)
     app->setupQelStyle();
     app->setStyleSheet(QString());
     EXPECT_FALSE(qel::KernelGUI::isQelStyleDark());
+}
+
+// The glyphs over a hit are darker than the hit where its fill is light (a
+// yellow hit under the dark style's white text) and keep the style's text
+// colour over a dark fill; the light style's black text never changes.
+TEST_F(Painted, HitTextStaysReadableInBothStyles)
+{
+    const struct
+    {
+        const char *name;
+        bool dark;
+        QColor fill;
+        bool darkInk;
+    } cases[] = {
+        {"light, yellow", false, QColor(Qt::yellow), true},
+        {"light, navy", false, QColor(0, 0, 128), true},
+        {"dark, yellow", true, QColor(Qt::yellow), true},
+        {"dark, default green", true, QColor::fromRgba(XRam::COLOR_BG_DEFAULT), true},
+        {"dark, half-transparent yellow", true, QColor(255, 255, 0, 160), true},
+        {"dark, navy", true, QColor(0, 0, 128), false},
+    };
+    for (const auto &c : cases) {
+        std::optional<kit::DarkStyleScope> dark;
+        if (c.dark)
+            dark.emplace();
+        show(QStringLiteral("WWWWWWWW\n"));
+        XRam hit = mark(2, 6);
+        hit.color = c.fill.rgba();
+        renderer->layerGroupSearch.add_layer(1000, false).add_mark(hit);
+        const QImage image = grab();
+        const int w = charWidth();
+        const QRect row = rowRect(0);
+        const QColor shown(image.pixel(3 * w, row.top()));
+        int inked = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = 2 * w + 1; x < 6 * w - 1; ++x) {
+                const QRgb p = image.pixel(x, y);
+                // The fill itself and the faintest edges of the glyphs.
+                if (std::abs(qGray(p) - qGray(shown.rgb())) <= 8)
+                    continue;
+                ++inked;
+                if (c.darkInk)
+                    ASSERT_LT(qGray(p), qGray(shown.rgb())) << c.name << " at " << x << "," << y;
+                else
+                    ASSERT_GT(qGray(p), qGray(shown.rgb())) << c.name << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(inked, 10) << c.name;
+        // Beside the hit the text keeps the style's own colour.
+        bool styleInk = false;
+        for (int y = row.top(); y <= row.bottom() && !styleInk; ++y)
+            for (int x = 0; x < 2 * w - 1 && !styleInk; ++x)
+                styleInk = QColor(image.pixel(x, y)) == renderer->colorText;
+        EXPECT_TRUE(styleInk) << c.name;
+        view.reset();
+        renderer.reset();
+    }
 }
 
 // Painting through the index by start and by visiting every mark gives the

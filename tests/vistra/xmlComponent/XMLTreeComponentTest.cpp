@@ -1,5 +1,6 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/DarkStyleScope.h"
 
 #include "qel/XNode.h"
 #include "qel/vistra/ModelXMLFlatNodes.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -382,6 +384,63 @@ TEST_F(TreeComponent, MembershipAndRootListener)
     EXPECT_FALSE(tree->hasNode(nullptr));
     EXPECT_TRUE(log.hasText(QStringLiteral("XTreeComponent::hasNode, nRoot == nullptr")));
     EXPECT_TRUE(log.hasText(QStringLiteral("XTreeComponent::hasNode, nSel == nullptr")));
+}
+
+// Under the dark style a tree whose configuration names no ground or text
+// colour paints with its palette's base and text; a named colour still wins,
+// and the light style keeps its white ground and black text.
+TEST(XmlTreeGroundByStyle, PaletteInDarkConfiguredColoursEverywhere)
+{
+    const struct
+    {
+        const char *name;
+        bool dark;
+        const char *colours; // an XTreeConfig's colour nodes; null: the bare constructor's look
+        const char *ground;  // expected ground; null: the tree's palette base
+    } cases[] = {
+        {"light, constructor", false, nullptr, "#ffffff"},
+        {"light, no colours named", false, "", "#ffffff"},
+        {"dark, constructor", true, nullptr, nullptr},
+        {"dark, no colours named", true, "<Colors bg='#ffffff' vg='#000000'/>", nullptr},
+        {"dark, ground named", true, "<ColorsDark bg='#102030'/>", "#102030"},
+    };
+    for (const auto &c : cases) {
+        std::optional<kit::DarkStyleScope> dark;
+        if (c.dark)
+            dark.emplace();
+        auto *tree = new XMLTreeComponent;
+        qel::XScrollPane pane(tree);
+        if (c.colours) {
+            std::unique_ptr<XNode> description(
+                XNode::parseString(QStringLiteral("<XTreeConfig>%1</XTreeConfig>").arg(QLatin1String(c.colours))));
+            ASSERT_NE(description, nullptr) << c.name;
+            tree->configFromXML(description.get());
+        } else {
+            tree->setCfg(new qel::XMLTreeConfig, true);
+        }
+        std::unique_ptr<XNode> document(XNode::parseString(QStringLiteral("<Root name='WWWWWWWWWW'/>")));
+        tree->showXMLNode(document.get());
+        pane.resize(400, 200);
+        pane.show();
+        const QImage image = tree->grab().toImage();
+        const QColor ground(image.pixel(image.width() - 2, image.height() - 2));
+        const QColor expected = c.ground ? QColor(QLatin1String(c.ground)) : tree->palette().color(QPalette::Base);
+        EXPECT_EQ(ground.name(), expected.name()) << c.name;
+        if (c.dark && !c.ground) {
+            EXPECT_LT(qGray(ground.rgb()), 100) << c.name << ": the style sheet's ground is dark";
+        }
+        // The row's text stands out from the ground in the right direction.
+        const bool lightInk = c.dark;
+        int inked = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int d = qGray(image.pixel(x, y)) - qGray(ground.rgb());
+                if (lightInk ? d > 120 : d < -120)
+                    ++inked;
+            }
+        }
+        EXPECT_GT(inked, 20) << c.name;
+    }
 }
 
 TEST(XNodeSelection, AsString)

@@ -143,7 +143,10 @@ TEST(TreeConfigLook, EmptyNodeGetsItsDefaultsWrittenBack)
         EXPECT_FALSE(cfg.fromXML(node.get()));
         expectGolden(node.get(), dark ? "empty-node-dark.xml" : "empty-node.xml");
         EXPECT_EQ(cfg.font.pixelSize(), 16);
-        const QColor expected[] = {Qt::white, Qt::black, Qt::black, Qt::white, Qt::black, Qt::white, Qt::yellow, Qt::black};
+        // The dark style leaves an unnamed ground and text to the tree's palette.
+        const QColor ground = dark ? QColor() : QColor(Qt::white);
+        const QColor text = dark ? QColor() : QColor(Qt::black);
+        const QColor expected[] = {ground, text, Qt::black, Qt::white, Qt::black, Qt::white, Qt::yellow, Qt::black};
         const QColor read[] = {cfg.bg, cfg.vg, cfg.bgMouseOver, cfg.vgMouseOver, cfg.colBGMouseDrag, cfg.colVGMouseDrag,
             cfg.bgSelect, cfg.vgSelect};
         for (int i = 0; i < 8; ++i)

@@ -44,6 +44,11 @@ bool XTools::isQelStyleDark()
     return KernelGUI::isQelStyleDark();
 }
 
+QString XTools::icon_path(const QString &name)
+{
+    return QStringLiteral(":/res/icons/") + (isQelStyleDark() ? QStringLiteral("dark/") : QString()) + name;
+}
+
 QString XTools::setDarkStyle(QWidget *widget)
 {
     QApplication::setStyle(QStringLiteral("fusion"));

@@ -70,6 +70,9 @@ public:
     QColor colorBackground;
     QColor colorText;
     QColor colorRowHighlight;
+    // The text over a mark whose fill is too light for colorText (a yellow hit
+    // under the dark style's white text).
+    QColor colorTextOnLight;
     int mouseOverRow = -1;
     find::XRamLayer layerMouseOver;
     find::XRamLayer layerSelection;
@@ -88,6 +91,8 @@ private:
     void draw_row(QPainter *painter, int row, const QRect &rect, bool mouseOver) const;
     void draw_row_layers(QPainter *painter, const find::XRamLayer &layer, const Row &row) const;
     void draw_mark(QPainter *painter, const find::XRam &mark, const Row &row) const;
+    bool wantsDarkText(const QColor &mark) const;
+    static qreal luminance(const QColor &colour);
 
     QScrollBar *scrollBarVert = nullptr;
     QScrollBar *scrollBarHorz = nullptr;

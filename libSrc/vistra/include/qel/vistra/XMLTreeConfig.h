@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +49,11 @@ struct VISTRA_EXPORT XMLTreeConfig
     bool checkTypes(const std::function<bool(const QString &)> &isKnown) const;
     // Logs the configuration at TEST level (with the descriptions at DEBUG).
     void show(unsigned indentation, bool withTypes) const;
+    // The ground and the text colour a tree paints on `widget`. Under the dark
+    // style a configuration that names no valid colour leaves them to the
+    // widget's palette (base, text), so the tree follows the style sheet.
+    QColor groundFor(const QWidget *widget) const;
+    QColor textFor(const QWidget *widget) const;
 
     XGenericTypes *qelTypesXML = nullptr;
     QFont font;

@@ -148,6 +148,9 @@ public:
     static const QColor colBaseDark;
 
     static bool isQelStyleDark();
+    // The library's icon of that name: ":/res/icons/", then "dark/" under the
+    // dark style (light pictures for its dark ground), then the name.
+    static QString icon_path(const QString &name);
     // Fusion as application style, and the dark sheet on `widget` when it is
     // not null; the sheet text (empty when it cannot be read).
     static QString setDarkStyle(QWidget *widget);

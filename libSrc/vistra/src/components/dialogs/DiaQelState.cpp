@@ -73,9 +73,9 @@ void DiaQelState::setInfos(const StartTestParameter &parameter, const QStringLis
     panel->createLineHorizontal(2, Qt::darkGreen);
     XPanel *row = panel->createPanelHorizontal(false);
     row->createSpacer();
-    XButton *copy = row->createButtonIcon(QStringLiteral("Copy"), QStringLiteral(":/res/icons/clipboard.png"));
+    XButton *copy = row->createButtonIcon(QStringLiteral("Copy"), XTools::icon_path(QStringLiteral("clipboard.png")));
     *copy += [this, parameter, messages, errors, code] { copyToClipboard(parameter, messages, errors, code); };
-    XButton *ok = row->createButtonIcon(QStringLiteral("OK"), QStringLiteral(":/res/icons/ok-apply.png"));
+    XButton *ok = row->createButtonIcon(QStringLiteral("OK"), XTools::icon_path(QStringLiteral("ok-apply.png")));
     *ok += [this] { accept(); };
     ok->setDefault(true);
     ok->setFocus();

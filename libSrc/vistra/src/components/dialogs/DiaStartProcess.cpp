@@ -96,8 +96,8 @@ void DiaStartProcess::setupGui(const CommandLine &commandLine)
     XPanel *header = m_parameterPanel->createPanelHorizontal(false);
     rowLabel(header, QStringLiteral("Parameter"), true, 0);
     header->createSpacer();
-    XButton *add =
-        header->createButtonImageIcon(QStringLiteral(":/res/icons/list-add.png"), QStringLiteral("add"), QSize(16, 16));
+    XButton *add = header->createButtonImageIcon(
+        XTools::icon_path(QStringLiteral("list-add.png")), QStringLiteral("add"), QSize(16, 16));
     add->setObjectName(QStringLiteral("addParameter"));
     *add += [this] { askNewParameter(); };
     for (const CommandLineItem &item : commandLine.getItems())
@@ -116,15 +116,16 @@ void DiaStartProcess::setupGui(const CommandLine &commandLine)
         const char *text, *icon;
         int code;
     };
-    const Answer answers[] = {{"Replace Process", ":/res/icons/ok-apply.png", ANSWER_REPLACE},
-        {"Start new Process", ":/res/icons/ok-apply.png", ANSWER_NEW}, {nullptr, nullptr, 0},
-        {"Cancel", ":/res/icons/dialog-cancel.png", ANSWER_CANCEL}};
+    const Answer answers[] = {{"Replace Process", "ok-apply.png", ANSWER_REPLACE},
+        {"Start new Process", "ok-apply.png", ANSWER_NEW}, {nullptr, nullptr, 0},
+        {"Cancel", "dialog-cancel.png", ANSWER_CANCEL}};
     for (const Answer &a : answers) {
         if (a.text == nullptr) {
             buttons->createSpacer();
             continue;
         }
-        XButton *b = buttons->createButtonIcon(QString::fromLatin1(a.text), QString::fromLatin1(a.icon));
+        XButton *b =
+            buttons->createButtonIcon(QString::fromLatin1(a.text), XTools::icon_path(QString::fromLatin1(a.icon)));
         const int code = a.code;
         *b += [this, code] { done(code); };
     }
@@ -139,7 +140,7 @@ void DiaStartProcess::addParameterRow(const QString &name, const QString &value,
     edit->setObjectName(name);
     m_parameterFields.append(edit);
     XButton *remove = row->createButtonImageIcon(
-        QStringLiteral(":/res/icons/list-remove.png"), QStringLiteral("remove"), QSize(16, 16));
+        XTools::icon_path(QStringLiteral("list-remove.png")), QStringLiteral("remove"), QSize(16, 16));
     remove->setObjectName(QStringLiteral("remove_") + name);
     const QPointer<XPanel> rowPtr(row);
     // Posted so the button's own click handler finishes before its row goes;

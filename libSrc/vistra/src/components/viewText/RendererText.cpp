@@ -9,9 +9,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace qel {
@@ -161,6 +163,8 @@ struct RendererText::Row
     int offset;
     int top;
     int bottom;
+    // Where the text goes dark because the mark under it is too light for colorText.
+    QRegion &darkText;
 };
 
 RendererText::RendererText(QObject *parent)
@@ -170,6 +174,7 @@ RendererText::RendererText(QObject *parent)
     colorBackground = dark ? QColor("#232629") : QColor(Qt::white);
     colorText = dark ? QColor(Qt::white) : QColor(Qt::black);
     colorRowHighlight = dark ? QColor(30, 30, 30) : QColor(255, 240, 240);
+    colorTextOnLight = QColor(Qt::black);
 }
 
 RendererText::~RendererText() = default;
@@ -254,7 +259,14 @@ void RendererText::draw_mark(QPainter *painter, const XRam &mark, const Row &row
     Span span;
     if (!markSpan(row.measure, *row.info, mark, row.offset, span))
         return;
-    painter->fillRect(QRect(QPoint(span.x1, row.top), QPoint(span.x2, row.bottom)), QColor::fromRgba(mark.color));
+    const QRect area(QPoint(span.x1, row.top), QPoint(span.x2, row.bottom));
+    const QColor fill = QColor::fromRgba(mark.color);
+    painter->fillRect(area, fill);
+    // A later mark paints over an earlier one, so its text colour wins there.
+    if (wantsDarkText(fill))
+        row.darkText += area;
+    else
+        row.darkText -= area;
     if (span.outline)
         painter->drawRect(QRect(QPoint(span.x1, row.top), QPoint(span.x2 - 1, row.bottom - 1)));
 }
@@ -284,7 +296,9 @@ void RendererText::draw_row(QPainter *painter, int rowNumber, const QRect &rect,
     painter->setFont(font);
     const QString text = model->stringAtRow(rowNumber);
     const RowMeasure measure(text, font);
-    const Row row{measure, &model->lineInfoAt(unsigned(rowNumber)), scrollBarHorz->value(), rect.top(), rect.bottom()};
+    QRegion darkText;
+    const Row row{measure, &model->lineInfoAt(unsigned(rowNumber)), scrollBarHorz->value(), rect.top(), rect.bottom(),
+        darkText};
 
     if (mouseOver && layerMouseOver.contains_mark_line()) {
         const int right = rect.left() + scrollBarHorz->maximum() + view->viewport()->width() - 1;
@@ -296,8 +310,43 @@ void RendererText::draw_row(QPainter *painter, int rowNumber, const QRect &rect,
     draw_row_layers(painter, layerMouseOver, row);
     draw_row_layers(painter, layerSelection, row);
 
-    painter->drawText(QRectF(rect), text, RowMeasure::textOption(font));
+    if (darkText.isEmpty()) {
+        painter->drawText(QRectF(rect), text, RowMeasure::textOption(font));
+    } else {
+        // Each glyph is drawn once, in the colour of the ground under it.
+        painter->save();
+        painter->setClipRegion(QRegion(rect) - darkText, Qt::IntersectClip);
+        painter->drawText(QRectF(rect), text, RowMeasure::textOption(font));
+        painter->restore();
+        painter->save();
+        painter->setClipRegion(darkText, Qt::IntersectClip);
+        painter->setPen(colorTextOnLight);
+        painter->drawText(QRectF(rect), text, RowMeasure::textOption(font));
+        painter->restore();
+    }
     painter->setPen(Qt::black);
+}
+
+bool RendererText::wantsDarkText(const QColor &mark) const
+{
+    // The mark as it shows over the row's ground, then the WCAG contrast of
+    // both text colours against it; the light style's black text always wins.
+    const qreal a = mark.alphaF();
+    const auto mix = [a](qreal over, qreal under) { return over * a + under * (1 - a); };
+    const QColor shown = QColor::fromRgbF(mix(mark.redF(), colorBackground.redF()),
+        mix(mark.greenF(), colorBackground.greenF()), mix(mark.blueF(), colorBackground.blueF()));
+    const qreal ground = luminance(shown);
+    const auto contrast = [ground](const QColor &text) {
+        const qreal l = luminance(text);
+        return (std::max(l, ground) + 0.05) / (std::min(l, ground) + 0.05);
+    };
+    return contrast(colorTextOnLight) > contrast(colorText);
+}
+
+qreal RendererText::luminance(const QColor &c)
+{
+    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 void RendererText::showInfo(unsigned indent) const

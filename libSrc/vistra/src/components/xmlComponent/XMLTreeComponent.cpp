@@ -415,11 +415,11 @@ void XMLTreeComponent::paintEvent(QPaintEvent *e)
     const QRect r = e->rect().adjusted(0, 0, -1, -1);
     XPainter painter(this);
     painter.setFont(font());
-    painter.fillRect(r, _cfg->bg);
+    painter.fillRect(r, _cfg->groundFor(this));
     const int count = model->count();
     if (count > 0 && renderer) {
         painter.setClipRect(r.adjusted(_cfg->borderLeft, _cfg->borderTop, -_cfg->borderRight, -_cfg->borderBottom));
-        painter.setPen(_cfg->vg);
+        painter.setPen(_cfg->textFor(this));
         const int v = scrollPane ? getPosV() : 0;
         const int p = scrollPane ? getPosH() : 0;
         const int h = get_line_height();

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPalette>
+#include <QWidget>
 
 namespace qel {
 
@@ -36,12 +38,21 @@ QColor readColor(const XNode *node, const QString &key, const char *defaultName)
     return QColor(node->getString(key, QString::fromLatin1(defaultName)));
 }
 
+// The dark style's ground and text come from the widget's palette unless the
+// configuration names them: an invalid colour stands for "not named".
+QColor readPaletteColor(const XNode *node, const QString &key, const char *lightDefault)
+{
+    if (XTools::isQelStyleDark())
+        return node->hasAttribute(key) ? QColor(node->getString(key)) : QColor();
+    return readColor(node, key, lightDefault);
+}
+
 } // namespace
 
 XMLTreeConfig::XMLTreeConfig()
     : font(XTools::getMonoFont(24))
-    , bg(Qt::white)
-    , vg(Qt::black)
+    , bg(XTools::isQelStyleDark() ? QColor() : QColor(Qt::white))
+    , vg(XTools::isQelStyleDark() ? QColor() : QColor(Qt::black))
     , bgMouseOver(Qt::darkGray)
     , vgMouseOver(Qt::white)
     , colBGMouseDrag(Qt::darkBlue)
@@ -110,6 +121,20 @@ XNode *XMLTreeConfig::createDefaultConfig()
     return root;
 }
 
+QColor XMLTreeConfig::groundFor(const QWidget *widget) const
+{
+    if (bg.isValid() || !XTools::isQelStyleDark() || !widget)
+        return bg;
+    return widget->palette().color(QPalette::Base);
+}
+
+QColor XMLTreeConfig::textFor(const QWidget *widget) const
+{
+    if (vg.isValid() || !XTools::isQelStyleDark() || !widget)
+        return vg;
+    return widget->palette().color(QPalette::Text);
+}
+
 bool XMLTreeConfig::fromXML(XNode *node)
 {
     if (!node)
@@ -123,8 +148,8 @@ bool XMLTreeConfig::fromXML(XNode *node)
     font = XTools::getMonoFont(readInt(nFont, QStringLiteral("size"), 16));
 
     const XNode *colors = node->getCreateNode(XTools::isQelStyleDark() ? QStringLiteral("ColorsDark") : QStringLiteral("Colors"));
-    bg = readColor(colors, QStringLiteral("bg"), "white");
-    vg = readColor(colors, QStringLiteral("vg"), "black");
+    bg = readPaletteColor(colors, QStringLiteral("bg"), "white");
+    vg = readPaletteColor(colors, QStringLiteral("vg"), "black");
     bgMouseOver = readColor(colors, QStringLiteral("bgMouseOver"), "black");
     vgMouseOver = readColor(colors, QStringLiteral("vgMouseOver"), "white");
     colBGMouseDrag = readColor(colors, QStringLiteral("colBGMouseDrag"), "black");

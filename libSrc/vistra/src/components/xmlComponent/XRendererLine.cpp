@@ -83,7 +83,7 @@ void XRendererLine::drawLine(XPainter &painter, const QRect &r, const QRect &lin
     const int depth = node->getDepth();
     const QIcon typeIcon = cfg->iconByType(node->getType(), cfg->iconDefault);
 
-    QColor pen = cfg->vg;
+    QColor pen = cfg->textFor(component);
     const QRect background(QPoint(line.left(), line.top()), QPoint(line.left() + r.width() - 1, line.bottom()));
     if (row->isMouseOver()) {
         painter.fillRect(background, cfg->bgMouseOver);
