@@ -81,10 +81,23 @@ void WinSorvik::add_file_entries(QMenu *menu, const QFileInfo &info)
     });
 }
 
-// "Window", "File Manager", "Terminal", "Copy Path to Clipboard" and the
-// bookmark entries, which the tree and the right-hand menu share.
-static void add_common_entries(WinSorvik *win, QMenu *menu, const QFileInfo &info)
+// The entries the tree and the right-hand menu share: for a file the programs
+// to open it with (after a separator when `separateOpenWith`), "Rename" and
+// "Delete" unless the program is read-only, then "Window", "File Manager",
+// "Terminal", "Copy Path to Clipboard" and the bookmark entries.
+static void add_common_entries(WinSorvik *win, QMenu *menu, const QFileInfo &info, bool separateOpenWith)
 {
+    if (!info.isDir()) {
+        if (separateOpenWith)
+            menu->addSeparator();
+        win->create_open_with_app(menu, info);
+        addEntry(menu, QStringLiteral("Open With Default Program"),
+            [info]() { qel::XTools::open_file_with_default_program(info); });
+    }
+    if (!gConfig.flag_sk_read_only) {
+        menu->addSeparator();
+        win->add_file_entries(menu, info);
+    }
     QPointer<WinSorvik> self(win);
     menu->addSeparator();
     addEntry(menu, QStringLiteral("Window"), [self, info]() {
@@ -146,16 +159,7 @@ void WinSorvik::on_contextMenu_treeView(const QFileInfo &info)
         }
         menu.addSeparator();
     }
-    if (!info.isDir()) {
-        create_open_with_app(&menu, info);
-        addEntry(&menu, QStringLiteral("Open With Default Program"),
-            [info]() { qel::XTools::open_file_with_default_program(info); });
-    }
-    if (!gConfig.flag_sk_read_only) {
-        menu.addSeparator();
-        add_file_entries(&menu, info);
-    }
-    add_common_entries(this, &menu, info);
+    add_common_entries(this, &menu, info, false);
     menu.addSeparator();
     if (info.isDir()) {
         addEntry(&menu, QStringLiteral("Deep Info"), [self, info]() {
@@ -197,17 +201,7 @@ void WinSorvik::on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewD
         if (self && self->treeView)
             self->treeView->selectFile(info, true);
     });
-    if (!info.isDir()) {
-        menu.addSeparator();
-        create_open_with_app(&menu, info);
-        addEntry(&menu, QStringLiteral("Open With Default Program"),
-            [info]() { qel::XTools::open_file_with_default_program(info); });
-    }
-    if (!gConfig.flag_sk_read_only) {
-        menu.addSeparator();
-        add_file_entries(&menu, info);
-    }
-    add_common_entries(this, &menu, info);
+    add_common_entries(this, &menu, info, true);
     if (info.isDir()) {
         // The folder previews belong to this window's containers and go with it.
         AbstractPreviewDir *dir = previewDir ? previewDir : preview_dir();
