@@ -15,6 +15,7 @@
 // result panel with the folder's files (names mode, and content mode for a
 // term) and prints the time of each step on the GUI thread.
 
+#include "../kit/StallProbe.h"
 #include "app/Main.h"
 #include "config/WinSorvikConfig.h"
 #include "find/FileResult.h"
@@ -54,63 +55,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Records the gaps between the timeouts of a 5 ms timer on the GUI thread.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() { tick(); });
-    }
-    void start()
-    {
-        m_gaps.clear();
-        m_long.clear();
-        m_clock.start();
-        m_since.start();
-        m_timer.start();
-    }
-    // The find state at each tick, for the report of long gaps.
-    std::function<int()> state;
-    // "at:gap:state" for each gap over 20 ms, from the start in ms.
-    QString longGaps() const { return m_long.join(QLatin1Char(' ')); }
-    void stop()
-    {
-        tick();
-        m_timer.stop();
-    }
-    double maxMs() const { return m_gaps.empty() ? 0 : *std::max_element(m_gaps.begin(), m_gaps.end()); }
-    double p99Ms() const
-    {
-        if (m_gaps.empty())
-            return 0;
-        std::vector<double> v = m_gaps;
-        std::sort(v.begin(), v.end());
-        return v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * 0.99))];
-    }
-    std::size_t ticks() const { return m_gaps.size(); }
-
-private:
-    void tick()
-    {
-        const double gap = m_clock.nsecsElapsed() / 1e6;
-        m_gaps.push_back(gap);
-        m_clock.restart();
-        if (gap > 20)
-            m_long << QStringLiteral("%1:%2:%3")
-                          .arg(m_since.elapsed())
-                          .arg(gap, 0, 'f', 0)
-                          .arg(state ? state() : -1);
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_since;
-    std::vector<double> m_gaps;
-    QStringList m_long;
-};
 
 // Reaches the protected program-node setter of the application object.
 struct KernelAccess : qel::KernelGUI
@@ -216,7 +160,7 @@ int runWindow(const QStringList &args)
         return win->stackFind->currentWidget() == win->pageScanResult;
     };
 
-    StallProbe probe;
+    benchkit::StallProbe probe;
     probe.state = [win]() { return win->findState; };
     const bool verbose = !qEnvironmentVariableIsEmpty("VERBOSE");
     for (int run = 0; run < runs; ++run) {

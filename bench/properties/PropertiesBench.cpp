@@ -8,6 +8,7 @@
 // Prints one line per case: case=all|sha256 run=N ms=... gap_max_ms=...
 // and then cpu_s=... peak_kib=... for the whole process.
 
+#include "../kit/StallProbe.h"
 #include "config/WinSorvikConfig.h"
 #include "win/WinProperties.h"
 
@@ -28,40 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The longest gap between the timeouts of a 5 ms timer on the GUI thread.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() { tick(); });
-    }
-    void start()
-    {
-        m_max = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    void stop()
-    {
-        tick();
-        m_timer.stop();
-    }
-    double maxMs() const { return m_max; }
-
-private:
-    void tick()
-    {
-        m_max = std::max(m_max, m_clock.nsecsElapsed() / 1e6);
-        m_clock.restart();
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    double m_max = 0;
-};
 
 double cpuSeconds()
 {
@@ -102,7 +69,7 @@ int main(int argc, char **argv)
             win->set_file(file);
             win->show();
             QApplication::processEvents();
-            StallProbe probe;
+            benchkit::StallProbe probe;
             probe.start();
             QElapsedTimer clock;
             clock.start();
