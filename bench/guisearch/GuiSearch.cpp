@@ -292,7 +292,7 @@ int runPanel(const QStringList &args)
     QEventLoop loop;
     run.listenerFinished += [&loop]() { loop.quit(); };
     clock.restart();
-    run.prepareFiles(std::vector<QFileInfo *>(scan.ar_filtered_files));
+    run.prepareFiles(std::vector<QFileInfo *>(scan.ar_filtered_files), scan.walked_sizes(scan.ar_filtered_files));
     std::printf("prepare_ms=%.1f\n", clock.nsecsElapsed() / 1e6);
     run.start_search();
     loop.exec();

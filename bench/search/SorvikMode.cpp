@@ -79,9 +79,9 @@ int runSearch(const QStringList &args)
 
     QEventLoop loop;
     run.listenerFinished += [&loop]() { loop.quit(); };
-    // The list's sizes (one stat per entry the scan did not stat) on the GUI thread.
+    // The list and the walk's sizes handed over on the GUI thread.
     clock.restart();
-    run.prepareFiles(std::vector<QFileInfo *>(scanner.ar_filtered_files));
+    run.prepareFiles(std::vector<QFileInfo *>(scanner.ar_filtered_files), scanner.walked_sizes(scanner.ar_filtered_files));
     const qint64 prepareNs = clock.nsecsElapsed();
     clock.restart();
     run.start_search();

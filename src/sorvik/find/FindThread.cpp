@@ -28,16 +28,17 @@ void FindThread::runCustom()
     control.stop = &sorvik->stop_flag();
     control.progress = &stats.bytes;
     while (sized && !sorvik->is_stop_requested()) {
-        const QFileInfo *file = sorvik->nextFile();
+        std::int64_t knownSize = -1;
+        const QFileInfo *file = sorvik->nextFile(knownSize);
         if (!file)
             break;
         contentFilter.seekHome();
-        if (!file->isFile()) {
+        if (knownSize < 0 && !file->isFile()) {
             qel::logDebug("FindThread::runCustom, IS NOT A FILE <<<$>>>", file->absoluteFilePath());
             continue;
         }
         stats.files_total.fetch_add(1, std::memory_order_relaxed);
-        if (file->size() <= 0)
+        if ((knownSize < 0 ? file->size() : knownSize) <= 0)
             continue;
         // The walk joins plain names to the absolute, clean root the window
         // gives, so such a path is its own absolute path, without the check

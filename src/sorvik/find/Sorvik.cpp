@@ -33,24 +33,27 @@ Sorvik::~Sorvik()
         std::this_thread::yield();
 }
 
-bool Sorvik::prepareFiles(std::vector<const QFileInfo *> &&files)
+bool Sorvik::prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<std::int64_t> &&knownSizes)
 {
     if (m_busy.load()) {
         qel::logWarn("Sorvik2::prepareFiles, the search still runs, the list stays");
         return false;
     }
     arTextFiles = std::move(files);
+    arKnownSizes = std::move(knownSizes);
+    if (arKnownSizes.size() != arTextFiles.size())
+        arKnownSizes.clear();
     m_countFiles = arTextFiles.size();
     bytesToRead.store(0, std::memory_order_release);
     qel::logInfo("Sorvik2::prepareFiles, arTextFiles:$", arTextFiles.size());
     return true;
 }
 
-bool Sorvik::prepareFiles(std::vector<QFileInfo *> &&files)
+bool Sorvik::prepareFiles(std::vector<QFileInfo *> &&files, std::vector<std::int64_t> &&knownSizes)
 {
     std::vector<const QFileInfo *> list(files.begin(), files.end());
     files.clear();
-    return prepareFiles(std::move(list));
+    return prepareFiles(std::move(list), std::move(knownSizes));
 }
 
 bool Sorvik::start_search()
@@ -82,13 +85,16 @@ void Sorvik::stop_search()
     qel::logInfo("Sorvik::stop_search - not running");
 }
 
-const QFileInfo *Sorvik::nextFile()
+const QFileInfo *Sorvik::nextFile(std::int64_t &knownSize)
 {
     std::lock_guard<std::mutex> lock(mutexFiles);
     const std::int32_t i = indexNextFile.load(std::memory_order_relaxed);
+    knownSize = -1;
     if (i < 0 || static_cast<std::uint64_t>(i) >= arTextFiles.size())
         return nullptr;
     indexNextFile.store(i + 1, std::memory_order_relaxed);
+    if (!arKnownSizes.empty())
+        knownSize = arKnownSizes[static_cast<std::size_t>(i)];
     return arTextFiles[static_cast<std::size_t>(i)];
 }
 
@@ -117,7 +123,8 @@ bool Sorvik::sizeFiles()
             const QFileInfo *fi = arTextFiles[i];
             if (!fi)
                 continue;
-            const qint64 size = fi->size();
+            const std::int64_t known = arKnownSizes.empty() ? -1 : arKnownSizes[i];
+            const qint64 size = known >= 0 ? known : fi->size();
             if (size > 0)
                 sum += static_cast<std::uint64_t>(size);
         }
@@ -177,6 +184,8 @@ void Sorvik::onEndDelivered()
     // The threads are done with the scan's listing.
     arTextFiles.clear();
     arTextFiles.shrink_to_fit();
+    arKnownSizes.clear();
+    arKnownSizes.shrink_to_fit();
     m_busy.store(false);
     listenerFinished.fire();
 }

@@ -42,6 +42,12 @@ public:
     std::atomic<std::int32_t> indexNextFile{0};
     std::atomic<std::int32_t> countRunningThreads{0};
     std::vector<const QFileInfo *> arTextFiles;
+    // The scan's sizes of arTextFiles' entries, in the same order (empty, or
+    // -1 for an entry, when not known): a known entry is a regular file of
+    // that size as the walk saw it, like a file information whose state was
+    // read with the listing, so neither the sizing nor the thread that reads
+    // it asks the file system again.
+    std::vector<std::int64_t> arKnownSizes;
     // The sum of the list's sizes: 0 from prepareFiles until the search
     // threads have sized the whole list, then fixed for the run.
     std::atomic<std::uint64_t> bytesToRead{0};
@@ -50,8 +56,8 @@ public:
     // The sizes are summed by the search threads before they read a file: a
     // size of an entry the scan did not stat is a stat, too slow for the GUI
     // thread on a large list.
-    bool prepareFiles(std::vector<const QFileInfo *> &&files);
-    bool prepareFiles(std::vector<QFileInfo *> &&files);
+    bool prepareFiles(std::vector<const QFileInfo *> &&files, std::vector<std::int64_t> &&knownSizes = {});
+    bool prepareFiles(std::vector<QFileInfo *> &&files, std::vector<std::int64_t> &&knownSizes = {});
     // GUI thread. While busy it asks the running search to stop and starts
     // nothing (false).
     bool start_search();
@@ -77,8 +83,9 @@ public:
     bool has_results() const { return !controller.arResults.empty(); }
     std::vector<FileResult> &results() { return controller.arResults; }
 
-    // The next file of the list, or null when the list is drained (search threads).
-    const QFileInfo *nextFile();
+    // The next file of the list, or null when the list is drained (search
+    // threads); `knownSize` gets its entry of arKnownSizes (-1: not known).
+    const QFileInfo *nextFile(std::int64_t &knownSize);
     // Search threads, before their first file: size chunks of the list until
     // none is left, then wait until the chunks the others took are sized, so
     // no entry is read by one thread while another stats it. The thread that

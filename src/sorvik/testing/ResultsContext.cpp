@@ -75,7 +75,8 @@ int results(qel::KernelGUI &kernel)
             panel->setFileResults(std::move(d->run.results()));
             panel->table()->selectRow(0);
         };
-        demo->run.prepareFiles(std::vector<QFileInfo *>(demo->scan.ar_filtered_files));
+        demo->run.prepareFiles(std::vector<QFileInfo *>(demo->scan.ar_filtered_files),
+                               demo->scan.walked_sizes(demo->scan.ar_filtered_files));
         demo->run.start_search();
     }
     panel->resize(1200, 600);

@@ -228,7 +228,8 @@ void WinSorvik::on_find_dir_scanned()
             thScanDir.dirInfo.ar_filtered_files.size());
         std::vector<QFileInfo *> files = std::move(thScanDir.dirInfo.ar_filtered_files);
         thScanDir.dirInfo.ar_filtered_files.clear();
-        searchRun->prepareFiles(std::move(files));
+        std::vector<std::int64_t> sizes = thScanDir.dirInfo.walked_sizes(files);
+        searchRun->prepareFiles(std::move(files), std::move(sizes));
         searchRun->start_search();
         return;
     }

@@ -463,6 +463,50 @@ TEST_F(SorvikRun, TheHandOverSizesNothingTheSearchSumsTheSizesBeforeReading)
     EXPECT_EQ(100, run.progress_percent());
 }
 
+TEST_F(SorvikRun, TheWalkedSizesStandForTheFilesStateAsTheScanSawIt)
+{
+    // With the scan's sizes the search asks the file system nothing before
+    // it opens a file: the byte total is the walk's, a file grown since is
+    // read whole all the same, and a file gone since is a file it cannot read.
+    const std::vector<QFileInfo> files = smallFiles(30);
+    qel::XDirInfo scanner;
+    scanner.scan_dir(path("s"));
+    scanner.setup_filtered_files(qel::XFileFilter(), true);
+    std::vector<std::int64_t> sizes = scanner.walked_sizes(scanner.ar_filtered_files);
+    ASSERT_EQ(30u, sizes.size());
+    std::uint64_t walked = 0;
+    for (const std::int64_t size : sizes) {
+        ASSERT_GT(size, 0);
+        walked += std::uint64_t(size);
+    }
+    QStringList expected;
+    for (int i = 0; i < 30; i += 3)
+        expected << files[std::size_t(i)].absoluteFilePath();
+    {
+        QFile grown(files[1].absoluteFilePath());
+        ASSERT_TRUE(grown.open(QIODevice::Append));
+        grown.write(QByteArray(1000, 'y') + "\n" + TERM + "\n");
+    }
+    expected << files[1].absoluteFilePath();
+    ASSERT_TRUE(QFile::remove(files[3].absoluteFilePath()));
+    expected.removeAll(files[3].absoluteFilePath());
+    expected.sort();
+
+    SearchRun r;
+    r.run->maxThreads = 4;
+    r.run->contentFilter = compiled(TERM);
+    kit::LogCapture log;
+    ASSERT_TRUE(r.run->prepareFiles(std::vector<QFileInfo *>(scanner.ar_filtered_files), std::move(sizes)));
+    ASSERT_TRUE(r.run->start_search());
+    ASSERT_TRUE(r.waitEnd());
+    QStringList found = r.paths();
+    found.sort();
+    EXPECT_EQ(expected, found);
+    EXPECT_EQ(walked, r.run->bytes_to_read());
+    EXPECT_TRUE(log.contains("problems with"));
+    EXPECT_FALSE(log.contains("IS NOT A FILE"));
+}
+
 TEST_F(SorvikRun, AHundredThousandEntriesAreHandedOverAtOnce)
 {
     // Sizing these on the calling thread costs a stat each (well over the bound).

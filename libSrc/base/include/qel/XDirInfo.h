@@ -68,6 +68,10 @@ public:
     void shuffle_filtered_files();
     // Valid until the filtered list or the scanner changes.
     ArrayView<QFileInfo *> get_view_filtered_files() const;
+    // The sizes the walk saw for entries of arFile (of the filtered lists, in
+    // the same order), so a search need not stat every file again: -1 for an
+    // entry that is not one of arFile or when arFile was changed from outside.
+    std::vector<std::int64_t> walked_sizes(const std::vector<QFileInfo *> &entries) const;
     // One folder level, hidden entries included, folders first.
     static std::vector<QFileInfo> get_flat_directory_info(const QString &path);
     // Whether the open folder `fd` (on `device`) belongs to one of the kernel's
@@ -99,6 +103,8 @@ private:
     // The sizes the walk saw, one per arFile entry, so that totals need no
     // second stat of every file; ignored when arFile was changed from outside.
     std::vector<std::int64_t> m_sizes;
+    // A listing of one level lists folders, too: its sizes are not all files'.
+    bool m_foldersListed = false;
 };
 
 } // namespace qel

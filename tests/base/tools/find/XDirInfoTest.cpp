@@ -322,6 +322,53 @@ TEST_F(DirInfoFixture, FilteredFilesStatsAndShuffle)
     EXPECT_EQ(view.begin(), scanner.ar_filtered_files.data());
 }
 
+// Lists one folder level, folders included, as the walk of a flat view does.
+class OneLevelDirInfo : public XDirInfo
+{
+public:
+    using XDirInfo::recursiveDirLoop;
+};
+
+TEST_F(DirInfoFixture, WalkedSizesFollowTheFilteredListWhereverTheListingCameFrom)
+{
+    const auto expectWalked = [](const XDirInfo &scanner, const char *where) {
+        const std::vector<std::int64_t> sizes = scanner.walked_sizes(scanner.ar_filtered_files);
+        ASSERT_EQ(sizes.size(), scanner.ar_filtered_files.size()) << where;
+        ASSERT_FALSE(sizes.empty()) << where;
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            EXPECT_EQ(sizes[i], QFileInfo(scanner.ar_filtered_files[i]->filePath()).size())
+                << where << " " << scanner.ar_filtered_files[i]->filePath().toStdString();
+    };
+    XDirInfo scanner;
+    scanner.setHiddenFiles(true);
+    scanner.scan_dir(root);
+    scanner.setup_filtered_files(qel::XFileFilter(), true);
+    expectWalked(scanner, "walked");
+    const XDirInfo copy(scanner);
+    expectWalked(copy, "copy");
+    XDirInfo cached;
+    cached.setHiddenFiles(true);
+    cached.scan_dir(root);
+    cached.setup_filtered_files(qel::XFileFilter(), true);
+    expectWalked(cached, "cache");
+
+    // What the walk did not see, or what may not be a file, is not known.
+    QFileInfo stranger(path("a.txt"));
+    std::vector<QFileInfo *> mixed{scanner.ar_filtered_files[0], &stranger,
+                                   reinterpret_cast<QFileInfo *>(reinterpret_cast<char *>(scanner.arFile.data()) + 1)};
+    const std::vector<std::int64_t> sizes = scanner.walked_sizes(mixed);
+    EXPECT_GE(sizes[0], 0);
+    EXPECT_EQ(sizes[1], -1);
+    EXPECT_EQ(sizes[2], -1);
+    OneLevelDirInfo level;
+    level.recursiveDirLoop(root, false);
+    std::vector<QFileInfo *> all;
+    for (QFileInfo &fi : level.arFile)
+        all.push_back(&fi);
+    ASSERT_GE(all.size(), 2u); // a.txt and the folder sub at least
+    EXPECT_EQ(level.walked_sizes(all), std::vector<std::int64_t>(all.size(), -1));
+}
+
 TEST_F(DirInfoFixture, CopiesPointIntoTheirOwnListing)
 {
     auto *source = new XDirInfo;

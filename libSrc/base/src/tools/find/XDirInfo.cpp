@@ -62,7 +62,8 @@ XDirInfo::XDirInfo(const XDirInfo &other)
       countSkippedNames(other.countSkippedNames.load()),
       arFile(other.arFile),
       textExtensions(other.textExtensions),
-      m_sizes(other.m_sizes)
+      m_sizes(other.m_sizes),
+      m_foldersListed(other.m_foldersListed)
 {
     copyListsFrom(other);
 }
@@ -82,6 +83,7 @@ XDirInfo &XDirInfo::operator=(const XDirInfo &other)
     arFile = other.arFile;
     textExtensions = other.textExtensions;
     m_sizes = other.m_sizes;
+    m_foldersListed = other.m_foldersListed;
     copyListsFrom(other);
     return *this;
 }
@@ -118,6 +120,7 @@ void XDirInfo::scan_dir(const QString &path)
     atomicStop = false;
     arFile.clear();
     m_sizes.clear();
+    m_foldersListed = false;
     ar_text_files.clear();
     ar_filtered_files.clear();
     countFiles = 0;
@@ -271,6 +274,7 @@ bool XDirInfo::listFolder(const QString &directory, const QByteArray &native, bo
                                              device, true,
                                              folder.deviceKnown && device != folder.device && device != rootDevice});
             } else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+                m_foldersListed = m_foldersListed || S_ISDIR(st.st_mode);
                 countFiles += 1;
                 countBytes += static_cast<std::int64_t>(st.st_size);
                 arFile.emplace_back(joinPath(prefix, name, length));
@@ -468,6 +472,21 @@ void XDirInfo::shuffle_filtered_files()
 ArrayView<QFileInfo *> XDirInfo::get_view_filtered_files() const
 {
     return ArrayView<QFileInfo *>(ar_filtered_files.data(), ar_filtered_files.size());
+}
+
+std::vector<std::int64_t> XDirInfo::walked_sizes(const std::vector<QFileInfo *> &entries) const
+{
+    std::vector<std::int64_t> sizes(entries.size(), -1);
+    if (m_sizes.size() != arFile.size() || arFile.empty() || m_foldersListed)
+        return sizes;
+    const auto first = reinterpret_cast<std::uintptr_t>(arFile.data());
+    const auto end = reinterpret_cast<std::uintptr_t>(arFile.data() + arFile.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto at = reinterpret_cast<std::uintptr_t>(entries[i]);
+        if (at >= first && at < end && (at - first) % sizeof(QFileInfo) == 0)
+            sizes[i] = m_sizes[(at - first) / sizeof(QFileInfo)];
+    }
+    return sizes;
 }
 
 std::vector<QFileInfo> XDirInfo::get_flat_directory_info(const QString &path)
