@@ -18,6 +18,7 @@
 #include "qel/find/XContentFilter.h"
 
 #include "../kit/Median3.h"
+#include "../kit/RssSampler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,6 +91,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    benchkit::RssSampler rss;
     const auto t0 = std::chrono::steady_clock::now();
     qel::XDirInfo scanner;
     scanner.setHiddenFiles(true);
@@ -166,6 +168,7 @@ int main(int argc, char **argv)
     for (std::thread &t : pool)
         t.join();
     const double searchMs = msSince(t1);
+    rss.stop();
 
     std::printf("files=%zu\nopened=%llu\nmatched=%zu\nmarks=%llu\nscan_ms=%.1f\nsearch_ms=%.1f\n", paths.size(),
                 static_cast<unsigned long long>(opened.load()), matched.size(),
@@ -173,6 +176,8 @@ int main(int argc, char **argv)
     // Summed over the threads: opening with the index, evaluating, closing.
     std::printf("unreadable=%llu\n", static_cast<unsigned long long>(unreadable.load()));
     std::printf("scan_peak_mb=%ld\npeak_mb=%ld\n", scanPeakMiB, benchkit::peakMiB());
+    // The peak without the pages of the large files mapped for reading, and those apart.
+    std::printf("peak_own_mb=%ld\npeak_mapped_mb=%ld\n", rss.peakOwnMiB(), rss.peakMappedMiB());
     std::printf("open_ms=%.1f\nfind_ms=%.1f\nclose_ms=%.1f\n", openNs.load() / 1e6, findNs.load() / 1e6,
                 closeNs.load() / 1e6);
     if (!listFile.isEmpty()) {

@@ -35,7 +35,7 @@ std::set<QString> filesRead(const ParallelDirWalk &walk)
         pending.pop_back();
         for (const ParallelDirWalk::Entry &entry : folder->entries) {
             if (entry.kind == ParallelDirWalk::Entry::File) {
-                files.insert(keys[folder] + QLatin1Char('/') + entry.file.filePath().mid(folder->prefix.size()));
+                files.insert(keys[folder] + QLatin1Char('/') + entry.file->filePath().mid(folder->prefix.size()));
             } else if (entry.kind == ParallelDirWalk::Entry::Folder && seen.insert(entry.key).second) {
                 const ParallelDirWalk::Folder *sub = walk.folder(entry.key);
                 EXPECT_NE(sub, nullptr);

@@ -365,7 +365,7 @@ void ParallelDirWalk::State::lookAt(const Task &task, int fd, const NameList &na
             Entry file;
             file.kind = Entry::File;
             file.size = static_cast<std::int64_t>(st.st_size);
-            file.file = QFileInfo(joinPath(folder.prefix, name, length));
+            file.file.emplace(joinPath(folder.prefix, name, length));
             put(i, std::move(file));
             files += 1;
             bytes += static_cast<std::int64_t>(st.st_size);
@@ -463,6 +463,7 @@ void ParallelDirWalk::State::read(Task &task, std::vector<Task> &found, Scratch 
     }
 
     const std::size_t firstFound = found.size();
+    folder.entries.reserve(names.size());
     lookAt(task, fd, names, 0, names.size(), found,
            [&](std::size_t, Entry &&entry) { folder.entries.push_back(std::move(entry)); });
 

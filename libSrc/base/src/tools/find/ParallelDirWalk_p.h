@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qel {
@@ -76,9 +77,11 @@ public:
         enum Kind : std::uint8_t { File, Folder, BadName, None };
         Kind kind = None;
         std::int64_t size = 0;
-        FolderKey key;  // folders
-        QFileInfo file; // files: made from the folder's path and the name
-        QString path;   // folders: the folder's path and the name
+        FolderKey key; // folders
+        // Files: made from the folder's path and the name. Absent until
+        // then, because a QFileInfo made empty still allocates its state.
+        std::optional<QFileInfo> file;
+        QString path; // folders: the folder's path and the name
     };
 
     struct Folder

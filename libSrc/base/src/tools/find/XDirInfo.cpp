@@ -396,9 +396,11 @@ bool XDirInfo::listFolderParallel(const QString &directory, const QByteArray &na
                 files += 1;
                 bytes += entry.size;
                 if (samePaths)
-                    arFile.push_back(std::move(entry.file));
+                    arFile.push_back(*entry.file);
                 else
-                    arFile.emplace_back(rebased(entry.file.filePath()));
+                    arFile.emplace_back(rebased(entry.file->filePath()));
+                // Let go while the state is still in this processor's cache.
+                entry.file.reset();
                 m_sizes.push_back(entry.size);
                 break;
             }

@@ -11,8 +11,9 @@ namespace qel {
 
 namespace {
 
-// Storage above this is given back to the system rather than kept.
-constexpr std::uint64_t kKeepCapacity = std::uint64_t(16) << 20;
+// Storage above this is given back to the system rather than kept: a reader
+// reads files up to 1 MiB whole and maps larger ones.
+constexpr std::uint64_t kKeepCapacity = std::uint64_t(1) << 20;
 
 // One spare per thread: a search thread holds one file at a time.
 struct Spares
@@ -58,8 +59,9 @@ bool FileReadBuffer::resize(std::uint64_t size)
     if (size > m_capacity) {
         if (size > std::uint64_t(std::numeric_limits<std::size_t>::max()))
             return false;
-        // Grown in steps, so a thread's storage settles after a few files.
-        std::uint64_t capacity = std::max<std::uint64_t>(size, m_capacity * 2);
+        // Grown in steps, so a thread's storage settles after a few files,
+        // but never past what a thread keeps for a size within it.
+        std::uint64_t capacity = std::max<std::uint64_t>(size, std::min(m_capacity * 2, kKeepCapacity));
         capacity = std::max<std::uint64_t>(capacity, 64 * 1024);
         std::free(m_data); // nothing in it is kept
         m_data = static_cast<char *>(std::malloc(std::size_t(capacity)));

@@ -423,8 +423,9 @@ void XLineReaderDA::releaseFile()
 
 // Files up to this size are read instead of mapped: taking a mapping down
 // makes every processor flush its page tables, which dominates a search over
-// thousands of small files.
-static constexpr std::uint64_t kReadWholeLimit = std::uint64_t(8) << 20;
+// thousands of small files. Larger ones are few and mapped: read, each would
+// leave its thread holding storage of its size for the rest of the search.
+static constexpr std::uint64_t kReadWholeLimit = std::uint64_t(1) << 20;
 
 namespace {
 
