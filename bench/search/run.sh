@@ -19,7 +19,9 @@
 # afterwards (REAL_DIR=<dir> and MANDOC_DIR=<dir> reuse corpora made before
 # by make_real_corpus.py). Prints the hit counts (they must agree), for every
 # tool the wall time, the CPU seconds (user + sys) and the peak resident
-# memory, and the ratios (ours / theirs; below 1 means faster or less). An
+# memory (ours also without the pages of the large files it maps, which
+# belong to the page cache, and those apart), and the ratios (ours / theirs;
+# below 1 means faster or less). An
 # extra column, labelled, hands rg -j8 the listing of our scan through xargs
 # instead of letting it walk (the older form, where rg keeps few processors
 # busy).
@@ -108,6 +110,8 @@ bench() {
         runOnce ours1 "$bin" "$root" 1 "$query" $flags --list "$data/list.ours1"
         # shellcheck disable=SC2086
         runOnce ours8 "$bin" "$root" 8 "$query" $flags --list "$data/list.ours8"
+        sed -n 's/^peak_own_mb=//p' "$data/out.ours8" >>"$data/m.own8"
+        sed -n 's/^peak_mapped_mb=//p' "$data/out.ours8" >>"$data/m.mapped8"
         if [ -n "$before" ]; then
             # shellcheck disable=SC2086
             runOnce before1 "$before" "$root" 1 "$query" $flags --list "$data/list.before1"
@@ -129,7 +133,7 @@ bench() {
     for t in ours1 ours8 grep rg1 rg8 rgx8 ${before:+before1 before8}; do
         printf '[%s]   %-8s %7s ms %8s CPU s %5s MB peak\n' "$label" "$t" "$(ms $t)" "$(cpu $t)" "$(rss $t)"
     done
-    echo "[$label]   counts $agree; walking peers: ours1/grep $(ratio "$(ms ours1)" "$(ms grep)"), ours1/rg1 $(ratio "$(ms ours1)" "$(ms rg1)"), ours8/rg8 $(ratio "$(ms ours8)" "$(ms rg8)"); CPU ours8/rg8 $(ratio "$(cpu ours8)" "$(cpu rg8)"), ours1/grep $(ratio "$(cpu ours1)" "$(cpu grep)"); peak memory with 8 threads: ours $(rss ours8) MB, rg $(rss rg8) MB; (rg -j8 over our listing through xargs: ours8/that $(ratio "$(ms ours8)" "$(ms rgx8)"))"
+    echo "[$label]   counts $agree; walking peers: ours1/grep $(ratio "$(ms ours1)" "$(ms grep)"), ours1/rg1 $(ratio "$(ms ours1)" "$(ms rg1)"), ours8/rg8 $(ratio "$(ms ours8)" "$(ms rg8)"); CPU ours8/rg8 $(ratio "$(cpu ours8)" "$(cpu rg8)"), ours1/grep $(ratio "$(cpu ours1)" "$(cpu grep)"); peak memory with 8 threads: ours $(rss ours8) MB ($(sort -n "$data/m.own8" | tail -n 1) MB without the $(sort -n "$data/m.mapped8" | tail -n 1) MB of mapped file pages), rg $(rss rg8) MB; (rg -j8 over our listing through xargs: ours8/that $(ratio "$(ms ours8)" "$(ms rgx8)"))"
     if [ -n "$before" ]; then
         cmp -s "$data/list.ours8" "$data/list.before8" || echo "[$label]   before listed other files!"
         echo "[$label]   before: speed-up $(ratio "$(ms before1)" "$(ms ours1)")x with 1 thread, $(ratio "$(ms before8)" "$(ms ours8)")x with 8; CPU $(ratio "$(cpu before8)" "$(cpu ours8)")x; before1/grep $(ratio "$(ms before1)" "$(ms grep)"), before8/rg8 $(ratio "$(ms before8)" "$(ms rg8)"), peak $(rss before8) MB"
