@@ -37,6 +37,12 @@ only="${ONLY:-}"
 repeat="${REPEAT:-5}"
 before="${BEFORE:-}"
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
+# The same search through the program's own classes (sorvik::Sorvik, its
+# controller and search threads, the walk's sizes handed over), 8 threads,
+# when bench_search_sorvik is built beside bench_search.
+[ -n "${1:-}" ] || "$here/../build.sh" bench_search_sorvik >/dev/null
+prog="$(dirname "$bin")/bench_search_sorvik"
+[ -x "$prog" ] || prog=""
 
 data=$(mktemp -d /tmp/qel-bench-search.XXXXXX)
 corpus="$data/corpus"
@@ -112,6 +118,10 @@ bench() {
         runOnce ours8 "$bin" "$root" 8 "$query" $flags --list "$data/list.ours8"
         sed -n 's/^peak_own_mb=//p' "$data/out.ours8" >>"$data/m.own8"
         sed -n 's/^peak_mapped_mb=//p' "$data/out.ours8" >>"$data/m.mapped8"
+        if [ -n "$prog" ]; then
+            # shellcheck disable=SC2086
+            runOnce prog8 "$prog" --sorvik "$root" 8 "$query" $flags --list "$data/list.prog8"
+        fi
         if [ -n "$before" ]; then
             # shellcheck disable=SC2086
             runOnce before1 "$before" "$root" 1 "$query" $flags --list "$data/list.before1"
@@ -130,10 +140,14 @@ bench() {
     local agree="agree"
     { [ "$n1" = "$gN" ] && [ "$n8" = "$gN" ] && [ "$r1N" = "$gN" ] && [ "$r8N" = "$gN" ]; } || agree="DIFFER"
     local t
-    for t in ours1 ours8 grep rg1 rg8 rgx8 ${before:+before1 before8}; do
+    for t in ours1 ours8 ${prog:+prog8} grep rg1 rg8 rgx8 ${before:+before1 before8}; do
         printf '[%s]   %-8s %7s ms %8s CPU s %5s MB peak\n' "$label" "$t" "$(ms $t)" "$(cpu $t)" "$(rss $t)"
     done
     echo "[$label]   counts $agree; walking peers: ours1/grep $(ratio "$(ms ours1)" "$(ms grep)"), ours1/rg1 $(ratio "$(ms ours1)" "$(ms rg1)"), ours8/rg8 $(ratio "$(ms ours8)" "$(ms rg8)"); CPU ours8/rg8 $(ratio "$(cpu ours8)" "$(cpu rg8)"), ours1/grep $(ratio "$(cpu ours1)" "$(cpu grep)"); peak memory with 8 threads: ours $(rss ours8) MB ($(sort -n "$data/m.own8" | tail -n 1) MB without the $(sort -n "$data/m.mapped8" | tail -n 1) MB of mapped file pages), rg $(rss rg8) MB; (rg -j8 over our listing through xargs: ours8/that $(ratio "$(ms ours8)" "$(ms rgx8)"))"
+    if [ -n "$prog" ]; then
+        cmp -s "$data/list.ours8" "$data/list.prog8" || echo "[$label]   the program's classes listed other files!"
+        echo "[$label]   the program's classes, 8 threads: prog8/rg8 $(ratio "$(ms prog8)" "$(ms rg8)"), CPU prog8/rg8 $(ratio "$(cpu prog8)" "$(cpu rg8)"), peak $(rss prog8) MB"
+    fi
     if [ -n "$before" ]; then
         cmp -s "$data/list.ours8" "$data/list.before8" || echo "[$label]   before listed other files!"
         echo "[$label]   before: speed-up $(ratio "$(ms before1)" "$(ms ours1)")x with 1 thread, $(ratio "$(ms before8)" "$(ms ours8)")x with 8; CPU $(ratio "$(cpu before8)" "$(cpu ours8)")x; before1/grep $(ratio "$(ms before1)" "$(ms grep)"), before8/rg8 $(ratio "$(ms before8)" "$(ms rg8)"), peak $(rss before8) MB"
