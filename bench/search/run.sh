@@ -121,6 +121,8 @@ bench() {
         if [ -n "$prog" ]; then
             # shellcheck disable=SC2086
             runOnce prog8 "$prog" --sorvik "$root" 8 "$query" $flags --list "$data/list.prog8"
+            # Inside the process: a window searches without starting a process.
+            awk -F= '/^(scan|prepare|search)_ms=/ { t += $2 } END { printf "%d\n", t }' "$data/out.prog8" >>"$data/m.progin8"
         fi
         if [ -n "$before" ]; then
             # shellcheck disable=SC2086
@@ -146,7 +148,8 @@ bench() {
     echo "[$label]   counts $agree; walking peers: ours1/grep $(ratio "$(ms ours1)" "$(ms grep)"), ours1/rg1 $(ratio "$(ms ours1)" "$(ms rg1)"), ours8/rg8 $(ratio "$(ms ours8)" "$(ms rg8)"); CPU ours8/rg8 $(ratio "$(cpu ours8)" "$(cpu rg8)"), ours1/grep $(ratio "$(cpu ours1)" "$(cpu grep)"); peak memory with 8 threads: ours $(rss ours8) MB ($(sort -n "$data/m.own8" | tail -n 1) MB without the $(sort -n "$data/m.mapped8" | tail -n 1) MB of mapped file pages), rg $(rss rg8) MB; (rg -j8 over our listing through xargs: ours8/that $(ratio "$(ms ours8)" "$(ms rgx8)"))"
     if [ -n "$prog" ]; then
         cmp -s "$data/list.ours8" "$data/list.prog8" || echo "[$label]   the program's classes listed other files!"
-        echo "[$label]   the program's classes, 8 threads: prog8/rg8 $(ratio "$(ms prog8)" "$(ms rg8)"), CPU prog8/rg8 $(ratio "$(cpu prog8)" "$(cpu rg8)"), peak $(rss prog8) MB"
+        local inside; inside=$(median <"$data/m.progin8")
+        echo "[$label]   the program's classes, 8 threads: prog8/rg8 $(ratio "$(ms prog8)" "$(ms rg8)"), CPU prog8/rg8 $(ratio "$(cpu prog8)" "$(cpu rg8)"), peak $(rss prog8) MB; scan and search inside the process $inside ms, that/rg8 $(ratio "$inside" "$(ms rg8)")"
     fi
     if [ -n "$before" ]; then
         cmp -s "$data/list.ours8" "$data/list.before8" || echo "[$label]   before listed other files!"

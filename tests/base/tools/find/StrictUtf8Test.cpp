@@ -1,4 +1,5 @@
 #include "tools/find/ByteRegEx.h"
+#include "tools/find/ParallelDirWalk_p.h"
 
 #include <gtest/gtest.h>
 
@@ -6,38 +7,17 @@
 
 namespace {
 
-// The rule written out the long way: decode, then refuse overlong forms,
-// surrogates and code points above U+10FFFF.
+// The answer of the walk's own check of names, which decodes: the first
+// length whose bytes are one valid character (or that character and ASCII).
 std::uint32_t decodedLength(const unsigned char *s, std::size_t i, std::size_t n)
 {
-    const unsigned char c = s[i];
-    if (c < 0x80)
+    if (s[i] < 0x80)
         return 1;
-    std::uint32_t len = 0;
-    std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
+    for (std::uint32_t len = 2; len <= 4; ++len) {
+        if (i + len <= n && qel::find::isValidUtf8(reinterpret_cast<const char *>(s + i), len))
+            return len;
     }
-    if (i + len > n)
-        return 0;
-    for (std::uint32_t j = 1; j < len; ++j) {
-        if ((s[i + j] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (s[i + j] & 0x3F);
-    }
-    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-        return 0;
-    return len;
+    return 0;
 }
 
 } // namespace

@@ -135,28 +135,16 @@ std::size_t firstStrayByte(const unsigned char *s, std::size_t i, std::size_t n)
         }
         if (i >= n)
             break;
-        // Text in a script other than Latin is sequence after sequence: it
-        // stays in this loop rather than trying a word of ASCII each time.
-        while (i < n) {
-            if (s[i] < 0x80) {
-                ++i;
-                break;
-            }
-            const std::uint32_t len = strictUtf8Length(s, i, n);
-            if (len == 0)
-                return i;
-            i += len;
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
         }
+        const std::uint32_t len = strictUtf8Length(s, i, n);
+        if (len == 0)
+            return i;
+        i += len;
     }
     return n;
-}
-
-// Whether the eight bytes at p are all ASCII.
-bool asciiWord(const unsigned char *p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return (word & 0x8080808080808080ULL) == 0;
 }
 
 } // namespace
@@ -254,13 +242,6 @@ ByteRegEx::Outcome ByteRegEx::matchAll(ThreadMatch &tm, const char *subject, std
     o += stray;
     std::size_t i = stray;
     while (i < size) {
-        // Runs of ASCII in a text of another encoding are copied as they are.
-        if (i + 8 <= size && asciiWord(s + i)) {
-            std::memcpy(o, s + i, 8);
-            o += 8;
-            i += 8;
-            continue;
-        }
         const unsigned char c = s[i];
         const unsigned k = kByteClass.of[c];
         if (k <= 1) {

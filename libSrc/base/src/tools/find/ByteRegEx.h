@@ -27,29 +27,28 @@ inline std::uint32_t strictUtf8Length(const unsigned char *s, std::size_t i, std
     const unsigned char c = s[i];
     if (c < 0x80)
         return 1;
-    // The lead byte bounds the second byte: that excludes overlong forms,
-    // surrogates and code points above U+10FFFF without decoding.
-    const auto inRange = [](unsigned char b, unsigned char low, unsigned char high) {
-        return b >= low && b <= high;
-    };
-    if (c >= 0xC2 && c <= 0xDF)
-        return i + 2 <= n && inRange(s[i + 1], 0x80, 0xBF) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (i + 3 > n)
-            return 0;
-        const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = c == 0xED ? 0x9F : 0xBF;
-        return inRange(s[i + 1], low, high) && inRange(s[i + 2], 0x80, 0xBF) ? 3 : 0;
+    std::uint32_t len = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
     }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (i + 4 > n)
+    if (len == 0 || i + len > n)
+        return 0;
+    for (std::uint32_t j = 1; j < len; ++j) {
+        if ((s[i + j] & 0xC0) != 0x80)
             return 0;
-        const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
-        return inRange(s[i + 1], low, high) && inRange(s[i + 2], 0x80, 0xBF) && inRange(s[i + 3], 0x80, 0xBF) ? 4
-                                                                                                                : 0;
+        cp = (cp << 6) | (s[i + j] & 0x3F);
     }
-    return 0;
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return len;
 }
 
 class ByteRegEx
