@@ -53,7 +53,11 @@ phase configure cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSAN
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null || { finish; exit 1; }
 phase build cmake --build build-test -j "$jobs" || { finish; exit 1; }
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# Without the __tls_get_addr interception: under load it records a bogus
+# range for the main thread's dynamic TLS, and the leak check at exit then
+# crashes in its tracer ("Tracer caught signal 11") after every test passed.
+# Fewer roots can only add leak reports, never hide one.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # CTest starts the longest entries first by their times of the last run in this

@@ -266,7 +266,10 @@ TEST(VistraLoadTime, LoadingOpensNoFileOfItsOwnAndExitsClean)
     // The library's globals are released cleanly: no leak beyond Qt's own.
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    // The suite's own options stay (the later flag wins).
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+        asan.isEmpty() ? QStringLiteral("detect_leaks=1") : asan + QStringLiteral(":detect_leaks=1"));
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" QEL_LSAN_SUPP));
     run.setProcessEnvironment(env);
     run.start(QStringLiteral(QEL_EMPTY_VISTRA), QStringList());
