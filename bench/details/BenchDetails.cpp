@@ -28,6 +28,9 @@
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTypedComboBox.h"
 
+#include "../kit/Median3.h"
+#include "../kit/StallProbe.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -42,66 +45,9 @@
 #include <functional>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-// The gaps between the timeouts of a 5 ms timer on the GUI thread.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        m_gaps.clear();
-        m_clock.start();
-        m_timer.start();
-    }
-    void stop()
-    {
-        tick();
-        m_timer.stop();
-    }
-    double maxMs() const { return m_gaps.empty() ? 0 : *std::max_element(m_gaps.begin(), m_gaps.end()); }
-    double p99Ms() const
-    {
-        if (m_gaps.empty())
-            return 0;
-        std::vector<double> v = m_gaps;
-        std::sort(v.begin(), v.end());
-        return v[std::min(v.size() - 1, std::size_t(double(v.size()) * 0.99))];
-    }
-
-private:
-    void tick()
-    {
-        m_gaps.push_back(double(m_clock.nsecsElapsed()) / 1e6);
-        m_clock.restart();
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    std::vector<double> m_gaps;
-};
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 // Runs the event loop until the condition holds (checked every millisecond).
 void waitFor(const std::function<bool()> &done, int limitMs)
@@ -182,13 +128,13 @@ int run(const QStringList &args)
     pan->comboScope->select(0); // File
     QTest::qWait(100);
 
-    StallProbe probe;
+    benchkit::StallProbe probe;
     for (int r = 0; r < runs; ++r) {
         pan->comboPattern->setCurrentText(term);
         pan->comboPattern->lineEdit()->setFocus();
         QApplication::setActiveWindow(win);
         QTest::qWait(50);
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = benchkit::cpuSeconds();
         QElapsedTimer clock;
         probe.start();
         clock.start();
@@ -201,7 +147,7 @@ int run(const QStringList &args)
         probe.stop();
         std::printf("run=%d layer=%d ms=%.1f count=%s cpu_s=%.3f gap_max_ms=%.1f gap_p99_ms=%.1f peak_mb=%.0f\n", r,
             layer + 1, ms, qPrintable(QString(pan->labelCount->text()).remove(QLatin1Char('.'))),
-            cpuSeconds() - cpu0, probe.maxMs(), probe.p99Ms(), peakMb());
+            benchkit::cpuSeconds() - cpu0, probe.maxMs(), probe.p99Ms(), double(benchkit::peakKiB()) / 1024.0);
         std::fflush(stdout);
         QTest::qWait(300);
     }

@@ -16,6 +16,9 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XTableViewClassic.h"
 
+#include "../kit/Median3.h"
+#include "../kit/StallProbe.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
@@ -26,56 +29,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include <sys/resource.h>
+#include <functional>
 
 extern char **environ;
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
-
-long peakKiB()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return use.ru_maxrss;
-}
-
-// The longest gap between the ticks of a 5 ms timer on the GUI thread.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this]() {
-            maxGap = std::max(maxGap, since.restart());
-        });
-    }
-    void start()
-    {
-        maxGap = 0;
-        since.start();
-        timer.start();
-    }
-    qint64 stop()
-    {
-        timer.stop();
-        return std::max(maxGap, since.elapsed());
-    }
-
-private:
-    QTimer timer;
-    QElapsedTimer since;
-    qint64 maxGap = 0;
-};
 
 bool waitUntil(const std::function<bool()> &done, int limitMs)
 {
@@ -110,7 +68,7 @@ int table(const QString &folder, int runs)
     preview.widget_preview()->resize(900, 700);
     window.show();
     waitUntil([] { return false; }, 200);
-    StallProbe probe;
+    benchkit::StallProbe probe;
     for (int run = 0; run < runs; ++run) {
         preview.switch_view(sorvik::PreviewDir::TABLE);
         // Name order first, as a new preview shows.
@@ -122,7 +80,8 @@ int table(const QString &folder, int runs)
         waitUntil([&] { return !preview.is_listing(); }, 600000);
         preview.table()->viewport()->repaint();
         const double openMs = double(clock.nsecsElapsed()) / 1e6;
-        const qint64 openGap = probe.stop();
+        probe.stop();
+        const auto openGap = static_cast<long long>(probe.maxMs());
         const int rows = preview.table()->model()->rowCount();
 
         const double qtSize = qtListingMs(folder, QDir::Size | QDir::DirsFirst | QDir::IgnoreCase);
@@ -132,14 +91,15 @@ int table(const QString &folder, int runs)
         waitUntil([&] { return !preview.is_listing(); }, 600000);
         preview.table()->viewport()->repaint();
         const double sortMs = double(clock.nsecsElapsed()) / 1e6;
-        const qint64 sortGap = probe.stop();
+        probe.stop();
+        const auto sortGap = static_cast<long long>(probe.maxMs());
         // Back to names for the next run.
         preview.table()->listenerSortColumn.fire(0);
         waitUntil([&] { return !preview.is_listing(); }, 600000);
         std::printf("run=%d rows=%d open_ms=%.1f qt_name_ms=%.1f open_ratio=%.2f open_gap_max_ms=%lld "
                     "sort_ms=%.1f qt_size_ms=%.1f sort_ratio=%.2f sort_gap_max_ms=%lld cpu_s=%.2f peak_kib=%ld\n",
-            run, rows, openMs, qtName, openMs / std::max(qtName, 0.001), static_cast<long long>(openGap), sortMs,
-            qtSize, sortMs / std::max(qtSize, 0.001), static_cast<long long>(sortGap), cpuSeconds(), peakKiB());
+            run, rows, openMs, qtName, openMs / std::max(qtName, 0.001), openGap, sortMs,
+            qtSize, sortMs / std::max(qtSize, 0.001), sortGap, benchkit::cpuSeconds(), benchkit::peakKiB());
         std::fflush(stdout);
     }
     return 0;
@@ -154,7 +114,7 @@ int deep(const QString &folder, int runs)
         info.scan_dir(folder);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         std::printf("run=%d dirs=%u files=%u entries=%u ms=%.1f cpu_s=%.2f peak_kib=%ld\n", run, info.dirs.load(),
-            info.files.load(), info.dirs.load() + info.files.load(), ms, cpuSeconds(), peakKiB());
+            info.files.load(), info.dirs.load() + info.files.load(), ms, benchkit::cpuSeconds(), benchkit::peakKiB());
         std::fflush(stdout);
     }
     return 0;

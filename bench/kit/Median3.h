@@ -20,11 +20,16 @@ inline double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-inline long peakMiB()
+inline long peakKiB()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return usage.ru_maxrss;
+}
+
+inline long peakMiB()
+{
+    return peakKiB() / 1024;
 }
 
 struct Timing
