@@ -117,17 +117,23 @@ void projection(QOpenGLFunctions_2_1 *gl, int width, int height)
     gl->glMatrixMode(GL_MODELVIEW);
 }
 
-// The frame: clear, head light, then the mesh in kMaterials bands drawn from
-// client arrays, each band after its material.
-void renderScene(QOpenGLFunctions_2_1 *gl, int frame)
+// Every frame's start: cleared, the view reset and the head light on.
+void beginFrame(QOpenGLFunctions_2_1 *gl)
 {
-    const Mesh &m = mesh();
     gl->glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl->glLoadIdentity();
     qel::HeadLight light;
     light.init(gl);
     qel::HeadLight::drawParallel(gl, qel::Vector3(0.3f, 0.5f, 1.0f));
+}
+
+// The frame: clear, head light, then the mesh in kMaterials bands drawn from
+// client arrays, each band after its material.
+void renderScene(QOpenGLFunctions_2_1 *gl, int frame)
+{
+    const Mesh &m = mesh();
+    beginFrame(gl);
     gl->glRotatef(float(frame % 360), 0.0f, 1.0f, 0.0f);
     gl->glEnableClientState(GL_VERTEX_ARRAY);
     gl->glEnableClientState(GL_NORMAL_ARRAY);
@@ -149,12 +155,7 @@ void renderScene(QOpenGLFunctions_2_1 *gl, int frame)
 void renderPerTriangleMaterial(QOpenGLFunctions_2_1 *gl, qel::GLCache *cache, int run)
 {
     const Mesh &m = mesh();
-    gl->glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl->glLoadIdentity();
-    qel::HeadLight light;
-    light.init(gl);
-    qel::HeadLight::drawParallel(gl, qel::Vector3(0.3f, 0.5f, 1.0f));
+    beginFrame(gl);
     if (cache)
         cache->setInvalid();
     const size_t materials = m.materials.size();

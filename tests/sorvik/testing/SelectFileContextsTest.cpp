@@ -118,6 +118,21 @@ protected:
         target->click();
         return label->text();
     }
+    // The folder the custom dialog of dialogs.selectFile.pluginTest opens in
+    // (the dialog is cancelled); the context must end with 0.
+    static QString customStartFolder()
+    {
+        QString folder;
+        EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest",
+                      [&](qel::XTestWindow &w) {
+                          click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
+                              folder = d.fileDialog()->directory().absolutePath();
+                              d.fileDialog()->reject();
+                          });
+                      }),
+            0);
+        return folder;
+    }
     static void accept(sorvik::DiaSelectFile &dialog, const QString &name)
     {
         auto *edit = dialog.fileDialog()->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -216,18 +231,9 @@ TEST_F(SorvikSelectFileContexts, CustomStartFolderComesFromQelpathOnTheFirstRunO
     const QString second = path("second");
     ASSERT_TRUE(QDir().mkpath(first + "/source/qel/data"));
     ASSERT_TRUE(QDir().mkpath(second + "/source/qel/data"));
-    auto startFolder = [this](const QString &qelpath) {
+    auto startFolder = [](const QString &qelpath) {
         qputenv("QELPATH", QFile::encodeName(qelpath));
-        QString folder;
-        EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest",
-                      [&](qel::XTestWindow &w) {
-                          click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
-                              folder = d.fileDialog()->directory().absolutePath();
-                              d.fileDialog()->reject();
-                          });
-                      }),
-            0);
-        return folder;
+        return customStartFolder();
     };
     EXPECT_EQ(startFolder(first), first + "/source/qel/data");
     qel::XNode *node = qel::KernelGUI::kernelGui()->getNodeTest()->query("DiaSelectFile-xyz");
@@ -239,16 +245,7 @@ TEST_F(SorvikSelectFileContexts, CustomStartFolderComesFromQelpathOnTheFirstRunO
 TEST_F(SorvikSelectFileContexts, QelpathPointingNowhereStartsInTheNearestFolderThatExists)
 {
     qputenv("QELPATH", QFile::encodeName(path("gone")));
-    QString folder;
-    EXPECT_EQ(contextRun::run("dialogs.selectFile.pluginTest",
-                  [&](qel::XTestWindow &w) {
-                      click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
-                          folder = d.fileDialog()->directory().absolutePath();
-                          d.fileDialog()->reject();
-                      });
-                  }),
-        0);
-    EXPECT_EQ(folder, path());
+    EXPECT_EQ(customStartFolder(), path());
 }
 
 TEST_F(SorvikSelectFileContexts, SelFileWithDirAndSelectOpensTheThirdDialogAtOnce)

@@ -42,6 +42,17 @@ bool namedFileExists(const QString &path)
     return false;
 }
 
+// The --file of a context that shows one file, with its other keys checked:
+// 0 and the path, or the context's exit code (the usage's, or 4 for no such file).
+int fileArgument(qel::KernelGUI &kernel, const QString &keys, const QString &optionalKeys, const QString &usage,
+                 QString &file)
+{
+    if (const int code = ContextCourse::checkKeys(kernel, keys, optionalKeys, usage))
+        return code;
+    file = kernel.getStringExt(QStringLiteral("file"));
+    return namedFileExists(file) ? 0 : 4;
+}
+
 void addPreviewWidget(qel::XMainPanel &content, qel::Preview &preview)
 {
     QWidget *widget = preview.widget_preview();
@@ -54,11 +65,9 @@ void addPreviewWidget(qel::XMainPanel &content, qel::Preview &preview)
 
 int test_preview_ascii(qel::KernelGUI &kernel)
 {
-    if (const int code = ContextCourse::checkKeys(kernel, QStringLiteral("file"), QString(), kPreviewUsageFile))
+    QString file;
+    if (const int code = fileArgument(kernel, QStringLiteral("file"), QString(), kPreviewUsageFile, file))
         return code;
-    const QString file = kernel.getStringExt(QStringLiteral("file"));
-    if (!namedFileExists(file))
-        return 4;
 
     qel::XTestWindow window(kernel);
     qel::XMainPanel *content = window.createContentPanel(true);
@@ -160,12 +169,10 @@ int test_preview_dir(qel::KernelGUI &kernel)
 
 int test_preview_hex(qel::KernelGUI &kernel)
 {
-    if (const int code = ContextCourse::checkKeys(kernel, QStringLiteral("file,flagMemory"), QString(),
-            QStringLiteral("--file /tmp/bla.txt --flagMemory TRUE")))
+    QString file;
+    if (const int code = fileArgument(kernel, QStringLiteral("file,flagMemory"), QString(),
+            QStringLiteral("--file /tmp/bla.txt --flagMemory TRUE"), file))
         return code;
-    const QString file = kernel.getStringExt(QStringLiteral("file"));
-    if (!namedFileExists(file))
-        return 4;
     const bool flagMemory = kernel.isBool(QStringLiteral("flagMemory"), false);
 
     qel::XTestWindow window;
@@ -200,12 +207,10 @@ int test_preview_hex(qel::KernelGUI &kernel)
 
 int test_preview_stats(qel::KernelGUI &kernel)
 {
-    if (const int code
-        = ContextCourse::checkKeys(kernel, QStringLiteral("file"), QStringLiteral("wordLen,count,go,rows"), kPreviewUsageFile))
+    QString file;
+    if (const int code = fileArgument(kernel, QStringLiteral("file"), QStringLiteral("wordLen,count,go,rows"),
+            kPreviewUsageFile, file))
         return code;
-    const QString file = kernel.getStringExt(QStringLiteral("file"));
-    if (!namedFileExists(file))
-        return 4;
 
     qel::XTestWindow window(kernel);
     qel::XMainPanel *content = window.createContentPanel(true);
