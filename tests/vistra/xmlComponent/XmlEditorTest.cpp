@@ -10,6 +10,7 @@
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPanelTypeEditors.h"
+#include "qel/vistra/XPainter.h"
 #include "qel/vistra/XmlEditor.h"
 
 #include <QAction>
@@ -18,10 +19,13 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 using qel::XNode;
@@ -461,4 +465,40 @@ TEST_F(XmlEditorEdits, SplitterOrientationAndDivider)
     EXPECT_EQ(editor->deviderPos(), 200);
     editor->setSplitterOrientation(false);
     EXPECT_FALSE(editor->isSplitterOrientationVertical());
+}
+
+// The description names one icon per type, relative to the configuration's
+// folder; a description built in memory has no file, so its owner names the
+// folder (as the editor's demonstration does with the compiled-in icons).
+TEST(XmlEditorIcons, EveryRowShowsItsTypeIcon)
+{
+    qel::XGenericTypeCreator creator;
+    std::unique_ptr<XNode> cfgNode(XNode::parseString(
+        "<XTreeConfig><XGenericTypes>"
+        "<Doc icon=\"ok-apply.png\"><Child type=\"Item\" countMax=\"*\"/><Attr name=\"title\" type=\"string\"/></Doc>"
+        "<Item icon=\"clipboard.png\"><Attr name=\"n\" type=\"int\"/></Item>"
+        "<Bare><Attr name=\"v\" type=\"string\"/></Bare>"
+        "</XGenericTypes></XTreeConfig>",
+        &creator));
+    qel::XMLTreeConfig cfg;
+    ASSERT_TRUE(cfg.fromXML(cfgNode.get()));
+    cfg.dir = QStringLiteral(":/res/icons");
+    XmlEditor editor;
+    editor.ini(&cfg);
+    std::unique_ptr<XNode> doc(XNode::parseString("<Doc><Item name='a'/><Bare/></Doc>"));
+    editor.setXmlNode(doc.get(), QString());
+    qel::XMLTreeComponent *tree = editor.getTreeComponent();
+    tree->expand(doc.get(), true);
+    std::map<QString, QImage> drawn;
+    tree->setIconRenderer([&drawn](qel::XPainter &, qel::FLAT_NODE_STATE, const XNode *node, const QIcon &icon,
+                              const QPoint &) { drawn[node->getType()] = icon.pixmap(16, 16).toImage(); });
+    editor.resize(600, 400);
+    editor.grab();
+    auto image = [](const char *file) { return QIcon(QString::fromLatin1(file)).pixmap(16, 16).toImage(); };
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_FALSE(drawn["Doc"].isNull());
+    EXPECT_EQ(drawn["Doc"], image(":/res/icons/ok-apply.png"));
+    EXPECT_EQ(drawn["Item"], image(":/res/icons/clipboard.png"));
+    EXPECT_EQ(drawn["Bare"], cfg.iconDefault.pixmap(16, 16).toImage()) << "a type without icon shows the default";
+    EXPECT_NE(drawn["Item"], drawn["Bare"]);
 }

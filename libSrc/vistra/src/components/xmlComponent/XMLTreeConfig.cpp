@@ -265,11 +265,17 @@ QIcon XMLTreeConfig::iconByType(const QString &type, QIcon defaultIcon) const
         return keep(QIcon(full), "XTreeConfig::iconByType, (res, icon.isNull() ) problems with icon:'$' - set to default",
             full);
     }
-    // A document parsed from a resource file keeps that name, so its icons
-    // resolve against the resource folder here.
-    const QString full = description->getDir().absolutePath() + QLatin1Char('/') + path;
-    return keep(QIcon(path.startsWith(QLatin1Char(':')) ? path : full),
-        "XTreeConfig::iconByType, problems with icon: '$' - set to default", full);
+    // Icons are relative to the configuration's folder: the folder of the file
+    // it was read from, or the one its owner gave a description built in
+    // memory. Without either, the folder of the document (a document parsed
+    // from a resource file keeps that name, so its icons resolve there).
+    const QString folder = dir.isEmpty() ? description->getDir().absolutePath() : dir;
+    const QString full = folder + QLatin1Char('/') + path;
+    const QString source = path.startsWith(QLatin1Char(':')) ? path : full;
+    // An icon made from a file that is not there is not null, yet draws nothing.
+    if (!QFile::exists(source))
+        return keep(QIcon(), "XTreeConfig::iconByType, problems with icon: '$' - set to default", full);
+    return keep(QIcon(source), "XTreeConfig::iconByType, problems with icon: '$' - set to default", full);
 }
 
 bool XMLTreeConfig::checkStandardTypes() const
