@@ -1,5 +1,6 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/PaintedBackground.h"
 #include "kit/gui/PopupDriver.h"
 
 #include "qel/XGenericTypeCreator.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QFile>
 #include <QIcon>
@@ -140,6 +142,29 @@ TEST_F(XmlEditorMenu, EntriesFollowCountsAndPlace)
     EXPECT_TRUE(entry(menu.get(), "remove")->isEnabled());
 }
 
+TEST_F(XmlEditorMenu, DuplicateStopsAtTheLimitAsAddDoes)
+{
+    open("<Doc><Meta/><Item name='a'/></Doc>");
+    selectOnly(at("Meta"));
+    std::unique_ptr<qel::XMenu> menu(editor->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(entry(menu.get(), "duplicate")->isEnabled()) << "one Meta allowed, one there";
+    const QString before = text();
+    kit::LogCapture log;
+    EXPECT_FALSE(editor->duplicateNode(at("Meta")));
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(editor->countUndoItems(), 0);
+    EXPECT_EQ(editor->getSelectedNode(), at("Meta"));
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.contains("XmlEditor::duplicateNode, 'Doc' may not hold another 'Meta'"));
+
+    selectOnly(at("Item@a"));
+    menu.reset(editor->createContextMenu());
+    EXPECT_TRUE(entry(menu.get(), "duplicate")->isEnabled()) << "Items are not limited";
+    EXPECT_TRUE(editor->duplicateNode(at("Item@a")));
+    EXPECT_EQ(editor->rootNode()->getCountTypedChildren("Item"), 2);
+}
+
 TEST_F(XmlEditorMenu, OnlyChildCannotMoveAndOddSelectionsGetNoMenu)
 {
     open("<Doc><Item name='a'><Item name='x'/></Item><Strange/></Doc>");
@@ -199,27 +224,46 @@ TEST_F(XmlEditorEdits, AddDuplicateRemoveSelectTheRightNode)
     EXPECT_EQ(editor->countUndoItems(), 3);
 }
 
-TEST_F(XmlEditorEdits, ConfirmationWritesWhatParsesAndFlashesTheRest)
+TEST_F(XmlEditorEdits, ConfirmationIsRefusedWholeAndTheBadFieldFlashes)
 {
     open("<Doc><Item name='a' n='1' text='old'/></Doc>");
+    editor->show();
+    QApplication::setActiveWindow(editor.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     XNode *a = at("Item@a");
     selectOnly(a);
     qel::XPanelTypeEditors *form = editor->panelTypeEditors();
     ASSERT_TRUE(form->hasEditorByName("n"));
-    form->getEditorByName("n")->getLineEditor()->setText("99"); // above max 10
+    qel::AbstractEditor *n = form->getEditorByName("n");
+    const QColor ground = kit::paintedBackground(n);
+    ASSERT_NE(ground, QColor(Qt::red));
+    const QString before = text();
     form->getEditorByName("text")->setStringCurrent("new");
     editor->setOnEditNodeAttribute([](const QString &key, XNode *) {
         return key == "text" ? QStringLiteral("shown") : QString();
     });
     kit::LogCapture log;
-    editor->onConfirmation(a, form);
-    EXPECT_EQ(a->getString("n"), "1") << "the bad field is left alone";
+    // Above the maximum, and no number at all: the second does not read either.
+    for (const char *bad : {"99", "abc"}) {
+        n->getLineEditor()->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(editor->onConfirmation(a, form)) << bad;
+        EXPECT_EQ(kit::paintedBackground(n), QColor(Qt::red)) << bad;
+        EXPECT_EQ(text(), before) << bad << ": no attribute of the node changes";
+        EXPECT_EQ(editor->countUndoItems(), 0) << bad;
+        EXPECT_TRUE(n->getLineEditor()->hasFocus()) << bad;
+        EXPECT_EQ(n->getLineEditor()->text(), QString::fromLatin1(bad)) << bad << ": the typed text stays";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(n) == ground; }, 60000)) << bad;
+    }
+    ASSERT_TRUE(log.sync());
+    EXPECT_EQ(log.count("XmlEditor::onConfirmation, 'n': PARSE PROBLEM"), 2);
+
+    n->getLineEditor()->setText("7");
+    EXPECT_TRUE(editor->onConfirmation(a, form));
+    EXPECT_EQ(a->getString("n"), "7");
     EXPECT_EQ(a->getString("text"), "new");
     EXPECT_EQ(form->getEditorByName("text")->valueCurrentAsString(), "shown");
     EXPECT_EQ(editor->countUndoItems(), 1);
     EXPECT_TRUE(editor->isDirty());
-    ASSERT_TRUE(log.sync());
-    EXPECT_TRUE(log.contains("XmlEditor::onConfirmation, 'n': PARSE PROBLEM"));
 }
 
 TEST_F(XmlEditorUndo, ThreeChangesComeBackOneByOne)

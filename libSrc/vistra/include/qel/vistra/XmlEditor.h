@@ -67,14 +67,22 @@ public:
     void setUndoCap(int cap) { undoStack.setCap(cap > 0 ? static_cast<std::size_t>(cap) : 1); }
 
     void onOK();
-    void onConfirmation(XNode *node, XPanelTypeEditors *form);
+    // Writes the form into the node only when every field reads; otherwise
+    // the fields that do not read flash red, the first takes the focus, and
+    // the node and the undo stack stay as they were. True when written.
+    bool onConfirmation(XNode *node, XPanelTypeEditors *form);
     void onSelectionTree(const XNodeSelectionEvent &event);
     // Refused (false, nothing changed, no snapshot) when the types do not
     // fit, onto the node itself or its own subtree, or when the target has a
     // child of the same type and name already.
     bool dragDrop(XNode *nDrag, XNode *nTarget);
     bool isDropAllowed(const XNode *nDrag, const XNode *nTarget) const;
-    void duplicateNode(XNode *node);
+    // Refused (false, nothing changed, no snapshot) when the parent may not
+    // hold one more node of that type, as "add" would refuse it.
+    bool duplicateNode(XNode *node);
+    // Whether the parent's type lists the child type and holds fewer than its
+    // countMax of them.
+    bool mayAddChild(const XNode *parent, const QString &type) const;
     void addChild(XNode *node, const QString &type);
     void removeNode(XNode *node);
     void createDocument();

@@ -312,22 +312,32 @@ void XmlEditor::onOK()
         onConfirmation(node, panEdit);
 }
 
-void XmlEditor::onConfirmation(XNode *node, XPanelTypeEditors *form)
+bool XmlEditor::onConfirmation(XNode *node, XPanelTypeEditors *form)
 {
     debugLog("XmlEditor::onConfirmation");
     if (!node || !node->root())
         nullPointerHandling(__FILE__, __LINE__, "nRoot == NULL");
     if (!form)
         nullPointerHandling(__FILE__, __LINE__, "panEdit == NULL");
-    onPrepareUndo();
-    for (AbstractEditor *editor : form->getEditors()) {
-        const QString name = editor->objectName();
-        if (!editor->parseField()) {
-            detail::logAt(LOG_LEVEL_WARNING, 4, "XmlEditor::onConfirmation, '$': PARSE PROBLEM", name);
-            editor->flickerBackround(QColor(Qt::red), 1000);
-            editor->setFocus();
+    // Every field is read before anything is written: a refusal leaves the
+    // whole node as it was, not the fields that happened to read.
+    const std::vector<AbstractEditor *> editors = form->getEditors();
+    AbstractEditor *firstBad = nullptr;
+    for (AbstractEditor *editor : editors) {
+        if (editor->parseField())
             continue;
-        }
+        detail::logAt(LOG_LEVEL_WARNING, 4, "XmlEditor::onConfirmation, '$': PARSE PROBLEM", editor->objectName());
+        editor->flickerBackround(QColor(Qt::red), 1000);
+        if (!firstBad)
+            firstBad = editor;
+    }
+    if (firstBad) {
+        firstBad->setFocus();
+        return false;
+    }
+    onPrepareUndo();
+    for (AbstractEditor *editor : editors) {
+        const QString name = editor->objectName();
         const QString text = editor->valueCurrentAsXMLString();
         if (debug)
             logDebug("XmlEditor::onConfirmation, parsed, '$': '$'", name, text);
@@ -340,6 +350,7 @@ void XmlEditor::onConfirmation(XNode *node, XPanelTypeEditors *form)
     }
     if (treeComponent)
         treeComponent->update();
+    return true;
 }
 
 // ---- structure ----------------------------------------------------------------
@@ -402,13 +413,31 @@ void XmlEditor::removeNode(XNode *node)
     delete node;
 }
 
-void XmlEditor::duplicateNode(XNode *node)
+bool XmlEditor::mayAddChild(const XNode *parent, const QString &type) const
+{
+    if (!parent || !cfgTree || !cfgTree->qelTypesXML)
+        return false;
+    const XGenericTypes *types = cfgTree->qelTypesXML;
+    if (!types->hasChildType(parent->getType()))
+        return false;
+    const Scheme scheme = types->getScheme(parent->getType());
+    for (const Child *c : scheme.children())
+        if (c->getTheType() == type)
+            return static_cast<std::uint64_t>(parent->getCountTypedChildren(type)) < c->countMax();
+    return false;
+}
+
+bool XmlEditor::duplicateNode(XNode *node)
 {
     if (!node)
         nullPointerHandling(__FILE__, __LINE__, "nSel == NULL");
     XNode *parent = node->parent();
     if (!parent)
         nullPointerHandling(__FILE__, __LINE__, "nParent == NULL");
+    if (!mayAddChild(parent, node->getType())) {
+        logWarn("XmlEditor::duplicateNode, '$' may not hold another '$'", parent->getType(), node->getType());
+        return false;
+    }
     onPrepareUndo();
     treeComponent->saveSelectedNode(parent);
     XNode *copy = node->deepCopy(nodeCreator);
@@ -419,9 +448,10 @@ void XmlEditor::duplicateNode(XNode *node)
     }
     if (!parent->addNode(copy, false)) {
         delete copy;
-        return;
+        return false;
     }
     reshow(parent, copy);
+    return true;
 }
 
 void XmlEditor::onMoveNode(XNode *node, STACKING how)
@@ -503,7 +533,7 @@ XMenu *XmlEditor::createContextMenu()
     const Scheme scheme = types->getScheme(node->getType());
     for (const Child *c : scheme.children()) {
         const QString type = c->getTheType();
-        if (static_cast<std::uint64_t>(node->getCountTypedChildren(type)) >= c->countMax())
+        if (!mayAddChild(node, type))
             continue;
         QIcon icon;
         if (const XNode *desc = types->query(type)) {
@@ -522,7 +552,8 @@ XMenu *XmlEditor::createContextMenu()
     remove->setID(kActionId);
     *remove += [this, node]() { removeNode(node); };
     menu->addSeparator();
-    XAction *dup = menu->createAction(QStringLiteral("duplicate"), false, false, !node->isRoot());
+    XAction *dup = menu->createAction(QStringLiteral("duplicate"), false, false,
+        !node->isRoot() && mayAddChild(node->parent(), node->getType()));
     dup->setID(kActionId);
     *dup += [this, node]() { duplicateNode(node); };
     menu->addSeparator();
