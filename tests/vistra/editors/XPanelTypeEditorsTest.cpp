@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/PaintedBackground.h"
 
 #include "qel/vistra/EditorBool.h"
 #include "qel/vistra/EditorUserDefined.h"
@@ -179,7 +180,10 @@ TEST(XPanelTypeEditors, ParseAllStopsAtTheFirstBadField)
     EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[0])->valueCurrent(), 1);
     EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[2])->valueCurrent(), 0) << "the third is not parsed";
     EXPECT_EQ(typeEditorBackground(editors[1]), QColor(Qt::red));
+    EXPECT_EQ(kit::paintedBackground(editors[1]), QColor(Qt::red)) << "what the user sees";
+    EXPECT_NE(kit::paintedBackground(editors[0]), QColor(Qt::red));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editors[1]->getLineEditor()->hasFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(editors[1]) != QColor(Qt::red); }, 60000));
     log.sync();
     EXPECT_TRUE(log.has(LOG_LEVEL_DEBUG, QStringLiteral("XPanelTypeEditors::parseAll, fields:3")));
     bool warned = false;

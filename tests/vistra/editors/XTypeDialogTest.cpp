@@ -2,6 +2,8 @@
 
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/DarkStyleScope.h"
+#include "kit/gui/PaintedBackground.h"
 
 #include "qel/Attr.h"
 #include "qel/XNode.h"
@@ -23,6 +25,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 
 using qel::XNode;
 using qel::XTypeDialog;
@@ -79,6 +82,8 @@ TEST(XTypeDialogForm, ButtonsOkAndAccept)
     EXPECT_TRUE(dialog.isVisible()) << "a bad field keeps the dialog open";
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return a->getLineEditor()->hasFocus(); }, 2000)) << "the bad field is focused";
+    EXPECT_EQ(data->getString("a"), "1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(a) != QColor(Qt::red); }, 60000));
 
     a->setStringCurrent("4");
     dialog.getPanelEditors()->getEditorByName("b")->setStringCurrent("new");
@@ -90,6 +95,39 @@ TEST(XTypeDialogForm, ButtonsOkAndAccept)
     QTest::mouseClick(button(&dialog, "OK"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A refusal is seen: the field that does not read flashes red (its label too,
+// also under the dark style sheet, which paints every widget's ground) and
+// takes the focus; the data node keeps its values.
+TEST(XTypeDialogForm, RefusedFieldFlashesInBothStyles)
+{
+    const auto description = kit::parseDescription(QString::fromLatin1(kForm));
+    for (const bool darkStyle : {false, true}) {
+        std::optional<kit::DarkStyleScope> dark;
+        if (darkStyle)
+            dark.emplace();
+        const auto data = kit::parsePlain(QStringLiteral("<D a=\"1\" b=\"x\"/>"));
+        XTypeDialog dialog(description.get(), data.get(), true, false);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        qel::AbstractEditor *a = dialog.getPanelEditors()->getEditorByName("a");
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(kit::paintedBackground(a), QColor(Qt::red));
+        const QString before = XNode::saveNodeToString(data.get());
+        a->getLineEditor()->setText("abc");
+        dialog.getPanelEditors()->getEditorByName("b")->setStringCurrent("y");
+        for (const char *press : {"OK", "Accept"}) {
+            QTest::mouseClick(button(&dialog, press), Qt::LeftButton);
+            EXPECT_EQ(kit::paintedBackground(a), QColor(Qt::red)) << press << " dark:" << darkStyle;
+            EXPECT_TRUE(a->getLineEditor()->hasFocus()) << press;
+            EXPECT_TRUE(dialog.isVisible()) << press;
+            EXPECT_EQ(XNode::saveNodeToString(data.get()), before) << press;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(a) != QColor(Qt::red); }, 60000))
+                << press << " dark:" << darkStyle;
+        }
+    }
 }
 
 TEST(XTypeDialogForm, ContentsToNodeNamesMissingFieldsAndSkipsBadOnes)

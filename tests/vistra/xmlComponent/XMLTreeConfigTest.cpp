@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -36,6 +37,8 @@ public:
     {
         qunsetenv("QELSTYLE");
         qel::KernelGUI::kernelGui()->setupQelStyle();
+        // The dark sheet stays on the application otherwise, under the tests after this one.
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/PaintedBackground.h"
 #include "kit/gui/PopupDriver.h"
 
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 
 using qel::XNode;
@@ -226,38 +228,50 @@ TEST_F(XmlEditorEdits, AddDuplicateRemoveSelectTheRightNode)
 
 TEST_F(XmlEditorEdits, ConfirmationIsRefusedWholeAndTheBadFieldFlashes)
 {
-    open("<Doc><Item name='a' n='1' text='old'/></Doc>");
     editor->show();
     QApplication::setActiveWindow(editor.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    // Above the maximum, and no number at all; in the dark style, whose sheet
+    // gives every widget (labels too) a ground of its own, as well.
+    const struct
+    {
+        const char *bad;
+        bool dark;
+    } cases[] = {{"99", false}, {"abc", false}, {"abc", true}};
+    for (const auto &c : cases) {
+        std::optional<kit::DarkStyleScope> dark;
+        if (c.dark)
+            dark.emplace();
+        open("<Doc><Item name='a' n='1' text='old'/></Doc>");
+        XNode *a = at("Item@a");
+        selectOnly(a);
+        qel::XPanelTypeEditors *form = editor->panelTypeEditors();
+        ASSERT_TRUE(form->hasEditorByName("n"));
+        qel::AbstractEditor *n = form->getEditorByName("n");
+        const QColor ground = kit::paintedBackground(n);
+        ASSERT_NE(ground, QColor(Qt::red));
+        const QString before = text();
+        form->getEditorByName("text")->setStringCurrent("new");
+        n->getLineEditor()->setText(QString::fromLatin1(c.bad));
+        kit::LogCapture log;
+        EXPECT_FALSE(editor->onConfirmation(a, form)) << c.bad;
+        EXPECT_EQ(kit::paintedBackground(n), QColor(Qt::red)) << c.bad << " dark:" << c.dark;
+        EXPECT_EQ(text(), before) << c.bad << ": no attribute of the node changes";
+        EXPECT_EQ(editor->countUndoItems(), 0) << c.bad;
+        EXPECT_TRUE(n->getLineEditor()->hasFocus()) << c.bad;
+        EXPECT_EQ(n->getLineEditor()->text(), QString::fromLatin1(c.bad)) << c.bad << ": the typed text stays";
+        ASSERT_TRUE(log.sync());
+        EXPECT_EQ(log.count("XmlEditor::onConfirmation, 'n': PARSE PROBLEM"), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(n) != QColor(Qt::red); }, 60000))
+            << c.bad << " dark:" << c.dark;
+    }
+
     XNode *a = at("Item@a");
-    selectOnly(a);
     qel::XPanelTypeEditors *form = editor->panelTypeEditors();
-    ASSERT_TRUE(form->hasEditorByName("n"));
-    qel::AbstractEditor *n = form->getEditorByName("n");
-    const QColor ground = kit::paintedBackground(n);
-    ASSERT_NE(ground, QColor(Qt::red));
-    const QString before = text();
-    form->getEditorByName("text")->setStringCurrent("new");
     editor->setOnEditNodeAttribute([](const QString &key, XNode *) {
         return key == "text" ? QStringLiteral("shown") : QString();
     });
-    kit::LogCapture log;
-    // Above the maximum, and no number at all: the second does not read either.
-    for (const char *bad : {"99", "abc"}) {
-        n->getLineEditor()->setText(QString::fromLatin1(bad));
-        EXPECT_FALSE(editor->onConfirmation(a, form)) << bad;
-        EXPECT_EQ(kit::paintedBackground(n), QColor(Qt::red)) << bad;
-        EXPECT_EQ(text(), before) << bad << ": no attribute of the node changes";
-        EXPECT_EQ(editor->countUndoItems(), 0) << bad;
-        EXPECT_TRUE(n->getLineEditor()->hasFocus()) << bad;
-        EXPECT_EQ(n->getLineEditor()->text(), QString::fromLatin1(bad)) << bad << ": the typed text stays";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(n) == ground; }, 60000)) << bad;
-    }
-    ASSERT_TRUE(log.sync());
-    EXPECT_EQ(log.count("XmlEditor::onConfirmation, 'n': PARSE PROBLEM"), 2);
-
-    n->getLineEditor()->setText("7");
+    form->getEditorByName("n")->getLineEditor()->setText("7");
     EXPECT_TRUE(editor->onConfirmation(a, form));
     EXPECT_EQ(a->getString("n"), "7");
     EXPECT_EQ(a->getString("text"), "new");

@@ -31,6 +31,12 @@ void AbstractEditor::setMinWidthLabel(int width)
     }
 }
 
+void AbstractEditor::showGroundThrough(XLabel *label)
+{
+    if (label)
+        label->setStyleSheet(QStringLiteral(".QLabel{background-color:transparent;}"));
+}
+
 bool AbstractEditor::parseStringGeneral(const QString &text, bool check) const
 {
     if (!check)

@@ -62,6 +62,10 @@ protected:
     // least two characters, a letter first, then only ASCII letters, digits,
     // '-' and '_'. A wrong character is logged as a warning.
     virtual bool parseStringGeneral(const QString &text, bool check) const;
+    // The editor's label paints no ground of its own, so that a flash of the
+    // editor's background (a refused value) shows behind the label as well;
+    // the dark style sheet gives every widget an opaque ground otherwise.
+    static void showGroundThrough(XLabel *label);
 
     bool flagFocusNextChild = true;
 };

@@ -63,6 +63,7 @@ XLabel *EditorUserDefined::insertLabel(const QString &text, int minWidth, int al
     if (label->parentWidget() != this)
         label->setParent(this);
     label->setAlignment(Qt::Alignment(alignment));
+    showGroundThrough(label);
     listenerChanged.fire();
     return label;
 }

@@ -373,6 +373,7 @@ XLabel *AbstractPanel<T>::insertLabel(const QString &text, int minWidth, int ali
     if (label->parentWidget() != this)
         label->setParent(this);
     label->setAlignment(Qt::Alignment(alignment));
+    showGroundThrough(label);
     listenerChanged.fire();
     return label;
 }
