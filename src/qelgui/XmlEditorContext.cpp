@@ -2,11 +2,14 @@
 // small library: shelves hold books, books hold chapters) and a sample
 // document; the status line follows the undo stack.
 //   ./run.sh vistra.xmleditor [--file PATH] [--menu true] [--QELSTYLE dark]
+//   --file opens the user's document instead of the sample (nothing selected);
+//   a file that does not open is named in the status line with the reason.
 //   --menu true opens the context menu of the root with its "add" submenu.
 // vistra.typedialog: the type dialog over a description built in code, with a
 // user-defined field (a colour button) beside typed fields.
 
 #include "qel/Attr.h"
+#include "qel/Logger.h"
 #include "qel/XGenericTypeCreator.h"
 #include "qel/XNode.h"
 #include "qel/vistra/EditorUserDefined.h"
@@ -22,6 +25,8 @@
 #include "qel/vistra/XmlEditor.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -47,6 +52,21 @@ const char SAMPLE[] = R"(<Library name="city" opened="1911">
   <Desk name="front"/>
 </Library>)";
 
+// Why a file did not load: the system's reason when it cannot be read,
+// otherwise what its contents lack.
+QString whyNotOpened(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("It is a folder.");
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    if (in.size() == 0)
+        return QStringLiteral("The file is empty.");
+    return QStringLiteral("It is not a well-formed XML document.");
+}
+
 int xmlEditor(qel::KernelGUI &kernel)
 {
     qel::XGenericTypeCreator creator;
@@ -62,7 +82,8 @@ int xmlEditor(qel::KernelGUI &kernel)
     auto *editor = root->add(new qel::XmlEditor(), true);
     editor->ini(&cfg);
     editor->setDebug(false);
-    auto *status = root->add(new qel::XLabel(QStringLiteral("Right-click a node; every change can be undone.")));
+    auto *status = root->add(new qel::XLabel(QString()));
+    status->setWordWrap(true);
     auto *undo = root->add(new QPushButton(QStringLiteral("Undo")));
     QObject::connect(undo, &QPushButton::clicked, editor, [editor]() { editor->onUndo(); });
     editor->listenerUndoPushed += [status, editor]() {
@@ -72,12 +93,26 @@ int xmlEditor(qel::KernelGUI &kernel)
 
     // The sample belongs to the context; the editor frees only what it made.
     std::unique_ptr<qel::XNode> sample(qel::XNode::parseString(QString::fromLatin1(SAMPLE)));
-    const QString file = kernel.getString(QStringLiteral("file"), QString());
-    if (file.isEmpty() || !editor->loadFile(file))
-        editor->setXmlNode(sample.get(), QString());
     qel::XMLTreeComponent *tree = editor->getTreeComponent();
-    tree->expand(editor->rootNode()->query(QStringLiteral("Shelf@history/Book@Bridges")), true);
-    tree->select(editor->rootNode()->query(QStringLiteral("Shelf@history/Book@Bridges")), true, true);
+    const QString file = kernel.getString(QStringLiteral("file"), QString());
+    if (file.isEmpty()) {
+        editor->setXmlNode(sample.get(), QString());
+        if (qel::XNode *book = editor->rootNode()->query(QStringLiteral("Shelf@history/Book@Bridges"))) {
+            tree->expand(book, true);
+            tree->select(book, true, true);
+        }
+        status->setString(QStringLiteral("Right-click a node; every change can be undone."));
+    } else if (editor->loadFile(file)) {
+        // The user's own document: nothing is chosen for them.
+        root->setWindowTitle(QStringLiteral("vistra.xmleditor - ") + QFileInfo(file).fileName());
+        status->setString(QStringLiteral("Opened %1").arg(file));
+    } else {
+        // Said where the user looks, with the reason; no sample in its place.
+        root->setWindowTitle(QStringLiteral("vistra.xmleditor - ") + QFileInfo(file).fileName()
+            + QStringLiteral(" (not opened)"));
+        status->setString(QStringLiteral("Could not open %1\n%2").arg(file, whyNotOpened(file)));
+    }
+    qel::logTest("vistra.xmleditor, status: '$'", status->text());
     editor->moveDeviderIni(360);
 
     root->resize(900, 560);
@@ -85,7 +120,8 @@ int xmlEditor(qel::KernelGUI &kernel)
     if (kernel.getString(QStringLiteral("menu"), QString()) == QLatin1String("true")) {
         QTimer::singleShot(300, editor, [editor, tree]() {
             tree->selectAll(false, false);
-            tree->select(editor->rootNode(), true, true);
+            if (editor->rootNode())
+                tree->select(editor->rootNode(), true, true);
             std::unique_ptr<qel::XMenu> menu(editor->createContextMenu());
             if (!menu)
                 return;

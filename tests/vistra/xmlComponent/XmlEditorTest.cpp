@@ -505,8 +505,9 @@ TEST_F(XmlEditorMenu, EmptyDescriptionOffersNothing)
     std::unique_ptr<XNode> node(XNode::parseString("<XTreeConfig><XGenericTypes/></XTreeConfig>", &creator));
     qel::XMLTreeConfig empty;
     empty.fromXML(node.get());
-    if (!empty.qelTypesXML)
-        GTEST_SKIP() << "an empty description is refused by the configuration";
+    // The editor needs the (empty) description to exist; a configuration
+    // that dropped it would leave nothing to test here, so that fails.
+    ASSERT_NE(empty.qelTypesXML, nullptr);
     XmlEditor bare;
     bare.ini(&empty);
     kit::LogCapture log;
