@@ -1,7 +1,8 @@
 // vistra.editors: a scroll editor form built from a compiled-in field
 // description and filled from a data node. "OK" parses every field; when all
 // read, their values go into the data node and the status shows its
-// attributes, else the first bad field flashes red and takes the focus.
+// attributes, else the first bad field flashes red, takes the focus and is
+// named in the status line.
 // With --openFont true the font dialog opens by itself.
 //   ./run.sh vistra.editors [--openFont true] [--QELSTYLE dark]
 
@@ -14,10 +15,13 @@
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XLabel.h"
+#include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XPanelTypeEditors.h"
 #include "qel/vistra/XScrollEditorPanel.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QTimer>
 
 #include <memory>
@@ -40,6 +44,15 @@ const char *const description = R"(<Form autoLabel="true" addDist="10">
 // base64 of "first line\nsecond line"
 const char *const data = R"(<Data width="800" colour="#e0703d" font="DejaVu Sans,11,true,false" zone="Europe/Berlin"
   note="Zmlyc3QgbGluZQpzZWNvbmQgbGluZQ==" weights="0.5,1.5,2" title="sample"/>)";
+
+// What the user reads in front of an editor, else the field's name.
+QString fieldTitle(qel::AbstractEditor *editor)
+{
+    QLayout *layout = editor->layout();
+    if (auto *label = layout && layout->count() > 0 ? dynamic_cast<QLabel *>(layout->itemAt(0)->widget()) : nullptr)
+        return label->text();
+    return editor->objectName();
+}
 
 int editors(qel::KernelGUI &kernel)
 {
@@ -64,7 +77,16 @@ int editors(qel::KernelGUI &kernel)
     status->setWordWrap(true);
     ok->listenerClicked += [form, nData, status] {
         if (!form->parseAll()) {
-            status->setString(QStringLiteral("a field does not read"));
+            // parseAll has flashed and focused the first field that does not
+            // read; the status names it and what was typed there.
+            for (qel::AbstractEditor *editor : form->getEditors()) {
+                if (editor->parseField())
+                    continue;
+                const qel::XLineEdit *line = editor->getLineEditor();
+                status->setString(QStringLiteral("'%1' does not read%2")
+                                      .arg(fieldTitle(editor), line ? QStringLiteral(": ") + line->text() : QString()));
+                break;
+            }
             return;
         }
         for (qel::AbstractEditor *editor : form->getEditors())

@@ -35,15 +35,15 @@
 namespace {
 
 const char DESCRIPTION[] = R"(<XTreeConfig><XGenericTypes>
-  <Library icon="ok-apply.png"><Child type="Shelf" countMax="*"/><Child type="Desk" countMax="1"/>
+  <Library icon="ok-apply.png" iconDark="dark/ok-apply.png"><Child type="Shelf" countMax="*"/><Child type="Desk" countMax="1"/>
     <Attr name="name" type="string" label="Name"/><Attr name="opened" type="int" get_min="0" get_max="3000" label="Opened"/></Library>
-  <Shelf icon="list-add.png"><Child type="Book" countMax="n"/>
+  <Shelf icon="list-add.png" iconDark="dark/list-add.png"><Child type="Book" countMax="n"/>
     <Attr name="name" type="string" label="Name"/><Attr name="floor" type="int" get_min="0" get_max="9" label="Floor"/></Shelf>
-  <Book icon="clipboard.png"><Child type="Chapter" countMax="*"/>
+  <Book icon="clipboard.png" iconDark="dark/clipboard.png"><Child type="Chapter" countMax="*"/>
     <Attr name="name" type="string" label="Name"/><Attr name="year" type="int" label="Year"/>
     <Attr name="lent" type="bool" label="Lent"/></Book>
-  <Chapter icon="arrow-down.png"><Attr name="name" type="string" label="Name"/><Attr name="pages" type="int" label="Pages"/></Chapter>
-  <Desk icon="arrow-up.png"><Attr name="name" type="string" label="Name"/></Desk>
+  <Chapter icon="arrow-down.png" iconDark="dark/arrow-down.png"><Attr name="name" type="string" label="Name"/><Attr name="pages" type="int" label="Pages"/></Chapter>
+  <Desk icon="arrow-up.png" iconDark="dark/arrow-up.png"><Attr name="name" type="string" label="Name"/></Desk>
 </XGenericTypes></XTreeConfig>)";
 
 const char SAMPLE[] = R"(<Library name="city" opened="1911">
