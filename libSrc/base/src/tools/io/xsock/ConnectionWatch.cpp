@@ -1,7 +1,5 @@
 #include "ConnectionWatch.h"
 
-#include <QMutexLocker>
-
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,7 +18,7 @@ ConnectionWatch::~ConnectionWatch()
 
 bool ConnectionWatch::enterWait(int listening)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     if (listenerStopped)
         return false;
     waiting = listening;
@@ -29,39 +27,38 @@ bool ConnectionWatch::enterWait(int listening)
 
 void ConnectionWatch::leaveWait()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     waiting = -1;
-    waitLeft.wakeAll();
+    waitLeft.notify_all();
 }
 
 void ConnectionWatch::stopListening()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     listenerStopped = true;
     if (waiting < 0)
         return;
     // A listening socket shut down wakes its poll (and its accept) at once.
     ::shutdown(waiting, SHUT_RDWR);
-    while (waiting >= 0)
-        waitLeft.wait(&mutex);
+    waitLeft.wait(lock, [this] { return waiting < 0; });
 }
 
 void ConnectionWatch::reopen()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     listenerStopped = false;
     connectionsStopped = false;
 }
 
 bool ConnectionWatch::listeningStopped() const
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     return listenerStopped;
 }
 
 bool ConnectionWatch::watch(const void *owner, int handle)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     if (connectionsStopped)
         return false;
     const int duplicate = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
@@ -76,7 +73,7 @@ bool ConnectionWatch::watch(const void *owner, int handle)
 
 void ConnectionWatch::release(const void *owner)
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     const auto it = duplicates.find(owner);
     if (it == duplicates.end())
         return;
@@ -86,7 +83,7 @@ void ConnectionWatch::release(const void *owner)
 
 void ConnectionWatch::stopConnections()
 {
-    QMutexLocker lock(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     connectionsStopped = true;
     for (const auto &entry : duplicates)
         ::shutdown(entry.second, SHUT_RDWR);

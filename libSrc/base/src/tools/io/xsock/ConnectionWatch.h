@@ -6,10 +6,9 @@
 // Shared by the server and its connections (a connection may outlive its
 // server); every operation may run on any thread.
 
-#include <QMutex>
-#include <QWaitCondition>
-
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 namespace qel {
 
@@ -40,8 +39,9 @@ public:
     void stopConnections();
 
 private:
-    mutable QMutex mutex;
-    QWaitCondition waitLeft;
+    // Standard locks rather than Qt's: the thread sanitizer sees them.
+    mutable std::mutex mutex;
+    std::condition_variable waitLeft;
     int waiting = -1; // the listening handle a thread waits on, or -1
     bool listenerStopped = false;
     bool connectionsStopped = false;
