@@ -384,7 +384,9 @@ TEST(WinServerSocket, StopReleasesTheAcceptAndServingThreadsBlockedInAHeader)
         EXPECT_EQ(loopback::receive(fd, 1, 60000), QByteArray());
         ::close(fd);
     }
-    EXPECT_EQ(loopback::openDescriptors(), before);
+    const int after = loopback::openDescriptors();
+    std::printf("%s descriptors before the server: %d, after its stop: %d\n", "WinServerSocket", before, after);
+    EXPECT_EQ(after, before);
 }
 
 TEST(WinServerSocket, AcceptBindAndTimeOut)

@@ -158,7 +158,9 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
         EXPECT_EQ(loopback::receive(fd, 1, 60000), QByteArray());
         ::close(fd);
     }
-    EXPECT_EQ(loopback::openDescriptors(), before);
+    const int after = loopback::openDescriptors();
+    std::printf("%s descriptors before the server: %d, after its stop: %d\n", "XServer", before, after);
+    EXPECT_EQ(after, before);
 }
 
 // A self-signed certificate for localhost and 127.0.0.1, made once per run.
