@@ -1,5 +1,7 @@
 #include "qel/WinServerSocket.h"
 
+#include "tools/io/xsock/ConnectionWatch.h"
+
 #include "qel/Logger.h"
 #include "qel/QelTime.h"
 #include "qel/WinSocket.h"
@@ -17,20 +19,26 @@
 
 namespace qel {
 
-WinServerSocket::WinServerSocket() = default;
+WinServerSocket::WinServerSocket()
+    : watch(std::make_shared<ConnectionWatch>())
+{
+}
 
 WinServerSocket::~WinServerSocket()
 {
-    if (sock >= 0)
-        ::close(sock);
+    stop();
+}
+
+void WinServerSocket::stop()
+{
+    close();
+    watch->stopConnections();
 }
 
 bool WinServerSocket::bind(int portNumber, const QString &addressText)
 {
-    if (sock >= 0) {
-        ::close(sock);
-        sock = -1;
-    }
+    close();
+    watch->reopen();
     address = sockaddr_in{};
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(portNumber));
@@ -82,6 +90,15 @@ Socket *WinServerSocket::accept(bool *timedOut)
     if (timedOut)
         *timedOut = false;
     const std::uint64_t start = getMilliseconds();
+    if (!watch->enterWait(sock))
+        return nullptr;
+    Socket *taken = acceptWithin(start, timedOut);
+    watch->leaveWait();
+    return taken;
+}
+
+Socket *WinServerSocket::acceptWithin(std::uint64_t start, bool *timedOut)
+{
     // One wait for what remains of the time-out: a connection is taken as
     // soon as it arrives.
     for (;;) {
@@ -97,6 +114,8 @@ Socket *WinServerSocket::accept(bool *timedOut)
         }
         if (r > 0)
             break;
+        if (watch->listeningStopped())
+            return nullptr;
         logError("WinServerSocket::accept, timeout $ ms reached", acceptTimeoutMs);
         if (timedOut)
             *timedOut = true;
@@ -110,6 +129,11 @@ Socket *WinServerSocket::accept(bool *timedOut)
         return nullptr;
     }
     auto *socket = new WinSocket(handle);
+    if (!watch->watch(socket, handle)) {
+        delete socket;
+        return nullptr;
+    }
+    socket->serverWatch = watch;
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
     socket->setIP(text);
@@ -126,6 +150,9 @@ void WinServerSocket::setTimeoutOption(unsigned seconds, unsigned milliseconds, 
 
 int WinServerSocket::close()
 {
+    // Wakes an accept on another thread and waits until it has left the
+    // handle, which is closed only then.
+    watch->stopListening();
     if (sock < 0)
         return -1;
     const int r = ::close(sock);

@@ -1,5 +1,7 @@
 #include "qel/WinSocket.h"
 
+#include "tools/io/xsock/ConnectionWatch.h"
+
 #include "qel/Logger.h"
 #include "qel/XMem.h"
 
@@ -45,7 +47,9 @@ int WinSocket::receive(char *buffer, int length, int flags)
         return -1;
     }
     if (r == 0) {
-        logError("WinSocket::receive, result == 0, problem,WSAGetLastError, err:$", errno);
+        // An orderly close by the peer: no error, and errno tells nothing.
+        peerClosed = true;
+        logDebug("WinSocket::receive, the peer closed the connection");
         return -1;
     }
     return int(r);
@@ -181,6 +185,9 @@ int WinSocket::close()
 {
     if (sock < 0)
         return -1;
+    if (serverWatch)
+        serverWatch->release(this);
+    serverWatch.reset();
     const int r = ::close(sock);
     if (r != 0)
         logError("WinSocket::close, problem, err:$", errno);

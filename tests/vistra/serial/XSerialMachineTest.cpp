@@ -5,6 +5,7 @@
 
 #include "qel/XThreadWorker.h"
 #include "qel/vistra/XSerialMachine.h"
+#include "qel/vistra/XSerialPort.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,27 @@ TEST(XSerialMachineErrors, AFailedOpenBlocksEverythingUntilTheOwnerClearsIt)
     ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_OPEN); }));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("XPingPong::_closeConnection, serial already closed")));
     EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
+}
+
+// A device held by another opener is in use, which no group membership
+// mends: the machine says so and gives no dialout hint.
+TEST(XSerialMachinePermission, APortHeldByAnotherOpenerIsInUse)
+{
+    kit::PtyPair pty;
+    ASSERT_TRUE(pty.isValid());
+    qel::XSerialPort holder;
+    ASSERT_TRUE(holder.openSerial(pty.slavePath(), 19200));
+    kit::LogCapture log;
+    Machine m;
+    m.setPortName(pty.slavePath());
+    m.bitsRef() += S::SER_WANT_OPEN;
+    m.work();
+    const QString all = log.texts().join(QLatin1Char(10));
+    EXPECT_EQ(qel::XSerialMachine::stateToString(m.getBits()), "SER_ERROR |SER_WANT_OPEN");
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, QStringLiteral("Serial: '%1' is in use by another process").arg(pty.slavePath())))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("dialout"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Permission error"))) << all.toStdString();
 }
 
 TEST(XSerialMachinePermission, AnUnprivilegedUserGetsTheGroupHint)

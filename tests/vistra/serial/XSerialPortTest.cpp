@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,26 @@ TEST(XSerialPort, ReadAllTheBytesStopsWhenTheCallBackSaysSoAndIsQuietWithoutData
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("XSerialPort::readAllTheBytes, interrupted")));
     // The rest stays for the next reader.
     EXPECT_EQ(port.readAllTheBytes(3000, 100, nullptr), QByteArray("def"));
+}
+
+// The wait that ends a burst (or finds no data at all) is the normal end of
+// the read: the port keeps no error and its error listeners hear nothing,
+// so an owner that closes the port on an error keeps a healthy port open.
+TEST(XSerialPort, TheEndOfABurstIsNoError)
+{
+    kit::PtyPair pty;
+    ASSERT_TRUE(pty.isValid());
+    qel::XSerialPort port;
+    ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
+    std::vector<QSerialPort::SerialPortError> errors;
+    port.listenerError += [&errors](QSerialPort::SerialPortError e) { errors.push_back(e); };
+
+    EXPECT_TRUE(port.readAllTheBytes(20, 20, nullptr).isEmpty());
+    EXPECT_EQ(port.error(), QSerialPort::NoError);
+    ASSERT_TRUE(pty.write("abc"));
+    EXPECT_EQ(port.readAllTheBytes(60000, 50, nullptr), QByteArray("abc"));
+    EXPECT_EQ(port.error(), QSerialPort::NoError);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST(XSerialPort, SendsLatin1WithQuestionMarksAndReturnsAtOnceWithoutWait)

@@ -17,11 +17,13 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <memory>
 
 class QTcpSocket;
 
 namespace qel {
 
+class ConnectionWatch;
 class HttpHeader;
 
 // The address text, IPv4 for an IPv4 or IPv4-mapped address ("10.0.0.1"),
@@ -57,8 +59,13 @@ public:
     bool flushRead(int ms);
     // Wait up to ms until buffered bytes are written.
     bool canWrite(int ms);
+    // Writes until nothing is buffered or ms has passed: true once every byte
+    // is written; false (with a WARN line giving the count left) otherwise.
     bool flushWrite(int ms);
-    // With ms > 0 the buffered bytes get up to ms to leave before the close.
+    // With ms > 0 the buffered bytes get up to ms to be written, all of them,
+    // before the close; bytes still left are dropped with a WARN line.
+    // An accepted socket is shut down when its server stops: a thread blocked
+    // in a wait on it wakes and the wait fails.
     void close(int ms);
 
     bool isOpen() const;
@@ -83,8 +90,20 @@ public:
     XAtomic<bool> atomicFlagFlush;
     static XAtomic<bool> atomicFlagDebug;
 
+protected:
+    // For the destructors: a WARN line when bytes are dropped unwritten.
+    void warnUnwritten(const char *where) const;
+
 private:
     void takeOver();
+    qint64 unwrittenBytes() const;
+    // The bytes still unwritten after writing for up to ms.
+    qint64 writeOut(int ms);
+    void releaseFromServer();
+
+    // Set by the server that accepted the socket.
+    std::shared_ptr<ConnectionWatch> serverWatch;
+    friend class XServer;
     bool writeBytes(const QByteArray &bytes, const char *failure);
 };
 

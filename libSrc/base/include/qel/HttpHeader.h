@@ -48,11 +48,13 @@ public:
     // for an empty key, no colon, or a CR or LF anywhere in the line.
     void addKeyVal(const QString &line);
 
-    // Reads a header from a blocking socket: at most 30 lines, each wait up to
+    // Reads a header from a blocking socket: at most 30 lines of at most 1024
+    // bytes (CR LF included; a longer line fails the read), each wait up to
     // 30 s for new data. With readOneMore one further line is read and dropped.
     bool fromSocket(BasicSocket *socket, bool readOneMore);
     // Reads a header from a socket of the system socket layer, one byte per
-    // receive: at most 30 lines; false on a failed read or a longer header.
+    // receive: at most 30 lines of at most 4000 bytes; false on a failed read,
+    // a longer line or a longer header.
     bool fromSocketClassic(Socket *socket);
 
     // The wire form; the argument has no effect.

@@ -39,8 +39,8 @@ public:
     // or a negative value when the first byte failed (timedOut set) or a later
     // one did (out unchanged).
     virtual int receiveString(QString &out, bool &timedOut, std::uint64_t unused1 = 4096, bool unused2 = true);
-    // A header of at most 50 lines ended by its empty line, with CR LF line
-    // ends; empty on any failure.
+    // A header of at most 50 lines of at most 4000 bytes, ended by its empty
+    // line, with CR LF line ends; empty on any failure.
     virtual QString readHttpHeader();
     virtual SockString readSockString();
     // At most 50 lines, then QEL_ERROR_TRUNCATE.
@@ -80,7 +80,11 @@ protected:
     enum class LineEnd { Done, FirstFailed, LaterFailed, TooLong };
     LineEnd readLineBytes(QByteArray &line, int maxBytes, bool dropLastOnLimit);
     // The header readers of readHttpHeader and HttpHeader::fromSocketClassic.
-    QString readHeaderLines(int maxLines, const char *timeout1, const char *timeout2, const char *tooLong);
+    // A line longer than 4000 bytes fails the header (empty result).
+    QString readHeaderLines(int maxLines, const char *who, const char *timeout1, const char *timeout2,
+                            const char *tooLong);
+    // Set by a platform receive that saw the peer's orderly close.
+    bool peerClosed = false;
     friend class HttpHeader;
 };
 

@@ -7,15 +7,19 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace qel {
+
+class ConnectionWatch;
 
 class BASE_EXPORT WinServerSocket : public ServerSocket
 {
 public:
     WinServerSocket();
-    // Closes the listening handle.
+    // Stops the server (see stop).
     ~WinServerSocket() override;
     WinServerSocket(const WinServerSocket &) = delete;
     WinServerSocket &operator=(const WinServerSocket &) = delete;
@@ -29,7 +33,12 @@ public:
     void listen(int backlog) override;
     // The accept time-out; the bool has no effect.
     void setTimeoutOption(unsigned seconds, unsigned milliseconds, bool receive) override;
+    // Ends listening; an accept waiting on another thread returns null at
+    // once, and later ones until the next bind.
     int close() override;
+    // close, and every socket accepted here that is still open is shut down:
+    // a thread blocked reading one wakes and fails. Any thread may call it.
+    void stop();
     void setNonblocking() override;
 
     int handle() const { return sock; }
@@ -37,9 +46,13 @@ public:
     int boundPort() const;
 
 private:
+    Socket *acceptWithin(std::uint64_t start, bool *timedOut);
+
     sockaddr_in address{};
-    int sock = -1;
+    // Atomic: stop may read it from another thread.
+    std::atomic<int> sock{-1};
     std::uint64_t acceptTimeoutMs = 1000;
+    std::shared_ptr<ConnectionWatch> watch;
 };
 
 } // namespace qel

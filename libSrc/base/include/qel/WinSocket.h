@@ -6,7 +6,11 @@
 #include "qel/BaseExport.h"
 #include "qel/Socket.h"
 
+#include <memory>
+
 namespace qel {
+
+class ConnectionWatch;
 
 class BASE_EXPORT WinSocket : public Socket
 {
@@ -31,7 +35,9 @@ public:
     bool writeAll(const XByteArray &bytes, int ms) override;
     int send(const char *data, int length, int flags) override;
     void setTimeoutOption(unsigned seconds, unsigned milliseconds, bool receive) override;
-    // -1 without a handle; the handle is cleared in any case.
+    // -1 without a handle; the handle is cleared in any case. An accepted
+    // socket is shut down when its server stops: a blocked read wakes and
+    // fails.
     int close() override;
     // Puts the socket in blocking mode.
     void setNonblocking() override;
@@ -42,6 +48,9 @@ private:
     bool sendBytes(const char *bytes, std::int64_t length, int ms);
 
     int sock = -1;
+    // Set by the server that accepted the socket.
+    std::shared_ptr<ConnectionWatch> serverWatch;
+    friend class WinServerSocket;
 };
 
 } // namespace qel

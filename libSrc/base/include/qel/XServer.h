@@ -11,21 +11,35 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <memory>
+
 class QSslConfiguration;
 
 namespace qel {
 
 class BasicSocket;
+class ConnectionWatch;
 
 class BASE_EXPORT XServer : public QTcpServer
 {
 public:
     XServer();
+    // Stops the server, closes it and deletes the connections nobody took.
     ~XServer() override;
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
 
     // Waits up to ms for a connection; the next pending one, or null. The
     // caller owns the socket.
     BasicSocket *pollForNextSocket(int ms);
+
+    // May be called from any thread, once the server listens. A poll waiting
+    // on another thread returns null at once, later polls give null, new
+    // connections are refused, and every socket the server handed out that is
+    // still open is shut down: a thread blocked reading one wakes and fails.
+    // The thread that owns the server then closes or destroys it.
+    void stop();
+    bool isStopped() const;
 
     // Fills the configuration from a PEM certificate and an unencrypted PEM
     // RSA key. False with an ERROR line naming the file, the configuration
@@ -39,6 +53,9 @@ public:
 
 protected:
     void incomingConnection(qintptr handle) override;
+
+private:
+    std::shared_ptr<ConnectionWatch> watch;
 };
 
 } // namespace qel

@@ -6,7 +6,12 @@
 #include "qel/QelTime.h"
 #include "qel/XThreadWorker.h"
 
+#include <QFile>
 #include <QMutexLocker>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qel {
 
@@ -21,6 +26,15 @@ constexpr std::uint64_t kStepWaitMs = 10000;
 // Bytes one step takes from a port that keeps delivering, so that a sender
 // that never pauses cannot keep the machine from sending.
 constexpr int kMaxReadPerStep = 4 * 1024 * 1024;
+
+// True when the device itself refuses this process read and write access
+// (EACCES); a name without a folder is one below /dev.
+bool deviceDeniesUs(const QString &name)
+{
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) != 0
+        && errno == EACCES;
+}
 
 } // namespace
 
@@ -225,9 +239,16 @@ bool XSerialMachine::_openConnection(AtomicBits &state)
         state += S::SER_ERROR;
         logError("XSerialMachine::_openConnection, cannot open serial '$' $/8/N/1 ", name, rate);
         if (port.error() == QSerialPort::PermissionError) {
-            logError("Serial: Permission error !");
-            logWarn("user in 'dialout' group ?");
-            logWarn("sudo adduser $ dialout", effectiveUserName());
+            // Qt gives the same error for a device held by another process
+            // (its lock file, or the device opened exclusively); only a
+            // device we may not open needs the group.
+            if (deviceDeniesUs(name)) {
+                logError("Serial: Permission error !");
+                logWarn("user in 'dialout' group ?");
+                logWarn("sudo adduser $ dialout", effectiveUserName());
+            } else {
+                logError("Serial: '$' is in use by another process", name);
+            }
         }
         return false;
     }

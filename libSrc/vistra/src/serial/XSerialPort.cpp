@@ -12,7 +12,12 @@ XSerialPort::XSerialPort(QObject *parent)
     // `this` as context: the lists are called on the thread that owns the port.
     connect(this, &QSerialPort::readyRead, this, [this] { listenerReadyRead.fire(); });
     connect(this, &QSerialPort::errorOccurred, this,
-        [this](QSerialPort::SerialPortError error) { listenerError.fire(error); });
+        [this](QSerialPort::SerialPortError error) {
+            // clearError announces NoError as well.
+            if (timeoutEndsRead && (error == QSerialPort::TimeoutError || error == QSerialPort::NoError))
+                return;
+            listenerError.fire(error);
+        });
 }
 
 XSerialPort::~XSerialPort() = default;
@@ -37,6 +42,17 @@ bool XSerialPort::openSerial(const QString &name, unsigned int baud)
 }
 
 QByteArray XSerialPort::readAllTheBytes(int first, int next, const ReadCallBack &callBack)
+{
+    const QSerialPort::SerialPortError before = error();
+    timeoutEndsRead = true;
+    QByteArray result = readBurst(first, next, callBack);
+    if (error() == QSerialPort::TimeoutError && before != QSerialPort::TimeoutError)
+        clearError();
+    timeoutEndsRead = false;
+    return result;
+}
+
+QByteArray XSerialPort::readBurst(int first, int next, const ReadCallBack &callBack)
 {
     XAtomic<bool> stop(false);
     QByteArray result;

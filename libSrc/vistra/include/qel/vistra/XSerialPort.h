@@ -32,7 +32,9 @@ public:
     bool openSerial(const QString &name, unsigned int baud);
 
     // Waits up to `first` ms for data, then reads until no byte comes within
-    // `next` ms or the callback sets its flag. Empty when nothing came.
+    // `next` ms or the callback sets its flag. Empty when nothing came. The
+    // wait that ends the read is no error: error() stays as it was and
+    // listenerError hears of no time-out.
     QByteArray readAllTheBytes(int first, int next, const ReadCallBack &callBack);
 
     // Writes the bytes; with `wait`, blocks until they are written (30 s at most).
@@ -47,6 +49,11 @@ public:
 
 private:
     void writeBytes(const QByteArray &bytes, bool wait);
+    QByteArray readBurst(int first, int next, const ReadCallBack &callBack);
+
+    // Set while readAllTheBytes runs: its waits end in a time-out when the
+    // burst is over, which is no error of the port.
+    bool timeoutEndsRead = false;
 };
 
 } // namespace qel

@@ -163,8 +163,8 @@ TEST_F(Connected, HostilePeersEndTheHeaderRead)
     };
     const Row rows[] = {
         {"GET / HTTP/1.1\r\nUser-Ag", "read 2"},          // closed in the middle of a line
-        {"", "read 1"},                                   // closed before a byte
-        {QByteArray(1 << 20, 'x'), "read 3"},             // a megabyte without LF
+        {"", "the peer closed the connection"},          // closed before a byte
+        {QByteArray(1 << 20, 'x'), "header line longer than 1024 bytes"}, // a megabyte without LF
         {"GET / HTTP/1.1\r\n" + QByteArray(40 * 3, 'A').replace("AAA", "A:\n"), "read 3"}, // endless lines
     };
     for (const Row &row : rows) {
@@ -248,11 +248,80 @@ TEST(BasicSocket, ConnectByUrl)
     EXPECT_FALSE(s->isSSL());
 }
 
-TEST(BasicSocket, UnresolvableHost)
+TEST(BasicSocket, UnresolvableHostAndRefusedPort)
 {
+    // Neither case asks a name server: an empty name fails before any lookup.
     kit::LogCapture log;
-    EXPECT_EQ(BasicSocket::connectToHost("no-such-host.invalid", 80, false, 1000), nullptr);
-    EXPECT_TRUE(log.contains("cannot resolve 'no-such-host.invalid'"));
+    EXPECT_EQ(BasicSocket::connectToHost("", 80, false, 1000), nullptr);
+    EXPECT_TRUE(log.contains("cannot resolve ''"));
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, 60000), nullptr);
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "BasicSocket::connectToHost, CONNECTION REFUSED"));
+}
+
+// Two sends far beyond one write-out and a close: the peer gets every byte,
+// in order, before the connection ends.
+TEST(BasicSocket, CloseDeliversEveryByteAClientSent)
+{
+    loopback::Listener listener;
+    ASSERT_TRUE(listener.ok());
+    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("127.0.0.1", listener.port(), false, 60000));
+    ASSERT_TRUE(client);
+    const int peer = listener.accept(60000);
+    ASSERT_GE(peer, 0);
+    const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
+    const QByteArray body = loopback::pattern((1 << 20) - head.size());
+    QByteArray received;
+    std::thread reader([&] { received = loopback::receive(peer, (1 << 20) + 1, 60000); });
+    kit::LogCapture log;
+    EXPECT_TRUE(client->sendString(QString::fromLatin1(head.constData(), head.size())));
+    EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
+    client->close(60000);
+    reader.join();
+    ::close(peer);
+    EXPECT_EQ(received.size(), 1 << 20);
+    EXPECT_TRUE(received == head + body);
+    EXPECT_FALSE(log.contains("not written"));
+}
+
+// A line that reaches the limit without its LF fails the header: what came
+// after the cut is never read as a field of its own.
+TEST(BasicSocket, OverLongHeaderLinesFailTheRead)
+{
+    struct Row
+    {
+        int lineBytes; // the field line with its CR LF
+        bool tail;     // an injected field right after the cut
+        bool ok;
+    };
+    const Row rows[] = {{1023, false, true}, {1023, true, true},  {1024, false, true},
+                        {1024, true, true},  {1025, false, false}, {1025, true, false},
+                        {1040, true, false}};
+    for (const Row &row : rows) {
+        const QByteArray key = "X-Long: ";
+        QByteArray line = key + QByteArray(row.lineBytes - key.size() - 2, 'A');
+        if (row.tail)
+            line.replace(line.size() - 14, 14, "Injected: evil");
+        const QByteArray text = "GET / HTTP/1.1\r\n" + line + "\r\nHost: h\r\n\r\n";
+        loopback::Listener l;
+        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, 60000));
+        ASSERT_TRUE(c);
+        const int fd = l.accept(60000);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(loopback::sendAll(fd, text));
+        kit::LogCapture log;
+        qel::HttpHeader h;
+        const std::string name = QString("%1 bytes, tail %2").arg(row.lineBytes).arg(row.tail).toStdString();
+        EXPECT_EQ(h.fromSocket(c.get(), false), row.ok) << name;
+        EXPECT_FALSE(h.hasKey("Injected")) << name;
+        EXPECT_EQ(log.count("header line longer than 1024 bytes"), row.ok ? 0 : 1) << name;
+        if (row.ok) {
+            EXPECT_EQ(h.getString("X-Long").size(), row.lineBytes - key.size() - 2) << name;
+            EXPECT_EQ(h.getString("Host"), "h") << name;
+        } else {
+            EXPECT_FALSE(h.hasAttributes()) << name;
+        }
+        ::close(fd);
+    }
 }
 
 TEST(BasicSocket, AddressTexts)

@@ -4,6 +4,7 @@
 // under test meet a real socket that sends exactly the bytes a test gives.
 
 #include <QByteArray>
+#include <QDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -116,6 +117,21 @@ inline QByteArray receive(int fd, int count, int ms = 5000)
         out.append(buf, int(n));
     }
     return out;
+}
+
+// The descriptors this process has open.
+inline int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// `count` bytes of every value, in an order that shows a lost or moved block.
+inline QByteArray pattern(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char((i * 7 + i / 4093) % 256);
+    return bytes;
 }
 
 } // namespace loopback

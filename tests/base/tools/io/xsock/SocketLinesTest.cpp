@@ -18,6 +18,9 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
+#include <atomic>
+#include <cstdio>
 
 using qel::Socket;
 
@@ -126,6 +129,88 @@ TEST_F(SockPeer, HeaderLineLimits)
     EXPECT_TRUE(header.isQelTruncate());
 }
 
+// A line that reaches 4000 bytes without its LF fails the header for both
+// readers: what came after the cut is never read as a field of its own.
+TEST_F(SockPeer, OverLongHeaderLinesFailTheRead)
+{
+    struct Row
+    {
+        int lineBytes; // the field line before its LF, its CR included
+        bool tail;     // an injected field right after the cut
+        bool ok;
+    };
+    const Row rows[] = {{3999, false, true}, {3999, true, true},  {4000, false, true}, {4000, true, true},
+                        {4001, false, false}, {4001, true, false}, {4020, true, false}};
+    for (const bool classic : {false, true}) {
+        for (const Row &row : rows) {
+            const QByteArray key = "X-Long: ";
+            QByteArray line = key + QByteArray(row.lineBytes - key.size() - 1, 'A');
+            if (row.tail)
+                line.replace(line.size() - 14, 14, "Injected: evil");
+            const QByteArray text = "GET / HTTP/1.1\r\n" + line + "\r\nHost: h\r\n\r\n";
+            loopback::Listener l;
+            std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
+            ASSERT_TRUE(c);
+            c->setTimeoutMilliSeconds(60000, true);
+            const int fd = l.accept(60000);
+            ASSERT_GE(fd, 0);
+            ASSERT_TRUE(loopback::sendAll(fd, text));
+            kit::LogCapture log;
+            const std::string name = QString("%1 %2 bytes, tail %3").arg(classic ? "classic" : "readHttpHeader")
+                                     .arg(row.lineBytes).arg(row.tail).toStdString();
+            qel::HttpHeader h;
+            if (classic) {
+                EXPECT_EQ(h.fromSocketClassic(c.get()), row.ok) << name;
+            } else {
+                const QString header = c->readHttpHeader();
+                EXPECT_EQ(header.isEmpty(), !row.ok) << name;
+                if (row.ok) {
+                    EXPECT_TRUE(h.fromString(header)) << name;
+                }
+            }
+            EXPECT_FALSE(h.hasKey("Injected")) << name;
+            EXPECT_EQ(log.count("header line longer than 4000 bytes"), row.ok ? 0 : 1) << name;
+            EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR).size(), 0) << name;
+            if (row.ok) {
+                EXPECT_EQ(h.getString("X-Long").size(), row.lineBytes - key.size() - 1) << name;
+                EXPECT_EQ(h.getString("Host"), "h") << name;
+            } else {
+                EXPECT_FALSE(h.hasAttributes()) << name;
+            }
+            ::close(fd);
+        }
+    }
+}
+
+// A peer that ends a kept-alive connection between two requests is no
+// failure: one INFO line, no ERROR, no WARN.
+TEST_F(SockPeer, PeerClosingBetweenRequestsIsNoError)
+{
+    for (const bool classic : {false, true}) {
+        loopback::Listener l;
+        std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
+        ASSERT_TRUE(c);
+        c->setTimeoutMilliSeconds(60000, true);
+        const int fd = l.accept(60000);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(loopback::sendAll(fd, headerOf(2)));
+        qel::HttpHeader first;
+        ASSERT_TRUE(first.fromSocketClassic(c.get()));
+        ::close(fd);
+        kit::LogCapture log;
+        qel::HttpHeader second;
+        if (classic)
+            EXPECT_FALSE(second.fromSocketClassic(c.get()));
+        else
+            EXPECT_EQ(c->readHttpHeader(), "");
+        EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR).size(), 0) << log.texts().join('\n').toStdString();
+        EXPECT_EQ(log.texts(qel::LOG_LEVEL_WARNING).size(), 0) << log.texts().join('\n').toStdString();
+        const QString said = classic ? "HttpHeader::fromSocketClassic, the peer closed the connection"
+                                     : "Socket::readHttpHeader, the peer closed the connection";
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_INFO, said)) << log.texts().join('\n').toStdString();
+    }
+}
+
 TEST_F(SockPeer, PeerClosingInsideAHeader)
 {
     send("GET / HTTP/1.1\r\nHost: h\r\nUser-Ag");
@@ -225,7 +310,8 @@ TEST(SocketFactory, RefusedClosedAndUnanswered)
     EXPECT_TRUE(log.contains("port '-1'"));
     EXPECT_EQ(Socket::createSocket(QUrl("http://[::1")), nullptr);
     EXPECT_TRUE(log.contains("url is not valid"));
-    EXPECT_EQ(Socket::createSocket("no-such-host.invalid", 80), nullptr);
+    // No name server is asked: an empty name fails before any lookup.
+    EXPECT_EQ(Socket::createSocket("", 80), nullptr);
     EXPECT_TRUE(log.contains("host_info == NULL"));
 }
 
@@ -240,6 +326,67 @@ TEST(SocketFactory, UnansweredConnectGivesUpAfterTwoSeconds)
     EXPECT_GE(timer.elapsed(), 1900);
     EXPECT_LT(timer.elapsed(), 5000);
     ::close(first);
+}
+
+// Twenty clients each stop in the middle of their header, each held by its
+// own serving thread in a 60 s receive, and the accepting thread waits with a
+// 60 s time-out. Stopping the server from another thread wakes them all and
+// leaves no descriptor open.
+TEST(WinServerSocket, StopReleasesTheAcceptAndServingThreadsBlockedInAHeader)
+{
+    constexpr int kClients = 20;
+    const int before = loopback::openDescriptors();
+    auto server = std::make_unique<qel::WinServerSocket>();
+    ASSERT_TRUE(server->bind(0, "127.0.0.1"));
+    server->listen(kClients);
+    server->setTimeoutMilliSeconds(60000, true);
+    const int port = server->boundPort();
+    std::atomic<int> reading{0};
+    std::atomic<int> failed{0};
+    std::thread acceptor([&] {
+        std::vector<std::thread> serving;
+        for (;;) {
+            bool timedOut = false;
+            Socket *socket = server->accept(&timedOut);
+            if (socket == nullptr)
+                break;
+            socket->setTimeoutMilliSeconds(60000, true);
+            serving.emplace_back([&, socket] {
+                std::unique_ptr<Socket> owned(socket);
+                qel::HttpHeader request;
+                ++reading;
+                if (!request.fromSocketClassic(owned.get()))
+                    ++failed;
+            });
+        }
+        for (std::thread &t : serving)
+            t.join();
+    });
+    std::vector<int> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(loopback::connectTo(std::uint16_t(port)));
+        EXPECT_TRUE(loopback::sendAll(clients.back(), "GET / HTTP/1.1\r\nHost: h\r\nUser-Ag"));
+    }
+    for (int i = 0; i < 6000 && reading < kClients; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(reading, kClients);
+
+    QElapsedTimer timer;
+    timer.start();
+    server->stop();
+    acceptor.join(); // the accept and every serving thread ended
+    const qint64 stopMs = timer.elapsed();
+    std::printf("WinServerSocket stop with %d blocked clients: %lld ms\n", kClients, static_cast<long long>(stopMs));
+    RecordProperty("stopMs", int(stopMs));
+    EXPECT_EQ(failed, kClients);
+    server.reset();
+    for (int fd : clients) {
+        EXPECT_EQ(loopback::receive(fd, 1, 60000), QByteArray());
+        ::close(fd);
+    }
+    const int after = loopback::openDescriptors();
+    std::printf("%s descriptors before the server: %d, after its stop: %d\n", "WinServerSocket", before, after);
+    EXPECT_EQ(after, before);
 }
 
 TEST(WinServerSocket, AcceptBindAndTimeOut)

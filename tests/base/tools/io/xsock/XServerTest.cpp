@@ -21,6 +21,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
+#include <cstdio>
 
 using qel::BasicSocket;
 using qel::XServer;
@@ -70,6 +72,97 @@ TEST(XServer, PlainSocketIsDrivenFromAnotherThread)
     ::close(client);
 }
 
+// Two sends far beyond one write-out and a close on a socket that no event
+// loop drives: the peer gets every byte, in order.
+TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
+{
+    XServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const int client = loopback::connectTo(server.serverPort());
+    ASSERT_GE(client, 0);
+    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+    ASSERT_TRUE(taken);
+    const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
+    const QByteArray body = loopback::pattern((1 << 20) - head.size());
+    kit::LogCapture log;
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        sent = taken->sendString(QString::fromLatin1(head.constData(), head.size())) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+        taken->close(60000);
+    });
+    const QByteArray received = loopback::receive(client, (1 << 20) + 1, 60000);
+    sender.join();
+    ::close(client);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(received.size(), 1 << 20);
+    EXPECT_TRUE(received == head + body);
+    EXPECT_FALSE(log.contains("not written"));
+}
+
+// Twenty clients each stop in the middle of their header, each held by its
+// own serving thread in a 30 s wait. Stopping the server from another thread
+// wakes the poll and every serving thread, and leaves no descriptor open.
+TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
+{
+    constexpr int kClients = 20;
+    const int before = loopback::openDescriptors();
+    std::atomic<XServer *> running{nullptr};
+    std::atomic<quint16> port{0};
+    std::atomic<int> reading{0};
+    std::atomic<int> failed{0};
+    std::thread acceptor([&] {
+        XServer server;
+        if (!server.listen(QHostAddress::LocalHost, 0))
+            return;
+        port = server.serverPort();
+        running = &server;
+        std::vector<std::thread> serving;
+        while (!server.isStopped()) {
+            BasicSocket *socket = server.pollForNextSocket(60000);
+            if (socket == nullptr)
+                continue;
+            serving.emplace_back([&, socket] {
+                std::unique_ptr<BasicSocket> owned(socket);
+                qel::HttpHeader request;
+                ++reading;
+                if (!request.fromSocket(owned.get(), false))
+                    ++failed;
+            });
+        }
+        for (std::thread &t : serving)
+            t.join();
+        running = nullptr;
+    });
+    for (int i = 0; i < 6000 && running == nullptr; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(running.load(), nullptr);
+    std::vector<int> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(loopback::connectTo(port));
+        EXPECT_TRUE(loopback::sendAll(clients.back(), "GET / HTTP/1.1\r\nHost: h\r\nUser-Ag"));
+    }
+    for (int i = 0; i < 6000 && reading < kClients; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(reading, kClients);
+
+    QElapsedTimer timer;
+    timer.start();
+    running.load()->stop();
+    acceptor.join(); // every serving thread ended
+    const qint64 stopMs = timer.elapsed();
+    std::printf("XServer stop with %d blocked clients: %lld ms\n", kClients, static_cast<long long>(stopMs));
+    RecordProperty("stopMs", int(stopMs));
+    EXPECT_EQ(failed, kClients);
+    for (int fd : clients) {
+        // Each client sees its connection end.
+        EXPECT_EQ(loopback::receive(fd, 1, 60000), QByteArray());
+        ::close(fd);
+    }
+    const int after = loopback::openDescriptors();
+    std::printf("%s descriptors before the server: %d, after its stop: %d\n", "XServer", before, after);
+    EXPECT_EQ(after, before);
+}
+
 // A self-signed certificate for localhost and 127.0.0.1, made once per run.
 class Tls : public ::testing::Test
 {
@@ -83,6 +176,11 @@ protected:
                                   "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout",
                                   dir->filePath("key.pem"), "-out", dir->filePath("cert.pem")});
         made = openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+        // A second pair, whose key belongs to no certificate of the first.
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                  "/CN=other", "-keyout", dir->filePath("otherkey.pem"), "-out",
+                                  dir->filePath("othercert.pem")});
+        made = made && openssl.waitForFinished(60000) && openssl.exitCode() == 0;
     }
     static void TearDownTestSuite()
     {
@@ -211,6 +309,57 @@ TEST_F(Tls, ConnectByHttpsUrl)
     server.join();
 }
 
+// The same over TLS: an accepted TLS socket sends two writes and closes; the
+// client reads every byte before the connection ends.
+TEST_F(Tls, CloseDeliversEveryByteOverTls)
+{
+    trustTheCertificate();
+    const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
+    const QByteArray body = loopback::pattern((1 << 20) - head.size());
+    std::atomic<quint16> port{0};
+    std::atomic<bool> listening{true};
+    std::atomic<bool> sent{false};
+    kit::LogCapture log;
+    std::thread server([&] {
+        QSslConfiguration config;
+        XServer xserver;
+        if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem"))) {
+            listening = false;
+            return;
+        }
+        xserver.sslConfiguration = &config;
+        if (!xserver.listen(QHostAddress::LocalHost, 0)) {
+            listening = false;
+            return;
+        }
+        port = xserver.serverPort();
+        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(60000));
+        if (!taken)
+            return;
+        sent = taken->sendString(QString::fromLatin1(head.constData(), head.size())) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+        taken->close(60000);
+    });
+    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(port, 0);
+    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, 60000));
+    QByteArray received;
+    if (client) {
+        QTcpSocket *s = client->getSocket();
+        while (received.size() <= (1 << 20)) {
+            if (s->bytesAvailable() == 0 && !s->waitForReadyRead(60000))
+                break;
+            received += s->readAll();
+        }
+    }
+    server.join();
+    ASSERT_TRUE(client);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(received.size(), 1 << 20);
+    EXPECT_TRUE(received == head + body);
+    EXPECT_FALSE(log.contains("not written"));
+}
+
 TEST_F(Tls, SetupRefusesMissingOrUnreadableFiles)
 {
     const QString garbage = dir->filePath("garbage.pem");
@@ -231,6 +380,9 @@ TEST_F(Tls, SetupRefusesMissingOrUnreadableFiles)
         {garbage, file("key.pem"), "no readable certificate in sslCertFile " + garbage},
         {file("cert.pem"), garbage, "no readable RSA key in sslKeyFile " + garbage},
         {file("cert.pem"), file("cert.pem"), "no readable RSA key in sslKeyFile " + file("cert.pem")},
+        {file("cert.pem"), file("otherkey.pem"),
+         "the key in sslKeyFile " + file("otherkey.pem") + " does not belong to the certificate in sslCertFile "
+             + file("cert.pem")},
     };
     for (const Row &row : rows) {
         kit::LogCapture log;
@@ -240,7 +392,10 @@ TEST_F(Tls, SetupRefusesMissingOrUnreadableFiles)
         EXPECT_FALSE(XServer::setupSSLConfig(config, row.cert, row.key)) << row.message.toStdString();
         EXPECT_TRUE(config == before) << row.message.toStdString();
         EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).join('\n').contains(row.message)) << row.message.toStdString();
+        EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR).size(), 1) << row.message.toStdString();
     }
+    QSslConfiguration other;
+    EXPECT_TRUE(XServer::setupSSLConfig(other, file("othercert.pem"), file("otherkey.pem")));
     QSslConfiguration config;
     ASSERT_TRUE(XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem")));
     EXPECT_FALSE(config.localCertificate().isNull());

@@ -1,5 +1,7 @@
 #include "qel/BasicSocket.h"
 
+#include "ConnectionWatch.h"
+
 #include "qel/HttpHeader.h"
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
@@ -8,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QHostInfo>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -59,6 +62,7 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
 
 BasicSocket::~BasicSocket()
 {
+    releaseFromServer();
     logDebug("BasicSocket::~BasicSocket");
 }
 
@@ -190,6 +194,29 @@ bool BasicSocket::canWrite(int ms)
     return sock->waitForBytesWritten(ms);
 }
 
+qint64 BasicSocket::unwrittenBytes() const
+{
+    qint64 left = sock->bytesToWrite();
+    // A TLS socket keeps the encrypted bytes in its inner plain socket.
+    if (const auto *tls = qobject_cast<const QSslSocket *>(sock))
+        left += tls->encryptedBytesToWrite();
+    return left;
+}
+
+qint64 BasicSocket::writeOut(int ms)
+{
+    // One waitForBytesWritten writes one block: an accepted socket has no
+    // event loop to send the rest, so wait until nothing is left.
+    const QDeadlineTimer deadline(std::max(ms, 0));
+    for (;;) {
+        const qint64 left = unwrittenBytes();
+        if (left == 0 || sock->state() != QAbstractSocket::ConnectedState || deadline.hasExpired())
+            return left;
+        if (!sock->waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1))))
+            return unwrittenBytes();
+    }
+}
+
 bool BasicSocket::flushWrite(int ms)
 {
     takeOver();
@@ -197,7 +224,12 @@ bool BasicSocket::flushWrite(int ms)
     // to wait for (Qt would warn on every call).
     if (!sock->isOpen() || sock->state() != QAbstractSocket::ConnectedState)
         return false;
-    return sock->waitForBytesWritten(ms);
+    const qint64 left = writeOut(ms);
+    if (left > 0) {
+        logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms", left, ms);
+        return false;
+    }
+    return true;
 }
 
 void BasicSocket::close(int ms)
@@ -205,9 +237,26 @@ void BasicSocket::close(int ms)
     takeOver();
     if (!sock->isOpen())
         return;
-    if (ms > 0 && sock->state() == QAbstractSocket::ConnectedState)
-        sock->waitForBytesWritten(ms);
+    const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
+    if (left > 0)
+        logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", left, std::max(ms, 0));
     sock->close();
+    releaseFromServer();
+}
+
+void BasicSocket::releaseFromServer()
+{
+    if (serverWatch)
+        serverWatch->release(sock);
+    serverWatch.reset();
+}
+
+void BasicSocket::warnUnwritten(const char *where) const
+{
+    // After close() the loss, if any, is told there.
+    const qint64 left = sock->isOpen() ? unwrittenBytes() : 0;
+    if (left > 0)
+        logWarn("$, $ bytes not written are dropped", where, left);
 }
 
 bool BasicSocket::isOpen() const

@@ -56,6 +56,19 @@ bool waitForLine(BasicSocket *socket)
     return true;
 }
 
+// The next line after waitForLine (which leaves a whole line or at least
+// SOCKET_LINE_MAX bytes buffered), or false when its first SOCKET_LINE_MAX
+// bytes hold no LF: the rest of such a line must not be read as a field.
+bool takeLine(BasicSocket *socket, QString &line)
+{
+    if (socket->getSocket()->peek(SOCKET_LINE_MAX).indexOf('\n') < 0) {
+        logWarn("HttpHeader::fromSocket, header line longer than $ bytes", SOCKET_LINE_MAX);
+        return false;
+    }
+    line = socket->receiveString(SOCKET_LINE_MAX);
+    return true;
+}
+
 } // namespace
 
 HttpHeader::HttpHeader(bool isRequestHeader)
@@ -191,11 +204,18 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
 {
     QEL_CHECK_NULL(socket);
     if (!waitForLine(socket)) {
-        logWarn("HttpHeader::fromSocket, read 1.... ?");
+        // A peer that ends a kept-alive connection before the next request
+        // closes it in order: no failure.
+        if (socket->state() != QAbstractSocket::ConnectedState && socket->getSocket()->bytesAvailable() == 0)
+            logInfo("HttpHeader::fromSocket, the peer closed the connection");
+        else
+            logWarn("HttpHeader::fromSocket, read 1.... ?");
         return false;
     }
     QString collected;
-    QString line = socket->receiveString(SOCKET_LINE_MAX);
+    QString line;
+    if (!takeLine(socket, line))
+        return false;
     int linesRead = 1;
     while (!line.isEmpty()) {
         if (linesRead >= SOCKET_LINES_MAX) {
@@ -208,7 +228,8 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
             logWarn("HttpHeader::fromSocket, read 2.... ?");
             return false;
         }
-        line = socket->receiveString(SOCKET_LINE_MAX);
+        if (!takeLine(socket, line))
+            return false;
         ++linesRead;
     }
     collected += QLatin1String("\r\n");

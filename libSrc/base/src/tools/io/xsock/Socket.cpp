@@ -98,7 +98,8 @@ Socket::LineEnd Socket::readLineBytes(QByteArray &line, int maxBytes, bool dropL
             return LineEnd::TooLong;
         if (receive(&c, 1, 0) <= 0)
             return LineEnd::LaterFailed;
-        if (dropLastOnLimit && handled >= maxBytes)
+        // A line of exactly maxBytes still ends with its own LF.
+        if (dropLastOnLimit && handled >= maxBytes && c != '\n')
             return LineEnd::TooLong; // the byte just received is dropped
     }
 }
@@ -174,30 +175,39 @@ SockString Socket::readSockHttpHeader()
     return result;
 }
 
-QString Socket::readHeaderLines(int maxLines, const char *timeout1, const char *timeout2, const char *tooLong)
+QString Socket::readHeaderLines(int maxLines, const char *who, const char *timeout1, const char *timeout2,
+                                const char *tooLong)
 {
-    QString line;
-    bool timedOut = false;
-    if (receiveString(line, timedOut) < 0) {
-        logWarn(timeout1);
-        return QString();
-    }
-    if (line.isEmpty())
-        return QStringLiteral("\r\n");
     QString collected;
-    for (int read = 1; read < maxLines; ++read) {
-        collected += line;
-        collected += QLatin1String("\r\n");
-        line.clear();
-        // A failed read inside the header is no end of it.
-        if (receiveString(line, timedOut) < 0) {
+    QByteArray bytes;
+    for (int read = 0; read < maxLines; ++read) {
+        peerClosed = false;
+        switch (readLineBytes(bytes, RECEIVE_STRING_MAX, true)) {
+        case LineEnd::FirstFailed:
+            // A peer that ends a kept-alive connection between two requests
+            // closes it in order: no failure of the header or of the socket.
+            if (read == 0 && peerClosed)
+                logInfo("$, the peer closed the connection", who);
+            else
+                logWarn(read == 0 ? timeout1 : timeout2);
+            return QString();
+        case LineEnd::LaterFailed:
+            // A failed read inside the header is no end of it.
+            logError("Socket::receiveString, r == -1");
             logWarn(timeout2);
             return QString();
+        case LineEnd::TooLong:
+            // What follows the cut would be read as a line of its own.
+            logWarn("$, header line longer than $ bytes", who, RECEIVE_STRING_MAX);
+            return QString();
+        case LineEnd::Done:
+            break;
         }
-        if (line.isEmpty()) {
-            collected += QLatin1String("\r\n");
-            return collected;
-        }
+        const QString line = lineText(bytes);
+        if (line.isEmpty())
+            return read == 0 ? QStringLiteral("\r\n") : collected + QLatin1String("\r\n");
+        collected += line;
+        collected += QLatin1String("\r\n");
     }
     logWarn(tooLong);
     return QString();
@@ -205,7 +215,7 @@ QString Socket::readHeaderLines(int maxLines, const char *timeout1, const char *
 
 QString Socket::readHttpHeader()
 {
-    return readHeaderLines(HEADER_LINES_MAX, "Socket::readHttpHeader, timeout", "Socket::readHttpHeader , timeout,2",
+    return readHeaderLines(HEADER_LINES_MAX, "Socket::readHttpHeader", "Socket::readHttpHeader, timeout", "Socket::readHttpHeader , timeout,2",
                            "Socket::readHttpHeader, read 3.... ?");
 }
 
@@ -213,7 +223,8 @@ bool HttpHeader::fromSocketClassic(Socket *socket)
 {
     if (socket == nullptr)
         nullPointerHandling(__FILE__, __LINE__, "socket == NULL");
-    const QString text = socket->readHeaderLines(30, "HttpHeader::fromSocketClassic , timeout",
+    const QString text = socket->readHeaderLines(30, "HttpHeader::fromSocketClassic",
+                                                 "HttpHeader::fromSocketClassic , timeout",
                                                  "HttpHeader::fromSocketClassic , timeout,2",
                                                  "HttpHeader::fromSocketClassic, read 3.... ?");
     if (text.isEmpty())

@@ -13,6 +13,7 @@ XSocket::XSocket()
 
 XSocket::~XSocket()
 {
+    warnUnwritten("XSocket::~XSocket");
     logTest("XSocket::~XSocket");
 }
 

@@ -13,6 +13,7 @@ XSocketSSL::XSocketSSL()
 
 XSocketSSL::~XSocketSSL()
 {
+    warnUnwritten("XSocketSSL::~XSocketSSL");
     logTest("XSocketSSL::~XSocketSSL");
 }
 

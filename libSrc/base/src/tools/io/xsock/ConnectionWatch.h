@@ -1,0 +1,51 @@
+#pragma once
+
+// The stop path of a server: wakes a thread that waits on the listening
+// handle and shuts down every connection the server handed out that is still
+// open, so a thread blocked reading one of them wakes and fails at once.
+// Shared by the server and its connections (a connection may outlive its
+// server); every operation may run on any thread.
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace qel {
+
+class ConnectionWatch
+{
+public:
+    ConnectionWatch() = default;
+    ~ConnectionWatch();
+    ConnectionWatch(const ConnectionWatch &) = delete;
+    ConnectionWatch &operator=(const ConnectionWatch &) = delete;
+
+    // A wait on the listening handle begins; false when the listener is
+    // stopped (the caller then does not wait).
+    bool enterWait(int listening);
+    void leaveWait();
+    // Wakes a wait on the listener, refuses later ones and returns once no
+    // thread waits on the handle any more, so the caller may close it.
+    void stopListening();
+    // A new listening handle: waits and connections are taken again.
+    void reopen();
+    bool listeningStopped() const;
+
+    // Keeps a duplicate of the connection's handle for `owner` until
+    // release; false (nothing kept) when the server has stopped.
+    bool watch(const void *owner, int handle);
+    void release(const void *owner);
+    // Shuts every watched connection down and refuses later ones.
+    void stopConnections();
+
+private:
+    // Standard locks rather than Qt's: the thread sanitizer sees them.
+    mutable std::mutex mutex;
+    std::condition_variable waitLeft;
+    int waiting = -1; // the listening handle a thread waits on, or -1
+    bool listenerStopped = false;
+    bool connectionsStopped = false;
+    std::map<const void *, int> duplicates;
+};
+
+} // namespace qel
