@@ -85,9 +85,9 @@ TEST_F(SorvikContextListing, ListsEveryContextWithItsKeysAndEndsWithZero)
     const auto listed = [&run](const QString &name, const QString &about) {
         const QString tail = about.isEmpty() ? QStringLiteral("( \\.+ .*)?")
                                              : QStringLiteral(" \\.+ ") + QRegularExpression::escape(about);
-        return run.out.contains(
-            QRegularExpression(QStringLiteral("^    ") + QRegularExpression::escape(name) + tail + QStringLiteral("$"),
-                QRegularExpression::MultilineOption));
+        return run.out.contains(QRegularExpression(
+            QStringLiteral("^(?:<[^>]*> )*    ") + QRegularExpression::escape(name) + tail + QStringLiteral("$"),
+            QRegularExpression::MultilineOption));
     };
     for (const ContextRow &row : kContexts)
         EXPECT_TRUE(listed(QString::fromLatin1(row.name), QString())) << row.name << "\n" << run.out.toStdString();

@@ -397,7 +397,8 @@ TEST_F(LogWindowTest, DragMeasuresTheTimeBetweenRows)
 TEST_F(LogWindowTest, DraggingNearTheBottomScrollsUntilRelease)
 {
     fill(200);
-    XLogWindow *w = shown();
+    // Wide enough for the bottom bar in one row: the list's height below is that of such a window.
+    XLogWindow *w = shown(1000, 500);
     ASSERT_NE(w, nullptr);
     qel::XScrollPane *pane = w->getLoggerComponent()->getScrollPane();
     pane->scrollToPosV(0);

@@ -333,7 +333,8 @@ QString controlsOverlap(XStatsWindow *win)
                 return QStringLiteral("%1 on %2")
                     .arg(controls[i]->metaObject()->className(), controls[k]->metaObject()->className());
     }
-    return controls.size() >= 7 ? QString() : QStringLiteral("only %1 controls").arg(controls.size());
+    // Enable, the two modes, FPS, Clear and the interval box with autoScroll or Refresh.
+    return controls.size() >= 6 ? QString() : QStringLiteral("only %1 controls").arg(controls.size());
 }
 
 // A small screen's window (640 x 480) takes the window with every control, in

@@ -34,7 +34,7 @@ int RowFold::widthSideBySide() const
         const QWidget *group = box->itemAt(i)->widget();
         if (!group || group->isHidden())
             continue;
-        width += group->sizeHint().width();
+        width += group->minimumSizeHint().width();
         ++shown;
     }
     return width + std::max(0, shown - 1) * std::max(0, box->spacing());

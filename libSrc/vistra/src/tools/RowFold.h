@@ -7,8 +7,8 @@ class QWidget;
 namespace qel {
 
 // Keeps a row of groups (the widgets of a horizontal panel) usable on a small
-// screen: side by side while the row is wide enough for all of them, one under
-// the other when it is not. The row's minimum width is that of its widest
+// screen: side by side while the row is wide enough for all of them at their
+// minimum widths, one under the other when it is not. The row's minimum width is that of its widest
 // group, so a window can shrink below the width of the whole row.
 class RowFold : public QObject
 {
