@@ -636,6 +636,8 @@ TEST_F(LogWindowTest, BarAndOptionsFitTheDefaultAndASmallWidth)
         panel.push_back(barButton(w, "Apply"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return overlaps(w, panel).isEmpty(); }, 60000))
             << width << ": " << overlaps(w, panel).toStdString();
+        EXPECT_LE(w->width(), width) << "the open panel widens nothing";
+        EXPECT_LE(w->height(), 480) << "nor does it heighten";
         QTest::mouseClick(options, Qt::LeftButton);
     }
 }
