@@ -3,8 +3,9 @@
 // offers zoom and "Copy Line", Control plus the wheel zooms, a file dropped
 // on the rows is opened.
 //   --file PATH   show that file instead of the fixture
-//   --empty true  show nothing: the placeholder
+//   --empty       show nothing: the placeholder ("--empty false" shows the file)
 
+#include "qel/Logger.h"
 #include "qel/TestContextAdder.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/LineComponent.h"
@@ -40,7 +41,12 @@ int hexPreview(qel::KernelGUI &kernel)
     root->resize(820, 260);
     root->show();
 
-    if (!kernel.getBool(QStringLiteral("empty"), false)) {
+    // A key without a value means true.
+    const bool empty = kernel.hasKey(QStringLiteral("empty"))
+        && (kernel.getString(QStringLiteral("empty")).isEmpty() || kernel.getBool(QStringLiteral("empty"), false));
+    if (empty) {
+        qel::logInfo("vistra.hexpreview, no file: the placeholder");
+    } else {
         QString file = kernel.getString(QStringLiteral("file"));
         if (file.isEmpty() && dir.isValid()) {
             file = dir.filePath(QStringLiteral("fixture64.bin"));

@@ -3,6 +3,7 @@
 //   --env TEXT  prefilled environment text ("A=1;B=2")
 //   --answer replace|new|cancel  presses that button half a second after the start
 // "Start new Process" starts the program as a child; its output goes to ours.
+// A program that cannot start is said in a warning box with the reason.
 // "Replace Process" ends the run (the configuration saved) and the process
 // becomes the program.
 
@@ -34,9 +35,12 @@ int process(qel::KernelGUI &kernel)
     if (!edits.isEmpty())
         edits.last()->setText(kernel.getString(QStringLiteral("env")));
     QObject::connect(&dialog, &QDialog::finished, [&dialog](int answer) {
-        if (answer == qel::DiaStartProcess::ANSWER_NEW)
-            dialog.fromGUI().startProgram();
-        else if (answer == qel::DiaStartProcess::ANSWER_REPLACE)
+        if (answer == qel::DiaStartProcess::ANSWER_NEW) {
+            qel::XProcess *started = dialog.fromGUI().startProgram();
+            // A child that never ran reports no end and would stay ours.
+            if (qel::DiaStartProcess::show_start_failure(nullptr, started))
+                delete started;
+        } else if (answer == qel::DiaStartProcess::ANSWER_REPLACE)
             qel::DiaStartProcess::replace_process(dialog.fromGUI());
     });
     const QString press = kernel.getString(QStringLiteral("answer"));
@@ -46,7 +50,7 @@ int process(qel::KernelGUI &kernel)
                                                                : QStringLiteral("Cancel");
         QTimer::singleShot(500, &dialog, [&dialog, text]() {
             for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
-                if (button->text() == text) {
+                if (button->objectName() == text) {
                     button->click();
                     return;
                 }

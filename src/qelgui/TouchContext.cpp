@@ -44,7 +44,14 @@ protected:
         const QEvent::Type t = e->type();
         if (t != QEvent::TouchBegin && t != QEvent::TouchUpdate && t != QEvent::TouchEnd)
             return QWidget::event(e);
-        m_paths.fromTouchEvent(qel::XTouchEvent(this, static_cast<QTouchEvent *>(e)));
+        auto *touch = static_cast<QTouchEvent *>(e);
+        m_paths.fromTouchEvent(qel::XTouchEvent(this, touch));
+        // The paths stay drawn after the fingers have left; the count is of those still down.
+        m_down = 0;
+        if (t != QEvent::TouchEnd) {
+            for (const QTouchEvent::TouchPoint &point : touch->touchPoints())
+                m_down += point.state() != Qt::TouchPointReleased ? 1 : 0;
+        }
         update();
         e->accept();
         return true;
@@ -57,7 +64,7 @@ protected:
         const QColor text = palette().color(QPalette::WindowText);
         p.setPen(text);
         int y = 20;
-        p.drawText(10, y, QStringLiteral("Touch with one finger and swipe; fingers: %1").arg(m_paths.countPointArrays()));
+        p.drawText(10, y, QStringLiteral("Touch with one finger and swipe; fingers: %1").arg(m_down));
         static const QColor colours[] = {QColor(0x2a, 0x7a, 0xe2), QColor(0xe2, 0x5a, 0x2a), QColor(0x3a, 0xa0, 0x4a)};
         for (unsigned i = 0; i < m_paths.countPointArrays(); ++i) {
             const std::vector<QPoint> path = m_paths.pointsFromFinger(i);
@@ -79,6 +86,7 @@ private:
     qel::XTouchPoints m_paths;
     QString m_swipe;
     int m_listener = 0;
+    int m_down = 0;
 };
 
 // Twelve points from (40, 160) to (400, 170) over about 300 ms, sent straight

@@ -1,5 +1,8 @@
 // The program's registry of named contexts and the closing of a run after N ms.
+#include "ProgramRun.h"
+
 #include "kit/PrintQString.h"
+#include "kit/TempDir.h"
 
 #include "qel/TestContext.h"
 #include "qel/TestContextAdder.h"
@@ -8,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 
@@ -67,6 +71,36 @@ TEST(SorvikContextRegistry, EveryBuiltContextIsRegisteredUnderItsExactNameWithou
     }
     EXPECT_FALSE(qel::TestContextAdder::hasTest(QStringLiteral("Stat"))) << "names are case-sensitive";
     EXPECT_FALSE(qel::TestContextAdder::hasTest(QStringLiteral("STAT")));
+}
+
+using SorvikContextListing = kit::TempDirTest;
+
+// The started program lists every context, a described one with its
+// description, one that takes keys with an example of them, and ends with 0.
+TEST_F(SorvikContextListing, ListsEveryContextWithItsKeysAndEndsWithZero)
+{
+    const sorvikTest::ProgramRun run = sorvikTest::runProgram({QStringLiteral("base.contexts")}, path("data"));
+    ASSERT_FALSE(run.crashed) << run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const auto listed = [&run](const QString &name, const QString &about) {
+        const QString tail = about.isEmpty() ? QStringLiteral("( \\.+ .*)?")
+                                             : QStringLiteral(" \\.+ ") + QRegularExpression::escape(about);
+        return run.out.contains(QRegularExpression(
+            QStringLiteral("^(?:<[^>]*> )*    ") + QRegularExpression::escape(name) + tail + QStringLiteral("$"),
+            QRegularExpression::MultilineOption));
+    };
+    for (const ContextRow &row : kContexts)
+        EXPECT_TRUE(listed(QString::fromLatin1(row.name), QString())) << row.name << "\n" << run.out.toStdString();
+    EXPECT_TRUE(listed(QStringLiteral("base.contexts"), QStringLiteral("lists every registered context")))
+        << run.out.toStdString();
+    EXPECT_TRUE(listed(QStringLiteral("dirInfo"), QStringLiteral("keys: --open /data/myData")))
+        << run.out.toStdString();
+    EXPECT_TRUE(listed(QStringLiteral("preview.hex"), QStringLiteral("keys: --file /tmp/bla.txt --flagMemory TRUE")))
+        << run.out.toStdString();
+    EXPECT_TRUE(listed(QStringLiteral("sorvik.bookmarks"), QStringLiteral("The bookmark editor on sample bookmarks")))
+        << run.out.toStdString();
+    EXPECT_TRUE(listed(QStringLiteral("apps.run"), QString())) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Tests total"))) << run.out.toStdString();
 }
 
 TEST(CloseAfter, EachRoundClosesThePopupThenTheModalBoxThenEveryWindow)

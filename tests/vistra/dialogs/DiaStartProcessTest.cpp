@@ -7,6 +7,7 @@
 #include "qel/Kernel.h"
 #include "qel/XNode.h"
 #include "qel/XProcess.h"
+#include "qel/XProgramStraight.h"
 #include "qel/vistra/DiaStartProcess.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XLineEdit.h"
@@ -16,10 +17,12 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 using qel::DiaStartProcess;
@@ -184,6 +187,100 @@ TEST(DiaStartProcess, MissingProgramStillReturnsTheProcessAndMalformedUrlsAreSur
         onModal([](QWidget *w) { buttonNamed(w, "Cancel")->click(); });
         EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, &node, QString::fromUtf8(url)), nullptr) << url;
     }
+}
+
+// A command line with a few parameters fits a small screen's window (640 x 480).
+TEST(DiaStartProcess, FitsASmallScreen)
+{
+    DiaStartProcess dialog(nullptr);
+    qel::CommandLine cmd;
+    ASSERT_TRUE(cmd.fromURL("x:?/bin/echo;run;cfg=a.xml;v=1;mode=fast;out=/tmp/out.txt"));
+    dialog.setupGui(cmd);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(640, 480);
+    QCoreApplication::processEvents();
+    EXPECT_LE(dialog.width(), 640);
+    EXPECT_LE(dialog.height(), 480);
+}
+
+// The failure is said where the user looks, with the system's reason; a
+// process that ran, or none at all, shows nothing.
+TEST(DiaStartProcess, AProgramThatCannotStartIsSaidWithTheReason)
+{
+    qel::CommandLine cmd;
+    cmd.setProgram(QStringLiteral("/no/such/prog"));
+    qel::XProgramStraight program;
+    program.setCmd(cmd);
+    std::unique_ptr<qel::XProcess> failed(program.startProgram());
+    ASSERT_NE(failed, nullptr);
+    QString title;
+    QString text;
+    onModal([&title, &text](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    EXPECT_TRUE(DiaStartProcess::show_start_failure(nullptr, failed.get()));
+    EXPECT_EQ(title, "Start new Process");
+    EXPECT_EQ(text, "The program could not be started:\n/no/such/prog\nexecve: No such file or directory");
+
+    qel::XProcess ran;
+    ran.start(QStringLiteral("/bin/true"), QStringList());
+    ASSERT_TRUE(ran.waitForFinished(60000));
+    EXPECT_FALSE(DiaStartProcess::show_start_failure(nullptr, &ran));
+    EXPECT_FALSE(DiaStartProcess::show_start_failure(nullptr, nullptr));
+}
+
+// Under another GUI language the labels, buttons and the failure box speak it;
+// the buttons keep their English names for whoever looks them up.
+TEST(DiaStartProcess, TextsInTheGuiLanguage)
+{
+    const kit::ChildResult r = kit::runInChild([] {
+        // The child's own table: the one the parent loaded is dropped.
+        delete qel::XTools::nGUI;
+        qel::XTools::nGUI = nullptr;
+        qel::XTools::set_lang_path(QStringLiteral(QELGUI_LANG_TABLE));
+        if (!qel::XTools::set_lang(QStringLiteral("de")))
+            return 2;
+        DiaStartProcess dialog(nullptr);
+        qel::CommandLine cmd;
+        if (!cmd.fromURL("x:?/bin/echo;run"))
+            return 3;
+        dialog.setupGui(cmd);
+        QStringList shown;
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            shown << label->text();
+        for (qel::XButton *b : dialog.findChildren<qel::XButton *>())
+            shown << b->objectName() + QLatin1Char('=') + b->text();
+        for (const char *expected : {"Programm:", "Befehl:", "Parameter", "Umgebung:",
+                 "Replace Process=Prozess ersetzen", "Start new Process=Neuen Prozess starten", "Cancel=Abbrechen"}) {
+            if (!shown.contains(QString::fromUtf8(expected))) {
+                std::fprintf(stderr, "missing '%s' in: %s\n", expected, qPrintable(shown.join(QLatin1Char('|'))));
+                return 4;
+            }
+        }
+        qel::CommandLine missing;
+        missing.setProgram(QStringLiteral("/no/such/prog"));
+        qel::XProgramStraight program;
+        program.setCmd(missing);
+        std::unique_ptr<qel::XProcess> failed(program.startProgram());
+        QString box;
+        onModal([&box](QWidget *w) {
+            if (auto *b = qobject_cast<QMessageBox *>(w))
+                box = b->windowTitle() + QLatin1Char('|') + b->text();
+            w->close();
+        });
+        DiaStartProcess::show_start_failure(nullptr, failed.get());
+        if (!box.startsWith(QStringLiteral("Neuen Prozess starten|Das Programm konnte nicht gestartet werden:\n"))) {
+            std::fprintf(stderr, "box: %s\n", qPrintable(box));
+            return 5;
+        }
+        return 0;
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 }
 
 TEST(DiaStartProcess, ReplaceLeavesTheProgramForTheRestartStep)

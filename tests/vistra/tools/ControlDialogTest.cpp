@@ -191,6 +191,22 @@ TEST(XDiaQelControl, HeaderTabsVersionAndGeneralRows)
     EXPECT_EQ(dialog.getStyle()->toolTip(), "Style");
 }
 
+// Every page of the dialog fits a small screen's window (640 x 480).
+TEST(XDiaQelControl, FitsASmallScreen)
+{
+    ControlScope scope;
+    XDiaQelControl dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (int page = 0; page < dialog.getTabs()->count(); ++page) {
+        dialog.getTabs()->setCurrentIndex(page);
+        dialog.resize(640, 480);
+        QCoreApplication::processEvents();
+        EXPECT_LE(dialog.width(), 640) << page;
+        EXPECT_LE(dialog.height(), 480) << page;
+    }
+}
+
 TEST(XDiaQelControl, CommandLineLocksTheLayoutBox)
 {
     ControlScope scope;

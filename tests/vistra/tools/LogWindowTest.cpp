@@ -397,7 +397,8 @@ TEST_F(LogWindowTest, DragMeasuresTheTimeBetweenRows)
 TEST_F(LogWindowTest, DraggingNearTheBottomScrollsUntilRelease)
 {
     fill(200);
-    XLogWindow *w = shown();
+    // Wide enough for the bottom bar in one row: the list's height below is that of such a window.
+    XLogWindow *w = shown(1000, 500);
     ASSERT_NE(w, nullptr);
     qel::XScrollPane *pane = w->getLoggerComponent()->getScrollPane();
     pane->scrollToPosV(0);
@@ -546,7 +547,14 @@ TEST_F(LogWindowTest, ApplyTakesTheFormatsAndSavesThem)
 
     c->comboTimeFormat->item_select(QStringLiteral("%A-%H:%M:%S"), false);
     c->comboSecondFormat->setCurrentIndex(1, false);
+    EXPECT_TRUE(options->isChecked());
     QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_FALSE(w->getOptionsPanel()->isVisible());
+    EXPECT_FALSE(options->isChecked()) << "lit only while the panel shows";
+    QTest::mouseClick(options, Qt::LeftButton);
+    EXPECT_TRUE(w->getOptionsPanel()->isVisible()) << "one click opens it again";
+    EXPECT_TRUE(options->isChecked());
+    QTest::mouseClick(options, Qt::LeftButton);
     EXPECT_FALSE(w->getOptionsPanel()->isVisible());
     EXPECT_STREQ(w->getConfig().timeFormat, "%A-%H:%M:%S");
     EXPECT_EQ(w->getConfig().afterComma, 1);
@@ -569,6 +577,81 @@ TEST_F(LogWindowTest, ApplyTakesTheFormatsAndSavesThem)
     EXPECT_EQ(w->getConfig().afterComma, 2);
     EXPECT_FALSE(w->getOptionsPanel()->isVisible());
     EXPECT_EQ(time->getString(QStringLiteral("afterComma")), "2");
+}
+
+// ---- layout and keys ---------------------------------------------------------------------------------------
+
+namespace {
+
+qel::XButton *barButton(XLogWindow *w, const QString &text)
+{
+    for (qel::XButton *b : w->findChildren<qel::XButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// Empty when every widget shows inside the window and none covers another.
+QString overlaps(QWidget *window, const std::vector<QWidget *> &widgets)
+{
+    const auto rectOf = [window](QWidget *x) { return QRect(x->mapTo(window, QPoint(0, 0)), x->size()); };
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        QWidget *a = widgets[i];
+        if (!a->isVisible() || !window->rect().contains(rectOf(a)))
+            return QStringLiteral("%1 outside the window").arg(a->objectName() + a->metaObject()->className());
+        for (std::size_t k = i + 1; k < widgets.size(); ++k) {
+            if (rectOf(a).intersects(rectOf(widgets[k])))
+                return QStringLiteral("%1 on %2").arg(i).arg(k);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+// At the default width and at a small screen's, the bottom bar and the open
+// options panel show all their controls inside the window, none on another.
+TEST_F(LogWindowTest, BarAndOptionsFitTheDefaultAndASmallWidth)
+{
+    for (const int width : {800, 640}) {
+        XLogWindow *w = shown(width, 480);
+        ASSERT_NE(w, nullptr);
+        EXPECT_LE(w->width(), width);
+        EXPECT_LE(w->height(), 480);
+        ContentLogPanel *c = w->getContent();
+        qel::XButton *options = barButton(w, "options");
+        qel::XButton *clear = barButton(w, "clear");
+        ASSERT_TRUE(options && clear);
+        const std::vector<QWidget *> bar = {c->editDeltaOne, c->editDeltaAll, c->buttonCopyAll, c->buttonCopySel,
+            c->buttonPause, c->buttonAlwaysOnTop, options, clear};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlaps(w, bar).isEmpty(); }, 60000))
+            << width << ": " << overlaps(w, bar).toStdString();
+
+        QTest::mouseClick(options, Qt::LeftButton);
+        std::vector<QWidget *> panel = bar;
+        for (int i = 0; i < 12; ++i)
+            panel.push_back(c->levelBox(i));
+        panel.push_back(c->comboTimeFormat);
+        panel.push_back(c->comboSecondFormat);
+        panel.push_back(barButton(w, "Apply"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlaps(w, panel).isEmpty(); }, 60000))
+            << width << ": " << overlaps(w, panel).toStdString();
+        EXPECT_LE(w->width(), width) << "the open panel widens nothing";
+        EXPECT_LE(w->height(), 480) << "nor does it heighten";
+        QTest::mouseClick(options, Qt::LeftButton);
+    }
+}
+
+TEST_F(LogWindowTest, EscapeClosesTheWindowLikeTheOtherToolWindows)
+{
+    XLogWindow *w = shown();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(XLogWindow::isLogShown());
+    EXPECT_EQ(XLogWindow::showLog(true, false), w) << "only hidden: the same window comes back";
 }
 
 TEST_F(LogWindowTest, LevelBoxesFilterAndClearResumesAPausedList)

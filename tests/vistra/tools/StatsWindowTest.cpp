@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -312,6 +313,46 @@ TEST(XStatsWindow, ManualModeEnablesRefreshAndStopsTheTimer)
     EXPECT_EQ(win->getTable()->rowCount(), 1);
     win->getModeGroup()->button(XStatsWindow::REFRESH::AUTOMATIC)->click();
     EXPECT_TRUE(win->getTimer().isActive());
+}
+
+// Empty when the window's controls below the table show inside it, none on another.
+QString controlsOverlap(XStatsWindow *win)
+{
+    std::vector<QWidget *> controls;
+    for (QWidget *w : win->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w);
+        if (control && w->isVisible() && !win->getTable()->isAncestorOf(w))
+            controls.push_back(w);
+    }
+    const auto rectOf = [win](QWidget *x) { return QRect(x->mapTo(win, QPoint(0, 0)), x->size()); };
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!win->rect().contains(rectOf(controls[i])))
+            return QStringLiteral("%1 outside").arg(controls[i]->metaObject()->className());
+        for (std::size_t k = i + 1; k < controls.size(); ++k)
+            if (rectOf(controls[i]).intersects(rectOf(controls[k])))
+                return QStringLiteral("%1 on %2")
+                    .arg(controls[i]->metaObject()->className(), controls[k]->metaObject()->className());
+    }
+    // Enable, the two modes, FPS, Clear and the interval box with autoScroll or Refresh.
+    return controls.size() >= 6 ? QString() : QStringLiteral("only %1 controls").arg(controls.size());
+}
+
+// A small screen's window (640 x 480) takes the window with every control, in
+// either refresh mode.
+TEST(XStatsWindow, UsableAtASmallScreen)
+{
+    StatsScope scope;
+    XStatsWindow *win = scope.open();
+    ASSERT_NE(win, nullptr);
+    win->resize(640, 480);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    EXPECT_LE(win->width(), 640);
+    EXPECT_LE(win->height(), 480);
+    for (const auto mode : {XStatsWindow::REFRESH::AUTOMATIC, XStatsWindow::REFRESH::MANUAL}) {
+        win->getModeGroup()->button(mode)->click();
+        EXPECT_TRUE(QTest::qWaitFor([win] { return controlsOverlap(win).isEmpty(); }, 60000))
+            << mode << ": " << controlsOverlap(win).toStdString();
+    }
 }
 
 TEST(XStatsWindow, ColumnWidthsFollowTheGuiHint)

@@ -40,6 +40,10 @@ public:
     // closed window return null.
     static XProcess *start_or_restart_Process(QWidget *parent, XNode *nWin, const QString &strURL);
 
+    // A process that failed to start is said in a warning box over the
+    // parent, with the system's reason; true when the box was shown.
+    static bool show_start_failure(QWidget *parent, const XProcess *process);
+
     // "Replace Process": the program becomes the arguments and environment
     // the kernel restarts with, the restart is asked for and the event loop
     // ends with 0. The end-of-run save thus comes first; the runtime's usual

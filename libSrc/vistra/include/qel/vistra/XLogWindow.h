@@ -20,6 +20,7 @@ class LogFilterList;
 class LogMessage;
 class LoggerComponent;
 class RendererModelLogMessages;
+class XButton;
 class XMouseEvent;
 class XNode;
 class XPanel;
@@ -126,6 +127,7 @@ private:
     LoggerComponent *loggerComponent = nullptr;
     RendererModelLogMessages *scrollLogger = nullptr;
     XPanel *optionsPanel = nullptr;
+    XButton *m_buttonOptions = nullptr;
     ContentLogPanel *content = nullptr;
     int pressRow = -1;
     int currentRow = -1;

@@ -81,12 +81,12 @@ void DiaStartProcess::setupGui(const CommandLine &commandLine)
 
     XPanel *rowProgram = panel->createPanelHorizontal(false);
     rowProgram->setObjectName(QStringLiteral("Program:"));
-    rowLabel(rowProgram, QStringLiteral("Program:"), true, kLabelWidth);
+    rowLabel(rowProgram, xt(QStringLiteral("Program:")), true, kLabelWidth);
     edProgram = rowProgram->createLineEdit(commandLine.getProgram(), true);
 
     XPanel *rowCommand = panel->createPanelHorizontal(false);
     rowCommand->setObjectName(QStringLiteral("Command:"));
-    rowLabel(rowCommand, QStringLiteral("Command:"), true, kLabelWidth);
+    rowLabel(rowCommand, xt(QStringLiteral("Command:")), true, kLabelWidth);
     edCommand = rowCommand->createLineEdit(commandLine.getCommand(), true);
 
     m_parameterPanel = panel->createPanelVertical(false);
@@ -94,7 +94,7 @@ void DiaStartProcess::setupGui(const CommandLine &commandLine)
     m_parameterPanel->setMargins(0, 0, 0, 0);
     m_parameterPanel->setSunken();
     XPanel *header = m_parameterPanel->createPanelHorizontal(false);
-    rowLabel(header, QStringLiteral("Parameter"), true, 0);
+    rowLabel(header, xt(QStringLiteral("Parameter")), true, 0);
     header->createSpacer();
     XButton *add = header->createButtonImageIcon(
         XTools::icon_path(QStringLiteral("list-add.png")), QStringLiteral("add"), QSize(16, 16));
@@ -106,7 +106,7 @@ void DiaStartProcess::setupGui(const CommandLine &commandLine)
     XPanel *rowEnv = panel->createPanelHorizontal(false);
     rowEnv->setMargins(0, 0, 0, 0);
     rowEnv->setSunken();
-    rowLabel(rowEnv, QStringLiteral("Environment:"), true, kLabelWidth);
+    rowLabel(rowEnv, xt(QStringLiteral("Environment:")), true, kLabelWidth);
     edEnv = rowEnv->createLineEdit(QString(), true);
 
     panel->createSpacer();
@@ -124,8 +124,9 @@ void DiaStartProcess::setupGui(const CommandLine &commandLine)
             buttons->createSpacer();
             continue;
         }
-        XButton *b =
-            buttons->createButtonIcon(QString::fromLatin1(a.text), XTools::icon_path(QString::fromLatin1(a.icon)));
+        XButton *b = buttons->createButtonIcon(
+            xt(QString::fromLatin1(a.text)), XTools::icon_path(QString::fromLatin1(a.icon)));
+        b->setObjectName(QString::fromLatin1(a.text));
         const int code = a.code;
         *b += [this, code] { done(code); };
     }
@@ -158,12 +159,12 @@ void DiaStartProcess::addParameterRow(const QString &name, const QString &value,
 
 void DiaStartProcess::askNewParameter()
 {
-    const QString name = XBoxInput::get_text(this, QStringLiteral("New Parameter"), QString(),
-        QStringLiteral("Parameter name:"));
+    const QString name = XBoxInput::get_text(
+        this, xt(QStringLiteral("New Parameter")), QString(), xt(QStringLiteral("Parameter name:")));
     if (name.isEmpty())
         return;
     if (m_parameterPanel->findChild<QWidget *>(name) != nullptr) {
-        XBox::warn(this, QStringLiteral("Error"), QStringLiteral("name of Parameter ist not unique !"));
+        XBox::warn(this, xt(QStringLiteral("Error")), xt(QStringLiteral("name of Parameter ist not unique !")));
         return;
     }
     addParameterRow(name, QString(), kLabelWidth);
@@ -189,6 +190,16 @@ XProgramStraight DiaStartProcess::fromGUI() const
     program.setCmd(cmd);
     program.setRecEnv(env);
     return program;
+}
+
+bool DiaStartProcess::show_start_failure(QWidget *parent, const XProcess *process)
+{
+    if (!process || process->error() != QProcess::FailedToStart)
+        return false;
+    XBox::warn(parent, xt(QStringLiteral("Start new Process")),
+        xt(QStringLiteral("The program could not be started:")) + QLatin1Char('\n') + process->program()
+            + QLatin1Char('\n') + process->errorString());
+    return true;
 }
 
 XProcess *DiaStartProcess::start_or_restart_Process(QWidget *parent, XNode *nWin, const QString &strURL)

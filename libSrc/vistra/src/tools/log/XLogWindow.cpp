@@ -27,6 +27,8 @@
 #include "qel/vistra/XScrollPane.h"
 #include "qel/vistra/XTools.h"
 
+#include "../RowFold.h"
+
 #include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QTextStream>
@@ -120,10 +122,8 @@ XLogWindow::XLogWindow()
     optionsPanel->hide();
 
     setupBottomBar();
+    setCloseOnKeyEscape();
 
-    // The bar's controls want about 900 pixels; a smaller screen still takes
-    // the window, the bar then ends at the window's edge.
-    setMinimumSize(480, 240);
     set_icon(QStringLiteral(":/res/icons/L_64x64.png"), QSize(64, 64));
     setWindowTitle(QStringLiteral("Qel Logger"));
 
@@ -159,7 +159,9 @@ void XLogWindow::setupLoggerComponent()
 void XLogWindow::setupPanelOptions()
 {
     optionsPanel->setMargins(10, 0, 10, 10);
-    XPanel *row = optionsPanel->createPanelHorizontal();
+    XPanel *fold = optionsPanel->createPanelHorizontal();
+    fold->setMargins(0, 0, 0, 0);
+    XPanel *row = fold->createPanelHorizontal();
     row->setMargins(0, 0, 0, 0);
 
     const QStringList names = {QStringLiteral("FATAL"), QStringLiteral("ERROR"), QStringLiteral("WARNING"),
@@ -180,6 +182,9 @@ void XLogWindow::setupPanelOptions()
         *boxes[i] = box;
     }
 
+    row->createSpacer();
+    row = fold->createPanelHorizontal();
+    row->setMargins(0, 0, 0, 0);
     XPanel *formats = row->createPanelVertical();
     formats->setMargins(10, 0, 10, 0);
     XPanel *timeRow = formats->createPanelHorizontal();
@@ -208,6 +213,7 @@ void XLogWindow::setupPanelOptions()
     *apply += [this] { onApply(); };
     applyColumn->createSpacer();
     row->createSpacer();
+    new RowFold(fold);
 }
 
 void XLogWindow::setupTimeInfo(XPanel *bar)
@@ -239,8 +245,11 @@ void compact(XButton *button)
 
 void XLogWindow::setupBottomBar()
 {
-    XPanel *bar = content->createPanelHorizontal();
-    bar->setMargins(8, 0, 8, 8);
+    // Two groups that fold into two rows when the window is too narrow for one.
+    XPanel *fold = content->createPanelHorizontal();
+    fold->setMargins(8, 0, 8, 8);
+    XPanel *bar = fold->createPanelHorizontal(true);
+    bar->setMargins(0, 0, 0, 0);
     setupTimeInfo(bar);
 
     bar->createSpacer();
@@ -250,6 +259,8 @@ void XLogWindow::setupBottomBar()
     content->buttonCopySel = bar->createButton(QStringLiteral("Sel"));
     *content->buttonCopySel += [this] { onCopyToClipboardMain(true); };
 
+    bar = fold->createPanelHorizontal(true);
+    bar->setMargins(0, 0, 0, 0);
     bar->createSpacer();
     content->buttonPause = bar->createButton(QStringLiteral("pause"));
     content->buttonPause->setCheckable(true);
@@ -292,12 +303,15 @@ void XLogWindow::setupBottomBar()
     XButton *options = bar->createButton(QStringLiteral("options"));
     options->setCheckable(true);
     options->setStyleSheet(kCheckedGreen);
-    *options += [this] { optionsPanel->setVisible(!optionsPanel->isVisible()); };
+    // Lit exactly while the panel shows (Apply hides it).
+    *options += [this, options] { optionsPanel->setVisible(options->isChecked()); };
+    m_buttonOptions = options;
     XButton *clear = bar->createButton(QStringLiteral("clear"));
     *clear += [this] { onClearMessages(); };
     for (XButton *button : {content->buttonCopyAll, content->buttonCopySel, content->buttonPause,
              content->buttonAlwaysOnTop, options, clear})
         compact(button);
+    new RowFold(fold);
 }
 
 QStringList XLogWindow::timeFormats()
@@ -432,6 +446,7 @@ void XLogWindow::onApply()
     logLevelChanged();
     saveStateIntoXNode();
     optionsPanel->hide();
+    m_buttonOptions->setChecked(false);
 }
 
 // ---- process-wide operations ---------------------------------------------------------

@@ -17,6 +17,8 @@
 #include "qel/vistra/XTableWidget.h"
 #include "qel/vistra/XTools.h"
 
+#include "../RowFold.h"
+
 #include <QFrame>
 #include <QTableWidgetItem>
 
@@ -258,7 +260,10 @@ void XStatsWindow::setup(XNode *nTools)
 
 void XStatsWindow::setupControls(XPanel *content)
 {
-    XPanel *row = content->createPanelHorizontal();
+    // Two groups that fold into two rows when the window is too narrow for one.
+    XPanel *fold = content->createPanelHorizontal();
+    XPanel *row = fold->createPanelHorizontal(true);
+    row->setMargins(0, 0, 0, 0);
     cbEnable = row->createCheckBox(QStringLiteral("Enable"), XTimeStats::atomicFlagEnabled.load(),
         QStringLiteral("Create statistics objects - system wide"));
 
@@ -284,6 +289,9 @@ void XStatsWindow::setupControls(XPanel *content)
     panButton->setMargins(0, 0, 0, 0);
     btRefresh = panButton->createButton(QStringLiteral("Refresh"));
 
+    row->createSpacer();
+    row = fold->createPanelHorizontal(true);
+    row->setMargins(0, 0, 0, 0);
     cbFPS = row->createCheckBox(QStringLiteral("FPS"), false, QStringLiteral("FPS as inverse function of delta time"));
 
     if (atomicFlagDebug.load()) {
@@ -297,6 +305,7 @@ void XStatsWindow::setupControls(XPanel *content)
     }
     row->createSpacer();
     btClear = row->createButton(QStringLiteral("C&lear"));
+    new RowFold(fold);
 
     timer.setInterval(1000);
     timer.listenerTimeout += [this] { refresh(); };
