@@ -78,21 +78,21 @@ void WinSorvik::show_file_in_status_bar(QWidget *widget, const QFileInfo &info)
 
 QString WinSorvik::store_notice()
 {
+    // The paths are asked for only when there is something to say: the
+    // configuration folder needs the program's node tree.
     QStringList parts;
-    const QString bookmarks = Bookmarks::file_path().absoluteFilePath();
     if (!Bookmarks::moved_aside_to().isEmpty())
         parts << qel::xt(QStringLiteral("The bookmark file was damaged:\n%1\nIts bytes are kept in:\n%2\nThe bookmarks start empty."))
-                     .arg(bookmarks, Bookmarks::moved_aside_to());
+                     .arg(Bookmarks::file_path().absoluteFilePath(), Bookmarks::moved_aside_to());
     else if (Bookmarks::is_save_refused())
         parts << qel::xt(QStringLiteral("The bookmark file cannot be read or moved aside:\n%1\nBookmarks are not saved in this run."))
-                     .arg(bookmarks);
-    const QString programs = XAppManager::file_path().absoluteFilePath();
+                     .arg(Bookmarks::file_path().absoluteFilePath());
     if (!XAppManager::moved_aside_to().isEmpty())
         parts << qel::xt(QStringLiteral("The program list was damaged:\n%1\nIts bytes are kept in:\n%2\nThe list starts with the default program."))
-                     .arg(programs, XAppManager::moved_aside_to());
+                     .arg(XAppManager::file_path().absoluteFilePath(), XAppManager::moved_aside_to());
     else if (XAppManager::is_save_blocked())
         parts << qel::xt(QStringLiteral("The program list cannot be read or moved aside:\n%1\nThe program list is not saved in this run."))
-                     .arg(programs);
+                     .arg(XAppManager::file_path().absoluteFilePath());
     return parts.join(QStringLiteral("\n\n"));
 }
 
