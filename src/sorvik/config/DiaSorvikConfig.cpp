@@ -17,6 +17,7 @@
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTypedComboBox.h"
 #include "win/DiaBookmark.h"
+#include "win/WholeScrollArea.h"
 #include "win/WinSorvik.h"
 
 #include <QDir>
@@ -138,7 +139,8 @@ WinSorvikConfig DiaSorvikConfig::run(QWidget *parent, const WinSorvikConfig &rec
     DiaSorvikConfig dialog(parent);
     dialog.setup(record);
     dialog.setBounds(50, 50, 600, 400);
-    qel::XTools::centerOnScreen(&dialog);
+    dialog.resize(dialog.size().expandedTo(dialog.sizeHint()));
+    qel::XTools::centerOver(&dialog, parent);
     if (dialog.exec() == QDialog::Accepted)
         return dialog.get_cfg();
     WinSorvikConfig cancelled;
@@ -172,8 +174,14 @@ void DiaSorvikConfig::setup(const WinSorvikConfig &record)
     cfg.flagDarkTheme = next.isEmpty() ? qel::KernelGUI::isQelStyleDark() : next == QLatin1String("dark");
 
     qel::XMainPanel *content = createContentPanel(true);
-    tabs = content->add(new qel::XTabWidget(), true);
+    // The pages do not fold: on a small screen they scroll, and the buttons
+    // below stay in reach.
+    tabs = new qel::XTabWidget();
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *scroll = content->add(new WholeScrollArea(tabs), true);
+    // Growable panels may not get smaller than they ask to be; this one may.
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    scroll->setObjectName(QStringLiteral("scrollTabs"));
     setup_general(tabs->createPanel(t("General"), Qt::Vertical));
     setup_tree(tabs->createPanel(t("Tree"), Qt::Vertical));
     setup_filter(tabs->createPanel(t("Filter"), Qt::Vertical));

@@ -227,7 +227,7 @@ void WinLang::on_remove_lang(const QString &lang)
     }
     QString question = qel::xt(QStringLiteral("Do you really want to remove '$' ?"));
     question.replace(QLatin1Char('$'), lang);
-    if (qel::XBox::ask_yes_no(this, qel::xt(QStringLiteral("Remove Language")), question) != qel::XBox::YES)
+    if (qel::XBox::ask_yes_no_default_no(this, qel::xt(QStringLiteral("Remove Language")), question) != qel::XBox::YES)
         return;
     for (qel::XNode *message : m_nLang->children()) {
         if (message->getType() != kLangMessage)

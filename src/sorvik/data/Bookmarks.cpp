@@ -26,6 +26,8 @@ const QString kTitle = QStringLiteral("title");
 // Set while a damaged file could not be moved aside: saving would destroy
 // the only copy of its bytes.
 bool s_saveRefused = false;
+// Where the last load moved a damaged file.
+QString s_movedAside;
 QString s_filePath;
 
 const qel::XTypeSupporter &supporter() { return qel::XTypeSupporter::basicTypes(); }
@@ -78,6 +80,7 @@ void moveAside(const QString &path, const char *why)
             path, why, aside);
         return;
     }
+    s_movedAside = aside;
     qel::logError("Bookmarks::load, '$' $, moved aside to '$'", path, why, aside);
 }
 
@@ -96,6 +99,10 @@ QFileInfo file_path()
 
 void set_file_path(const QString &path) { s_filePath = path; }
 
+QString moved_aside_to() { return s_movedAside; }
+
+bool is_save_refused() { return s_saveRefused; }
+
 void ini()
 {
     tree();
@@ -106,6 +113,7 @@ bool load()
 {
     qel::logDebug("Bookmarks::load");
     s_saveRefused = false;
+    s_movedAside.clear();
     const QFileInfo info = file_path();
     const QString path = info.absoluteFilePath();
     if (!info.exists() && !info.isSymLink()) {
@@ -119,13 +127,13 @@ bool load()
         moveAside(path, info.isFile() ? "cannot be read" : "is no regular file");
         return false;
     }
-    qel::logDebug("Bookmarks::load - ok");
     qel::XTree loaded;
     if (!readImage(block, loaded)) {
         tree().clear();
         moveAside(path, "is damaged");
         return false;
     }
+    qel::logDebug("Bookmarks::load - ok");
     tree() = std::move(loaded);
     tree().set_parent_recursive();
     return true;

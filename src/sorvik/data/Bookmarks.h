@@ -48,6 +48,10 @@ bool load();
 bool save();
 // The file the list is kept in.
 QFileInfo file_path();
+// Where the last load moved a damaged file; "" when it moved none.
+QString moved_aside_to();
+// True after a load that could not move a damaged file aside: saves are refused.
+bool is_save_refused();
 // Keeps the list in another file (demonstrations, tests); an empty path
 // goes back to the configuration folder's.
 void set_file_path(const QString &path);

@@ -22,6 +22,8 @@ QFileInfo filePath;
 qel::XTree programs;
 // Set when the file of this run could be neither read nor moved aside.
 bool saveBlocked = false;
+// Where the last load moved a damaged file.
+QString movedAside;
 
 // A program list is a tree whose "programs" are program records.
 bool isProgramList(const qel::XTree &tree)
@@ -49,6 +51,7 @@ void moveAside(const QString &path)
             path);
         return;
     }
+    movedAside = aside;
     qel::logError("XAppManager::load, '$' is damaged, kept as '$'", path, aside);
 }
 
@@ -69,9 +72,20 @@ QFileInfo file_path()
     return filePath;
 }
 
+QString moved_aside_to()
+{
+    return movedAside;
+}
+
+bool is_save_blocked()
+{
+    return saveBlocked;
+}
+
 bool load()
 {
     saveBlocked = false;
+    movedAside.clear();
     filePath.refresh();
     const QString path = filePath.absoluteFilePath();
     if (!filePath.exists()) {

@@ -29,6 +29,11 @@ QFileInfo file_path();
 // Reads the list. False when the file is missing, unreadable or damaged (the
 // list is then unchanged and the caller takes the defaults).
 bool load();
+// Where the last load moved a damaged file; "" when it moved none.
+QString moved_aside_to();
+// True after a load that found the file out of reach or could not move a
+// damaged one aside: saves are refused for the run.
+bool is_save_blocked();
 // Writes the list anew (temporary file and rename); false when that failed or
 // the file that was there could not be read and is kept.
 bool save();

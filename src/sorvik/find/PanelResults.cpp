@@ -22,6 +22,9 @@
 #include <QHeaderView>
 #include <QPointer>
 
+#include <algorithm>
+#include <climits>
+
 namespace sorvik {
 
 namespace {
@@ -136,6 +139,7 @@ void PanelResults::setHeader(bool names)
     h->resizeSection(FileResultModel::COL_NAME, 240);
     h->setStretchLastSection(true);
     h->setVisible(true);
+    fitNumberColumns(names);
     if (names) {
         tableView->setSortColum(FileResultModel::COL_PATH, qel::XHeaderView::SORT::DOWN);
         tableView->setColumnHidden(FileResultModel::COL_HITS, true);
@@ -143,6 +147,44 @@ void PanelResults::setHeader(bool names)
         tableView->setSortColum(FileResultModel::COL_HITS, qel::XHeaderView::SORT::UP);
         tableView->setColumnHidden(FileResultModel::COL_HITS, false);
     }
+}
+
+void PanelResults::fitNumberColumns(bool names)
+{
+    // The widths above are for small numbers in the standard font: a size of
+    // a gigabyte or more, a large hit count or a larger font would be cut to
+    // "1...". The widest cell of each number column is its largest value.
+    const std::size_t held = names ? m_model.arNames.size() : m_model.arResults.size();
+    const int rows = std::min(m_model.rowCount(), int(std::min<std::size_t>(held, INT_MAX)));
+    if (rows <= 0)
+        return;
+    int biggest = 0;
+    int most = 0;
+    qint64 size = -1;
+    std::uint64_t hits = 0;
+    for (int row = 0; row < rows; ++row) {
+        const qint64 rowSize = names ? m_model.arNames[std::size_t(row)].size() : m_model.arResults[std::size_t(row)].fi.size();
+        if (rowSize > size) {
+            size = rowSize;
+            biggest = row;
+        }
+        if (!names && m_model.arResults[std::size_t(row)].hits() > hits) {
+            hits = m_model.arResults[std::size_t(row)].hits();
+            most = row;
+        }
+    }
+    QHeaderView *h = tableView->horizontalHeader();
+    const int grid = tableView->showGrid() ? 1 : 0;
+    const auto fit = [&](int column, int row) {
+        const int cell = tableView->sizeHintForIndex(m_model.index(row, column)).width() + grid;
+        const int need = std::max(cell, h->sectionSizeHint(column));
+        if (need > h->sectionSize(column))
+            h->resizeSection(column, need);
+    };
+    fit(FileResultModel::COL_SIZE, biggest);
+    fit(FileResultModel::COL_DATE, 0);
+    if (!names)
+        fit(FileResultModel::COL_HITS, most);
 }
 
 void PanelResults::setFileResults(std::vector<FileResult> &&results)

@@ -93,6 +93,8 @@ private:
     void onContextRow(int row);
     void onDoubleClickRow(int row);
     void setHeader(bool names);
+    // Widens the size, date and hits columns to their widest cells.
+    void fitNumberColumns(bool names);
     bool dragWithControl(const QFileInfo &file, const char *logText);
 
     bool fullMode = true;

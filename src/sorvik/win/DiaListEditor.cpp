@@ -109,7 +109,7 @@ void DiaListEditor::delete_all()
 {
     if (row_count() == 0)
         return;
-    if (qel::XBox::ask_yes_no(
+    if (qel::XBox::ask_yes_no_default_no(
             this, qel::xt(QLatin1String(m_texts.askTitle)), qel::xt(QLatin1String(m_texts.askText)))
         != qel::XBox::YES)
         return;

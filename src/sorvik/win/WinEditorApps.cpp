@@ -7,6 +7,7 @@
 #include "win/DiaBookmark.h"
 #include "win/ListModelPrograms.h"
 #include "win/PanelProgram.h"
+#include "win/WholeScrollArea.h"
 
 #include "qel/Logger.h"
 #include "qel/XError.h"
@@ -28,10 +29,11 @@ bool WinEditorApps::is_open = false;
 
 namespace {
 
-// The questions of this window are asked without a parent window.
+// The questions of this window are asked without a parent window; each
+// removes or resets, so No is the default answer.
 bool ask(const QString &title, const QString &text)
 {
-    return qel::XBox::ask_yes_no(nullptr, title, text) == qel::XBox::YES;
+    return qel::XBox::ask_yes_no_default_no(nullptr, title, text) == qel::XBox::YES;
 }
 
 } // namespace
@@ -109,6 +111,13 @@ void WinEditorApps::setup(qel::XNode *nView, const qel::XTree &tree)
     m_checkEnabled = actions->createCheckBox(qel::xt(QStringLiteral("Enabled")), true);
     m_checkEnabled->setMinimumHeight(50);
     m_checkEnabled->listenerState += [this](int state) { set_form_enabled(state == Qt::Checked); };
+
+    // The list and the form scroll on a small screen; OK and Cancel stay in sight.
+    auto *scroll = new WholeScrollArea();
+    scroll->setObjectName(QStringLiteral("scrollContent"));
+    content->replace(upper, scroll, true);
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    scroll->setWidget(upper);
 
     qel::XPanel *lower = content->createPanelHorizontal(false);
     *lower->createButton(QIcon(DiaBookmark::button_icon(true)), qel::xt(QStringLiteral("OK"))) += [this]() { on_ok(); };

@@ -130,6 +130,8 @@ void WinProperties::setup(qel::XNode *nView, bool deleteOnClose)
         qel::XTools::showFolderInFileManager(m_file.absoluteFilePath());
     };
     content->createSpacer();
+    // The checksum fields keep room for a whole SHA-256 value.
+    scroll_content();
 }
 
 void WinProperties::create_crc_panel(qel::XNode *nChecksums, std::size_t index, bool defaultOn)

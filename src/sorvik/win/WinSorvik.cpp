@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLayout>
 #include <QSplitter>
 #include <QToolTip>
 
@@ -303,6 +304,7 @@ void WinSorvik::setup_window_appear_first_time(std::uint64_t microseconds, const
     const std::uint32_t bits = nWin ? nWin->getUInt(kFilterFlags, gConfig.filterBits) : gConfig.filterBits;
     filterBits.set_flags(bits, true);
     update_tree_style();
+    announce_store_notice();
 }
 
 void WinSorvik::close_time_save()
@@ -747,6 +749,10 @@ void WinSorvik::show_results_panel()
     stacked->setCurrentWidget(pageResults);
     if (shown || !splitter || splitter->count() != 2 || !findResults)
         return;
+    // The page is laid out now, not at the next pass, so that the sizes
+    // below are those it shows with.
+    if (QLayout *layout = stacked->layout())
+        layout->setGeometry(stacked->contentsRect());
     // The result table's columns need more than its share of a window of the
     // start size: the tree gives way while the results show, the table beside
     // its preview takes what the tree gave.
@@ -761,20 +767,22 @@ void WinSorvik::show_results_panel()
             need += header->sectionSize(column);
     }
     const QList<int> sizes = splitter->sizes();
+    const QList<int> parts = inner && inner->count() == 2 ? inner->sizes() : QList<int>();
     const int extra = need - table->width();
     if (sizes.size() != 2 || extra <= 0)
         return;
-    const int minTree = 160;
-    const int tree = std::max(minTree, sizes[0] - extra);
-    const int grow = sizes[0] - tree;
-    if (grow <= 0)
+    const int tree = std::max(kTreeMinWidth, sizes[0] - extra);
+    const int grow = std::max(0, sizes[0] - tree);
+    // What the tree cannot give comes from the preview beside the table.
+    const int previewMinWidth = 200;
+    const int fromPreview = parts.size() == 2 ? std::clamp(extra - grow, 0, std::max(0, parts[1] - previewMinWidth)) : 0;
+    if (grow <= 0 && fromPreview <= 0)
         return;
     sizesBeforeResults = sizes;
     splitter->setSizes({tree, sizes[1] + grow});
-    if (inner && inner->count() == 2) {
-        const QList<int> parts = inner->sizes();
+    if (parts.size() == 2) {
         tableSizesBeforeResults = parts;
-        inner->setSizes({parts[0] + grow, parts[1]});
+        inner->setSizes({parts[0] + grow + fromPreview, parts[1] - fromPreview});
     }
 }
 

@@ -127,6 +127,9 @@ public:
         void runCustom() override;
     };
 
+    // The narrowest the tree gets when the result table asks for room.
+    static constexpr int kTreeMinWidth = 160;
+
     WinSorvik();
     ~WinSorvik() override;
 
@@ -165,7 +168,8 @@ public:
     // program, then the program editor's entry.
     void create_open_with_app(QMenu *menu, const QFileInfo &info);
     // Opens the program editor on a copy of the program list, unless one is open.
-    static void on_edit_apps();
+    // The program editor, centred over the opener (the active window when null).
+    static void on_edit_apps(QWidget *opener = nullptr);
     // Writes a program's output to a temporary file, then selects the file the
     // output names after "$OUTPUT=", or else previews the temporary file.
     void show_program_output(const QString &text);
@@ -290,6 +294,13 @@ public:
     static void update_status_bars();
     static void show_file_in_status_bar(QWidget *widget, const QFileInfo &info);
     static QString file_status_text(const QFileInfo &info);
+    // What the loads of the bookmark and program lists could not keep: which
+    // file was damaged and where its bytes went, or that changes are not
+    // saved in this run; "" when both loaded or had no file.
+    static QString store_notice();
+    // Says the store notice once per damage, in a box over this window that
+    // does not hold up the start (object name "storeNotice").
+    void announce_store_notice();
     void setUp_shift_control();
     void on_treeView_selectFile_tree_forceView(const QFileInfo &info);
 

@@ -18,7 +18,9 @@
 #include "qel/vistra/XTreeViewFiles.h"
 #include "win/WinEditorApps.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QPointer>
 
 namespace sorvik {
 
@@ -79,10 +81,10 @@ void WinSorvik::create_open_with_app(QMenu *menu, const QFileInfo &info)
     qel::XAction *editor = qel::XMenu::createAction(sub, QIcon(icon_path(QStringLiteral("app.svg"))),
         qel::xt(QStringLiteral("Application Editor")), false, false, !WinEditorApps::is_open);
     editor->setID(kActionId);
-    *editor += []() { on_edit_apps(); };
+    *editor += [self = QPointer<WinSorvik>(this)]() { on_edit_apps(self.data()); };
 }
 
-void WinSorvik::on_edit_apps()
+void WinSorvik::on_edit_apps(QWidget *opener)
 {
     if (WinEditorApps::is_open)
         return;
@@ -94,6 +96,9 @@ void WinSorvik::on_edit_apps()
     auto *editor = new WinEditorApps();
     editor->setup(nApps, copy);
     editor->setBounds(50, 50, 800, 500);
+    // Large enough for the form, as far as the screen allows (below).
+    editor->resize(editor->size().expandedTo(editor->sizeHint()));
+    qel::XTools::centerOver(editor, opener ? opener : QApplication::activeWindow());
     editor->show();
 }
 

@@ -51,7 +51,8 @@ void WinSorvik::on_config()
     const bool wasDark = next.isEmpty() ? qel::KernelGUI::isQelStyleDark() : next == QLatin1String("dark");
     DiaSorvikConfig dia(this);
     dia.setup(gConfig);
-    dia.setGeometry(50, 50, 600, 400);
+    dia.resize(QSize(600, 400).expandedTo(dia.sizeHint()));
+    qel::XTools::centerOver(&dia, this);
     if (dia.exec() != QDialog::Accepted) {
         qel::logDebug("dia cancel");
         return;

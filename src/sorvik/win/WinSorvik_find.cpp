@@ -243,7 +243,7 @@ void WinSorvik::setup_panel_find()
     *toolButton(tools, icon_path(QStringLiteral("tree3.svg")), QStringLiteral("Tree Views (Normal, Details, No Tree)"))
         = [this]() { on_tree_views(); };
     *toolButton(tools, icon_path(QStringLiteral("app.svg")), QStringLiteral("Custom Applications"))
-        = []() { on_edit_apps(); };
+        = [this]() { on_edit_apps(this); };
     // The settings come with their own window.
     qel::XButton *btConfig = toolButton(tools, icon_path(QStringLiteral("wheel.svg")), QStringLiteral("Sorvik Configuration"));
     *btConfig = [this]() { on_config(); };

@@ -34,7 +34,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <ftw.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvik {
 
@@ -54,14 +57,58 @@ bool is_plain_name(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-// Removes a link as a link and a folder with everything below it, links
-// inside as links (QDir::removeRecursively does not descend into links).
-bool remove_entry(const QString &path)
+// The first failure of a folder removal on this thread (an errno value).
+thread_local int t_removeError = 0;
+
+int remove_walked(const char *name, const struct stat *, int type, struct FTW *)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
-        return QFile::remove(path);
-    return QDir(path).removeRecursively();
+    const bool folder = type == FTW_DP || type == FTW_DNR;
+    if ((folder ? ::rmdir(name) : ::unlink(name)) != 0 && t_removeError == 0)
+        // A folder that could not be read keeps what is in it for want of rights.
+        t_removeError = type == FTW_DNR ? EACCES : errno;
+    return 0;
+}
+
+// Removes a link as a link and a folder with everything below it, links
+// inside as links, going on past entries that cannot be removed. 0, or the
+// errno value of the first failure.
+int remove_entry(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(name.constData()) == 0 ? 0 : errno;
+    t_removeError = 0;
+    if (::nftw(name.constData(), remove_walked, 16, FTW_DEPTH | FTW_PHYS) != 0 && t_removeError == 0)
+        t_removeError = errno;
+    return t_removeError;
+}
+
+// The message with the system's reason for the failure on a line of its own.
+QString with_reason(const QString &text, int error)
+{
+    return error == 0 ? text : text + QLatin1Char('\n') + qt_error_string(error);
+}
+
+// After a failed operation the folder may look otherwise than the view shows
+// (an entry removed or added from outside): the directory previews that show
+// it read it again. Nothing is selected.
+void refresh_folder_views(WinSorvik *win, const QFileInfo &folder, const QFileInfo &entry)
+{
+    const auto shows = [&](const qel::Preview *preview) {
+        if (!preview)
+            return false;
+        const QString shown = preview->file_info().absoluteFilePath();
+        return shown == folder.absoluteFilePath() || shown == entry.absoluteFilePath();
+    };
+    PreviewDir *main = win->preview_dir();
+    if (shows(main))
+        main->refresh();
+    qel::Preview *current = ContextPreviews::currentPreview();
+    if (current != main && dynamic_cast<AbstractPreviewDir *>(current) && shows(current))
+        current->refresh();
 }
 
 } // namespace
@@ -266,7 +313,8 @@ void WinSorvik::on_edit_bookmarks(QWidget *parent)
     DiaEditBookmarks dia(parent);
     dia.setWindowTitle(qel::xt(QStringLiteral("Edit Bookmarks")));
     dia.setup();
-    dia.setGeometry(50, 50, 800, 600);
+    dia.resize(800, 600);
+    qel::XTools::centerOver(&dia, parent);
     dia.exec();
 }
 
@@ -343,17 +391,25 @@ void WinSorvik::on_config_menu()
 void WinSorvik::rename_file(QWidget *parent, const QFileInfo &info)
 {
     const QFileInfo folder(info.absolutePath());
-    const QString name
-        = qel::XBoxInput::get_text(parent, qel::xt(QStringLiteral("Rename")), info.fileName(), QString());
+    const QString name = qel::XBoxInput::get_text(
+        parent, qel::xt(QStringLiteral("Rename")), info.fileName(), qel::xt(QStringLiteral("New name:")));
     if (!name.isEmpty()) {
         const QString target = QDir(info.absolutePath()).filePath(name);
         const QByteArray from = QFile::encodeName(info.absoluteFilePath());
         const QByteArray to = QFile::encodeName(target);
-        // Never replaces an entry that is there already.
-        if (!is_plain_name(name)
-            || ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-            qel::logError("WinSorvik::rename_file, cannot rename <$> to <$>", info.absoluteFilePath(), name);
-            qel::XBox::warn(parent, qel::xt(QStringLiteral("Error")), qel::xt(QStringLiteral("Cannot rename file")));
+        // Never replaces an entry that is there already; a name with a path
+        // or "." and ".." is no name within the folder.
+        int error = 0;
+        if (!is_plain_name(name))
+            error = EINVAL;
+        else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
+            error = errno;
+        if (error != 0) {
+            qel::logError("WinSorvik::rename_file, cannot rename <$> to <$>: $", info.absoluteFilePath(), name,
+                qt_error_string(error));
+            refresh_folder_views(this, folder, info);
+            qel::XBox::warn(parent, qel::xt(QStringLiteral("Error")),
+                with_reason(qel::xt(QStringLiteral("Cannot rename file")), error));
             return;
         }
     }
@@ -367,25 +423,28 @@ void WinSorvik::delete_file(QWidget *parent, const QFileInfo &info)
     const bool isDir = info.isDir() && !info.isSymLink();
     const QString question = isDir ? QStringLiteral("Do you really want to delete directory\n") + path
                                    : QStringLiteral("Do you really want to delete file\n") + path;
-    if (qel::XBox::ask_yes_no(parent, qel::xt(QStringLiteral("Delete file")), question) != qel::XBox::YES)
+    if (qel::XBox::ask_yes_no_default_no(parent, qel::xt(QStringLiteral("Delete file")), question) != qel::XBox::YES)
         return;
     const QString failText = (isDir ? QStringLiteral("Cannot remove directory\n") : QStringLiteral("Cannot remove file\n")) + path;
     if (isDir && QDir(path).isRoot()) {
-        qel::XBox::warn(parent, QStringLiteral("Error"), failText);
+        qel::XBox::warn(parent, QStringLiteral("Error"), with_reason(failText, EBUSY));
         return;
     }
     // A whole tree may take long: removed on the pool, the end comes back to
     // the GUI thread while the window lives.
-    auto ok = std::make_shared<bool>(false);
+    auto error = std::make_shared<int>(0);
     QPointer<QWidget> box(parent);
-    std::function<void()> done = m_alive.guard([this, ok, folder, failText, box]() {
-        if (*ok)
+    std::function<void()> done = m_alive.guard([this, error, folder, info, failText, box]() {
+        if (*error == 0) {
             on_treeView_selectFile(folder);
-        else
-            qel::XBox::warn(box, QStringLiteral("Error"), failText);
+            return;
+        }
+        qel::logError("WinSorvik::delete_file, <$>: $", info.absoluteFilePath(), qt_error_string(*error));
+        refresh_folder_views(this, folder, info);
+        qel::XBox::warn(box, QStringLiteral("Error"), with_reason(failText, *error));
     });
-    qel::XThreadPool::start_function_global([ok, path, done]() {
-        *ok = remove_entry(path);
+    qel::XThreadPool::start_function_global([error, path, done]() {
+        *error = remove_entry(path);
         qel::XTools::run_in_gui_thread(done, 0);
     });
 }

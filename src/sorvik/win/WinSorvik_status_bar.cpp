@@ -4,6 +4,8 @@
 #include "win/WinSorvik.h"
 
 #include "config/WinSorvikConfig.h"
+#include "data/Bookmarks.h"
+#include "data/XAppManager.h"
 #include "preview/XContainerPreviews.h"
 #include "qel/Kernel.h"
 #include "qel/Logger.h"
@@ -19,6 +21,7 @@
 #include "qel/vistra/XTreeViewFiles.h"
 #include "win/KeyPressModifiers.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 namespace sorvik {
@@ -71,6 +74,42 @@ void WinSorvik::show_file_in_status_bar(QWidget *widget, const QFileInfo &info)
             }
         }
     });
+}
+
+QString WinSorvik::store_notice()
+{
+    // The paths are asked for only when there is something to say: the
+    // configuration folder needs the program's node tree.
+    QStringList parts;
+    if (!Bookmarks::moved_aside_to().isEmpty())
+        parts << qel::xt(QStringLiteral("The bookmark file was damaged:\n%1\nIts bytes are kept in:\n%2\nThe bookmarks start empty."))
+                     .arg(Bookmarks::file_path().absoluteFilePath(), Bookmarks::moved_aside_to());
+    else if (Bookmarks::is_save_refused())
+        parts << qel::xt(QStringLiteral("The bookmark file cannot be read or moved aside:\n%1\nBookmarks are not saved in this run."))
+                     .arg(Bookmarks::file_path().absoluteFilePath());
+    if (!XAppManager::moved_aside_to().isEmpty())
+        parts << qel::xt(QStringLiteral("The program list was damaged:\n%1\nIts bytes are kept in:\n%2\nThe list starts with the default program."))
+                     .arg(XAppManager::file_path().absoluteFilePath(), XAppManager::moved_aside_to());
+    else if (XAppManager::is_save_blocked())
+        parts << qel::xt(QStringLiteral("The program list cannot be read or moved aside:\n%1\nThe program list is not saved in this run."))
+                     .arg(XAppManager::file_path().absoluteFilePath());
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+void WinSorvik::announce_store_notice()
+{
+    // Once per damage: a further window, or the same notice again, says nothing.
+    static QString said;
+    const QString notice = store_notice();
+    if (notice.isEmpty() || notice == said)
+        return;
+    said = notice;
+    qel::logWarn("WinSorvik::announce_store_notice, $", notice);
+    auto *box = new QMessageBox(QMessageBox::Warning, qel::xt(QStringLiteral("Stored lists")), notice, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("storeNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void WinSorvik::setUp_shift_control()

@@ -109,7 +109,7 @@ void WinTray::check_last_window()
 
 void WinTray::reset_configuration()
 {
-    if (qel::XBox::ask_yes_no(nullptr, qel::xt(QStringLiteral("Reset Config")),
+    if (qel::XBox::ask_yes_no_default_no(nullptr, qel::xt(QStringLiteral("Reset Config")),
             qel::xt(QStringLiteral("Reset Sorvik Configuration\nConfirm to bring Sorvik\nto initial state and restart program")))
         != qel::XBox::YES)
         return;

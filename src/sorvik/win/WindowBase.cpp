@@ -7,9 +7,11 @@
 #include "qel/vistra/XBrowserWindow.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XTools.h"
+#include "win/WholeScrollArea.h"
 #include "win/WinTray.h"
 
 #include <QCloseEvent>
+#include <QScrollArea>
 
 namespace sorvik {
 
@@ -102,6 +104,17 @@ void WindowBase::hide_window()
         hide();
     else
         closeAbstractWindow();
+}
+
+void WindowBase::scroll_content()
+{
+    QWidget *content = centralWidget();
+    if (!content || qobject_cast<QScrollArea *>(content))
+        return;
+    takeCentralWidget();
+    auto *scroll = new WholeScrollArea(content);
+    scroll->setObjectName(QStringLiteral("scrollContent"));
+    setCentralWidget(scroll);
 }
 
 void WindowBase::closeEvent(QCloseEvent *e)

@@ -45,6 +45,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    // Puts the content panel into a scroll area (object name "scrollContent"):
+    // the window then shrinks below what its rows need, on a small screen,
+    // and scrolls instead of squeezing them. Call after the content is built.
+    void scroll_content();
 
 private:
     void set_tray_entry(bool shown);

@@ -270,6 +270,14 @@ TEST_F(BookmarksTest, AnotherTopLevelTypeIsMovedAside)
     EXPECT_FALSE(Bookmarks::load());
     EXPECT_TRUE(log.hasText(QStringLiteral("XTree::readFromDevice, TYPE warning, we are <XTree> but should be <XApp>")));
     EXPECT_TRUE(log.contains(QStringLiteral("moved aside to '") + path(QStringLiteral("sorvik-bookmarks.bin.broken-"))));
+    // "ok" is said of a good load only, and the load tells where the bytes went.
+    EXPECT_FALSE(log.hasText(QStringLiteral("Bookmarks::load - ok")));
+    EXPECT_EQ(path(brokenFiles().value(0)), Bookmarks::moved_aside_to());
+    EXPECT_FALSE(Bookmarks::is_save_refused());
+    writeFile(QStringLiteral("sorvik-bookmarks.bin"), storeOf({{QStringLiteral("a"), QStringLiteral("/a")}}));
+    ASSERT_TRUE(Bookmarks::load());
+    EXPECT_TRUE(log.hasText(QStringLiteral("Bookmarks::load - ok")));
+    EXPECT_TRUE(Bookmarks::moved_aside_to().isEmpty()) << "the next load forgets it";
     EXPECT_EQ(brokenBytes(), image.bytes());
 }
 

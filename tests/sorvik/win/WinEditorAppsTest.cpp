@@ -21,6 +21,9 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 using sorvik::WinEditorApps;
 using sorvik::WinSorvik;
@@ -140,8 +143,9 @@ TEST_F(EditorApps, OneWindowOpensFromTheButtonOrTheMenuAndItsLayout)
     EXPECT_TRUE(WinEditorApps::is_open);
     EXPECT_EQ("Edit Applications", editor->windowTitle());
     EXPECT_EQ("Apps", editor->win_name());
-    // 800 x 500, or as tall as the form needs.
-    EXPECT_EQ(800, editor->width());
+    // 800 x 500, or as tall as the form needs, within the screen (800 x 600 offscreen).
+    const int border = editor->frameGeometry().width() - editor->width();
+    EXPECT_EQ(std::min(800, editor->screen()->availableGeometry().width() - border), editor->width());
     EXPECT_GE(editor->height(), 500);
     EXPECT_EQ(QStringList({"A", "B", "C"}), rows(editor));
     // At open the form shows the first record, nothing is selected, all is enabled.

@@ -14,6 +14,7 @@
 #include "win/DiaBookmark.h"
 #include "win/DiaHistory.h"
 #include "preview/ContextPreviews.h"
+#include "preview/PreviewDir.h"
 #include "preview/XContainerPreviews.h"
 #include "qel/vistra/PreviewHex.h"
 #include "qel/vistra/Preview.h"
@@ -48,6 +49,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -272,19 +274,20 @@ struct RenameCase
 {
     const char *answer; // null: cancel
     bool renamed;
-    bool warned;
+    const char *reason; // the line below "Cannot rename file"; null: no box
 };
 
-TEST_F(WinMenus, RenameTakesOnlyAPlainNewName)
+TEST_F(WinMenus, RenameTakesOnlyAPlainNewNameAndSaysWhyNot)
 {
     const RenameCase cases[] = {
-        {"b.txt", true, false},
-        {nullptr, false, false},
-        {"", false, false},
-        {"x/b.txt", false, true},
-        {"..", false, true},
-        {"taken.txt", false, true},
-        {"ok/../../out.txt", false, true},
+        {"b.txt", true, nullptr},
+        {nullptr, false, nullptr},
+        {"", false, nullptr},
+        {"x/b.txt", false, "Invalid argument"},
+        {"..", false, "Invalid argument"},
+        {"taken.txt", false, "File exists"},
+        {"x", false, "File exists"},
+        {"ok/../../out.txt", false, "Invalid argument"},
     };
     for (const RenameCase &c : cases) {
         SCOPED_TRACE(c.answer ? c.answer : "<cancel>");
@@ -293,17 +296,37 @@ TEST_F(WinMenus, RenameTakesOnlyAPlainNewName)
         writeFile("r/taken.txt", "t");
         QDir().mkpath(path("r/x"));
         QString seen;
-        answerInput(c.answer, c.warned ? &seen : nullptr);
+        answerInput(c.answer, c.reason ? &seen : nullptr);
         win->rename_file(win, QFileInfo(file));
         EXPECT_EQ(!c.renamed, QFile::exists(file));
         EXPECT_EQ(c.renamed, QFile::exists(path("r/b.txt")));
         EXPECT_EQ("t", readFile("r/taken.txt"));
         EXPECT_FALSE(QFile::exists(path("out.txt")));
-        if (c.warned)
-            EXPECT_EQ("Error|Cannot rename file", seen);
+        if (c.reason)
+            EXPECT_EQ(QStringLiteral("Error|Cannot rename file\n") + QLatin1String(c.reason), seen);
         else
             EXPECT_TRUE(waitCurrent(win, path("r")));
     }
+}
+
+TEST_F(WinMenus, TheRenameBoxNamesItsField)
+{
+    const QString file = writeFile("l/a.txt", "a");
+    QString label;
+    QString preset;
+    kit::whenModal([&](QWidget *w) {
+        auto *input = qobject_cast<QInputDialog *>(w);
+        if (!input) {
+            w->close();
+            return;
+        }
+        label = input->labelText();
+        preset = input->textValue();
+        input->reject();
+    });
+    win->rename_file(win, QFileInfo(file));
+    EXPECT_EQ("New name:", label);
+    EXPECT_EQ("a.txt", preset);
 }
 
 TEST_F(WinMenus, DeleteAsksAndNeverFollowsALink)
@@ -317,6 +340,21 @@ TEST_F(WinMenus, DeleteAsksAndNeverFollowsALink)
     answerBox(QMessageBox::No, &seen);
     win->delete_file(win, QFileInfo(path("d")));
     EXPECT_EQ("Delete file|Do you really want to delete directory\n" + path("d"), seen);
+    EXPECT_TRUE(QFile::exists(path("d/in.txt")));
+
+    // Return takes the default button, which keeps everything.
+    bool noIsDefault = false;
+    kit::whenModal([&noIsDefault](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box) {
+            w->close();
+            return;
+        }
+        noIsDefault = box->defaultButton() && static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    win->delete_file(win, QFileInfo(path("d")));
+    EXPECT_TRUE(noIsDefault);
     EXPECT_TRUE(QFile::exists(path("d/in.txt")));
 
     answerBox(QMessageBox::Yes, &seen);
@@ -603,7 +641,7 @@ TEST_F(WinMenus, BadNamesAndVanishedEntriesGiveABoxAndLoseNothing)
     const QByteArray longName(300, 'n');
     answerInput(longName.constData(), &seen);
     win->rename_file(win, QFileInfo(file));
-    EXPECT_EQ("Error|Cannot rename file", seen);
+    EXPECT_EQ("Error|Cannot rename file\nFile name too long", seen);
     EXPECT_EQ("a", readFile("v/a.txt"));
 
     // A file whose name is not UTF-8 cannot be named back exactly: refused, kept.
@@ -626,7 +664,7 @@ TEST_F(WinMenus, BadNamesAndVanishedEntriesGiveABoxAndLoseNothing)
     QString warned;
     answerBox(QMessageBox::Ok, &warned);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 5000));
-    EXPECT_EQ("Error|Cannot remove file\n" + gone.absoluteFilePath(), warned);
+    EXPECT_EQ("Error|Cannot remove file\n" + gone.absoluteFilePath() + "\nNo such file or directory", warned);
 
     // A bookmark whose folder was removed is still offered and chosen without harm.
     Bookmarks::add_bookmark(QStringLiteral("Gone"), path("removed"));
@@ -635,16 +673,57 @@ TEST_F(WinMenus, BadNamesAndVanishedEntriesGiveABoxAndLoseNothing)
     EXPECT_EQ("a", readFile("v/a.txt"));
 }
 
+// The folder view lists what is there after an operation failed on an entry
+// that was removed from outside.
+TEST_F(WinMenus, AFailedOperationShowsTheFolderAsItIsNow)
+{
+    const QString gone = writeFile("f/gone.txt", "g");
+    const QString renamedAway = writeFile("f/away.txt", "a");
+    writeFile("f/stays.txt", "s");
+    win->resize(900, 500);
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(select(win, path("f")));
+    sorvik::PreviewDir *dir = win->preview_dir();
+    ASSERT_NE(nullptr, dir);
+    const auto listed = [dir](const QString &file) {
+        for (const QFileInfo &info : dir->listing())
+            if (info.absoluteFilePath() == file)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing() && listed(gone) && listed(renamedAway); }, 60000));
+
+    ASSERT_EQ(0, ::unlink(QFile::encodeName(gone).constData()));
+    QString asked;
+    answerBox(QMessageBox::Yes, &asked);
+    win->delete_file(win, QFileInfo(gone));
+    QString warned;
+    answerBox(QMessageBox::Ok, &warned);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 60000));
+    EXPECT_EQ("Error|Cannot remove file\n" + gone + "\nNo such file or directory", warned);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing() && !listed(gone); }, 60000));
+    EXPECT_TRUE(listed(renamedAway));
+
+    ASSERT_TRUE(QFile::rename(renamedAway, path("f/elsewhere.txt")));
+    QString seen;
+    answerInput("new.txt", &seen);
+    win->rename_file(win, QFileInfo(renamedAway));
+    EXPECT_EQ("Error|Cannot rename file\nNo such file or directory", seen);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !dir->is_listing() && !listed(renamedAway) && listed(path("f/elsewhere.txt")); }, 60000));
+}
+
 } // namespace
 
 namespace {
 
 // Root removes whatever the mode says, so the body runs in a child that has
 // given its rights up first (glibc changes the ids of every thread).
-TEST_F(WinMenus, DeleteOfAnUnwritableTreeRemovesWhatItCanAndSaysSo)
+TEST_F(WinMenus, AnUnwritableFolderGivesPermissionDeniedToDeleteAndRename)
 {
     if (!kit::isChild()) {
-        const kit::ChildResult r = kit::runSelf("WinMenus.DeleteOfAnUnwritableTreeRemovesWhatItCanAndSaysSo");
+        const kit::ChildResult r = kit::runSelf("WinMenus.AnUnwritableFolderGivesPermissionDeniedToDeleteAndRename");
         EXPECT_EQ(0, r.exitCode) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.out.contains("[  PASSED  ] 1 test")) << r.out.toStdString();
         return;
@@ -667,10 +746,17 @@ TEST_F(WinMenus, DeleteOfAnUnwritableTreeRemovesWhatItCanAndSaysSo)
     QString warned;
     answerBox(QMessageBox::Ok, &warned);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 10000));
-    EXPECT_EQ("Error|Cannot remove directory\n" + path("d"), warned);
+    EXPECT_EQ("Error|Cannot remove directory\n" + path("d") + "\nPermission denied", warned);
     EXPECT_FALSE(QFile::exists(path("d/free.txt")));
     EXPECT_EQ("i", readFile("d/locked/in.txt"));
     // Nothing was selected in its place.
+    EXPECT_EQ(shown, win->current_file().absoluteFilePath());
+
+    QString renamed;
+    answerInput("out.txt", &renamed);
+    win->rename_file(win, QFileInfo(keep));
+    EXPECT_EQ("Error|Cannot rename file\nPermission denied", renamed);
+    EXPECT_EQ("i", readFile("d/locked/in.txt"));
     EXPECT_EQ(shown, win->current_file().absoluteFilePath());
     ::chmod(QFile::encodeName(path("d/locked")).constData(), 0755);
 }

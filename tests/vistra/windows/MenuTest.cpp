@@ -21,6 +21,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using qel::XAction;
@@ -218,6 +219,20 @@ TEST(XBox, AnswersOfTheBoxes)
     EXPECT_EQ(qel::XBox::ask_yes_no_cancel(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::CANCEL);
     whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(qel::XBox::ask_yes_no_cancel(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::CANCEL);
+}
+
+TEST(XBox, ReturnOnADestructiveQuestionAnswersNo)
+{
+    bool noIsDefault = false;
+    whenModal([&noIsDefault](QWidget *w) {
+        auto *box = static_cast<QMessageBox *>(w);
+        noIsDefault = box->defaultButton() && static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(qel::XBox::ask_yes_no_default_no(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::NO);
+    EXPECT_TRUE(noIsDefault);
+    whenModal([](QWidget *w) { static_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    EXPECT_EQ(qel::XBox::ask_yes_no_default_no(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::YES);
 }
 
 TEST(XBoxInput, CancelGivesEmptyTextOkGivesTheField)

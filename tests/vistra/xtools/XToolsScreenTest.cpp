@@ -109,6 +109,42 @@ TEST(XToolsScreen, CentredOnTheAvailableArea)
     EXPECT_EQ(widget.size(), QSize(200, 100));
 }
 
+TEST(XToolsScreen, CentredOverTheOpenerAsFarAsTheScreenLets)
+{
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget opener;
+    opener.setGeometry(free.left() + 40, free.top() + 30, 300, 200);
+    opener.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener));
+    auto *inner = new QLabel(QStringLiteral("x"), &opener);
+    // The frame is taken to be the opener's.
+    const QSize border = opener.frameGeometry().size() - opener.size();
+
+    QWidget dialog;
+    dialog.resize(120, 80);
+    XTools::centerOver(&dialog, inner);
+    EXPECT_EQ(QRect(dialog.pos(), dialog.size() + border).center(), opener.frameGeometry().center());
+
+    // Wider than the room left of the opener's centre: kept on the screen.
+    dialog.resize(free.width() - 10 - border.width(), 80);
+    XTools::centerOver(&dialog, &opener);
+    EXPECT_EQ(dialog.x(), free.left());
+    // Larger than the screen: cut down to it, not below the minimum size.
+    dialog.setMinimumSize(50, free.height() + 20);
+    dialog.resize(free.width() + 100, free.height() + 100);
+    XTools::centerOver(&dialog, &opener);
+    EXPECT_EQ(dialog.size(), QSize(free.width() - border.width(), free.height() + 20));
+
+    // Without an opener on the screen: centred on the screen.
+    opener.hide();
+    dialog.setMinimumSize(0, 0);
+    dialog.resize(200, 100);
+    XTools::centerOver(&dialog, &opener);
+    EXPECT_EQ(dialog.pos(), QPoint(free.center().x() - 100, free.center().y() - 50));
+    XTools::centerOver(&dialog, nullptr);
+    EXPECT_EQ(dialog.pos(), QPoint(free.center().x() - 100, free.center().y() - 50));
+}
+
 TEST(XToolsScreen, WidgetRectangleOnTheScreen)
 {
     QWidget window;

@@ -109,6 +109,37 @@ void XTools::centerOnScreen(QWidget *widget, const QSize &size)
         widget->move(corner);
 }
 
+void XTools::centerOver(QWidget *widget, const QWidget *over)
+{
+    checkNotNull(widget, "widget == NULL");
+    const QWidget *parent = over ? over->window() : nullptr;
+    if (!parent || !parent->isVisible()) {
+        centerOnScreen(widget);
+        return;
+    }
+    const QRect frame = parent->frameGeometry();
+    // The frame the window manager adds is not known before the first show:
+    // the opener's stands in for it.
+    const QSize border = frame.size() - parent->geometry().size();
+    const QScreen *screen = parent->screen();
+    const QRect free = screen ? screen->availableGeometry() : screenRect();
+    // A window larger than a small screen is cut down to it.
+    const QSize fits = widget->size().boundedTo(free.size() - border).expandedTo(widget->minimumSize());
+    if (fits != widget->size())
+        widget->resize(fits);
+    QRect placed(QPoint(), widget->size() + border);
+    placed.moveCenter(frame.center());
+    if (placed.right() > free.right())
+        placed.moveRight(free.right());
+    if (placed.bottom() > free.bottom())
+        placed.moveBottom(free.bottom());
+    if (placed.left() < free.left())
+        placed.moveLeft(free.left());
+    if (placed.top() < free.top())
+        placed.moveTop(free.top());
+    widget->move(placed.topLeft());
+}
+
 QRect XTools::rect_widget_global(const QWidget *widget)
 {
     checkNotNull(widget, "widget == NULL");

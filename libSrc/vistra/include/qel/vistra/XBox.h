@@ -21,6 +21,9 @@ public:
 
     // Yes gives YES, anything else NO.
     static YES_NO_CANCEL ask_yes_no(QWidget *parent, const QString &title, const QString &text);
+    // The same question for an answer that destroys (delete, overwrite, reset):
+    // No is the default button, so Return keeps everything.
+    static YES_NO_CANCEL ask_yes_no_default_no(QWidget *parent, const QString &title, const QString &text);
     // Yes gives YES, No gives NO, Cancel, Escape and closing the box CANCEL.
     static YES_NO_CANCEL ask_yes_no_cancel(QWidget *parent, const QString &title, const QString &text);
     static void info(QWidget *parent, const QString &title, const QString &text);

@@ -192,6 +192,11 @@ public:
     // A framework window gets its bounds set (corner and size); any other
     // widget is only moved.
     static void centerOnScreen(QWidget *widget, const QSize &size);
+    // Moves the top-level widget so that it is centred over the window of
+    // `over`, inside that screen's free area (cut down to it when larger, as
+    // far as its minimum size allows); without a visible `over`, centred on
+    // the screen.
+    static void centerOver(QWidget *widget, const QWidget *over);
     static QRect rect_widget_global(const QWidget *widget);
     static bool is_cursor_inside_widget(const QWidget *widget);
     // The framework main windows in Qt's top-level order; dialogs are not listed.

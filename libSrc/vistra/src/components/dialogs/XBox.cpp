@@ -10,6 +10,14 @@ XBox::YES_NO_CANCEL XBox::ask_yes_no(QWidget *parent, const QString &title, cons
                                                                                                           : NO;
 }
 
+XBox::YES_NO_CANCEL XBox::ask_yes_no_default_no(QWidget *parent, const QString &title, const QString &text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes
+        ? YES
+        : NO;
+}
+
 XBox::YES_NO_CANCEL XBox::ask_yes_no_cancel(QWidget *parent, const QString &title, const QString &text)
 {
     switch (QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
