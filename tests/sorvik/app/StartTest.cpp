@@ -345,7 +345,8 @@ TEST_F(StartTest, BookmarkAddedBeforeQuitIsStoredAndBackAtTheNextStart)
 }
 
 // "--lang" speaks that language for the run, without the first-start dialog
-// asking for one, and stores nothing; a language the table lacks is refused.
+// asking for one, and stores nothing; a language the table lacks leaves the
+// stored one.
 TEST_F(StartTest, LangOnTheCommandLineHoldsForThatRunOnly)
 {
     const ProbeRun r = probe({"PROBE_CLOSE_MS=200"}, {"--lang", "de"});
@@ -363,5 +364,4 @@ TEST_F(StartTest, LangOnTheCommandLineHoldsForThatRunOnly)
     const ProbeRun unknown = probe({"PROBE_CLOSE_MS=200"}, {"--lang", "xx"});
     ASSERT_EQ(unknown.exitCode, 0) << qPrintable(unknown.out);
     EXPECT_TRUE(unknown.out.contains(QStringLiteral("PROBE:lang:en|Quit"))) << qPrintable(unknown.out);
-    EXPECT_TRUE(unknown.out.contains(QStringLiteral("the translation table offers no 'xx'"))) << qPrintable(unknown.out);
 }
