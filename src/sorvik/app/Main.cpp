@@ -90,7 +90,7 @@ bool lang_ini(qel::KernelGUI &kernel)
     qel::XTools::lang_ini(true);
     qel::XTools::set_lang(root->get_lang());
     // "--lang de" on the command line speaks German in this run only; a
-    // language the table lacks is refused with a WARN line.
+    // language the table lacks leaves the stored one.
     const QString asked = kernel.getString(QStringLiteral("lang"));
     if (!asked.isEmpty())
         qel::XTools::set_lang(asked);

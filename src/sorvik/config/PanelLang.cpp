@@ -99,4 +99,3 @@ void PanelLang::set_lang_root(qel::XNode *table, const QString &lang)
 }
 
 } // namespace sorvik
-
