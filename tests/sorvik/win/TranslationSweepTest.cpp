@@ -531,8 +531,22 @@ protected:
 
 TEST_F(TranslationSweep, NoWindowOrMenuStaysEnglishInGermanOrRussian)
 {
+    // Every text the windows look up has its row, also where no widget shows
+    // it now (a tooltip of a state not reached, a text set later).
+    std::set<QString> asked;
+    qel::set_xt_lookup_hook([&asked](const QString &key) { asked.insert(key); });
     const std::map<QString, std::set<QString>> english = sweep(QStringLiteral("en"));
+    qel::set_xt_lookup_hook(nullptr);
     ASSERT_GT(english.size(), 200u);
+    const std::map<QString, QString> german = tableOf(QStringLiteral("de"));
+    const std::map<QString, QString> russian = tableOf(QStringLiteral("ru"));
+    QStringList missing;
+    for (const QString &key : asked) {
+        if (!german.count(key) || !russian.count(key))
+            missing << QString(key).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "looked up without a German and a Russian row:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
     Sweep norm(path());
     for (const char *lang : {"de", "ru"}) {
         SCOPED_TRACE(lang);
