@@ -36,10 +36,16 @@ QString guardKey()
     return QStringLiteral("sorvik") + qel::Qelvane::get_absolute_dir().absolutePath();
 }
 
-void firstStart(qel::Qelvane *root)
+void firstStart(qel::Qelvane *root, const qel::KernelGUI &kernel)
 {
     if (!root || !root->getBool(kFlagSeeIniMessage, true))
         return;
+    // The dialog asks for the language; a run started with "--lang" named it
+    // already. It comes again at the next start without one.
+    if (kernel.hasKey(QStringLiteral("lang"))) {
+        qel::logDebug("FindApplication::sorvik, --lang $, no first-start dialog", qel::XTools::lang);
+        return;
+    }
     const DiaFirstMessage::RunResult answer = DiaFirstMessage::run();
     if (answer.result == DiaFirstMessage::CANCEL) {
         qel::logDebug("sLang:$", QStringLiteral("CANCEL"));
@@ -85,7 +91,7 @@ int FindApplication::sorvik(qel::KernelGUI &kernel)
 
     qel::XNode *nApp = kernel.getCreateNodeApplication();
     auto *root = dynamic_cast<qel::Qelvane *>(nApp->root());
-    firstStart(root);
+    firstStart(root, kernel);
 
     qel::XNode *nConfig = nApp->getCreateNode(QStringLiteral("Config"));
     gConfig.fromNode(nConfig);

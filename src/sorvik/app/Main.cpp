@@ -80,7 +80,7 @@ void keep_time_zone()
     ::tzset();
 }
 
-bool lang_ini(qel::KernelGUI &)
+bool lang_ini(qel::KernelGUI &kernel)
 {
     qel::XTools::set_lang_path(QStringLiteral(":/sk/lang/lang.xml"));
     auto *root = dynamic_cast<qel::Qelvane *>(qel::KernelGUI::kernelGui()->getNodeRoot());
@@ -89,6 +89,11 @@ bool lang_ini(qel::KernelGUI &)
     qel::XNode::atomicWriteFullEmptyTags = true;
     qel::XTools::lang_ini(true);
     qel::XTools::set_lang(root->get_lang());
+    // "--lang de" on the command line speaks German in this run only; a
+    // language the table lacks leaves the stored one.
+    const QString asked = kernel.getString(QStringLiteral("lang"));
+    if (!asked.isEmpty())
+        qel::XTools::set_lang(asked);
     return true;
 }
 

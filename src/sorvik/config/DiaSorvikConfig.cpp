@@ -165,7 +165,7 @@ void DiaSorvikConfig::setup(const WinSorvikConfig &record)
     if (m_setUp)
         return;
     m_setUp = true;
-    setTitle(QStringLiteral("Sorvik -  Configuraton"));
+    setTitle(qel::xt(QStringLiteral("Sorvik -  Configuraton")));
     cfg = record;
     // The style chosen for the next start (the one in force until a choice
     // is made): showing the style in force would undo a pending choice on

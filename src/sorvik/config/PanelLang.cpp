@@ -3,9 +3,13 @@
 #include "config/PanelMessage.h"
 #include "qel/Logger.h"
 #include "qel/XNode.h"
+#include "qel/vistra/XPlainTextEdit.h"
+#include "qel/vistra/XScrollArea.h"
 #include "qel/vistra/XVScrollPanel.h"
 
 #include <QLayout>
+
+#include <algorithm>
 
 namespace sorvik {
 
@@ -52,6 +56,19 @@ std::vector<PanelMessage *> PanelLang::rows() const
     return out;
 }
 
+void PanelLang::edit_next(PanelMessage *row)
+{
+    const std::vector<PanelMessage *> all = rows();
+    const auto at = std::find(all.begin(), all.end(), row);
+    if (at == all.end() || at + 1 == all.end()) {
+        row->editTranslation()->clearFocus();
+        return;
+    }
+    qel::XPlainTextEdit *next = (*(at + 1))->editTranslation();
+    next->setFocus(Qt::TabFocusReason);
+    m_scroll->scrollArea()->ensureWidgetVisible(next);
+}
+
 void PanelLang::set_lang_root(qel::XNode *table, const QString &lang)
 {
     // The elements must not point at fields that are about to go.
@@ -73,6 +90,7 @@ void PanelLang::set_lang_root(qel::XNode *table, const QString &lang)
         if (message->getType() != kMessage || !hasEnglishText(message))
             continue;
         auto *row = new PanelMessage();
+        row->onEditEnded = [this](PanelMessage *ended) { edit_next(ended); };
         layout->addWidget(row);
         row->set_message(message, lang);
     }

@@ -31,6 +31,9 @@ public:
 
     qel::XVScrollPanel *scrollPanel() const { return m_scroll; }
     std::vector<PanelMessage *> rows() const;
+    // The row's edit ended (Return): the next row's translation takes the
+    // focus and comes into view; after the last row the focus just leaves.
+    void edit_next(PanelMessage *row);
 
 private:
     qel::XVScrollPanel *m_scroll = nullptr;

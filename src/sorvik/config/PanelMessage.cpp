@@ -5,6 +5,7 @@
 #include "qel/XNode.h"
 #include "qel/vistra/XPlainTextEdit.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace sorvik {
@@ -77,6 +78,7 @@ void PanelMessage::ensure_fields()
     m_translation = add(newField(), true);
     for (qel::XPlainTextEdit *field : {m_english, m_translation})
         field->listenerFocus += [this](bool flag) { activate(flag); };
+    m_translation->installEventFilter(this);
     if (m_message)
         fill();
 }
@@ -103,6 +105,30 @@ qel::XPlainTextEdit *PanelMessage::editTranslation()
 {
     ensure_fields();
     return m_translation;
+}
+
+bool PanelMessage::allowsLineBreak() const
+{
+    const qel::XNode *english = m_message ? childOfType(m_message, kMessageEnglish) : nullptr;
+    return english && english->getText().contains(QLatin1Char('\n'));
+}
+
+bool PanelMessage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_translation || event->type() != QEvent::KeyPress)
+        return qel::XPanel::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if ((key->modifiers() & Qt::ShiftModifier) && allowsLineBreak()) {
+        m_translation->insertPlainText(QStringLiteral("\n"));
+        return true;
+    }
+    if (onEditEnded)
+        onEditEnded(this);
+    else
+        m_translation->clearFocus();
+    return true;
 }
 
 void PanelMessage::activate(bool flag)

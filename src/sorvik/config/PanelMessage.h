@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qel {
 class XNode;
 class XPlainTextEdit;
@@ -43,11 +45,19 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Return in the translation ends its edit: this is called (the list moves
+    // on to the next row). Shift+Return breaks the line only in a message
+    // whose English text has more than one line; elsewhere it ends the edit
+    // too, so no line break slips into a one-line text.
+    std::function<void(PanelMessage *)> onEditEnded;
+    bool allowsLineBreak() const;
+
     static constexpr int HEIGHT_COLLAPSED = 28;
     static constexpr int HEIGHT_ACTIVE = 112;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fill();

@@ -69,6 +69,8 @@ WinLang::WinLang(QWidget *parent)
     m_combo->listenerCurrentText += [this](const QString &lang) { on_combo_lang_changed(lang); };
 
     m_langCurr = m_langAtOpen == kLangEnglish ? kGerman : m_langAtOpen;
+    // Esc leaves like Cancel: nothing is written.
+    setCloseOnKeyEscape();
 }
 
 WinLang::~WinLang()
@@ -256,13 +258,17 @@ void WinLang::on_apply()
     if (!m_nLang)
         return;
     update_nodes(m_langCurr);
-    const QFileInfo target = qel::XTools::get_absolute_config_file_path(QStringLiteral("lang.xml"));
+    const QFileInfo target
+        = m_file.isEmpty() ? qel::XTools::get_absolute_config_file_path(QStringLiteral("lang.xml")) : QFileInfo(m_file);
     qel::logDebug("WinLang::on_ok - save '$'", target.absoluteFilePath());
 
     std::unique_ptr<qel::XNode> copy(m_nLang->deepCopy());
     copy->remove_all_pointer();
     if (!copy->saveNodeToXml(target.absoluteFilePath(), QString()))
         qel::logError("WinLang::on_apply, '$' not written, the file there stays as it was", target.absoluteFilePath());
+    // A table of a file of its own is not the program's.
+    if (!m_file.isEmpty())
+        return;
 
     if (!qel::XTools::nGUI) {
         auto *live = new qel::XNode;

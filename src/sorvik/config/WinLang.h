@@ -19,8 +19,9 @@ class PanelLang;
 // The language editor: the translations of one language at a time, beside
 // their English texts, on a sorted copy of the translation table; languages
 // can be added and removed. OK writes the copy as "lang.xml" into the
-// configuration folder and puts it in force at once; Cancel and any other
-// close write nothing. At most one is open (is_open). GUI thread only.
+// configuration folder and puts it in force at once, or, for a table opened
+// from a file of its own (set_file), writes that file only; Cancel, Esc and
+// any other close write nothing. At most one is open (is_open). GUI thread only.
 class WinLang : public WindowBase
 {
 public:
@@ -32,6 +33,11 @@ public:
     // Loads the editor with a sorted copy of the table; once, before showing.
     // A null table is a programming error.
     void set_lang_root(const qel::XNode *table);
+
+    // The file OK writes in place of the configuration folder's "lang.xml";
+    // the table in force is then left as it is. Empty: that "lang.xml".
+    void set_file(const QString &path) { m_file = path; }
+    const QString &file() const { return m_file; }
 
     // The table's messages sorted by their key (get_string), in a new "GUI"
     // root that the caller owns; other elements of the table are left out.
@@ -67,6 +73,7 @@ private:
     QString m_langCurr = QStringLiteral("de");
     // The interface language when the window opened.
     QString m_langAtOpen;
+    QString m_file;
 };
 
 } // namespace sorvik

@@ -351,20 +351,21 @@ QString PanelResults::summaryHtml(std::uint64_t elapsedMicros, const qel::XFindS
         page += QStringLiteral("<body style=\"background-color:#2d3339;color:white;\">\n");
     else
         page += QStringLiteral("<body style=\"background-color:%1;\">\n").arg(QColor(222, 222, 222).name());
-    page += QStringLiteral("<h3>Search Results</h3>");
+    page += QStringLiteral("<h3>") + qel::xt(QStringLiteral("Search Results")) + QStringLiteral("</h3>");
     page += QStringLiteral("<p style=\"font-size:18px;\">");
-    page += QStringLiteral("Time:%1 sec <br/>").arg(qel::formatMicrosecond_as_Sec(elapsedMicros));
-    page += QStringLiteral("Path:%1 <br/>").arg(folder.toHtmlEscaped());
+    page += qel::xt(QStringLiteral("Time:%1 sec")).arg(qel::formatMicrosecond_as_Sec(elapsedMicros)) + QStringLiteral(" <br/>");
+    page += qel::xt(QStringLiteral("Path:%1")).arg(folder.toHtmlEscaped()) + QStringLiteral(" <br/>");
     const qint64 files = stats.files.load();
     if (content) {
-        page += QStringLiteral("Pattern <b>'%1'</b> found %2 times<br/>")
-                    .arg(expression.toHtmlEscaped(), qel::format1000(stats.hits.load()));
+        page += qel::xt(QStringLiteral("Pattern <b>'%1'</b> found %2 times"))
+                    .arg(expression.toHtmlEscaped(), qel::format1000(stats.hits.load()))
+            + QStringLiteral("<br/>");
     }
     if (!content || files != 0) {
-        page += QStringLiteral("Files total:%1, found in files:%2")
+        page += qel::xt(QStringLiteral("Files total:%1, found in files:%2"))
                     .arg(qel::format1000(stats.files_total.load()), qel::format1000(files));
     } else {
-        page += QStringLiteral("Files total:%1").arg(qel::format1000(stats.files_total.load()));
+        page += qel::xt(QStringLiteral("Files total:%1")).arg(qel::format1000(stats.files_total.load()));
     }
     page += QStringLiteral("</p></body>\n</html>\n");
     return page;

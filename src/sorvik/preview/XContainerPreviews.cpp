@@ -120,7 +120,7 @@ void XContainerPreviews::addCopyToSearch(qel::PreviewAscii *text)
         if (!enabled)
             qel::logDebug("PanPreviewAsc::ini - no selection");
         menu.addSeparator();
-        qel::XAction *action = menu.createAction(QStringLiteral("Copy to search"), false, false, enabled);
+        qel::XAction *action = menu.createAction(qel::xt(QStringLiteral("Copy to search")), false, false, enabled);
         *action += [this, selection] {
             qel::logDebug("XContainerPreviews::addStandardPreviews, copy to search:'$'", selection);
             copy_to_search = selection;

@@ -248,7 +248,7 @@ void PanPreviewAsc::fill_copy_entries(qel::XMenu &menu, const QString &selection
     menu.addSeparator();
     const QString quoted = QLatin1Char('"') + selection + QLatin1Char('"');
     for (int i = 0; i < 2; ++i) {
-        qel::XAction *action = menu.createAction(i == 0 ? QStringLiteral("copy to search &1") : QStringLiteral("copy to search &2"),
+        qel::XAction *action = menu.createAction(qel::xt(i == 0 ? QStringLiteral("copy to search &1") : QStringLiteral("copy to search &2")),
             false, false, enabled);
         PanelSearch *pan = arPanSearch[std::size_t(i)];
         *action += [pan, quoted] { pan->comboPattern->setCurrentText(quoted); };
@@ -299,7 +299,8 @@ void PanPreviewAsc::set_panel_from_outside(qel::XPanel *panel)
     qel::logDebug("PanPreviewAsc::set_panel_from_outside");
     if (!panel)
         qel::nullPointerHandling(__FILE__, __LINE__, "panel == NULL");
-    btLayer = panel->createButtonIcon(QStringLiteral(" Search Layer"), WindowBase::icon_path(QStringLiteral("layer.svg")));
+    btLayer = panel->createButtonIcon(
+        QStringLiteral(" ") + qel::xt(QStringLiteral("Search Layer")), WindowBase::icon_path(QStringLiteral("layer.svg")));
     *btLayer += [this] {
         qel::logDebug("PanPreviewAsc::set_panel_from_outside, AHA");
         sub_menu_filter();
@@ -329,14 +330,14 @@ void PanPreviewAsc::fill_switch_menu(qel::XMenu &menu)
             continue;
         }
         const std::uint32_t bit = entry.bit;
-        qel::XAction *action = menu.createAction(QString::fromLatin1(entry.title), true, bits.isFlag(bit));
+        qel::XAction *action = menu.createAction(qel::xt(QString::fromLatin1(entry.title)), true, bits.isFlag(bit));
         action->setID(int(bit));
         if (entry.tooltip)
-            action->setToolTip(QString::fromLatin1(entry.tooltip));
+            action->setToolTip(qel::xt(QString::fromLatin1(entry.tooltip)));
         QAction *qaction = action;
         *action += [this, bit, qaction] { bits.set_flag(bit, qaction->isChecked(), true, true); };
     }
-    *menu.createAction(QStringLiteral("Reset All")) += [this] { bits.set_flags(0, true); };
+    *menu.createAction(qel::xt(QStringLiteral("Reset All"))) += [this] { bits.set_flags(0, true); };
 }
 
 void PanPreviewAsc::apply_bits()

@@ -61,7 +61,7 @@ void PanelSearch::setup(int index)
     }
     setMargins(0, 5, 0, 5);
     m_index = index;
-    createLabel(QStringLiteral("Search(%1)").arg(index + 1));
+    createLabel(qel::xt(QStringLiteral("Search(%1)")).arg(index + 1));
 
     comboPattern = add(new qel::XComboBox(), true);
     comboPattern->set_XLineEdit(true);

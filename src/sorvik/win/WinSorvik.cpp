@@ -645,8 +645,8 @@ void WinSorvik::on_hidden_files(bool flag)
 void WinSorvik::quit_application()
 {
     if (gConfig.flagConfirmQuit
-        && qel::XBox::ask_yes_no(nullptr, QStringLiteral("Quit Sorvik"),
-               QStringLiteral("Do you want to quit Sorvik Application ?"))
+        && qel::XBox::ask_yes_no(nullptr, qel::xt(QStringLiteral("Quit Sorvik")),
+               qel::xt(QStringLiteral("Do you want to quit Sorvik Application ?")))
             != qel::XBox::YES) {
         qel::logDebug("WinSorvik::quit_application - CANCEL");
         return;

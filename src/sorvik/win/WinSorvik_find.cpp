@@ -145,7 +145,7 @@ void WinSorvik::setup_panel_find()
     panelContent = newRow(QMargins(0, 5, 0, 0));
     rows->add(panelContent);
     comboContent = addStretched(panelContent, newHistoryCombo(QString()));
-    comboContent->setToolTip(QStringLiteral("Type simple expression"));
+    comboContent->setToolTip(qel::xt(QStringLiteral("Type simple expression")));
     btRegEx = toolButton(panelContent, icon_path(QStringLiteral("brackets.svg")), QStringLiteral("Regular Expressions"));
     btRegEx->setCheckable(true);
     btRegEx->setChecked(false);
@@ -154,7 +154,7 @@ void WinSorvik::setup_panel_find()
         const QColor off = dark ? qel::XTools::colBaseDark : qel::XTools::colBaseLight;
         const QColor colour = on ? QColor(dark ? QStringLiteral("#1a057b") : QStringLiteral("#fcfbed")) : off;
         qel::XTools::setBackgroundColor(comboContent, colour);
-        comboContent->setToolTip(on ? QStringLiteral("Type your regular expression") : QStringLiteral("Type simple expression"));
+        comboContent->setToolTip(qel::xt(on ? QStringLiteral("Type your regular expression") : QStringLiteral("Type simple expression")));
     };
     panelContent->createLabel(QString())->setMinimumWidth(200);
     qel::XPanel *scopePanel = newRow(QMargins(10, 0, 0, 0));
@@ -171,10 +171,10 @@ void WinSorvik::setup_panel_find()
     qel::XPanel *rowFilter = newRow(QMargins(0, 0, 0, 0));
     rows->add(rowFilter);
     // Through the icon path like the tool buttons: the light icon is lost on the dark style.
-    btFilter = rowFilter->createButtonImageIcon(icon_path(kFilterIcon), QStringLiteral("Filter [ Alt+F ]"), kFindIconSize);
+    btFilter = rowFilter->createButtonImageIcon(icon_path(kFilterIcon), qel::xt(QStringLiteral("Filter [ Alt+F ]")), kFindIconSize);
     *btFilter = [this]() { on_filter_menu(); };
 
-    comboPattern = addStretched(rowFilter, newHistoryCombo(QStringLiteral("Filter: File Pattern")));
+    comboPattern = addStretched(rowFilter, newHistoryCombo(qel::xt(QStringLiteral("Filter: File Pattern"))));
     comboPattern->hide();
     comboNPattern = addStretched(rowFilter, newHistoryCombo(QString()));
     comboNPattern->setStyleSheet(
@@ -194,7 +194,7 @@ void WinSorvik::setup_panel_find()
     comboTimeArea->add_value(qel::XFileFilter::EQUAL, QStringLiteral("="));
     comboTimeArea->add_value(qel::XFileFilter::AFTER, QStringLiteral(">="));
     comboTimeArea->add_value(qel::XFileFilter::BETWEEN, QStringLiteral(">.<"));
-    comboTimeArea->add_value(qel::XFileFilter::MARK, QStringLiteral("year"));
+    comboTimeArea->add_value(qel::XFileFilter::MARK, qel::xt(QStringLiteral("year")));
     for (qel::XDateEdit **edit : {&dateEdit1, &dateEdit2}) {
         *edit = panelTime->add(new qel::XDateEdit());
         (*edit)->setTimePattern(kDatePattern, true);
@@ -218,7 +218,7 @@ void WinSorvik::setup_panel_find()
     for (qel::XLineEdit **edit : {&editSize1, &editSize2}) {
         *edit = panelSize->add(new qel::XLineEdit());
         (*edit)->setMaximumWidth(80);
-        (*edit)->setToolTip(QStringLiteral("Input: pure number as bytes, or number kb,mb or gb"));
+        (*edit)->setToolTip(qel::xt(QStringLiteral("Input: pure number as bytes, or number kb,mb or gb")));
     }
     editSize2->hide();
     comboSizeArea->listenerValue += [this](unsigned int area) {
@@ -318,7 +318,7 @@ void WinSorvik::setup_panel_findContents()
     stackFind->add(pageContent);
     *pageContent->createButton(qel::xt(QStringLiteral("Cancel"))) = [this]() { on_escape_key(); };
     progressBar = addStretched(pageContent, new qel::XProgressBar(0, 100, 0, Qt::Horizontal));
-    pageContent->createLabel(QStringLiteral("...find contents"));
+    pageContent->createLabel(qel::xt(QStringLiteral("...find contents")));
 }
 
 void WinSorvik::setup_panel_findContents_result()

@@ -244,7 +244,7 @@ void WinSorvik::on_find_dir_scanned()
     findResults->show_right_view(0);
     findResults->setFileResultsSimple(std::move(names), true);
 
-    const QString status = qel::xformat("files: total:$, files match:$",
+    const QString status = translated("files: total:$, files match:$",
         qel::format1000(static_cast<std::int64_t>(thScanDir.dirInfo.countFiles.load())), countNames);
     const QString filterText = filterCurrent.toString(false);
     QPointer<qel::XLabel> labelStatus = labelScanResultStatus;
@@ -272,7 +272,7 @@ void WinSorvik::on_find_done()
         return;
 
     const qel::find::XContentFilter &query = filterCurrent.contentFilter;
-    btContentScope->setText(query.scope_as_string());
+    btContentScope->setText(qel::xt(query.scope_as_string()));
     editContentPattern->setText(query.expression);
 
     if (searchRun->has_results()) {

@@ -343,3 +343,25 @@ TEST_F(StartTest, BookmarkAddedBeforeQuitIsStoredAndBackAtTheNextStart)
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.out);
     EXPECT_TRUE(r.out.contains(QStringLiteral("PROBE:bookmarks:/first/place\n"))) << qPrintable(r.out);
 }
+
+// "--lang" speaks that language for the run, without the first-start dialog
+// asking for one, and stores nothing; a language the table lacks leaves the
+// stored one.
+TEST_F(StartTest, LangOnTheCommandLineHoldsForThatRunOnly)
+{
+    const ProbeRun r = probe({"PROBE_CLOSE_MS=200"}, {"--lang", "de"});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("PROBE:lang:de|Beenden"))) << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("sLang:"))) << "no first-start dialog";
+    EXPECT_FALSE(config().contains("lang=\"de\"")) << config().constData();
+    EXPECT_FALSE(config().contains("flagSeeIniMessage=\"false\"")) << "asked at the next start";
+
+    firstStart();
+    const ProbeRun ru = probe({"PROBE_CLOSE_MS=200"}, {"--lang", "ru"});
+    ASSERT_EQ(ru.exitCode, 0) << qPrintable(ru.out);
+    EXPECT_TRUE(ru.out.contains(QStringLiteral("PROBE:lang:ru|"))) << qPrintable(ru.out);
+    EXPECT_FALSE(ru.out.contains(QStringLiteral("PROBE:lang:ru|Quit")));
+    const ProbeRun unknown = probe({"PROBE_CLOSE_MS=200"}, {"--lang", "xx"});
+    ASSERT_EQ(unknown.exitCode, 0) << qPrintable(unknown.out);
+    EXPECT_TRUE(unknown.out.contains(QStringLiteral("PROBE:lang:en|Quit"))) << qPrintable(unknown.out);
+}

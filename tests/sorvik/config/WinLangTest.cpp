@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -459,4 +460,118 @@ TEST_F(WinLangTest, ALargeTableMakesFieldsOnlyForRowsInView)
     ASSERT_EQ(saved->size(), 300);
     EXPECT_EQ(saved->nodeAt(299)->nodeAt(1)->getText(), QStringLiteral("neu"));
     EXPECT_EQ(saved->nodeAt(150)->nodeAt(1)->getText(), QStringLiteral("d150")) << "never shown, kept";
+}
+
+namespace {
+
+// The keys of a translator at work: Return ends a field's edit and moves on,
+// Shift+Return breaks the line only in a message of several lines, Esc leaves
+// without writing anything.
+class WinLangKeysTest : public WinLangTest
+{
+protected:
+    void SetUp() override
+    {
+        WinLangTest::SetUp();
+        delete qel::XTools::nGUI;
+        qel::XTools::nGUI = configtest::table({
+            {{"en", "apple"}, {"de", "Apfel"}},
+            {{"en", "two\nlines"}, {"de", "zwei\nZeilen"}},
+            {{"en", "zebra"}, {"de", "Zebra"}},
+        });
+    }
+    std::unique_ptr<WinLang> shown()
+    {
+        auto w = open();
+        w->resize(800, 500);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+    // Gives the row's translation the focus with the cursor at its end.
+    static qel::XPlainTextEdit *enter(const WinLang &w, int row)
+    {
+        qel::XPlainTextEdit *field = rows(w)[static_cast<std::size_t>(row)]->editTranslation();
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+        return field;
+    }
+    static bool waitFocus(QWidget *widget, bool focus)
+    {
+        return QTest::qWaitFor([widget, focus] { return widget->hasFocus() == focus; }, kWaitMs);
+    }
+    static constexpr int kWaitMs = 60000;
+};
+
+} // namespace
+
+TEST_F(WinLangKeysTest, ReturnEndsTheEditAndALineBreakGoesOnlyWhereTheEnglishHasOne)
+{
+    auto w = shown();
+    qel::XPlainTextEdit *apple = enter(*w, 0);
+    ASSERT_TRUE(waitFocus(apple, true));
+    QTest::keyClicks(apple, QStringLiteral("x"));
+    QTest::keyClick(apple, Qt::Key_Return);
+    EXPECT_EQ(apple->toPlainText(), QStringLiteral("Apfelx"));
+    qel::XPlainTextEdit *two = rows(*w)[1]->editTranslation();
+    EXPECT_TRUE(waitFocus(two, true)) << "the next row's translation";
+    EXPECT_TRUE(waitFocus(apple, false));
+    EXPECT_EQ(apple->maximumHeight(), PanelMessage::HEIGHT_COLLAPSED) << "the row folded";
+
+    two->moveCursor(QTextCursor::End);
+    QTest::keyClick(two, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(two, QStringLiteral("drei"));
+    EXPECT_EQ(two->toPlainText(), QStringLiteral("zwei\nZeilen\ndrei"));
+    EXPECT_TRUE(two->hasFocus()) << "a line break does not end the edit";
+
+    // A one-line message takes no line break, from either key: the last row
+    // just lets the focus go.
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ShiftModifier),
+             Qt::KeyboardModifiers(Qt::KeypadModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
+        qel::XPlainTextEdit *zebra = enter(*w, 2);
+        ASSERT_TRUE(waitFocus(zebra, true));
+        QTest::keyClick(zebra, modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, modifiers);
+        EXPECT_TRUE(waitFocus(zebra, false)) << int(modifiers);
+        EXPECT_EQ(zebra->toPlainText(), QStringLiteral("Zebra")) << int(modifiers);
+    }
+
+    w->on_ok();
+    const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(langFile()));
+    ASSERT_TRUE(saved);
+    QStringList german;
+    for (const qel::XNode *message : saved->children())
+        german << message->nodeAt(1)->getText();
+    EXPECT_EQ(german, (QStringList{"Apfelx", "zwei\nZeilen\ndrei", "Zebra"}));
+}
+
+TEST_F(WinLangKeysTest, EscClosesWithoutWriting)
+{
+    auto w = shown();
+    qel::XPlainTextEdit *apple = enter(*w, 0);
+    ASSERT_TRUE(waitFocus(apple, true));
+    QTest::keyClicks(apple, QStringLiteral("x"));
+    QTest::keyClick(apple, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, kWaitMs));
+    EXPECT_FALSE(QFile::exists(langFile()));
+    ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("de")));
+    EXPECT_EQ(qel::xt(QStringLiteral("apple")), QStringLiteral("Apfel")) << "the live table as it was";
+}
+
+// A table opened from a file of its own is written back there: neither the
+// configuration folder's copy nor the table in force changes.
+TEST_F(WinLangTest, OkWritesTheFileTheEditorWasGivenAndNothingElse)
+{
+    const QString mine = path(QStringLiteral("mine.xml"));
+    auto w = open();
+    w->set_file(mine);
+    type(*w, 0, QStringLiteral("Apfel neu"));
+    w->on_ok();
+    EXPECT_FALSE(QFile::exists(langFile()));
+    const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(mine));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->allAsString(0).contains(QStringLiteral("Apfel neu")));
+    ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("de")));
+    EXPECT_EQ(qel::xt(QStringLiteral("apple")), QStringLiteral("Apfel"));
 }

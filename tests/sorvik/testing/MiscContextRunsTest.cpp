@@ -58,7 +58,7 @@ TEST_F(SorvikMiscContextRuns, EachContextShowsClosesAndLogsItsLines)
         {{"misc.dir_preview_simple", "--select", text}, 0,
             {"WinPreview::setUp, win appeared within ",
                 "WinPreview::setUp,treeView->listenerSelectedFile, fi:<<<" + text + ">>>"}},
-        // The editor works on the table loaded at start, whatever the key names.
+        // A file not there yet: the editor starts from the table loaded at start.
         {{"winLang", "--file", path("missing/lang.xml")}, 0, {"needed "}},
         {{"winProperties", "--file", text}, 0, {"needed "}},
         {{"winProperties", "--file", path("gone.txt")}, 4, {"file <<<" + path("gone.txt") + ">>> does not exist"}},

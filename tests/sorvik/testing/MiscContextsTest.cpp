@@ -1,5 +1,7 @@
 // The folder-view and single-file contexts run in-process through the
 // registry on the test's kernel, their windows driven once they show.
+#include "config/PanelLang.h"
+#include "config/PanelMessage.h"
 #include "config/WinLang.h"
 #include "config/WinSorvikConfig.h"
 #include "preview/PanThumb.h"
@@ -32,6 +34,7 @@
 #include "qel/vistra/XCheckBox.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XPlainTextEdit.h"
 #include "qel/vistra/XScrollArea.h"
 #include "qel/vistra/XSplitter.h"
 #include "qel/vistra/XTabWidget.h"
@@ -43,6 +46,7 @@
 #include "qel/vistra/XVScrollPanel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImage>
@@ -458,23 +462,50 @@ protected:
     qel::XNode *m_saved = nullptr;
 };
 
-TEST_F(SorvikWinLangContext, AnyFileEvenAMissingOneOpensTheLoadedTable)
+// The editor edits the file named and OK writes it there: a file not there
+// yet starts from the loaded table, one that cannot be read is refused.
+TEST_F(SorvikWinLangContext, OkWritesTheFileNamedAndOnlyThat)
 {
+    const QString config = qel::XTools::get_absolute_config_file_path("lang.xml").absoluteFilePath();
+    const bool configThere = QFile::exists(config);
     const QString other = writeFile("other.xml", "<GUI><Message><en>Else</en></Message></GUI>");
-    for (const QString &file : {path("missing.xml"), other}) {
-        EXPECT_EQ(run<sorvik::WinLang>("winLang --file " + file,
-                      [](sorvik::WinLang &w) {
+    struct Case
+    {
+        QString file;
+        int messages;
+    };
+    for (const Case &c : {Case{path("missing.xml"), 3}, Case{other, 1}}) {
+        EXPECT_EQ(run<sorvik::WinLang>("winLang --file " + c.file,
+                      [&c](sorvik::WinLang &w) {
                           ASSERT_NE(w.nodeLang(), nullptr);
-                          EXPECT_EQ(w.nodeLang()->children().size(), 3u);
+                          EXPECT_EQ(w.nodeLang()->children().size(), std::size_t(c.messages));
                           EXPECT_FALSE(w.isDeleteOnClose()) << "the window is the context's";
                           EXPECT_TRUE(sorvik::WinLang::is_open);
+                          w.panelLang()->rows().front()->editTranslation()->setPlainText("typed");
+                          w.on_ok();
                       }),
             0)
-            << file.toStdString();
+            << c.file.toStdString();
         EXPECT_TRUE(m_shown);
-        EXPECT_TRUE(m_log.contains("needed ")) << file.toStdString();
+        EXPECT_TRUE(m_log.contains("needed ")) << c.file.toStdString();
+        std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(c.file));
+        ASSERT_TRUE(saved) << c.file.toStdString();
+        EXPECT_EQ(saved->children().size(), std::size_t(c.messages));
+        EXPECT_TRUE(saved->allAsString(0).contains("typed")) << c.file.toStdString();
     }
     EXPECT_FALSE(sorvik::WinLang::is_open) << "the editor went with the context";
+    EXPECT_EQ(QFile::exists(config), configThere) << "the configuration folder's copy is not written";
+    EXPECT_EQ(m_table.children().size(), 3u);
+    EXPECT_EQ(m_table.nodeAt(0)->nodeAt(1)->getText(), QStringLiteral("Hint-de")) << "the table in force is not touched";
+
+    const QByteArray damaged("<GUI><Message><en>half");
+    const QString broken = writeFile("broken.xml", damaged);
+    EXPECT_EQ(runNoWindow("winLang --file " + broken), 4);
+    EXPECT_TRUE(m_log.has(qel::LOG_LEVEL_ERROR, "winLang, cannot read the translation table '" + broken + "'"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+
     EXPECT_EQ(runNoWindow("winLang"), 6);
     EXPECT_TRUE(m_log.contains("--file /tmp/myLang.xml"));
 }

@@ -16,6 +16,7 @@
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XProgressBar.h"
 #include "qel/vistra/XScrollPane.h"
+#include "qel/vistra/XTools.h"
 
 #include <QPointer>
 
@@ -137,9 +138,9 @@ void PreviewXml::Impl::ini()
     progressPage = pages->add(new XPanel(Qt::Vertical), false);
     progressPage->setObjectName(QStringLiteral("progress_page_xml"));
     progressPage->createSpacer();
-    progressLabel = progressPage->createLabel(QStringLiteral("parsing XML"));
+    progressLabel = progressPage->createLabel(xt(QStringLiteral("parsing XML")));
     progressLabel->setObjectName(QStringLiteral("progress_label_xml"));
-    cancelButton = progressPage->createButton(QStringLiteral("Cancel"), QString());
+    cancelButton = progressPage->createButton(xt(QStringLiteral("Cancel")), QString());
     cancelButton->setObjectName(QStringLiteral("cancel_xml"));
     progressBar = progressPage->createProgressBar(0, 100, 0, Qt::Horizontal);
     progressBar->setObjectName(QStringLiteral("progress_bar_xml"));
@@ -205,7 +206,7 @@ bool PreviewXml::Impl::load_xml(const QFileInfo &info)
 
     logDebug("PreviewXml::Impl::load_xml, big XML !");
     progressBar->set_the_value(0);
-    showProgress(QStringLiteral("parsing XML"));
+    showProgress(xt(QStringLiteral("parsing XML")));
     auto state = std::make_shared<LoadState>();
     state->path = info.absoluteFilePath();
     state->control.reset();
@@ -261,11 +262,11 @@ void PreviewXml::Impl::on_parsed(const std::shared_ptr<LoadState> &state)
     }
     if (state->cancelled) {
         logDebug("Cancelled");
-        showProgress(QStringLiteral("Cancelled"));
+        showProgress(xt(QStringLiteral("Cancelled")));
         return;
     }
     logError("PreviewXml::Impl::load_xml, problems with <<<$>>>", file);
-    showProgress(QStringLiteral("cannot parse this XML file"));
+    showProgress(xt(QStringLiteral("cannot parse this XML file")));
 }
 
 // ---- PreviewXml -------------------------------------------------------------

@@ -1,9 +1,9 @@
 // Beside the keys every context declares, these windows keep the options of
 // their earlier demonstration contexts:
-//   winLang: --sample edits a table of sample messages, and the configuration
-//     folder is a temporary one for the run, so that OK cannot put the samples
-//     in place of the user's "lang.xml"; --focusRow N gives the translation
-//     field of row N (from 0) the focus.
+//   winLang: --sample edits a table of sample messages in place of the
+//     file's (OK writes them to the file named), and the configuration
+//     folder is a temporary one for the run; --focusRow N gives the
+//     translation field of row N (from 0) the focus.
 //   winProperties: --all lets all three algorithms take part; --go starts the
 //     calculation of a file too large for the automatic start.
 //   winView: --tab NAME picks a tab by its label; --layer2 TERM searches TERM
@@ -130,10 +130,21 @@ int test_WinLang(qel::KernelGUI &kernel)
     if (const int code = ContextCourse::checkKeys(kernel, QStringLiteral("file"), QStringLiteral("sample,focusRow"),
             QStringLiteral("--file /tmp/myLang.xml")))
         return code;
-    // The editor works on the table loaded at start, whatever file is named.
-    const qel::XNode *nLang = qel::XTools::nGUI;
-    if (!nLang)
+    if (!qel::XTools::nGUI)
         qel::nullPointerHandling(__FILE__, __LINE__, "nLang == NULL");
+    // The editor edits the file named and OK writes it there. A file not
+    // there yet starts from the table loaded at start; one that cannot be
+    // read is refused, so that nothing is written over it.
+    const QString file = QFileInfo(kernel.getStringExt(QStringLiteral("file"))).absoluteFilePath();
+    std::unique_ptr<qel::XNode> fromFile;
+    if (QFileInfo::exists(file)) {
+        fromFile.reset(qel::XNode::parseFile(file));
+        if (!fromFile) {
+            qel::logError("winLang, cannot read the translation table '$'", file);
+            return 4;
+        }
+    }
+    const qel::XNode *nLang = fromFile ? fromFile.get() : qel::XTools::nGUI;
 
     const bool sample = kernel.hasKey(QStringLiteral("sample"));
     auto *root = dynamic_cast<qel::Qelvane *>(kernel.getNodeRoot());
@@ -152,6 +163,7 @@ int test_WinLang(qel::KernelGUI &kernel)
 
     sorvik::WinLang win;
     win.set_lang_root(nLang);
+    win.set_file(file);
     // The window belongs to this function's stack.
     win.setDeleteOnClose(false);
     win.setBounds(1970, 50, 800, 500);

@@ -12,12 +12,14 @@
 //   PROBE_BOOKMARK once the main window shows, prints the stored bookmark paths
 //                  ("PROBE:bookmarks:<path>|<path>...") and adds this path
 // Prints "PROBE:shown" when the first main window is visible, then
-// "PROBE:programs:<n>" with the number of programs files can be opened with.
+// "PROBE:programs:<n>" with the number of programs files can be opened with
+// and "PROBE:lang:<code>|<text>" with the language and the tray's first entry.
 #include "app/DiaFirstMessage.h"
 #include "app/Main.h"
 #include "data/Bookmarks.h"
 #include "data/XAppManager.h"
 #include "qel/vistra/XMenu.h"
+#include "qel/vistra/XTools.h"
 #include "win/WinSorvik.h"
 #include "win/WinTray.h"
 
@@ -86,6 +88,10 @@ void onMainWindowShown()
 {
     say("PROBE:shown");
     std::printf("PROBE:programs:%zu\n", sorvik::XAppManager::get_programs().size());
+    const QList<QAction *> tray
+        = sorvik::WinTray::exists() ? sorvik::WinTray::instance()->menu()->actions() : QList<QAction *>();
+    const QString quit = tray.isEmpty() ? QString() : tray.first()->text();
+    std::printf("PROBE:lang:%s|%s\n", qPrintable(qel::XTools::lang), quit.toUtf8().constData());
     std::fflush(stdout);
     const QString bookmark = qEnvironmentVariable("PROBE_BOOKMARK");
     if (!bookmark.isEmpty()) {
