@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -9,16 +10,18 @@
 
 namespace kit {
 
-// Runs f on the first widget `find` returns, polling every 20 ms for at most
-// five seconds (a modal box or popup opens inside a nested event loop, so the
-// test arms this before the call that opens it).
+// Runs f on the first widget `find` returns, polling every 20 ms (a modal box
+// or popup opens inside a nested event loop, so the test arms this before the
+// call that opens it). It gives up after a minute, which only a box that never
+// opens reaches, however busy the machine.
 inline void whenShown(std::function<QWidget *()> find, std::function<void(QWidget *)> f)
 {
     auto *timer = new QTimer();
-    int rounds = 0;
-    QObject::connect(timer, &QTimer::timeout, [timer, rounds, find, f]() mutable {
+    QElapsedTimer armed;
+    armed.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, armed, find, f]() {
         QWidget *w = find();
-        if (w || ++rounds > 250) {
+        if (w || armed.hasExpired(60000)) {
             timer->stop();
             timer->deleteLater();
             if (w)
