@@ -8,7 +8,7 @@
 #  (b) the deep count of copies of /usr/share/doc and /usr/include (links
 #      removed) against `find DIR -mindepth 1 | wc -l`, the counts agreeing
 #      (aim <= 1.5x).
-# The thumbnail step (c) is not measured here yet.
+# The thumbnail grid is measured by bench/thumbgrid/run.sh.
 #
 #   bench/dirpreview/run.sh [path/to/bench_dirpreview]
 #

@@ -1,9 +1,10 @@
 // vistra.thumbs: the thumbnails of a folder in a scrolling grid of tiles.
 //   --dir PATH   the folder (default: the home folder)
 //   --size N     the tile width and height in pixels (default 128)
-// The folder is listed on the pool; each tile shows its placeholder until it
-// has been visible when the view settled (500 ms after scrolling, 50 ms after
-// a resize), and then loads on the pool.
+// The folder is listed on the pool; the tiles are made in parts from the event
+// loop, those in view first. Each tile shows its placeholder until it has been
+// visible when the view settled (500 ms after scrolling, 50 ms after a resize),
+// and then loads on the pool.
 
 #include "qel/TestContextAdder.h"
 #include "qel/XLivenessToken.h"
@@ -55,15 +56,18 @@ int thumbs(qel::KernelGUI &kernel)
     // The listing's hand-over is dropped when the window is gone by then.
     auto token = std::make_shared<qel::XLivenessToken>();
     window->listenerClosed += [token]() { token->kill(); };
+    // The tiles in view come at once, the others in parts between which the
+    // window answers; the first tiles start loading as soon as they are laid out.
     std::function<void(QFileInfoList)> fill = [scroll, status, size, dir](const QFileInfoList &entries) {
-        for (const QFileInfo &info : entries) {
+        status->setText(QStringLiteral("%1 entries in %2").arg(entries.size()).arg(dir));
+        scroll->add_in_parts(std::size_t(entries.size()), [entries, size](std::size_t i) -> QWidget * {
+            const QFileInfo &info = entries.at(int(i));
             auto *thumb = new qel::XThumb;
             thumb->set_file(info.absoluteFilePath(), QSize(size, size));
             thumb->setToolTip(info.fileName());
             thumb->listenerLoaded += [thumb]() { thumb->update(); };
-            scroll->panelChildren()->add(thumb);
-        }
-        status->setText(QStringLiteral("%1 entries in %2").arg(entries.size()).arg(dir));
+            return thumb;
+        });
         const QPointer<qel::XPanel> alive(scroll);
         qel::XTools::run_in_gui_thread(
             [alive]() {

@@ -16,6 +16,8 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <memory>
+
 namespace sorvik {
 
 PanelThumbs::PanelThumbs()
@@ -36,19 +38,22 @@ PanelThumbs::~PanelThumbs()
 
 void PanelThumbs::set_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo> &entries, int width)
 {
-    m_scroll->panelChildren()->removeAll(true);
+    m_scroll->clear_widgets();
     qel::logDebug("PanelThumbs::set_dirs_and_files, ar:$, width/thumb:$", entries.size(), width);
     add_dirs_and_files(win, entries, width);
 }
 
 void PanelThumbs::add_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo> &entries, int width)
 {
-    qel::XPanel *panel = m_scroll->panelChildren();
-    // Many tiles are laid out once, not once per tile.
-    panel->setUpdatesEnabled(false);
+    // Said once for the whole folder, not once per tile.
+    if (!win && !entries.empty())
+        qel::logDebug("NO WINSORVIK");
+    const auto list = std::make_shared<const std::vector<QFileInfo>>(entries);
     const QPointer<WinSorvik> window(win);
-    for (const QFileInfo &entry : entries) {
-        auto *tile = panel->add(new PanThumb);
+    const bool withWindow = win != nullptr;
+    m_scroll->add_in_parts(list->size(), [list, window, withWindow, width](std::size_t i) -> QWidget * {
+        const QFileInfo &entry = (*list)[i];
+        auto *tile = new PanThumb;
         tile->set_file(entry, width);
         tile->thumb()->listenerLoaded += [tile]() {
             tile->thumb()->update();
@@ -58,20 +63,20 @@ void PanelThumbs::add_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo
             tile->name_label()->setText(
                 QStringLiteral("%1x%2\n%3").arg(real.width()).arg(real.height()).arg(tile->file().fileName()));
         };
-        if (!win) {
-            qel::logDebug("NO WINSORVIK");
-            continue;
+        if (withWindow) {
+            tile->glass()->listenerMousePressRight += [window, entry](const qel::XMouseEvent &) {
+                qel::logDebug("PanelThumbs::set_dirs_and_files - context, ......");
+                if (window)
+                    window->on_contextMenu_rightSide(entry, nullptr);
+            };
         }
-        tile->glass()->listenerMousePressRight += [window, entry](const qel::XMouseEvent &) {
-            qel::logDebug("PanelThumbs::set_dirs_and_files - context, ......");
-            if (window)
-                window->on_contextMenu_rightSide(entry, nullptr);
-        };
-    }
-    panel->setUpdatesEnabled(true);
-    // The scroll area sizes its panel again only when told: the flow's new
-    // height sets the scroll range.
-    panel->updateGeometry();
+        return tile;
+    });
+}
+
+bool PanelThumbs::is_filling() const
+{
+    return m_scroll->is_filling();
 }
 
 void PanelThumbs::set_dirs_and_files(WinSorvik *win, const QString &path, int width)

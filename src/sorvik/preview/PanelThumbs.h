@@ -29,15 +29,20 @@ public:
     ~PanelThumbs() override;
 
     // Replaces all tiles by one per entry, in list order, at the tile width.
+    // The tiles that fill the view are there on return, the others follow in
+    // parts between which the GUI thread runs (see is_filling and the scroll
+    // panel's listenerFilled); a new fill drops the parts not yet made.
     void set_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo> &entries, int width);
-    // Appends one tile per entry after the present ones, so that a large
-    // folder can be shown in parts between which the GUI thread runs.
+    // Appends one tile per entry after the present ones and those still to come.
     void add_dirs_and_files(WinSorvik *win, const std::vector<QFileInfo> &entries, int width);
     // The same for the folder's entries (one level, hidden ones included).
     // Reads the folder on the calling thread: for callers that may wait.
     void set_dirs_and_files(WinSorvik *win, const QString &path, int width);
     // 100 ms later, the scroll panel reports a view change as if scrolled.
     void trigger_thumbs_appear_event();
+
+    // Tiles of a fill are still to be made.
+    bool is_filling() const;
 
     // The tiles now visible, in child order.
     std::vector<PanThumb *> visible_thumbs() const;

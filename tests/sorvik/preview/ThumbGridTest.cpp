@@ -10,6 +10,7 @@
 #include "qel/vistra/XElidedLabel.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XThumb.h"
+#include "qel/vistra/XTools.h"
 #include "qel/vistra/XVScrollPanel.h"
 
 #include <QBuffer>
@@ -197,6 +198,83 @@ TEST_F(ThumbGrid, FiftyRefillsDuringLoads)
     grid->scroll_panel()->listenerViewChanged.fire();
     // The preview goes with loads still running: its loader waits for them.
     preview.reset();
+}
+
+// Entries of a large folder; the files need not exist to get a tile.
+std::vector<QFileInfo> manyEntries(const QString &folder, int count)
+{
+    std::vector<QFileInfo> out;
+    for (int i = 0; i < count; ++i)
+        out.emplace_back(QStringLiteral("%1/p%2.jpg").arg(folder).arg(i, 5, 10, QLatin1Char('0')));
+    return out;
+}
+
+// A large folder: the tiles in view are there when the fill returns and are
+// handed to the loader; the others follow from the event loop, in order; the
+// log has one line for the folder, none per tile.
+TEST_F(ThumbGrid, LargeFolderShowsTheViewFirstAndTheRestLater)
+{
+    const std::vector<QFileInfo> entries = manyEntries(path("pics"), 1000);
+    sorvik::PanelThumbs *grid = preview->thumbs();
+    kit::LogCapture log;
+    grid->set_dirs_and_files(nullptr, entries, 64);
+    ASSERT_TRUE(grid->is_filling());
+    const std::vector<sorvik::PanThumb *> made = grid->thumbs();
+    EXPECT_LT(made.size(), entries.size());
+    const std::vector<sorvik::PanThumb *> visible = grid->visible_thumbs();
+    ASSERT_FALSE(visible.empty());
+    // The view is covered: the last tile made reaches below its end.
+    QWidget *viewport = grid->scroll_panel()->scrollArea()->viewport();
+    EXPECT_GE(made.back()->geometry().bottom(), viewport->height() - 1);
+    EXPECT_EQ(visible.front()->file().fileName(), "p00000.jpg");
+
+    bool filled = false;
+    grid->scroll_panel()->listenerFilled += [&filled]() { filled = true; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filled; }, 60000));
+    EXPECT_FALSE(grid->is_filling());
+    const std::vector<sorvik::PanThumb *> all = grid->thumbs();
+    ASSERT_EQ(all.size(), entries.size());
+    for (std::size_t i = 0; i < all.size(); i += 199)
+        EXPECT_EQ(all[i]->file().fileName(), entries[i].fileName()) << i;
+    EXPECT_EQ(all.back()->file().fileName(), "p00999.jpg");
+
+    ASSERT_TRUE(log.sync());
+    EXPECT_EQ(log.count("PanelThumbs::set_dirs_and_files, ar:1000"), 1);
+    EXPECT_EQ(log.countText("NO WINSORVIK"), 1);
+    EXPECT_LT(log.lines().size(), 20u) << log.texts().join('\n').toStdString();
+}
+
+// A new folder, an emptied grid or a closed preview during a fill: the old
+// fill makes no further tile and nothing is touched after it has gone.
+TEST_F(ThumbGrid, RefillClearAndCloseDuringAFill)
+{
+    sorvik::PanelThumbs *grid = preview->thumbs();
+    bool filled = false;
+    grid->scroll_panel()->listenerFilled += [&filled]() { filled = true; };
+    grid->set_dirs_and_files(nullptr, manyEntries(path("a"), 4000), 64);
+    ASSERT_TRUE(grid->is_filling());
+    grid->set_dirs_and_files(nullptr, manyEntries(path("b"), 5), 64);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filled; }, 60000));
+    std::vector<sorvik::PanThumb *> tiles = grid->thumbs();
+    ASSERT_EQ(tiles.size(), 5u);
+    EXPECT_EQ(tiles.front()->file().absoluteFilePath(), path("b/p00000.jpg"));
+
+    grid->set_dirs_and_files(nullptr, manyEntries(path("c"), 4000), 64);
+    ASSERT_TRUE(grid->is_filling());
+    grid->set_dirs_and_files(nullptr, std::vector<QFileInfo>(), 64);
+    EXPECT_FALSE(grid->is_filling());
+    EXPECT_TRUE(grid->thumbs().empty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid->thumbs().empty());
+
+    // The preview goes in the middle of a fill; the event loop runs on.
+    grid->set_dirs_and_files(nullptr, manyEntries(path("d"), 4000), 64);
+    ASSERT_TRUE(grid->is_filling());
+    grid->scroll_panel()->listenerViewChanged.fire();
+    preview.reset();
+    bool passed = false;
+    qel::XTools::run_in_gui_thread([&passed]() { passed = true; }, 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passed; }, 60000));
 }
 
 } // namespace

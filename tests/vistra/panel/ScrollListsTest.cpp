@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -275,3 +277,109 @@ TEST(XPanel, FlowLayoutWrapsTheChildren)
 }
 
 } // namespace
+
+// A shown, empty list of 200 x 300 without frame, filled in parts with tiles
+// of 40 x 30 that count how many were made.
+struct PartList
+{
+    std::unique_ptr<XVScrollPanel> panel = std::make_unique<XVScrollPanel>();
+    int made = 0;
+    int filled = 0;
+    PartList()
+    {
+        panel->set_no_frame_scroll_area();
+        panel->panelChildren()->set_flow_layout();
+        panel->panelChildren()->setMargins(0, 0, 0, 0);
+        panel->listenerFilled += [this]() { ++filled; };
+        panel->resize(200, 300);
+    }
+    std::function<QWidget *(std::size_t)> maker(const QString &prefix)
+    {
+        return [this, prefix](std::size_t i) {
+            ++made;
+            QWidget *t = tile(40, 30);
+            t->setObjectName(prefix + QString::number(i));
+            return t;
+        };
+    }
+    QScrollBar *bar() const { return panel->scrollArea()->verticalScrollBar(); }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int i = 0; i < panel->panelChildren()->countChildren(); ++i)
+            out << panel->panelChildren()->widgetAt(i)->objectName();
+        return out;
+    }
+};
+
+TEST(XVScrollPanel, FillInPartsMakesTheViewFirstAndTheRestFromTheEventLoop)
+{
+    PartList list;
+    list.panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get()));
+    list.panel->add_in_parts(3000, list.maker(QStringLiteral("a")));
+    // On return the view is covered: its last row lies below the view's end.
+    ASSERT_TRUE(list.panel->is_filling());
+    EXPECT_LT(list.made, 3000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *viewport = list.panel->scrollArea()->viewport();
+    XPanel *inner = list.panel->panelChildren();
+    QWidget *last = inner->widgetAt(inner->countChildren() - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_GE(last->geometry().bottom(), viewport->height() - 1);
+    EXPECT_EQ(list.filled, 0);
+
+    // Appended while the first fill runs: after it, in order.
+    list.panel->add_in_parts(2, list.maker(QStringLiteral("b")));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
+    EXPECT_EQ(list.filled, 1);
+    EXPECT_FALSE(list.panel->is_filling());
+    const QStringList names = list.names();
+    ASSERT_EQ(names.size(), 3002);
+    EXPECT_EQ(names.front(), "a0");
+    EXPECT_EQ(names[2999], "a2999");
+    EXPECT_EQ(names[3000], "b0");
+    EXPECT_EQ(names.back(), "b1");
+    // The flow's height sets the scroll range.
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 300 * 30 / 5; }, 60000));
+
+    // Nothing to make: filled at once.
+    list.panel->add_in_parts(0, list.maker(QStringLiteral("c")));
+    EXPECT_EQ(list.filled, 2);
+}
+
+TEST(XVScrollPanel, ClearOrEndDuringAFillStopsIt)
+{
+    PartList list;
+    list.panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get()));
+    list.panel->add_in_parts(5000, list.maker(QStringLiteral("a")));
+    ASSERT_TRUE(list.panel->is_filling());
+    list.panel->clear_widgets();
+    EXPECT_FALSE(list.panel->is_filling());
+    EXPECT_EQ(list.panel->panelChildren()->countChildren(), 0);
+    const int made = list.made;
+    // A new fill after the clear is the only one that goes on.
+    list.panel->add_in_parts(3, list.maker(QStringLiteral("b")));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
+    settle(20);
+    EXPECT_EQ(list.made, made + 3);
+    EXPECT_EQ(list.names(), QStringList({"b0", "b1", "b2"}));
+
+    // The panel goes while it fills: its next part never runs.
+    list.panel->add_in_parts(5000, list.maker(QStringLiteral("c")));
+    ASSERT_TRUE(list.panel->is_filling());
+    const int before = list.made;
+    list.panel.reset();
+    settle(20);
+    EXPECT_EQ(list.made, before);
+}
+
+// The list of a hidden panel is made in parts all the same.
+TEST(XVScrollPanel, FillOfAHiddenPanelEnds)
+{
+    PartList list;
+    list.panel->add_in_parts(500, list.maker(QStringLiteral("a")));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
+    EXPECT_EQ(list.names().size(), 500);
+}

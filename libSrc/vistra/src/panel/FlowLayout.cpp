@@ -46,7 +46,18 @@ bool FlowLayout::hasHeightForWidth() const
 
 int FlowLayout::heightForWidth(int width) const
 {
-    return doLayout(QRect(0, 0, width, 0), true);
+    if (width != cachedWidth) {
+        cachedHeight = doLayout(QRect(0, 0, width, 0), true);
+        cachedWidth = width;
+    }
+    return cachedHeight;
+}
+
+void FlowLayout::invalidate()
+{
+    cachedMinimum = QSize();
+    cachedWidth = -1;
+    QLayout::invalidate();
 }
 
 int FlowLayout::count() const
@@ -66,11 +77,14 @@ QLayoutItem *FlowLayout::takeAt(int index)
 
 QSize FlowLayout::minimumSize() const
 {
+    if (cachedMinimum.isValid())
+        return cachedMinimum;
     QSize size;
     for (const QLayoutItem *item : itemList)
         size = size.expandedTo(item->minimumSize());
     const QMargins margins = contentsMargins();
-    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    cachedMinimum = size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return cachedMinimum;
 }
 
 QSize FlowLayout::sizeHint() const

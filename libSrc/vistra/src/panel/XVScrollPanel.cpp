@@ -3,13 +3,37 @@
 #include "qel/vistra/XScrollArea.h"
 #include "qel/vistra/XTools.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRect>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <utility>
 
 namespace qel {
 
 namespace {
+
+// A part of a fill after the first stops after this time, or after the time
+// the event loop took since the part before when that is longer (up to the
+// most): laying out a long list costs more with each part, and parts that
+// grow with it keep the number of layouts down.
+constexpr qint64 kPartMs = 8;
+constexpr qint64 kPartMostMs = 40;
+
+// How many widgets of the first one's size the view can show at most: whole
+// and cut ones, in every row and column it touches, spacing left aside.
+std::size_t viewCapacity(const QSize &view, const QSize &first)
+{
+    if (view.isEmpty() || first.isEmpty())
+        return 1;
+    const auto across = static_cast<std::size_t>((view.width() + first.width() - 1) / first.width());
+    const auto down = static_cast<std::size_t>(view.height() / first.height() + 2);
+    return across * down;
+}
 
 // The part of the widget's rectangle that its ancestors up to the window
 // leave visible, in its own coordinates.
@@ -47,6 +71,19 @@ void collectVisible(const QWidget *parent, const QRect &clip, std::vector<QWidge
 
 } // namespace
 
+struct XVScrollPanel::Fill
+{
+    struct Batch
+    {
+        std::function<QWidget *(std::size_t)> make;
+        std::size_t count = 0;
+        std::size_t next = 0;
+    };
+    std::deque<Batch> batches;
+    std::uint64_t generation = 0;
+    QElapsedTimer sincePart; // from the end of the last part
+};
+
 XVScrollPanel::XVScrollPanel(XPanel *inner) : XPanel(Qt::Vertical), area(new XScrollArea), panelInner(inner)
 {
     area->setWidgetResizable(true);
@@ -82,6 +119,88 @@ XVScrollPanel::XVScrollPanel(XPanel *inner) : XPanel(Qt::Vertical), area(new XSc
 }
 
 XVScrollPanel::~XVScrollPanel() = default;
+
+void XVScrollPanel::add_in_parts(std::size_t count, std::function<QWidget *(std::size_t)> make)
+{
+    if (count == 0 || !make) {
+        if (!fill)
+            listenerFilled.fire();
+        return;
+    }
+    if (fill) {
+        fill->batches.push_back({std::move(make), count, 0});
+        return;
+    }
+    fill = std::make_unique<Fill>();
+    fill->generation = ++fillGeneration;
+    fill->batches.push_back({std::move(make), count, 0});
+    add_part(fill->generation, true);
+}
+
+void XVScrollPanel::add_part(std::uint64_t generation, bool first)
+{
+    if (!fill || fill->generation != generation)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 budget = first ? 0 : std::clamp(fill->sincePart.elapsed(), kPartMs, kPartMostMs);
+    const QSize view = area->viewport()->size();
+    // The first part makes what the view can show, whatever it costs: the
+    // list never shows a blank view while widgets are still to come.
+    std::size_t needed = first ? 0 : 1;
+    std::size_t made = 0;
+    const bool shown = panelInner->isVisible();
+    // Each widget shown in a panel that updates walks all its siblings: the
+    // part's widgets are painted once, after the part.
+    const bool updates = panelInner->updatesEnabled();
+    panelInner->setUpdatesEnabled(false);
+    while (!fill->batches.empty()) {
+        Fill::Batch &batch = fill->batches.front();
+        QWidget *w = batch.make(batch.next++);
+        // The maker may have ended this fill (a clear).
+        if (!fill || fill->generation != generation) {
+            delete w;
+            panelInner->setUpdatesEnabled(updates);
+            return;
+        }
+        if (fill->batches.front().next >= fill->batches.front().count)
+            fill->batches.pop_front();
+        if (w) {
+            panelInner->add(w);
+            // Shown now rather than by the layout's queued call, so the part's
+            // time includes it.
+            if (shown)
+                w->show();
+            if (needed == 0)
+                needed = viewCapacity(view, w->sizeHint().expandedTo(w->minimumSize()));
+            ++made;
+        }
+        if (needed > 0 && made >= needed && (first || clock.elapsed() >= budget))
+            break;
+    }
+    panelInner->setUpdatesEnabled(updates);
+    // The scroll area sizes the panel again only when told: the flow's new
+    // height sets the scroll range.
+    panelInner->updateGeometry();
+    if (!fill->batches.empty()) {
+        fill->sincePart.start();
+        QTimer::singleShot(0, this, [this, generation]() { add_part(generation, false); });
+        return;
+    }
+    fill.reset();
+    listenerFilled.fire();
+}
+
+void XVScrollPanel::clear_widgets()
+{
+    ++fillGeneration;
+    fill.reset();
+    // The widgets go at once: nothing is painted in between.
+    const bool updates = panelInner->updatesEnabled();
+    panelInner->setUpdatesEnabled(false);
+    panelInner->removeAll(true);
+    panelInner->setUpdatesEnabled(updates);
+}
 
 std::vector<QWidget *> XVScrollPanel::get_visible_components() const
 {

@@ -19,7 +19,6 @@
 
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -29,9 +28,6 @@
 namespace testSorvik {
 
 namespace {
-
-// Tiles added per turn of the event loop.
-constexpr std::size_t kTilesPerPart = 200;
 
 void growInBothDirections(QWidget *widget)
 {
@@ -108,31 +104,19 @@ int test_thumbs(qel::KernelGUI &kernel)
     *end = [&window]() { window.close(); };
     window.listenerFirstShown += [](std::uint64_t) { qel::logDebug("win appeared!"); };
 
-    // The folder is listed on the pool and its tiles are added in parts
+    // The folder is listed on the pool and the grid makes its tiles in parts
     // between which the GUI thread runs, so a folder of any size neither
-    // delays the window nor stops it from answering (and closing).
-    std::vector<QFileInfo> entries;
-    std::size_t next = 0;
-    QTimer filler;
-    filler.setInterval(0);
-    QObject::connect(&filler, &QTimer::timeout, [&]() {
-        const std::size_t end = std::min(entries.size(), next + kTilesPerPart);
-        thumbs->add_dirs_and_files(nullptr, std::vector<QFileInfo>(entries.begin() + long(next), entries.begin() + long(end)), 180);
-        const bool first = next == 0;
-        next = end;
-        if (next >= entries.size())
-            filler.stop();
-        // The first tiles and the last ones load as soon as they are in place.
-        if (first || next >= entries.size())
-            thumbs->trigger_thumbs_appear_event();
-    });
+    // delays the window nor stops it from answering (and closing). The first
+    // tiles and the last ones load as soon as they are in place.
+    thumbs->scroll_panel()->listenerFilled += [thumbs]() { thumbs->trigger_thumbs_appear_event(); };
     qel::XLivenessToken alive; // goes first: a listing handed back later is dropped
     auto listed = std::make_shared<std::vector<QFileInfo>>();
-    const std::function<void()> handBack = alive.guard([&entries, &filler, listed]() {
-        entries = std::move(*listed);
-        qel::logDebug("testThumbs, listed:$", entries.size());
-        if (!entries.empty())
-            filler.start();
+    const std::function<void()> handBack = alive.guard([thumbs, listed]() {
+        qel::logDebug("testThumbs, listed:$", listed->size());
+        if (listed->empty())
+            return;
+        thumbs->set_dirs_and_files(nullptr, *listed, 180);
+        thumbs->trigger_thumbs_appear_event();
     });
     qel::XThreadPool::start_function_global([folder, listed, handBack]() {
         *listed = qel::XDirInfo::get_flat_directory_info(folder);
@@ -142,7 +126,6 @@ int test_thumbs(qel::KernelGUI &kernel)
     window.setBounds(50, 50, 800, 500);
     window.show();
     const int code = kernel.execute();
-    filler.stop();
     // Loads still queued are dropped and running ones end before the tiles
     // they were made for go with the window.
     loader.clear();

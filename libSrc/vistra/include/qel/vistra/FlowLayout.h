@@ -31,6 +31,7 @@ public:
     void setGeometry(const QRect &rect) override;
     QSize sizeHint() const override;
     QLayoutItem *takeAt(int index) override;
+    void invalidate() override;
 
 private:
     // The height the rows take; places the items unless `testOnly`.
@@ -38,6 +39,12 @@ private:
     int smartSpacing(QStyle::PixelMetric metric) const;
 
     QList<QLayoutItem *> itemList;
+    // A scroll area asks for these several times per layout pass; with many
+    // items each answer is a walk over all of them, so they are kept until
+    // the next invalidate.
+    mutable QSize cachedMinimum;
+    mutable int cachedWidth = -1;
+    mutable int cachedHeight = -1;
     int m_hSpace;
     int m_vSpace;
 };

@@ -5,7 +5,10 @@
 #include "qel/vistra/XGrowable.h"
 #include "qel/vistra/XPanel.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qel {
@@ -46,9 +49,28 @@ public:
 
     QString toString() const override;
 
+    // Adds `count` widgets made by `make(i)`, i counting from 0, to the inner
+    // panel after the ones it holds or is still making. When no fill runs, the
+    // widgets that fill the view are made at once; the rest follow in parts
+    // from the event loop, each a few milliseconds long, so that a list of any
+    // length shows its first widgets at once and the GUI thread keeps
+    // answering meanwhile. A null widget is skipped. clear_widgets or the
+    // panel's end drops the widgets not yet made. listenerFilled fires each
+    // time the last widget asked for is in place.
+    void add_in_parts(std::size_t count, std::function<QWidget *(std::size_t)> make);
+    // Drops an unfinished fill and deletes every widget of the inner panel.
+    void clear_widgets();
+    bool is_filling() const { return static_cast<bool>(fill); }
+
     XEventListener<std::function<void()>> listenerViewChanged;
+    XEventListener<std::function<void()>> listenerFilled;
 
 private:
+    struct Fill;
+    void add_part(std::uint64_t generation, bool first);
+
+    std::unique_ptr<Fill> fill; // null while no fill runs
+    std::uint64_t fillGeneration = 0;
     XScrollArea *area;
     bool flagLastElementVisible = false;
     bool flagFirstElementVisible = false;
