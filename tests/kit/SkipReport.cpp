@@ -17,13 +17,22 @@ int SkipReport::runAllTests()
     return result;
 }
 
+void SkipReport::OnTestStart(const ::testing::TestInfo &test)
+{
+    m_current = std::string(test.test_suite_name()) + "." + test.name();
+}
+
+void SkipReport::OnTestEnd(const ::testing::TestInfo &)
+{
+    m_current.clear();
+}
+
 void SkipReport::OnTestPartResult(const ::testing::TestPartResult &result)
 {
     if (!result.skipped())
         return;
-    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string line = "SKIPPED ";
-    line += test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("(outside a test)");
+    line += m_current.empty() ? std::string("(outside a test)") : m_current;
     line += ": ";
     line += *result.message() ? result.message() : "no reason given";
     for (char &c : line) {

@@ -22,10 +22,14 @@ public:
     // RUN_ALL_TESTS with the report; a child of runSelf keeps gtest's own code.
     static int runAllTests();
 
+    void OnTestStart(const ::testing::TestInfo &test) override;
+    void OnTestEnd(const ::testing::TestInfo &test) override;
     void OnTestPartResult(const ::testing::TestPartResult &result) override;
     void OnTestProgramEnd(const ::testing::UnitTest &unit) override;
 
 private:
+    // gtest holds its lock while it reports a result: the name is kept here.
+    std::string m_current;
     std::vector<std::string> m_lines;
 };
 
