@@ -264,7 +264,8 @@ TEST_F(XmlPreview, BadInputNeitherCrashesNorHangs)
     for (int i = 0; i < 100000; ++i)
         siblings += "<s/>";
     siblings += "</R>";
-    // In turn: a refused file keeps the rows of the tree shown before it.
+    // In turn: each refused file (the UTF-16 one too) keeps the tree shown
+    // before it.
     const struct
     {
         const char *name;
@@ -272,11 +273,11 @@ TEST_F(XmlPreview, BadInputNeitherCrashesNorHangs)
         bool opens;
         int rows;
     } rows[] = {
-        {"binary.xml", QByteArray("\x00\x01\x02\xff\xfe<\x00>", 8), false, 0},
-        {"utf16.xml", utf16, true, 2},
-        {"deep.xml", deep, false, 2},
-        {"empty.xml", QByteArray(), false, 2},
         {"siblings.xml", siblings, true, 100001},
+        {"binary.xml", QByteArray("\x00\x01\x02\xff\xfe<\x00>", 8), false, 100001},
+        {"utf16.xml", utf16, false, 100001},
+        {"deep.xml", deep, false, 100001},
+        {"empty.xml", QByteArray(), false, 100001},
     };
     for (const auto &row : rows) {
         EXPECT_EQ(preview->open_file(QFileInfo(writeFile(QString::fromLatin1(row.name), row.bytes))), row.opens)
