@@ -78,7 +78,14 @@ run_tests() {
     return 1
   fi
   (cd build-test && ctest --output-on-failure -j "$jobs") 2>&1 | tee build-test/ctest.log
-  return "${PIPESTATUS[0]}"
+  local rc=${PIPESTATUS[0]}
+  # Each skipped test with its reason (tests/kit/SkipReport.h). CTest lists an
+  # entry whose tests all skipped as not run; a skip inside an entry that
+  # passed shows only here.
+  local skipped
+  skipped=$(grep -h '^SKIPPED ' build-test/Testing/Temporary/LastTest.log 2>/dev/null | sort -u)
+  [ -n "$skipped" ] && printf 'Skipped tests:\n%s\n' "$skipped" | tee -a build-test/ctest.log
+  return "$rc"
 }
 export -f run_tests
 # The fuzz build runs beside the suite at the lowest priority, on the cores the

@@ -6,7 +6,7 @@
 #                                       kept in build-fuzz/corpus/<target>/
 #   fuzz/run.sh --ci                    what ./test.sh runs: every seed corpus,
 #                                       then a few seconds of fuzzing per target;
-#                                       skipped when clang++ is not installed
+#                                       fails when clang++ is not installed
 #   fuzz/run.sh --build-only            builds the targets and runs nothing
 #                                       (./test.sh, beside the suite's run)
 #
@@ -34,9 +34,9 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   shift
 fi
 
+# Without Clang nothing is built or run: a pass would be a false one.
 if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz: clang++ is not installed; the fuzz targets are not built"
-  [ "$ci" = 1 ] && exit 0
+  echo "fuzz: FAILED: clang++ is not installed (scripts/install-deps.sh installs it); nothing was built or run" >&2
   exit 1
 fi
 

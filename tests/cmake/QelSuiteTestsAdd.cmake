@@ -1,7 +1,8 @@
 # Runs at CTest time (from the include file qel_add_suite_tests writes): lists
 # the tests of one GoogleTest executable and writes one CTest entry per test
 # suite into CTEST_FILE. Inputs: EXE, CTEST_FILE, NAME_PREFIX, TIMEOUT,
-# ENVIRONMENT, LABELS.
+# ENVIRONMENT, LABELS. An entry whose tests all skipped ends with 77 (the kit's
+# test mains, kit/SkipReport.h) and shows as skipped.
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE list_errors
@@ -22,7 +23,9 @@ set(current "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.")
     set(current "${CMAKE_MATCH_1}")
-    if(current MATCHES "^DISABLED_" OR current MATCHES "/DISABLED_")
+    # Suites named ...Xvfb need a display: only their own Xvfb entries
+    # (tests/CMakeLists.txt) run them; offscreen they would only skip.
+    if(current MATCHES "^DISABLED_" OR current MATCHES "/DISABLED_" OR current MATCHES "Xvfb$")
       set(current "")
     else()
       list(APPEND suites "${current}")
@@ -38,7 +41,7 @@ foreach(suite IN LISTS suites)
   set(name "${NAME_PREFIX}${suite}")
   string(APPEND content
     "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${TIMEOUT} COST ${count_${suite}}"
+    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${TIMEOUT} COST ${count_${suite}} SKIP_RETURN_CODE 77"
     " ENVIRONMENT [==[${ENVIRONMENT}]==]")
   if(LABELS)
     string(APPEND content " LABELS [==[${LABELS}]==]")

@@ -296,9 +296,4 @@ int runWithoutRoot(const std::function<int()> &body)
     return body();
 }
 
-bool canDropRoot()
-{
-    return true;
-}
-
 } // namespace kit

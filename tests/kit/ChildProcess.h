@@ -49,7 +49,4 @@ bool isChild();
 // 125 when the rights could not be dropped.
 int runWithoutRoot(const std::function<int()> &body);
 
-// True when runWithoutRoot can take rights away (we are root) or we have none to lose.
-bool canDropRoot();
-
 } // namespace kit

@@ -1,3 +1,4 @@
+#include "kit/SkipReport.h"
 #include "kit/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -8,5 +9,5 @@ int main(int argc, char **argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     kit::TestApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return kit::SkipReport::runAllTests();
 }

@@ -1,3 +1,4 @@
+#include "kit/SkipReport.h"
 #include "qel/vistra/KernelGUI.h"
 
 #include <QFont>
@@ -47,5 +48,5 @@ int main(int argc, char **argv)
             qPrintable(resolved.family()));
         return 1;
     }
-    return RUN_ALL_TESTS();
+    return kit::SkipReport::runAllTests();
 }

@@ -367,8 +367,6 @@ TEST_F(WinLangTest, AFailedWriteKeepsTheOldFileButTheTableGoesInForce)
     }
 
     // A folder the user may not write into.
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot take write rights away";
     root().setFile(path(QStringLiteral("sorvik.xml")));
     const QByteArray old("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<GUI/>\n");
     writeFile(QStringLiteral("lang.xml"), old);

@@ -307,8 +307,6 @@ TEST_F(BookmarksTest, ZeroByteFileAndFolderOfTheNameAreMovedAside)
 
 TEST_F(BookmarksTest, UnreadableFileIsNeverOverwritten)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot drop root rights";
     const QByteArray secret = storeOf({{QStringLiteral("secret"), QStringLiteral("/s")}});
     writeFile(QStringLiteral("sorvik-bookmarks.bin"), secret);
     ASSERT_EQ(::chmod(QFile::encodeName(file()).constData(), 0), 0);
@@ -342,8 +340,6 @@ TEST_F(BookmarksTest, UnreadableFileIsNeverOverwritten)
 
 TEST_F(BookmarksTest, FailedSaveIntoReadOnlyFolderKeepsTheOldFile)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot drop root rights";
     Bookmarks::add_bookmark(QStringLiteral("old"), QStringLiteral("/old"));
     ASSERT_TRUE(Bookmarks::save());
     const QByteArray old = fileBytes();

@@ -372,8 +372,6 @@ TEST_F(XAppManagerTest, OutOfReachFilesAreNeverWrittenOver)
     clean();
 
     // A file this user cannot read.
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot take root rights away";
     const QByteArray secret("not a list, but the user's");
     writeBytes(secret);
     ASSERT_TRUE(QFile::setPermissions(m_path, QFileDevice::WriteOwner));

@@ -100,8 +100,6 @@ TEST_F(ChooserBadInput, AnUnreadableFileOpensNothingHarmful)
     writeFile("secret.png", "not for everyone\n");
     for (const char *name : {"secret.txt", "secret", "secret.png"})
         ASSERT_EQ(::chmod(QFile::encodeName(path(QString::fromLatin1(name))).constData(), 0), 0);
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot give up root rights here";
     // The folder itself stays open to the user without rights.
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0755), 0);
     // Each is shown on the page of the preview its name chooses (the one

@@ -226,8 +226,6 @@ TEST_F(SimplePage, PreviewGoneWhileCountingAndFolderGone)
 
 TEST(PDirInfo, UnreadableSubFolderIsCountedButNotEntered)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot take rights away here";
     QTemporaryDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/open/inner"));
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/locked/inner"));

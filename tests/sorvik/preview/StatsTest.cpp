@@ -13,6 +13,7 @@
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XCheckBox.h"
 #include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XTools.h"
 #include "qel/vistra/XTypedComboBox.h"
 
 #include <QDateTime>
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <thread>
 
 using sorvik::private_Stats;
 using sorvik::Stats;
@@ -289,12 +292,17 @@ TEST_F(StatsRunTest, DestroyedMidRunDeliversNothing)
     gone->ini();
     gone->open_file(QFileInfo(big));
     gone->d_ptr().comboLen->select(1);
+    kit::LogCapture log;
     gone->d_ptr().on_go();
     gone.reset();
-    ASSERT_TRUE(qel::XThreadPool::wait_for_all(20000));
-    QTest::qWait(20);
-    QCoreApplication::processEvents();
-    SUCCEED();
+    ASSERT_TRUE(qel::XThreadPool::wait_for_all(60000));
+    // The finished run posted its result before the pool was empty; a call
+    // posted from another thread now comes after it.
+    bool past = false;
+    std::thread([&past]() { qel::XTools::run_in_gui_thread([&past]() { past = true; }, 0); }).join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 60000));
+    EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR | qel::LOG_LEVEL_WARNING).isEmpty())
+        << log.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(StatsRunTest, AnotherFileOpenedDuringARunGetsTheRunsReport)

@@ -162,8 +162,7 @@ TEST_F(MainWindowNewUser, NoFolderAtAllIsShownToo)
     WinSorvik *win = window();
     win->treeView->clearSelection();
     win->treeView->setCurrentIndex(QModelIndex());
-    if (!win->treeView->selectedFile().filePath().isEmpty())
-        GTEST_SKIP() << "the tree keeps a selection";
+    ASSERT_TRUE(win->treeView->selectedFile().filePath().isEmpty()) << "the cleared tree still names a folder";
     win->on_find();
     EXPECT_EQ(win->findState, WinSorvik::FIND_IDLE);
     EXPECT_EQ(win->labelStatus->text(), QStringLiteral("No folder selected"));
@@ -234,8 +233,7 @@ TEST_F(MainWindowNewUser, TheRootIsExpandedAtTheFirstStartAndAfterCollapse)
         const QModelIndex top = model->index(0, 0, win->treeView->rootIndex());
         return top.isValid() && win->treeView->isExpanded(top);
     };
-    if (win->treeView->rootIndex().isValid())
-        GTEST_SKIP() << "the tree starts below the file system's root";
+    ASSERT_FALSE(win->treeView->rootIndex().isValid()) << "the tree starts below the file system's root";
     EXPECT_TRUE(QTest::qWaitFor(topExpanded, kWaitMs)) << "the first start shows the root expanded";
 
     const QString deep = path(QStringLiteral("A/deep"));

@@ -367,8 +367,7 @@ TEST_F(SearchRoad, NoFolderBadExpressionSelectedFileAndHistory)
         WinSorvik *win = window(QString(), true);
         win->treeView->clearSelection();
         win->treeView->setCurrentIndex(QModelIndex());
-        if (!win->treeView->selectedFile().filePath().isEmpty())
-            GTEST_SKIP() << "the tree keeps a selection";
+        ASSERT_TRUE(win->treeView->selectedFile().filePath().isEmpty()) << "the cleared tree still names a folder";
         win->on_find();
         EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik::on_find - <> 404")));
         EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);

@@ -390,8 +390,6 @@ TEST_F(Properties, AnUnreadableFileLeavesTheFieldsEmpty)
         EXPECT_TRUE(fieldTexts(*win).isEmpty());
         return;
     }
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "no way to lose read rights here";
     const QString file = writeFile(QStringLiteral("secret.bin"), "secret");
     ASSERT_EQ(0, ::chmod(QFile::encodeName(path()).constData(), 0755));
     ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0));

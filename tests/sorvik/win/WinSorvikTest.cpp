@@ -210,10 +210,20 @@ TEST_F(MainWindowTest, HistoryEntryChosenAfterTheWindowWentRunsNothing)
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     auto menu = std::make_unique<qel::XMenu>();
     win->navigationBar->fill_history_menu(*menu);
-    menu->actions()[0]->trigger();
+    auto *entry = dynamic_cast<qel::XAction *>(menu->actions()[0]);
+    ASSERT_NE(entry, nullptr);
+    // An action of the same delay triggered after the entry runs after it:
+    // once it ran, the entry's turn has come and gone.
+    bool past = false;
+    qel::XAction *marker = menu->createAction(QStringLiteral("marker"), false, false, true, entry->waitAsync_Milliseconds());
+    *marker += [&past]() { past = true; };
+    kit::LogCapture log;
+    entry->trigger();
+    marker->trigger();
     delete win.data();
-    QTest::qWait(400);
-    SUCCEED() << "the delayed entry was dropped";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 60000));
+    EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR | qel::LOG_LEVEL_WARNING).isEmpty())
+        << log.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MainWindowTest, ReturnInThePathEdit)

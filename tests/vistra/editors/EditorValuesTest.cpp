@@ -130,8 +130,9 @@ TEST(EditorValues, TextFormsTableUnderGermanLocale)
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
         std::setlocale(LC_ALL, saved.c_str());
-        GTEST_SKIP() << "no German locale installed";
+        FAIL() << "no German locale: scripts/install-deps.sh makes de_DE.UTF-8";
     }
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",") << "the German locale writes a decimal comma";
     const QLocale oldDefault;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     checkTextForms();

@@ -264,20 +264,25 @@ TEST_F(XmlPreview, BadInputNeitherCrashesNorHangs)
     for (int i = 0; i < 100000; ++i)
         siblings += "<s/>";
     siblings += "</R>";
+    // In turn: each refused file (the UTF-16 one too) keeps the tree shown
+    // before it.
     const struct
     {
         const char *name;
         QByteArray bytes;
+        bool opens;
+        int rows;
     } rows[] = {
-        {"binary.xml", QByteArray("\x00\x01\x02\xff\xfe<\x00>", 8)},
-        {"utf16.xml", utf16},
-        {"deep.xml", deep},
-        {"empty.xml", QByteArray()},
-        {"siblings.xml", siblings},
+        {"siblings.xml", siblings, true, 100001},
+        {"binary.xml", QByteArray("\x00\x01\x02\xff\xfe<\x00>", 8), false, 100001},
+        {"utf16.xml", utf16, false, 100001},
+        {"deep.xml", deep, false, 100001},
+        {"empty.xml", QByteArray(), false, 100001},
     };
     for (const auto &row : rows) {
-        preview->open_file(QFileInfo(writeFile(QString::fromLatin1(row.name), row.bytes)));
-        EXPECT_GE(tree().getRows(), 0) << row.name;
+        EXPECT_EQ(preview->open_file(QFileInfo(writeFile(QString::fromLatin1(row.name), row.bytes))), row.opens)
+            << row.name;
+        EXPECT_EQ(tree().getRows(), row.rows) << row.name;
     }
     ASSERT_TRUE(preview->open_file(QFileInfo(path("siblings.xml"))));
     EXPECT_EQ(tree().getRows(), 100001);

@@ -79,7 +79,7 @@ TEST_F(GLToolsXvfb, RasterPositionAndQueries)
     GLint viewport[4] = {};
     gl->glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 16); // restored
-    EXPECT_GE(GLTools::getDepthBufferBits(), 0);
+    EXPECT_GE(GLTools::getDepthBufferBits(), 24) << "at least the depth the context asked for";
     EXPECT_FALSE(qel::get_opengl_version().isEmpty());
     GLTools::glDrawDummyLine();
     EXPECT_EQ(gl->glGetError(), GLenum(GL_NO_ERROR));

@@ -461,15 +461,13 @@ TEST_F(XThumbs, HostileFilesNeitherHangNorReachOutside)
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
     // Others may pass through the folder, so they see the file but cannot read it.
     ASSERT_EQ(::chmod(QFile::encodeName(path(QString())).constData(), 0711), 0);
-    if (kit::canDropRoot()) {
-        const int rc = kit::runWithoutRoot([&locked]() {
-            XThumb thumb;
-            thumb.set_file(locked, 32u);
-            thumb.work();
-            return thumb.is_error() ? 0 : 1;
-        });
-        EXPECT_EQ(rc, 0);
-    }
+    const int rc = kit::runWithoutRoot([&locked]() {
+        XThumb thumb;
+        thumb.set_file(locked, 32u);
+        thumb.work();
+        return thumb.is_error() ? 0 : 1;
+    });
+    EXPECT_EQ(rc, 0);
     ::chmod(QFile::encodeName(locked).constData(), 0600);
     ::chmod(QFile::encodeName(path(QString())).constData(), 0700);
 

@@ -89,9 +89,7 @@ TEST_F(TextView, LoadErrorsKeepTheShownText)
         EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, r.error)) << r.error.toStdString();
         EXPECT_EQ(view->get_string(), "kept");
     }
-    if (kit::canDropRoot()) {
-        EXPECT_EQ(kit::runWithoutRoot([&] { return view->loadFile(secret, true) ? 1 : 0; }), 0);
-    }
+    EXPECT_EQ(kit::runWithoutRoot([&] { return view->loadFile(secret, true) ? 1 : 0; }), 0);
     EXPECT_EQ(view->get_string(), "kept");
 }
 

@@ -156,8 +156,6 @@ TEST_F(XToolsFiles, AnUncreatableCacheFolderIsReportedNotFatal)
 
     // The same for a user who may not write into the configuration folder.
     QFile::remove(path(QStringLiteral("config/cache")));
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot take write rights away";
     QFile::setPermissions(path(QStringLiteral("config")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                                QFile::ReadOther | QFile::ExeOther);
     const int result = kit::runWithoutRoot([] {

@@ -1,3 +1,4 @@
+#include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
 #include "qel/vistra/KernelGUI.h"
@@ -118,11 +119,19 @@ TEST(XToolsPanel, FlashAndFlickerReturnToThePanelBackground)
 
 TEST(XToolsPanel, FlickerOfAPanelDeletedMeanwhileIsDropped)
 {
+    kit::LogCapture log;
     auto *panel = new XPanel(Qt::Vertical);
     panel->flickerBackround(QColor(Qt::red), 20);
     panel->flash_alert(20);
     delete panel;
-    QTest::qWait(60);
+    // A living panel's flicker of the same length, started later, ends after
+    // the deleted one's were due: by then they have run or were dropped.
+    XPanel kept(Qt::Vertical);
+    kept.flickerBackround(QColor(Qt::red), 20);
+    kept.flash_alert(20);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return kept.styleSheet() == ".QFrame{background-color:#efefef;}"; }, 60000));
+    EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR | qel::LOG_LEVEL_WARNING).isEmpty())
+        << log.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(XToolsPanel, SyntheticClicksReachAPanelsListeners)

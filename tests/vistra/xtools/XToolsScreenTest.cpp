@@ -297,9 +297,10 @@ TEST(XToolsScreenXvfb, FullHdRows)
     widget.resize(200, 100);
     XTools::centerOnScreen(&widget);
     EXPECT_EQ(widget.pos(), QPoint(available.center().x() - 100, available.center().y() - 50));
-    if (available == QRect(0, 0, 1920, 1040)) {
-        EXPECT_EQ(widget.pos(), QPoint(859, 469));
-    }
+    // The private X server has no panel: the whole screen is available, and
+    // the centre of 1920x1080 is the pixel (959, 539).
+    ASSERT_EQ(available, QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(widget.pos(), QPoint(859, 489));
 }
 
 TEST(XToolsScreenXvfb, GrabsTheColourOfAScreenPixel)

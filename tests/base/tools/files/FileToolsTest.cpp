@@ -97,8 +97,6 @@ TEST_F(FileTools, MakeFolders)
 
 TEST_F(FileTools, UnwritableFolder)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot take rights away here";
     ASSERT_TRUE(qel::mkDirPath(path("ro"), true));
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path("ro")).constData(), 0555), 0);

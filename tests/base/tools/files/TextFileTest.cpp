@@ -88,8 +88,6 @@ TEST_F(TextFile, NotRegularFilesAreNeverText)
 
 TEST_F(TextFile, UnreadableFile)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot take rights away here";
     const QString file = writeFile("secret.txt", "plain text\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0000), 0);

@@ -263,8 +263,6 @@ TEST_F(CheckSumFile, FilesThatCannotBeHashedLeaveNoChecksum)
     EXPECT_EQ(procCalc.toString(false), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
     EXPECT_EQ(r.percent.load(), 100);
 
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot run without read rights here";
     // The folder must be searchable for the file to be found at all.
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0755), 0);
     ASSERT_TRUE(QFile::setPermissions(good, QFileDevice::WriteOwner));

@@ -201,8 +201,6 @@ TEST_F(MD5File, UnreadableFilesHaveNoDigestAndNamesMayBeNonAscii)
         EXPECT_EQ(fed.finalize().toString(), "900150983CD24FB0D6963F7D28E17F72");
     }
 
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot run without read rights here";
     const QString locked = writeFile(QStringLiteral("locked"), QByteArray("abc"));
     // The folder must be searchable for the file to be found at all.
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0755), 0);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,6 @@ TEST_F(XFileTest, TemporaryNamesAreFreshFilesOfTheirShape)
 
 TEST_F(XFileTest, UnwritableTemporaryFolderGivesNoName)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot run without root rights here";
     const QString closed = path("closed");
     ASSERT_TRUE(QDir().mkpath(closed));
     ::chmod(QFile::encodeName(path()).constData(), 0755);
@@ -166,11 +165,15 @@ TEST_F(XFileTest, MovesOwnTheStream)
 TEST(XFileFatal, NullCStringEndsTheProcess)
 {
     if (kit::isChild()) {
-        XFile file(QDir::tempPath() + "/qel-xfile-fatal.txt", XFile::MODE_NONE);
+        XFile file(QString::fromLocal8Bit(qgetenv("XFILE_FATAL_DIR")) + "/fatal.txt", XFile::MODE_NONE);
         file.write_cstring(nullptr);
         return;
     }
-    const kit::ChildResult result = kit::runSelf("XFileFatal.NullCStringEndsTheProcess");
+    // The child ends without cleaning up: its folder is ours.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const kit::ChildResult result =
+        kit::runSelf("XFileFatal.NullCStringEndsTheProcess", {QStringLiteral("XFILE_FATAL_DIR=") + dir.path()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.contains("nullptr:pData == NULL\n")) << result.out.constData();
 }

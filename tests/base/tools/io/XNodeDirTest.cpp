@@ -286,8 +286,6 @@ TEST_F(DirTree, LinkCycleEnds)
 
 TEST_F(DirTree, UnreadableFolderListsAsEmpty)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot run without root rights here";
     writeFile("data/closed/secret.txt", "s");
     // The other user may pass the fixture's folder, not the closed one.
     ::chmod(QFile::encodeName(path()).constData(), 0755);

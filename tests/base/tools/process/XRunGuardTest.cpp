@@ -131,8 +131,6 @@ TEST(XRunGuard, RefusedIpcLetsTheProgramRunUnguarded)
                                           | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
                                         | QFile::ReadGroup | QFile::ExeGroup);
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot give up root rights";
     // The body runs in this process: the folder it sets stays ours only for it.
     const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray oldTmp = qgetenv("TMPDIR");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <limits>
 
@@ -120,11 +121,13 @@ TEST(XRecord, DoubleTextIgnoresTheProcessLocale)
     // must not follow it, or a record saved in Germany cannot be read back.
     const char *old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE"))
-        GTEST_SKIP() << "no German locale installed";
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        << "no German locale: scripts/install-deps.sh makes de_DE.UTF-8";
+    const std::string point = std::localeconv()->decimal_point;
     XRecord r;
     r.setDouble("d", 2.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_EQ(point, ",") << "the German locale writes a decimal comma";
     EXPECT_EQ(r.getString("d"), "2.500000");
 }
 

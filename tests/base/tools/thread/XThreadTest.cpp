@@ -2,6 +2,8 @@
 #include "qel/QelTime.h"
 #include "qel/XThread.h"
 
+#include "kit/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -163,11 +165,14 @@ TEST(XThread, DestroyingARunningThreadStopsAndJoinsIt)
 
 TEST(XThread, BaseDestructorJoinsTheDefaultRun)
 {
+    kit::LogCapture log;
     auto t = std::make_unique<XThread>();
     t->start();
-    qel::xSleep(10);
+    ASSERT_TRUE(waitUntil([&] { return t->threadID() != 0; }, 60000));
     t.reset(); // default run sleeps in 1 s steps; the destructor waits for it
-    SUCCEED();
+    // The run's last line was logged before the destructor returned.
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.hasText(QStringLiteral("XThread::~run - overwrite me")));
 }
 
 TEST(XThread, ManyThreadsAtOnce)

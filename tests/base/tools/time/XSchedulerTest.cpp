@@ -84,14 +84,19 @@ TEST(XScheduler, WithoutActionLogsAndKeepsGoing)
 
 TEST(XScheduler, DestroyedWhileRunning)
 {
+    kit::LogCapture log;
     Recorder action;
     {
         qel::XScheduler scheduler;
         scheduler.setSchedAction(&action);
         scheduler.start();
-        qel::xSleep(50);
+        for (int i = 0; i < 60000 && !log.hasText(QStringLiteral("XScheduler::run")); ++i)
+            qel::xSleep(1);
+        ASSERT_TRUE(log.hasText(QStringLiteral("XScheduler::run")));
     }
-    SUCCEED();
+    // The destructor stopped the run and waited for its end.
+    ASSERT_TRUE(log.sync());
+    EXPECT_TRUE(log.hasText(QStringLiteral("XScheduler::~run")));
 }
 
 TEST(XTimer, FiresItsListenersOnEveryTimeout)

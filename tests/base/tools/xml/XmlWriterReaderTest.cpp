@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -70,8 +71,10 @@ TEST(XmlWriter, WorkedExampleAndEmptyElements)
     add(root.get(), "Item", "a");
     add(root.get(), "Item", "b")->setText("hello");
     kit::LogCapture log;
-    const QString dir = QDir::tempPath() + "/xmlwriter-" + QString::number(QCoreApplication::applicationPid());
-    const QString path = dir + "/Отчёт.xml";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // A folder still to be made.
+    const QString path = tmp.path() + "/xmlwriter/Отчёт.xml";
     ASSERT_TRUE(root->saveNodeToXml(path, QString()));
     EXPECT_EQ(readAll(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
                                         "<Root version=\"2\" >\n"
@@ -80,7 +83,6 @@ TEST(XmlWriter, WorkedExampleAndEmptyElements)
                                         "</Root>\n"));
     ASSERT_TRUE(root->saveNodeToXml(path, "line one\nline two"));
     EXPECT_TRUE(readAll(path).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!--\nline one\nline two\n-->\n\n<Root"));
-    QDir(dir).removeRecursively();
 
     Tree empty(XNode::createRoot("Empty"));
     EXPECT_EQ(XNode::saveNodeToString(empty.get()), "<Empty/>\n");

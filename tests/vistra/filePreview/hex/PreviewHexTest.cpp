@@ -189,8 +189,6 @@ TEST_F(PreviewHexTest, FilesThatCannotBeShownLeaveThePlaceholder)
 
 TEST_F(PreviewHexTest, AnUnreadableFileIsRefused)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot take rights away";
     const QString locked = writeFile("locked.bin", fixture64());
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
     const int result = kit::runWithoutRoot([&] { return preview.open_file(QFileInfo(locked)) ? 1 : 0; });

@@ -257,8 +257,6 @@ TEST_F(PreviewImageTest, AnSvgWithOutsideReferencesFetchesNothing)
 
 TEST_F(PreviewImageTest, AnUnreadableFileIsRefused)
 {
-    if (!kit::canDropRoot())
-        GTEST_SKIP() << "cannot take rights away";
     const QString locked = writeFile("locked.png", encoded(picture(), "png"));
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
     EXPECT_EQ(kit::runWithoutRoot([&] { return preview.open_file(QFileInfo(locked)) ? 1 : 0; }), 0);
