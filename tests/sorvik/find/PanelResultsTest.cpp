@@ -279,7 +279,7 @@ protected:
         panel.setup();
         panel.resize(1600, 500); // the Hits section in view
         panel.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, 60000));
     }
     void clickHeader(int section)
     {

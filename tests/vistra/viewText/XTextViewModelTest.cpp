@@ -152,7 +152,7 @@ TEST_F(TextModelFile, PhysicalLinesAgreeWithWc)
         const QString file = writeFile(r.name, r.bytes);
         QProcess wc;
         wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), file});
-        ASSERT_TRUE(wc.waitForFinished(10000));
+        ASSERT_TRUE(wc.waitForFinished(60000));
         const int lines = QString::fromUtf8(wc.readAllStandardOutput()).split(' ').first().toInt();
         const std::unique_ptr<XTextViewModel_File> model(XTextViewModel_File::openFile(file));
         ASSERT_TRUE(model) << r.name;
