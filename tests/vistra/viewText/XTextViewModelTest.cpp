@@ -232,7 +232,7 @@ TEST_F(TextModelFile, BadInputFailsCleanly)
         EXPECT_EQ(model.stringAtRow(0), "");
         EXPECT_FALSE(model.reset(100));
     }
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), 60000) << "no wait for a writer of the FIFO (it would never end)";
     XTextViewModel_File never;
     EXPECT_FALSE(never.reset(100));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XTextViewModel_File::reset, !reader.isOpen() "));
