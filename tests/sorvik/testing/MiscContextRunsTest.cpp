@@ -107,7 +107,7 @@ TEST_F(SorvikMiscContextRuns, EachContextShowsClosesAndLogsItsLines)
     for (std::size_t i = 0; i < runs.size(); ++i) {
         QProcess &p = *children[i];
         const std::string name = runs[i].arguments.join(' ').toStdString();
-        ASSERT_TRUE(p.waitForFinished(1000)) << name << ": still runs after 180 s\n" << outs[i].toStdString();
+        ASSERT_EQ(p.state(), QProcess::NotRunning) << name << ": still runs after 180 s\n" << outs[i].toStdString();
         const QString out = outs[i] + QString::fromLocal8Bit(p.readAll());
         const std::string shown = out.toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name;
