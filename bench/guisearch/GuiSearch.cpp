@@ -8,12 +8,17 @@
 //   bench_guisearch window <folder> <term> [--runs N] [--threads N] [--list <file>]
 //   bench_guisearch window <folder> --names <pattern> [--runs N] [--list <file>]
 //   bench_guisearch panel <folder> [--content <term>] [--presorted]
+//   bench_guisearch handover
 //
 // "window" prints, for each search, one line of key=value pairs: run (0 is
 // the walk), ms, rows, state, gap_max_ms, gap_p99_ms, ticks. "--list" writes
 // the rows' paths of the last search, sorted, one a line. "panel" fills a
 // result panel with the folder's files (names mode, and content mode for a
-// term) and prints the time of each step on the GUI thread.
+// term) and prints the time of each step on the GUI thread. "handover"
+// hands 100 000 generated names in path order and 30 000 content results by
+// hits to a shown result panel and prints the fastest of three hand-overs
+// with the paint that follows (aim: under 300 ms each, far below a stat or a
+// sort per row).
 
 #include "../kit/StallProbe.h"
 #include "app/Main.h"
@@ -49,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -318,6 +324,62 @@ int runPanel(const QStringList &args)
     return 0;
 }
 
+// Generated lists handed to a shown panel: the time the GUI thread spends
+// per hand-over, nothing per row.
+int runHandOver()
+{
+    constexpr int NAMES = 100000;
+    constexpr int RESULTS = 30000;
+    constexpr qint64 AIM_MS = 300;
+    std::vector<QFileInfo> names;
+    names.reserve(NAMES);
+    for (int i = 0; i < NAMES; ++i)
+        names.emplace_back(QString("/gone/d%1/f%2.txt").arg(i / 1000, 3, 10, QChar('0')).arg(i, 6, 10, QChar('0')));
+    std::vector<sorvik::FileResult> results;
+    results.reserve(RESULTS);
+    for (int i = 0; i < RESULTS; ++i) {
+        qel::find::XRamLayer layer;
+        for (int m = 0; m < 1 + (RESULTS - i) / 1000; ++m) {
+            qel::find::XRam r;
+            r.start = m * 10;
+            r.end = m * 10 + 3;
+            r.category = qel::find::XRam::CATEGORY_SEARCH;
+            layer.add_mark(r);
+        }
+        results.emplace_back(layer, QFileInfo(QString("/gone/r%1.txt").arg(i)));
+    }
+    sorvik::PanelResults panel;
+    panel.setup();
+    panel.resize(1600, 500);
+    panel.show();
+    if (!QTest::qWaitForWindowExposed(&panel))
+        return 1;
+    const auto handOver = [&panel](const std::function<void()> &fill) {
+        QElapsedTimer clock;
+        clock.start();
+        fill();
+        panel.table()->viewport()->repaint();
+        QCoreApplication::processEvents();
+        return clock.elapsed();
+    };
+    qint64 namesMs = std::numeric_limits<qint64>::max();
+    qint64 resultsMs = namesMs;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::vector<QFileInfo> namesCopy = names;
+        namesMs = std::min(namesMs, handOver([&]() { panel.setFileResultsSimple(std::move(namesCopy), true); }));
+        std::vector<sorvik::FileResult> resultsCopy = results;
+        resultsMs = std::min(resultsMs, handOver([&]() {
+            panel.setFileResults(std::move(resultsCopy));
+            panel.table()->selectRow(0);
+        }));
+    }
+    std::printf("names_hand_over_ms=%lld (%d names, aim < %lld)\n", static_cast<long long>(namesMs), NAMES,
+        static_cast<long long>(AIM_MS));
+    std::printf("results_hand_over_ms=%lld (%d results, aim < %lld)\n", static_cast<long long>(resultsMs), RESULTS,
+        static_cast<long long>(AIM_MS));
+    return namesMs < AIM_MS && resultsMs < AIM_MS ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -339,10 +401,12 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     qel::KernelGUI app(qtArgc, argv, environ, false);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_guisearch window|panel ...\n");
+        std::fprintf(stderr, "usage: bench_guisearch window|panel|handover ...\n");
         return 2;
     }
     if (args.at(0) == QLatin1String("panel"))
         return runPanel(args);
+    if (args.at(0) == QLatin1String("handover"))
+        return runHandOver();
     return runWindow(args);
 }

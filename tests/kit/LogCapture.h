@@ -45,8 +45,9 @@ public:
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
 
-    // Waits until every message logged before the call has been captured.
-    bool sync(int timeoutMs = 10000);
+    // Waits until every message logged before the call has been captured; the
+    // default limit only catches a hang.
+    bool sync(int timeoutMs = 60000);
 
     std::vector<LogLine> lines();
     QStringList texts();

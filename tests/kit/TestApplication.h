@@ -21,7 +21,8 @@ public:
     QString toString() const override;
 };
 
-// Runs posted events until `done` returns true or `timeoutMs` passes.
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+// Runs posted events until `done` returns true or `timeoutMs` passes; the
+// default limit only catches a hang, however busy the machine.
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000);
 
 } // namespace kit

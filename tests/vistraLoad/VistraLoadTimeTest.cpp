@@ -246,7 +246,7 @@ TEST(VistraLoadTime, LoadingOpensNoFileOfItsOwnAndExitsClean)
 {
     QProcess probe;
     probe.start(QStringLiteral("strace"), {QStringLiteral("-V")});
-    if (!probe.waitForFinished(10000) || probe.exitCode() != 0) {
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
         std::printf("strace not installed (scripts/install-deps.sh installs it): the file check is skipped\n");
         GTEST_SKIP();
     }

@@ -6,6 +6,7 @@
 #include "data/XType_App.h"
 #include "kit/PrintQString.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -56,7 +57,7 @@ protected:
         p.setProcessEnvironment(env(data.isEmpty() ? m_data.path() : data, extra));
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(SORVIK_PROBE), args);
-        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(p.waitForStarted(60000));
     }
 
     static ProbeRun finish(QProcess &p)
@@ -82,7 +83,8 @@ protected:
     // Waits until the probe says its main window shows.
     static bool waitShown(QProcess &p, QString &out)
     {
-        for (int i = 0; i < 600 && !out.contains(QStringLiteral("PROBE:shown")); ++i) {
+        const QDeadlineTimer limit(kRunMs); // only a hang reaches it
+        while (!limit.hasExpired() && !out.contains(QStringLiteral("PROBE:shown"))) {
             p.waitForReadyRead(100);
             out += QString::fromLocal8Bit(p.readAll());
             if (p.state() == QProcess::NotRunning)
@@ -181,7 +183,7 @@ TEST_F(StartTest, OneInstancePerConfigurationFolder)
     const QByteArray before = config();
     ASSERT_FALSE(before.isEmpty());
     first.kill();
-    first.waitForFinished(10000);
+    first.waitForFinished(60000);
     EXPECT_EQ(config(), before) << "a killed run leaves the file as it was";
 
     const ProbeRun after = probe({"PROBE_CLOSE_MS=200"});
@@ -283,7 +285,7 @@ TEST_F(StartTest, ReadOnlyConfigurationFolderKeepsTheOldFile)
                 {"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(SORVIK_PROBE)});
         else
             p.start(QStringLiteral(SORVIK_PROBE), QStringList());
-        EXPECT_TRUE(p.waitForStarted(10000));
+        EXPECT_TRUE(p.waitForStarted(60000));
         return finish(p);
     };
     if (root) {

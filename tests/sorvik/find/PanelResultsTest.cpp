@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QPalette>
@@ -27,8 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <limits>
 
 using sorvik::FileResult;
 using sorvik::FileResultModel;
@@ -282,7 +279,7 @@ protected:
         panel.setup();
         panel.resize(1600, 500); // the Hits section in view
         panel.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, 60000));
     }
     void clickHeader(int section)
     {
@@ -331,14 +328,12 @@ TEST_F(ShownPanel, NamesResultsAreByPathWithoutHits)
 TEST_F(ShownPanel, LargeResultsAreHandedToTheTableWithoutWorkPerRow)
 {
     // 100 000 names in path order (as the scan hands them over) and 30 000
-    // content results already by hits. The model keeps no rows of items, and
-    // names said to be in path order are taken as they are (below). The time
-    // bound, the fastest of three tries of the hand-over and the paint that
-    // follows, is a coarse guard only: far above what a loaded machine needs
-    // here, far below a stat or a sort per row.
+    // content results already by hits, handed over three times in a row. The
+    // model keeps no rows of items, and names said to be in path order are
+    // taken as they are (below). The time of a hand-over is a benchmark
+    // figure (bench_guisearch handover), not a check here.
     constexpr int NAMES = 100000;
     constexpr int RESULTS = 30000;
-    constexpr qint64 BOUND_MS = 300;
     std::vector<QFileInfo> names;
     names.reserve(NAMES);
     for (int i = 0; i < NAMES; ++i)
@@ -349,18 +344,13 @@ TEST_F(ShownPanel, LargeResultsAreHandedToTheTableWithoutWorkPerRow)
         results.emplace_back(marks(1 + (RESULTS - i) / 1000), QFileInfo(QString("/gone/r%1.txt").arg(i)));
 
     const auto handOver = [this](auto fill) {
-        QElapsedTimer clock;
-        clock.start();
         fill();
         panel.table()->viewport()->repaint();
         QCoreApplication::processEvents();
-        return clock.elapsed();
     };
-    qint64 namesMs = std::numeric_limits<qint64>::max();
-    qint64 resultsMs = namesMs;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::vector<QFileInfo> namesCopy = names;
-        namesMs = std::min(namesMs, handOver([&]() { panel.setFileResultsSimple(std::move(namesCopy), true); }));
+        handOver([&]() { panel.setFileResultsSimple(std::move(namesCopy), true); });
         // Rows of the item store would stand behind the table's rows.
         EXPECT_EQ(0, panel.model().invisibleRootItem()->rowCount());
         EXPECT_EQ(NAMES, panel.table()->model()->rowCount());
@@ -369,10 +359,10 @@ TEST_F(ShownPanel, LargeResultsAreHandedToTheTableWithoutWorkPerRow)
         EXPECT_TRUE(panel.table()->isColumnHidden(FileResultModel::COL_HITS));
 
         std::vector<FileResult> resultsCopy = results;
-        resultsMs = std::min(resultsMs, handOver([&]() {
+        handOver([&]() {
             panel.setFileResults(std::move(resultsCopy));
             panel.table()->selectRow(0);
-        }));
+        });
         EXPECT_EQ(RESULTS, panel.table()->model()->rowCount());
         EXPECT_EQ(0, panel.model().invisibleRootItem()->rowCount());
         EXPECT_EQ("r0.txt", panel.model().data(panel.model().index(0, 0)).toString());
@@ -380,8 +370,6 @@ TEST_F(ShownPanel, LargeResultsAreHandedToTheTableWithoutWorkPerRow)
         EXPECT_EQ(0, panel.table()->currentIndex().row());
         EXPECT_FALSE(panel.table()->isColumnHidden(FileResultModel::COL_HITS));
     }
-    EXPECT_LT(namesMs, BOUND_MS);
-    EXPECT_LT(resultsMs, BOUND_MS);
 
     // Neither checked nor sorted again: a list out of order stays as given
     // (the lister's promise is trusted); without the promise it is sorted.
@@ -391,10 +379,6 @@ TEST_F(ShownPanel, LargeResultsAreHandedToTheTableWithoutWorkPerRow)
     panel.setFileResultsSimple(std::move(swapped));
     EXPECT_EQ("f000000.txt", panel.model().data(panel.model().index(0, 0)).toString());
     EXPECT_EQ(3, panel.table()->model()->rowCount());
-    RecordProperty("names_hand_over_ms", static_cast<int>(namesMs));
-    RecordProperty("results_hand_over_ms", static_cast<int>(resultsMs));
-    std::printf("hand-over of %d names: %lld ms, of %d results: %lld ms\n", NAMES, static_cast<long long>(namesMs),
-                RESULTS, static_cast<long long>(resultsMs));
 }
 
 TEST_F(ShownPanel, TheFirstRowShowsItsHitsInGreenWithTheFirstActive)

@@ -59,7 +59,7 @@ protected:
     {
         QProcess find;
         find.start(QStringLiteral("find"), QStringList{folder} + args);
-        if (!find.waitForFinished(20000))
+        if (!find.waitForFinished(60000))
             return -1;
         return find.readAllStandardOutput().count('\n');
     }

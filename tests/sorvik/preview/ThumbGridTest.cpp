@@ -147,7 +147,7 @@ TEST_F(ThumbGrid, PictureTilesShowTheirSizeFoldersKeepTheirName)
         return labels["photo.jpg"] != "photo.jpg";
     };
     // The label changes when the "loaded" report arrives on the GUI thread.
-    EXPECT_TRUE(QTest::qWaitFor(read, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(read, 60000));
     EXPECT_EQ(labels["photo.jpg"], "640x480\nphoto.jpg");
     EXPECT_EQ(labels["sub"], "sub");
     // Damaged pictures load as failures and change nothing else.

@@ -116,14 +116,14 @@ TEST(CloseAfter, EachRoundClosesThePopupThenTheModalBoxThenEveryWindow)
     QMenu menu;
     menu.addAction(QStringLiteral("item"));
     menu.popup(QPoint(10, 10));
-    QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &menu, 60000);
 
     qel::XCloseAfter::closeStep();
     EXPECT_FALSE(menu.isVisible());
     EXPECT_TRUE(box.isVisible());
     EXPECT_TRUE(window.isVisible());
 
-    QTRY_VERIFY(QApplication::activeModalWidget() == &box);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &box, 60000);
     qel::XCloseAfter::closeStep();
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(window.isVisible()) << "a round closes the box alone";

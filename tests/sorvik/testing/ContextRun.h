@@ -12,6 +12,7 @@
 #include "qel/vistra/XTestWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,14 +24,15 @@ namespace sorvikTest {
 
 // Runs the context named first in `commandLine`; `act` is called once with
 // the first visible top-level widget of type W. A context that shows nothing
-// of that kind within five seconds, or still runs after thirty, has its
-// windows closed and the test fails. Returns the context's code.
+// of that kind within a minute, or still runs after two, has its windows
+// closed and the test fails: both limits only catch a hang, a slow machine
+// never reaches them. Returns the context's code.
 template <typename W>
 int runContext(const QString &commandLine, const std::function<void(W &)> &act)
 {
     qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
     EXPECT_TRUE(kernel.fromString(commandLine));
-    int rounds = 0;
+    QDeadlineTimer showLimit(60000);
     QTimer poll; // dies with this call: no stray check outlives the context
     QObject::connect(&poll, &QTimer::timeout, [&]() {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -41,7 +43,7 @@ int runContext(const QString &commandLine, const std::function<void(W &)> &act)
                 return;
             }
         }
-        if (++rounds > 250) {
+        if (showLimit.hasExpired()) {
             poll.stop();
             ADD_FAILURE() << "no window of the expected kind: " << qPrintable(commandLine);
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -52,13 +54,13 @@ int runContext(const QString &commandLine, const std::function<void(W &)> &act)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, []() {
-        ADD_FAILURE() << "the context still runs after 30 s";
+        ADD_FAILURE() << "the context still runs after 120 s";
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
     });
-    guard.start(30000);
+    guard.start(120000);
     return qel::TestContextAdder::getTestContext(kernel.getCommand()).exec(kernel);
 }
 

@@ -1,10 +1,13 @@
 // The folder-view and single-file contexts as the program runs them: each
-// started as a child of the built program, closed by --closeAfterMs, with the
-// exit code and the log lines it must give. The children run side by side.
+// started as a child of the built program with the exit code and the log lines
+// it must give. A child is closed (--closeWhenFile) once its lines are in, so a
+// slow start on loaded cores cannot end it before it logged them. The children
+// run side by side.
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -27,6 +30,9 @@ protected:
         QStringList lines; // parts of log lines the run must give
     };
 
+    // The file whose appearance closes the child started as number `i`.
+    QString trigger(int i) { return path(QStringLiteral("close-%1").arg(i)); }
+
     void start(QProcess &p, const QStringList &arguments)
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -34,10 +40,11 @@ protected:
         e.insert(QStringLiteral("QELTESTING"), QStringLiteral("X"));
         e.insert(QStringLiteral("qelShowState"), QStringLiteral("2"));
         // Each child its own configuration: runs side by side write no shared file.
-        e.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data-%1").arg(m_next++)));
+        e.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data-%1").arg(m_next)));
         p.setProcessEnvironment(e);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(SORVIK_EXE), arguments + QStringList{"--closeAfterMs", "500"});
+        p.start(QStringLiteral(SORVIK_EXE), arguments + QStringList{"--closeWhenFile", trigger(m_next)});
+        ++m_next;
     }
     int m_next = 0;
 };
@@ -71,12 +78,37 @@ TEST_F(SorvikMiscContextRuns, EachContextShowsClosesAndLogsItsLines)
         children.push_back(std::make_unique<QProcess>());
         start(*children.back(), run.arguments);
     }
+    // Reads the children as they write; each is asked to close once all its
+    // lines are in. The deadline is only against a hang: a child under
+    // AddressSanitizer on loaded cores is slow.
+    std::vector<QString> outs(runs.size());
+    std::vector<bool> asked(runs.size(), false);
+    const QDeadlineTimer deadline(180000);
+    for (bool running = true; running && !deadline.hasExpired();) {
+        running = false;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            QProcess &p = *children[i];
+            if (p.state() != QProcess::NotRunning) {
+                running = true;
+                p.waitForReadyRead(10);
+            }
+            outs[i] += QString::fromLocal8Bit(p.readAll());
+            if (asked[i])
+                continue;
+            bool all = true;
+            for (const QString &line : runs[i].lines)
+                all = all && outs[i].contains(line);
+            if (all) {
+                QFile f(trigger(int(i)));
+                asked[i] = f.open(QIODevice::WriteOnly);
+            }
+        }
+    }
     for (std::size_t i = 0; i < runs.size(); ++i) {
         QProcess &p = *children[i];
         const std::string name = runs[i].arguments.join(' ').toStdString();
-        // Only against a hang: a child under AddressSanitizer on loaded cores is slow.
-        ASSERT_TRUE(p.waitForFinished(120000)) << name;
-        const QString out = QString::fromLocal8Bit(p.readAll());
+        ASSERT_EQ(p.state(), QProcess::NotRunning) << name << ": still runs after 180 s\n" << outs[i].toStdString();
+        const QString out = outs[i] + QString::fromLocal8Bit(p.readAll());
         const std::string shown = out.toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(p.exitCode(), runs[i].code) << name << "\n" << shown;

@@ -229,7 +229,7 @@ TEST_F(SorvikPreviewContexts, DirFillsItsEventFieldsAndKeepsItsViewSettings)
                       ASSERT_NE(table, nullptr);
                       QAbstractItemModel *model = table->model();
                       ASSERT_NE(model, nullptr);
-                      QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, 10000);
+                      QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, 60000);
                       int row = 0;
                       while (row < model->rowCount() && !model->index(row, 0).data().toString().contains("b.txt"))
                           ++row;
@@ -267,7 +267,7 @@ TEST_F(SorvikPreviewContexts, DirFillsItsEventFieldsAndKeepsItsViewSettings)
                       auto *table = find<qel::XTableViewClassic>(w);
                       ASSERT_NE(table, nullptr);
                       // The hidden file too.
-                      QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 10000);
+                      QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 60000);
                       restored = find<qel::XSplitter>(w)->sizes();
                   }),
         0);

@@ -98,6 +98,9 @@ TEST_F(SorvikProgramContexts, RunWindowClosesOnEscape)
 {
     bool closed = false;
     EXPECT_EQ(runContext<WinRunProgram>("apps.run", [&](WinRunProgram &w) {
+        // The key is a window shortcut: it needs the window active, which the
+        // platform reports a little after the show (later on a busy machine).
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
         QTest::keyClick(&w, Qt::Key_Escape);
         closed = !w.isVisible();
     }),

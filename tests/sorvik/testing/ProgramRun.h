@@ -39,7 +39,7 @@ inline ProgramRun runProgram(const QStringList &args, const QString &data, const
     else
         process.start(QStringLiteral(SORVIK_EXE), args);
     ProgramRun run;
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(60000))
         return run;
     // Only against a hang: an ASan program on two loaded cores is slow.
     if (!process.waitForFinished(120000)) {

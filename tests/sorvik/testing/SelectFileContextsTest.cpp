@@ -19,6 +19,7 @@
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XPanel.h"
 
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -211,7 +212,7 @@ TEST_F(SorvikSelectFileContexts, CustomDialogShowsTheXyzPreviewForTheEntryUnderT
                           sorvik::XContainerPreviews *c = d.container();
                           QTRY_VERIFY_WITH_TIMEOUT(c->previewByWidget(c->currentWidget()) != nullptr
                                   && c->previewByWidget(c->currentWidget())->type() == "PreviewXYZ",
-                              10000);
+                              60000);
                           auto *xyz = dynamic_cast<PreviewXYZ *>(c->previewByWidget(c->currentWidget()));
                           ASSERT_NE(xyz, nullptr);
                           shownType = xyz->type();
@@ -263,11 +264,11 @@ TEST_F(SorvikSelectFileContexts, SelFileWithDirAndSelectOpensTheThirdDialogAtOnc
     qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
     ASSERT_TRUE(kernel.fromString("dia.selFile --dir " + path() + " --select a.txt"));
     QTimer poll;
-    int rounds = 0;
+    const QDeadlineTimer limit(60000); // only a dialog that never answers reaches it
     QObject::connect(&poll, &QTimer::timeout, [&]() {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *result = w->isVisible() ? w->findChild<QLabel *>(QStringLiteral("result")) : nullptr;
-            if (result && (result->text() != "file" || ++rounds > 500)) {
+            if (result && (result->text() != "file" || limit.hasExpired())) {
                 label = result->text();
                 w->close();
             }

@@ -320,7 +320,7 @@ TEST_F(OpenWith, TheKeepOpenStarterReportsTheEndAndBecomesTheShell)
     environment.insert("STUB_RECORD", path("rec"));
     starter.setProcessEnvironment(environment);
     starter.start(QStringLiteral(SORVIK_KEEP_OPEN), {path("bin/stub"), "$(x)", "a;b"});
-    ASSERT_TRUE(starter.waitForFinished(10000));
+    ASSERT_TRUE(starter.waitForFinished(60000));
     EXPECT_EQ(encoded({"$(x)", "a;b"}), [&]() {
         QList<QByteArray> args = readAll(path("rec.args")).split('\0');
         args.removeLast();
@@ -330,7 +330,7 @@ TEST_F(OpenWith, TheKeepOpenStarterReportsTheEndAndBecomesTheShell)
 
     // A program that is missing still leaves the shell.
     starter.start(QStringLiteral(SORVIK_KEEP_OPEN), {path("missing")});
-    ASSERT_TRUE(starter.waitForFinished(10000));
+    ASSERT_TRUE(starter.waitForFinished(60000));
     EXPECT_EQ("\n[exit status 127]\nshell-reached\n", starter.readAllStandardOutput());
 }
 

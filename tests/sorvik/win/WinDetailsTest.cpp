@@ -318,7 +318,7 @@ TEST_F(DetailsTest, LayerSearchFailuresAndThreeLayersOfTheirOwn)
     // The flash turns the field red at once and back after 600 ms.
     QLineEdit *edit = asc->get_panel_search(0)->comboPattern->lineEdit();
     EXPECT_NE(qel::XTools::backgroundColor(edit), QColor(Qt::white));
-    QTRY_COMPARE_WITH_TIMEOUT(qel::XTools::backgroundColor(edit), QColor(Qt::white), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(qel::XTools::backgroundColor(edit), QColor(Qt::white), 60000);
 
     asc->bits.set_flags(1034u | 2048 | 4096, true);
     const struct
@@ -367,7 +367,7 @@ TEST_F(DetailsTest, LayerCountEqualsGrep)
     ASSERT_TRUE(search(win, 0, QStringLiteral("needle")));
     QProcess grep;
     grep.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("grep -oF needle \"$1\" | wc -l"), QStringLiteral("sh"), file});
-    ASSERT_TRUE(grep.waitForFinished(10000));
+    ASSERT_TRUE(grep.waitForFinished(60000));
     const int expected = QString::fromLatin1(grep.readAllStandardOutput()).trimmed().toInt();
     EXPECT_GT(expected, 100);
     EXPECT_EQ(layer(win, 1000)->size(), std::uint64_t(expected));

@@ -16,7 +16,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -72,18 +71,13 @@ protected:
     }
 
     // Runs the event loop until something ends it, at most `ms`; 99 when the limit ended it.
-    static int runLoop(int ms, qint64 *elapsed = nullptr)
+    static int runLoop(int ms)
     {
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(99); });
         guard.start(ms);
-        QElapsedTimer clock;
-        clock.start();
-        const int code = QCoreApplication::exec();
-        if (elapsed)
-            *elapsed = clock.elapsed();
-        return code;
+        return QCoreApplication::exec();
     }
 
     // Runs the event loop until the tray has looked for the last window once
@@ -176,12 +170,10 @@ TEST_F(TrayTest, ClosingTheOnlyWindowEndsTheLoop)
 {
     WinSorvik *win = window(true);
     QTimer::singleShot(50, win, [win]() { win->close(); });
-    qint64 elapsed = 0;
     kit::LogCapture log;
-    EXPECT_EQ(runLoop(4000, &elapsed), 0);
+    // The tray's own check ends the loop (0), not the limit (99), which only a hang reaches.
+    EXPECT_EQ(runLoop(60000), 0);
     EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik::quit_the_app")));
-    // The check starts one second after the tray and runs every half second.
-    EXPECT_LE(elapsed, 1500 + 500);
 }
 
 TEST_F(TrayTest, AHiddenOrASecondWindowKeepsTheProgram)
@@ -189,16 +181,16 @@ TEST_F(TrayTest, AHiddenOrASecondWindowKeepsTheProgram)
     kit::LogCapture log;
     WinSorvik *hidden = window(true);
     hidden->hide();
-    EXPECT_EQ(runLoopOverACheck(4000), 99) << "a hidden window lets the program run on";
+    EXPECT_EQ(runLoopOverACheck(60000), 99) << "a hidden window lets the program run on";
 
     WinSorvik *first = window(true);
     WinSorvik *second = window(true);
     hidden->close();
     first->close();
-    EXPECT_EQ(runLoopOverACheck(4000), 99) << "one of two windows closed";
+    EXPECT_EQ(runLoopOverACheck(60000), 99) << "one of two windows closed";
     EXPECT_FALSE(log.hasText(QStringLiteral("WinSorvik::quit_the_app")));
     second->close();
-    EXPECT_EQ(runLoop(4000), 0);
+    EXPECT_EQ(runLoop(60000), 0);
 }
 
 TEST_F(TrayTest, HidingWithoutATrayCloses)

@@ -296,7 +296,7 @@ TEST(View2D, RepaintRequestsFromOtherThreadsAreDroppedWithTheWidget)
     QCoreApplication::processEvents();
     const int before = view->contentsCalls;
     std::thread([view] { view->updateWidget2D(); }).join();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->contentsCalls > before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->contentsCalls > before; }, 60000));
 
     std::thread([view] {
         for (int i = 0; i < 20; ++i)

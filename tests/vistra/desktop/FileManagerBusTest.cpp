@@ -85,7 +85,7 @@ TEST_F(FileManagerBus, ServiceGetsTheCallOrXdgOpenTheFolder)
         GTEST_SKIP() << "no dbus-daemon";
     QProcess daemon;
     daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(daemon.waitForReadyRead(10000));
+    ASSERT_TRUE(daemon.waitForReadyRead(60000));
     const QString address = QString::fromLatin1(daemon.readLine()).trimmed();
     ASSERT_FALSE(address.isEmpty());
 

@@ -113,7 +113,7 @@ TEST(DiaStartProcess, RemovedRowIsNotPassedAndEnvironmentIsOverlaid)
     qel::XButton *remove = dialog.findChild<qel::XButton *>("remove_cfg");
     ASSERT_NE(remove, nullptr);
     remove->click();
-    QTRY_COMPARE_WITH_TIMEOUT(parameterNames(&dialog), QStringList{"v"}, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(parameterNames(&dialog), QStringList{"v"}, 60000);
     dialog.findChildren<qel::XLineEdit *>().last()->setText("A=1;B=2");
     const qel::XProgramStraight program = dialog.fromGUI();
     EXPECT_EQ(program.getCmd().getProgram(), "/bin/echo");
@@ -145,7 +145,7 @@ TEST(DiaStartProcess, StartNewProcessRunsTheProgramCancelStartsNothing)
         qel::XProcess *p = DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/usr/bin/env;");
         if (p == nullptr)
             return 2;
-        if (!p->waitForFinished(10000))
+        if (!p->waitForFinished(60000))
             return 3;
         QCoreApplication::processEvents();
         onModal([](QWidget *w) { buttonNamed(w, "Cancel")->click(); });

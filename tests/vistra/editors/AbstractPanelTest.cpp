@@ -279,5 +279,5 @@ TEST(AbstractPanel, LabelsAndFocusTimer)
     delete gone;
     bool later = false;
     QTimer::singleShot(10, [&] { later = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 60000));
 }

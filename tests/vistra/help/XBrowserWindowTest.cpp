@@ -425,7 +425,7 @@ TEST(HelpWindow, OkButtonTakesTheFocusLaterAndCloses)
     ASSERT_EQ(buttons.size(), 1);
     auto *ok = buttons.first();
     EXPECT_EQ(ok->text(), "OK");
-    QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), 60000);
     EXPECT_GE(sinceMade.elapsed(), 490) << "not before half a second";
     QTest::mouseClick(ok, Qt::LeftButton);
     deleteClosed();

@@ -339,7 +339,7 @@ TEST(XImageViewer, ImageFromAWorkerShowsAfterTheRepaintRequest)
         viewer.updateProcessingImage();
     });
     worker.join();
-    QTRY_COMPARE_WITH_TIMEOUT(QColor(viewer.grab().toImage().pixel(100, 50)), QColor(Qt::red), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(viewer.grab().toImage().pixel(100, 50)), QColor(Qt::red), 60000);
 }
 
 TEST(XImageViewer, RepaintPostedForAViewerThatIsGoneIsDropped)

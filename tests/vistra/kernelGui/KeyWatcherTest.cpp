@@ -51,7 +51,7 @@ bool watchersIdle()
 // Lets a burst settle: the watchers end and their posted fires run.
 void settle()
 {
-    ASSERT_TRUE(kit::waitFor(watchersIdle, 2000));
+    ASSERT_TRUE(kit::waitFor(watchersIdle, 60000));
     QTest::qWait(20);
 }
 

@@ -200,7 +200,7 @@ TEST(XScrollImage, MenuChoicesRunTwoHundredMillisecondsLater)
         EXPECT_FLOAT_EQ(p.image->zoom(), 4.0f) << "not at the choice";
         const float fitted = static_cast<float>(QSize(600, 200).scaled(p.image->size(), Qt::KeepAspectRatio).width()) / 600.0f;
         const float expected = entry == QStringLiteral("reset view") ? 1.0f : fitted;
-        QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), expected, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), expected, 60000);
         EXPECT_GE(chosen.elapsed(), 190) << qPrintable(entry);
     }
 }

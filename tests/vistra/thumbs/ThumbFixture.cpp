@@ -100,7 +100,7 @@ QString ThumbTest::expectedCacheName(const QString &file, int width)
     md5sum.start(QStringLiteral("md5sum"), QStringList());
     md5sum.write(text);
     md5sum.closeWriteChannel();
-    if (!md5sum.waitForFinished(10000))
+    if (!md5sum.waitForFinished(60000))
         return QString();
     return QString::fromLatin1(md5sum.readAllStandardOutput().left(32)).toUpper() + QStringLiteral(".bin");
 }

@@ -513,7 +513,7 @@ TEST_F(XThumbs, HostileFilesNeitherHangNorReachOutside)
         thumb.work();
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
     if (!done) {
         // Let a reader blocked on the FIFO go, so the test can end.
         const int fifoFd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);

@@ -418,7 +418,7 @@ TEST_F(LogWindowTest, DraggingNearTheBottomScrollsUntilRelease)
     ASSERT_EQ(w->getCurrentRow(), last);
     EXPECT_TRUE(w->isAutoScrolling());
     EXPECT_TRUE(w->isAutoScrollDown());
-    QTRY_VERIFY_WITH_TIMEOUT(pane->getPosV() >= 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(pane->getPosV() >= 2, 60000);
     send(l, QEvent::MouseButtonRelease, QPoint(100, l->height() - 12), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(w->isAutoScrolling());
     const int stopped = pane->getPosV();

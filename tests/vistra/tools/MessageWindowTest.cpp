@@ -163,7 +163,7 @@ TEST(WindowMessage, TextAttachmentShowsSizeMd5AndATextPreview)
     file.close();
     QProcess md5sum;
     md5sum.start(QStringLiteral("md5sum"), {file.fileName()});
-    ASSERT_TRUE(md5sum.waitForFinished(10000));
+    ASSERT_TRUE(md5sum.waitForFinished(60000));
     const QString expected = QString::fromLatin1(md5sum.readAllStandardOutput()).section(' ', 0, 0);
     ASSERT_EQ(expected.size(), 32);
 

@@ -424,7 +424,7 @@ TEST(DummyTasks, FiveSlotsWithTheirTypes)
                 return false;
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(finished(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(finished(), 60000);
     QMap<QString, int> types;
     for (const qel::XTimeSlot_Impl &slot : XTimeStats::getInstance().getSortedSlotsCopy(XTimeStats::SORT::NUMBER, true))
         types[slot.messageBegin()] = slot.getSlotType();

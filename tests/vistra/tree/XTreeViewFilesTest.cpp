@@ -159,7 +159,7 @@ TEST_F(FilesFixture, SelectFileExpandsEveryAncestorSelectsAndScrolls)
         return view->verticalScrollBar()->value() > 0
             && view->viewport()->rect().contains(view->visualRect(view->indexFromDir(target)));
     };
-    EXPECT_TRUE(QTest::qWaitFor(scrolledIntoSight, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(scrolledIntoSight, 60000));
 
     view->selectFile(QFileInfo(target), true);
     EXPECT_TRUE(view->isExpanded(view->indexFromDir(target)));

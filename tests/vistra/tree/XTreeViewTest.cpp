@@ -60,7 +60,7 @@ TEST_F(TreeFixture, FirstExpansionIsToldOnce200msLater)
     view->collapse(model.index(0, 0));
     view->expand(model.index(0, 0));
     view->expand(model.index(1, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return count == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count == 1; }, 60000));
     EXPECT_GE(timer.elapsed(), 190);
     EXPECT_EQ(expanded, 3);
 

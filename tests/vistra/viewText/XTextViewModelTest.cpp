@@ -152,7 +152,7 @@ TEST_F(TextModelFile, PhysicalLinesAgreeWithWc)
         const QString file = writeFile(r.name, r.bytes);
         QProcess wc;
         wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), file});
-        ASSERT_TRUE(wc.waitForFinished(10000));
+        ASSERT_TRUE(wc.waitForFinished(60000));
         const int lines = QString::fromUtf8(wc.readAllStandardOutput()).split(' ').first().toInt();
         const std::unique_ptr<XTextViewModel_File> model(XTextViewModel_File::openFile(file));
         ASSERT_TRUE(model) << r.name;
@@ -232,7 +232,7 @@ TEST_F(TextModelFile, BadInputFailsCleanly)
         EXPECT_EQ(model.stringAtRow(0), "");
         EXPECT_FALSE(model.reset(100));
     }
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), 60000) << "no wait for a writer of the FIFO (it would never end)";
     XTextViewModel_File never;
     EXPECT_FALSE(never.reset(100));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, "XTextViewModel_File::reset, !reader.isOpen() "));

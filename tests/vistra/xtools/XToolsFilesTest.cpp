@@ -43,7 +43,7 @@ QString md5sumOf(const QByteArray &text)
     md5sum.start(QStringLiteral("md5sum"), QStringList());
     md5sum.write(text);
     md5sum.closeWriteChannel();
-    if (!md5sum.waitForFinished(10000))
+    if (!md5sum.waitForFinished(60000))
         return QString();
     return QString::fromLatin1(md5sum.readAllStandardOutput().left(32)).toUpper();
 }

@@ -3,6 +3,7 @@
 #include "qel/vistra/KernelGUI.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,6 +11,16 @@ namespace qel {
 
 bool XCloseAfter::install(KernelGUI &kernel)
 {
+    const QString trigger = kernel.getString(QStringLiteral("closeWhenFile"));
+    if (!trigger.isEmpty()) {
+        auto *timer = new QTimer(&kernel);
+        QObject::connect(timer, &QTimer::timeout, [trigger]() {
+            if (QFileInfo::exists(trigger))
+                closeStep();
+        });
+        timer->start(50);
+        return true;
+    }
     const int ms = kernel.getInt(QStringLiteral("closeAfterMs"), 0);
     if (ms <= 0)
         return true;

@@ -151,7 +151,7 @@ TEST_F(ArrayToolsTag, TagTextAgreesWithMd5sum)
     const QString file = writeFile("data.bin", data);
     QProcess md5sum;
     md5sum.start("md5sum", {file});
-    ASSERT_TRUE(md5sum.waitForFinished(10000));
+    ASSERT_TRUE(md5sum.waitForFinished(60000));
     const QByteArray hex = md5sum.readAllStandardOutput().left(32).toUpper();
     ASSERT_EQ(hex.size(), 32);
     QByteArray expected;

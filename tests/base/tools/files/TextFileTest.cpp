@@ -80,7 +80,7 @@ TEST_F(TextFile, NotRegularFilesAreNeverText)
     EXPECT_FALSE(qel::is_text_file(fifo));
     EXPECT_TRUE(qel::readAsciiFileByteArray(fifo).isEmpty());
     EXPECT_FALSE(qel::fileExists(fifo));
-    EXPECT_LT(timer.elapsed(), 2000); // nothing waited for a writer
+    EXPECT_LT(timer.elapsed(), 60000); // nothing waited for a writer (that wait never ends)
 
     EXPECT_FALSE(qel::is_text_file(QStringLiteral("/dev/zero")));
     EXPECT_TRUE(qel::readAsciiFile(QStringLiteral("/dev/zero")).isEmpty());

@@ -263,10 +263,11 @@ TEST(LoggerRun, MemoryAppenderWaitsForTheQueue)
     drain();
     Logger::quit();
     // Nothing dispatches any more: no waiting, and later messages are released.
+    // A wait on the queue would never end; the limit only catches that hang.
     logError("after quit");
     const std::uint64_t afterQuit = getMilliseconds();
     EXPECT_EQ(logger->getAppenderLimitMemory(), &memory);
-    EXPECT_LT(getMilliseconds() - afterQuit, 500u);
+    EXPECT_LT(getMilliseconds() - afterQuit, 60000u);
     QStringList again;
     memory.getLogMessagesAsStrings(again);
     EXPECT_EQ(again, lines);

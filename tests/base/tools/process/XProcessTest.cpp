@@ -24,7 +24,7 @@ protected:
         process.setProcessEnvironment(env);
         process.setProgram(QStringLiteral(QEL_PROCESS_ECHO));
         process.start();
-        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_TRUE(process.waitForFinished(60000));
         QFile file(out);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -153,7 +153,7 @@ TEST_F(XProcessTest, OwnConsoleSendsTheChildsOutputToTheNullDevice)
     process.setProgram("/bin/echo");
     process.setArguments({"hello"});
     process.start();
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.bytesAvailable(), 0);
     EXPECT_EQ(process.exitCode(), 0);
 }

@@ -75,7 +75,7 @@ TEST(Environment, NonAsciiValuesReachChildProcesses)
 
     QProcess child;
     child.start("/usr/bin/printenv", {"QEL_T_FILE"});
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), file);
 }
 

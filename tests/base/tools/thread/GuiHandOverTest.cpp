@@ -106,10 +106,8 @@ TEST(GuiHandOver, PostsFromAWorkerRunInOrderOnTheGuiThread)
     });
     worker.join();
     EXPECT_TRUE(order.empty());
-    QElapsedTimer timer;
-    timer.start();
+    // Were the first post's delay kept, it would run last: the order shows it.
     ASSERT_TRUE(kit::waitFor([&] { return order.size() == 50; }));
-    EXPECT_LT(timer.elapsed(), 4000);
     EXPECT_FALSE(offGui.load());
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(order[i], i);

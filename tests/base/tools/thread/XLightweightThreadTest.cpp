@@ -165,12 +165,12 @@ TEST(XThreadPool, FunctionsOnTheGlobalAndAPrivatePool)
     XThreadPool pool;
     std::atomic<bool> ran{false};
     pool.start([&ran] { ran = true; });
-    EXPECT_TRUE(pool.waitForDone(5000));
+    EXPECT_TRUE(pool.waitForDone(60000));
     EXPECT_TRUE(ran.load());
 
     auto *t = new Probe;
     pool.start_lwThread(t, true); // the pool deletes it
-    EXPECT_TRUE(pool.waitForDone(5000));
+    EXPECT_TRUE(pool.waitForDone(60000));
 }
 
 TEST(XThreadPool, WaitForAllWithATimeLimit)

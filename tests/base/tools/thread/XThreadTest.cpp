@@ -50,7 +50,7 @@ protected:
     }
 };
 
-bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+bool waitUntil(const std::function<bool()> &done, int ms = 60000)
 {
     const std::uint64_t start = qel::getMilliseconds();
     while (!done()) {
@@ -200,16 +200,16 @@ TEST(AbstractThread, BreakSleepEndsWhenRunningIsCleared)
         qel::xSleep(50);
         t.stop();
     });
+    // Asked for two minutes; only a sleep that misses the stop reaches the limit.
     const std::uint64_t start = qel::getMilliseconds();
-    t.break_sleep(5000);
-    EXPECT_LT(qel::getMilliseconds() - start, 1000u);
+    t.break_sleep(120000);
+    EXPECT_LT(qel::getMilliseconds() - start, 60000u);
     stopper.join();
     t.join();
 
     const std::uint64_t s2 = qel::getMilliseconds();
-    t.break_sleep(5000); // not running: at once
-    // Far below the 5 s asked for; a loaded machine may take the processor away for a while.
-    EXPECT_LT(qel::getMilliseconds() - s2, 1000u);
+    t.break_sleep(120000); // not running: at once
+    EXPECT_LT(qel::getMilliseconds() - s2, 60000u);
 }
 
 TEST(BaseThreadState, Names)

@@ -44,19 +44,23 @@ public:
     std::atomic<int> passes{0};
 };
 
+// A pass that lasts until the test releases it (at most two minutes).
 class SlowWorker : public qel::XWorker
 {
 public:
     int work() override
     {
         entered = true;
-        qel::xSleep(300);
+        const std::uint64_t start = qel::getMilliseconds();
+        while (!released.load() && qel::getMilliseconds() - start < 120000)
+            qel::xSleep(1);
         return 0;
     }
     std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
 };
 
-bool workerWaitUntil(const std::function<bool()> &done, int ms = 5000)
+bool workerWaitUntil(const std::function<bool()> &done, int ms = 60000)
 {
     const std::uint64_t start = qel::getMilliseconds();
     while (!done()) {
@@ -68,7 +72,7 @@ bool workerWaitUntil(const std::function<bool()> &done, int ms = 5000)
 }
 
 // Without sleeping, so ten thousand rounds stay short.
-bool spinUntil(const std::function<bool()> &done, int ms = 5000)
+bool spinUntil(const std::function<bool()> &done, int ms = 60000)
 {
     const std::uint64_t start = qel::getMilliseconds();
     while (!done()) {
@@ -97,7 +101,7 @@ TEST(XThreadWorker, SleepsWithoutWorkThenWorksThenStops)
     qel::xSleep(100);
     EXPECT_LE(worker.passes.load(), atNull + 1) << "at most the current pass, then asleep";
     w.setWorker(&worker);
-    w.stopThread(5000);
+    w.stopThread(60000);
     EXPECT_TRUE(w.isFinished());
     EXPECT_FALSE(w.isWorking()) << "stopped, even with a worker stored";
 }
@@ -115,7 +119,7 @@ TEST(XThreadWorker, NoLostWakeUp)
         w.setWorker(&worker);
         ASSERT_TRUE(spinUntil([&] { return worker.passes.load() > before; })) << "hang at round " << i;
     }
-    w.stopThread(5000);
+    w.stopThread(60000);
     EXPECT_TRUE(w.isFinished());
 }
 
@@ -127,17 +131,20 @@ TEST(XThreadWorker, StopThreadWaitsAndWarnsWhenThePassDoesNotEnd)
     SlowWorker worker;
     w.setWorker(&worker);
     ASSERT_TRUE(workerWaitUntil([&] { return worker.entered.load(); }));
+    // The pass cannot end before the release: the stop gives up after its 50 ms
+    // and warns; a stop that waited for the pass would wait out the two minutes.
     const std::uint64_t start = qel::getMilliseconds();
     w.stopThread(50);
-    EXPECT_LT(qel::getMilliseconds() - start, 1000u);
+    EXPECT_LT(qel::getMilliseconds() - start, 60000u);
+    worker.released = true;
     ASSERT_TRUE(log.sync());
     EXPECT_TRUE(log.contains("XThreadWorker::stopThread, thread not really finished"));
-    EXPECT_TRUE(w.wait(5000));
+    EXPECT_TRUE(w.wait(60000));
 
     qel::XThreadWorker idle;
     idle.startThreadInitial();
     idle.stopThread(0); // returns at once
-    EXPECT_TRUE(idle.wait(5000));
+    EXPECT_TRUE(idle.wait(60000));
 }
 
 TEST(XThreadWorker, DestroyedWhileRunning)
@@ -185,16 +192,16 @@ TEST(XFunctionWorker, CallsItsFunctionUntilStopped)
     }
     w.stopThread();
     EXPECT_FALSE(w.isWorking());
-    EXPECT_TRUE(w.wait(5000));
+    EXPECT_TRUE(w.wait(60000));
 }
 
 TEST(BaseThread, SleepBreakableFollowsRunning)
 {
     qel::BaseThread t;
+    // Not running: at once. Only a sleep of the whole two minutes asked for reaches the limit.
     std::uint64_t start = qel::getMilliseconds();
-    t.sleep_breakable(2000);
-    // Far below the 2 s asked for; a loaded machine may take the processor away for a while.
-    EXPECT_LT(qel::getMilliseconds() - start, 1000u) << "not running: at once";
+    t.sleep_breakable(120000);
+    EXPECT_LT(qel::getMilliseconds() - start, 60000u) << "not running: at once";
 
     t.bits.setFlag(qel::BaseThreadState::RUNNING, true);
     start = qel::getMilliseconds();

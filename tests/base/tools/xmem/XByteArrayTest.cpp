@@ -32,7 +32,7 @@ QByteArray systemZlib(const QByteArray &input)
             {QStringLiteral("-c"), QStringLiteral("import sys,zlib; sys.stdout.buffer.write(zlib.compress(sys.stdin.buffer.read()))")});
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(30000);
+    p.waitForFinished(60000);
     return p.readAllStandardOutput();
 }
 

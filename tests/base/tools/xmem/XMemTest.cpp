@@ -380,7 +380,7 @@ TEST_F(XMemFiles, CompiledInResourcesLoad)
     QProcess rcc;
     rcc.setWorkingDirectory(path(QStringLiteral("res")));
     rcc.start(QStringLiteral("rcc"), {QStringLiteral("--binary"), QStringLiteral("t.qrc"), QStringLiteral("-o"), rccFile});
-    if (!rcc.waitForFinished(30000) || rcc.exitCode() != 0)
+    if (!rcc.waitForFinished(60000) || rcc.exitCode() != 0)
         GTEST_SKIP() << "Qt's resource compiler is not available";
     ASSERT_TRUE(QResource::registerResource(rccFile, QStringLiteral("/")));
     const QString name = QStringLiteral(":/memtest/four.bin");

@@ -327,7 +327,7 @@ TEST_F(PreviewImageTest, LargeImagesDecodeOffTheGuiThreadAndTheNewestWins)
 
     ASSERT_TRUE(preview.open_file(QFileInfo(big)));
     EXPECT_TRUE(preview.is_loading());
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), QSize(4100, 4000), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QSize(4100, 4000), 60000);
     EXPECT_FALSE(preview.is_loading());
     EXPECT_DOUBLE_EQ(viewer->get_zoom(), fittedZoom(QSize(4100, 4000)));
 

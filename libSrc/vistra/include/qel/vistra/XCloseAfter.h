@@ -10,6 +10,9 @@ class KernelGUI;
 // the key `closeAfterMs N`, every N ms it closes the open popup, else the
 // active modal box, else every visible top-level window. Repeating matters:
 // closing a window may raise a question box, which the next round closes.
+// With the key `closeWhenFile <path>` the rounds start once that file exists,
+// so a test that watches the run closes it after the events it waits for,
+// however slow the machine (the file is looked for every 50 ms).
 class VISTRA_EXPORT XCloseAfter
 {
 public:

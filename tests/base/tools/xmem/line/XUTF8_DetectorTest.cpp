@@ -196,7 +196,7 @@ TEST_F(XUTF8_DetectorPython, CountsAgreeWithPython)
                          "for ch in t: c[len(ch.encode('utf-8')) - 1] += 1\n"
                          "print(*c, t.count('\\n'))\n",
                          file});
-    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     const QStringList want = QString::fromLatin1(py.readAllStandardOutput()).trimmed().split(' ');
     ASSERT_EQ(want.size(), 5);
 
