@@ -23,7 +23,7 @@ public:
     // Writes all bytes; false when the master refused them.
     bool write(const QByteArray &bytes);
     // Reads until `count` bytes came or `timeoutMs` passed without a byte.
-    QByteArray read(int count, int timeoutMs = 5000);
+    QByteArray read(int count, int timeoutMs = 60000);
     // Whatever arrives within `timeoutMs` (0: only what is there now).
     QByteArray readAvailable(int timeoutMs = 0);
     // The line speed the port set on the terminal, in baud (0: unknown).

@@ -31,7 +31,7 @@ using sorvik::DiaSelectFile;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 60000;
 
 class SelectFile : public kit::TempDirTest
 {

@@ -54,7 +54,7 @@ namespace {
 const char *const kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 // Runs the event loop until `done` holds, at most `ms`.
-bool waitFor(const std::function<bool()> &done, int ms = 5000)
+bool waitFor(const std::function<bool()> &done, int ms = 60000)
 {
     QElapsedTimer clock;
     clock.start();

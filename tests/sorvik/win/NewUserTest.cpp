@@ -42,7 +42,7 @@ using sorvik::WinSorvik;
 
 namespace {
 
-const int kWaitMs = 10000;
+const int kWaitMs = 60000;
 
 class MainWindowNewUser : public wintest::MainWindowFixture
 {

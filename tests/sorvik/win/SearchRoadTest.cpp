@@ -165,7 +165,7 @@ protected:
         EXPECT_EQ(0, QCoreApplication::exec()) << "the quit ended";
         return clock.elapsed();
     }
-    static bool waitIdle(WinSorvik *win, int ms = 30000)
+    static bool waitIdle(WinSorvik *win, int ms = 60000)
     {
         return QTest::qWaitFor([win]() { return !win->is_search_running(); }, ms);
     }

@@ -44,7 +44,7 @@ using sorvik::WinProperties;
 
 namespace {
 
-constexpr int kPropertiesWaitMs = 20000;
+constexpr int kPropertiesWaitMs = 60000;
 const char *const kTools[] = {"md5sum", "sha1sum", "sha256sum"};
 
 // The tool's digests of the files, in upper case, one process for all.

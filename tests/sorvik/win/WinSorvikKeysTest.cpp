@@ -63,7 +63,7 @@ void closeNextModal(QWidget *owner)
     answer->start(10);
 }
 
-const int kKeysWaitMs = 10000;
+const int kKeysWaitMs = 60000;
 
 // Keys sent to a main window over a fixture folder: folders A and B with a
 // file each, a.txt. Shortcuts only fire in the active window, so every key

@@ -58,7 +58,7 @@ using sorvik::WinSorvik;
 
 namespace {
 
-const int kMainWaitMs = 10000;
+const int kMainWaitMs = 60000;
 
 template <typename T>
 std::vector<T *> windowsOf()

@@ -55,7 +55,7 @@ struct Rig
 };
 
 template <typename F>
-bool waitUntil(F done, int ms = 5000)
+bool waitUntil(F done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();

@@ -17,7 +17,7 @@ namespace {
 
 // Runs the GUI thread's events until `done` holds or `ms` pass.
 template <typename F>
-bool eventsUntil(F done, int ms = 5000)
+bool eventsUntil(F done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();

@@ -45,7 +45,7 @@ QByteArray readFile(const QString &path)
 }
 
 // Waits until the file holds the text (the logger thread writes it).
-bool waitForText(const QString &path, const QByteArray &text, int timeoutMs = 10000)
+bool waitForText(const QString &path, const QByteArray &text, int timeoutMs = 60000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {

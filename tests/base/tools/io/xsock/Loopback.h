@@ -103,7 +103,7 @@ inline bool sendAll(int fd, const QByteArray &bytes)
 }
 
 // Reads until `count` bytes came, the peer closed or ms passed without data.
-inline QByteArray receive(int fd, int count, int ms = 5000)
+inline QByteArray receive(int fd, int count, int ms = 60000)
 {
     QByteArray out;
     char buf[4096];

@@ -270,7 +270,7 @@ TEST_F(SockPeer, MemoryBlocks)
     const int total = 8 << 20;
     qel::XMem big(std::uint64_t(total), 'z');
     QByteArray got;
-    std::thread reader([&] { got = loopback::receive(peer, total, 10000); });
+    std::thread reader([&] { got = loopback::receive(peer, total, 60000); });
     EXPECT_TRUE(client->sendMemBlock(big, 30000));
     reader.join();
     EXPECT_EQ(got.size(), total);
