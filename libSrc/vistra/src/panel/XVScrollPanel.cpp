@@ -150,17 +150,16 @@ void XVScrollPanel::add_part(std::uint64_t generation, bool first)
     std::size_t needed = first ? 0 : 1;
     std::size_t made = 0;
     const bool shown = panelInner->isVisible();
-    // Each widget shown in a panel that updates walks all its siblings: the
-    // part's widgets are painted once, after the part.
-    const bool updates = panelInner->updatesEnabled();
-    panelInner->setUpdatesEnabled(false);
+    // Updates stay on: turning them on again asks every widget of the panel
+    // to be painted anew, and each visible one then walks all the widgets
+    // after it, so each part would cost the square of the view's share of
+    // the list. A widget shown outside the view costs next to nothing.
     while (!fill->batches.empty()) {
         Fill::Batch &batch = fill->batches.front();
         QWidget *w = batch.make(batch.next++);
         // The maker may have ended this fill (a clear).
         if (!fill || fill->generation != generation) {
             delete w;
-            panelInner->setUpdatesEnabled(updates);
             return;
         }
         if (fill->batches.front().next >= fill->batches.front().count)
@@ -178,7 +177,6 @@ void XVScrollPanel::add_part(std::uint64_t generation, bool first)
         if (needed > 0 && made >= needed && (first || clock.elapsed() >= budget))
             break;
     }
-    panelInner->setUpdatesEnabled(updates);
     // The scroll area sizes the panel again only when told: the flow's new
     // height sets the scroll range.
     panelInner->updateGeometry();
