@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <vector>
+
 using qel::FlowLayout;
 using qel::specialStackLayout;
 
@@ -26,6 +28,11 @@ public:
     }
     QSize sizeHint() const override { return m_hint; }
     QSize minimumSizeHint() const override { return m_hint; }
+    void setHint(QSize hint)
+    {
+        m_hint = hint;
+        updateGeometry();
+    }
     int placed = 0;
 
 protected:
@@ -96,6 +103,73 @@ TEST(FlowLayout, ItemsAndSpacing)
     delete item;
     EXPECT_EQ(flow->count(), 0);
     EXPECT_FALSE(label.isNull());   // the widget belongs to the host
+}
+
+// Blocks of the given hints in one flow laid out at once: what a flow that
+// grew, changed or lost items step by step must equal.
+std::vector<QRect> wholeFlow(const std::vector<QSize> &hints, int width, int *height)
+{
+    QWidget host;
+    auto *flow = new FlowLayout(3, 6, 4);
+    host.setLayout(flow);
+    std::vector<Block *> blocks;
+    for (const QSize &hint : hints) {
+        blocks.push_back(new Block(hint, &host));
+        flow->addWidget(blocks.back());
+    }
+    flow->setGeometry(QRect(0, 0, width, 500));
+    *height = flow->heightForWidth(width);
+    std::vector<QRect> out;
+    for (const Block *block : blocks)
+        out.push_back(block->geometry());
+    return out;
+}
+
+// Appended items are placed after the ones already placed; a new width, a
+// changed size hint and a removal flow the items again.
+TEST(FlowLayout, GrowingFlowEqualsAWholeLayout)
+{
+    QWidget host;
+    auto *flow = new FlowLayout(3, 6, 4);
+    host.setLayout(flow);
+    std::vector<QSize> hints;
+    std::vector<Block *> blocks;
+    const auto append = [&](QSize hint) {
+        hints.push_back(hint);
+        blocks.push_back(new Block(hint, &host));
+        flow->addWidget(blocks.back());
+    };
+    const auto expectWhole = [&](int width, int panelHeight, const char *step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(flow->heightForWidth(width), flow->heightForWidth(width)); // kept answer
+        const int height = flow->heightForWidth(width);
+        flow->setGeometry(QRect(0, 0, width, panelHeight));
+        int wholeHeight = 0;
+        const std::vector<QRect> whole = wholeFlow(hints, width, &wholeHeight);
+        EXPECT_EQ(height, wholeHeight);
+        ASSERT_EQ(blocks.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            EXPECT_EQ(blocks[i]->geometry(), whole[i]) << "item " << i;
+    };
+    // The last row half full, then appended items that fill it and wrap; the
+    // panel grows with its content, as in a scroll area.
+    for (const QSize hint : {QSize(40, 16), QSize(30, 24), QSize(50, 10), QSize(20, 20), QSize(40, 16)})
+        append(hint);
+    expectWhole(100, 80, "first items");
+    for (const QSize hint : {QSize(10, 30), QSize(40, 16), QSize(90, 12), QSize(30, 30)})
+        append(hint);
+    expectWhole(100, 160, "appended");
+    expectWhole(150, 160, "wider");
+    expectWhole(100, 160, "narrower again");
+    blocks[2]->setHint(QSize(70, 40));
+    hints[2] = QSize(70, 40);
+    append(QSize(20, 20));
+    expectWhole(100, 200, "a grown item and one more");
+    delete flow->takeAt(1);
+    delete blocks[1];
+    blocks.erase(blocks.begin() + 1);
+    hints.erase(hints.begin() + 1);
+    expectWhole(100, 200, "one removed");
 }
 
 // An overlay child: size hint, alignment, offset, policy.

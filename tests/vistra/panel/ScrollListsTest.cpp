@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 using qel::XPanel;
 using qel::XScrollArea;
@@ -382,4 +383,31 @@ TEST(XVScrollPanel, FillOfAHiddenPanelEnds)
     list.panel->add_in_parts(500, list.maker(QStringLiteral("a")));
     ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
     EXPECT_EQ(list.names().size(), 500);
+}
+
+// A short list's widgets go with the panel; a long list's leave the window
+// with it and are deleted afterwards from the event loop, every one of them.
+TEST(XVScrollPanel, EndedListDeletesItsWidgets)
+{
+    for (const std::size_t count : {std::size_t(3), std::size_t(400)}) {
+        SCOPED_TRACE(count);
+        PartList list;
+        list.panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get()));
+        list.panel->add_in_parts(count, list.maker(QStringLiteral("a")));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
+        std::vector<QPointer<QWidget>> tiles;
+        for (int i = 0; i < list.panel->panelChildren()->countChildren(); ++i)
+            tiles.emplace_back(list.panel->panelChildren()->widgetAt(i));
+        ASSERT_EQ(tiles.size(), count);
+        list.panel.reset();
+        for (const QPointer<QWidget> &tile : tiles)
+            EXPECT_TRUE(tile.isNull() || !tile->isVisible());
+        if (count == 3) {
+            EXPECT_TRUE(std::all_of(tiles.begin(), tiles.end(), [](const QPointer<QWidget> &t) { return t.isNull(); }));
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&]() { return std::all_of(tiles.begin(), tiles.end(), [](const QPointer<QWidget> &t) { return t.isNull(); }); },
+            60000));
+    }
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace qel {
 
@@ -15,13 +16,15 @@ FlowLayout::FlowLayout(int margin, int hSpacing, int vSpacing)
 
 FlowLayout::~FlowLayout()
 {
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
+    // Not through takeAt: nothing is laid out again on the way out.
+    qDeleteAll(itemList);
+    itemList.clear();
 }
 
 void FlowLayout::addItem(QLayoutItem *item)
 {
     itemList.append(item);
+    invalidate();
 }
 
 int FlowLayout::horizontalSpacing() const
@@ -72,7 +75,16 @@ QLayoutItem *FlowLayout::itemAt(int index) const
 
 QLayoutItem *FlowLayout::takeAt(int index)
 {
-    return index >= 0 && index < itemList.size() ? itemList.takeAt(index) : nullptr;
+    if (index < 0 || index >= itemList.size())
+        return nullptr;
+    // The items after it move up: both flows start again from it.
+    for (Run *run : {&placed, &measured}) {
+        if (run->steps.size() > std::size_t(index))
+            run->steps.resize(std::size_t(index));
+    }
+    QLayoutItem *item = itemList.takeAt(index);
+    invalidate();
+    return item;
 }
 
 QSize FlowLayout::minimumSize() const
@@ -105,13 +117,36 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
     int right = 0;
     int bottom = 0;
     getContentsMargins(&left, &top, &right, &bottom);
-    const QRect effective = rect.adjusted(left, top, -right, -bottom);
+    const QRect area = rect.adjusted(left, top, -right, -bottom);
+    // The height does not matter to the flow: the rows go down as far as
+    // they need.
+    const QRect effective(area.x(), area.y(), area.width(), 0);
     const int hSpace = horizontalSpacing();
     const int vSpace = verticalSpacing();
+    Run &run = testOnly ? measured : placed;
+    if (run.effective != effective || run.hSpace != hSpace || run.vSpace != vSpace) {
+        run.steps.clear();
+        run.effective = effective;
+        run.hSpace = hSpace;
+        run.vSpace = vSpace;
+    }
+    // The kept steps hold while their items keep their size hints; the
+    // items' own caches make this walk cheap.
+    std::size_t from = 0;
+    const std::size_t kept = std::min(run.steps.size(), std::size_t(itemList.size()));
+    while (from < kept && run.steps[from].hint == itemList.at(int(from))->sizeHint())
+        ++from;
+    run.steps.resize(from);
     int x = effective.x();
     int y = effective.y();
     int lineHeight = 0;
-    for (QLayoutItem *item : itemList) {
+    if (from > 0) {
+        x = run.steps.back().x;
+        y = run.steps.back().y;
+        lineHeight = run.steps.back().lineHeight;
+    }
+    for (int i = int(from); i < itemList.size(); ++i) {
+        QLayoutItem *item = itemList.at(i);
         const QSize hint = item->sizeHint();
         int spaceX = hSpace;
         int spaceY = vSpace;
@@ -134,6 +169,7 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
             item->setGeometry(QRect(QPoint(x, y), hint));
         x = nextX;
         lineHeight = std::max(lineHeight, hint.height());
+        run.steps.push_back({hint, x, y, lineHeight});
     }
     return y + lineHeight - rect.y() + bottom;
 }

@@ -3,6 +3,7 @@
 #include "qel/vistra/XScrollArea.h"
 #include "qel/vistra/XTools.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRect>
@@ -69,6 +70,64 @@ void collectVisible(const QWidget *parent, const QRect &clip, std::vector<QWidge
     }
 }
 
+// A list that ends with more widgets than this leaves them to be deleted in
+// parts from the event loop; a shorter one deletes them at once.
+constexpr int kDeleteAtOnce = 256;
+
+// Inner panels of ended lists, hidden and without layout, whose widgets are
+// still being deleted. GUI thread only.
+std::deque<QWidget *> &dyingPanels()
+{
+    static std::deque<QWidget *> panels;
+    return panels;
+}
+
+// Runs as the application ends, while widgets may still be deleted.
+void deleteDyingPanelsNow()
+{
+    std::deque<QWidget *> &panels = dyingPanels();
+    while (!panels.empty()) {
+        QWidget *panel = panels.front();
+        panels.pop_front();
+        delete panel;
+    }
+}
+
+void deleteDyingPart()
+{
+    std::deque<QWidget *> &panels = dyingPanels();
+    QElapsedTimer clock;
+    clock.start();
+    while (!panels.empty() && clock.elapsed() < kPartMs) {
+        QWidget *panel = panels.front();
+        const QObjectList &children = panel->children();
+        if (children.isEmpty()) {
+            panels.pop_front();
+            delete panel;
+            continue;
+        }
+        // Several at a time: the clock is read less often than a tile goes.
+        for (int i = 0; i < 16 && !panel->children().isEmpty(); ++i)
+            delete panel->children().last();
+    }
+    if (!panels.empty())
+        QTimer::singleShot(0, QCoreApplication::instance(), deleteDyingPart);
+}
+
+// Deletes `panel` and its widgets in parts from the event loop.
+void deleteInParts(QWidget *panel)
+{
+    static bool routineAdded = false;
+    if (!routineAdded) {
+        qAddPostRoutine(deleteDyingPanelsNow);
+        routineAdded = true;
+    }
+    const bool idle = dyingPanels().empty();
+    dyingPanels().push_back(panel);
+    if (idle)
+        QTimer::singleShot(0, QCoreApplication::instance(), deleteDyingPart);
+}
+
 } // namespace
 
 struct XVScrollPanel::Fill
@@ -118,7 +177,21 @@ XVScrollPanel::XVScrollPanel(XPanel *inner) : XPanel(Qt::Vertical), area(new XSc
     area->listenerScrolled += [this]() { listenerViewChanged.fire(); };
 }
 
-XVScrollPanel::~XVScrollPanel() = default;
+XVScrollPanel::~XVScrollPanel()
+{
+    ++fillGeneration;
+    fill.reset();
+    // Deleting thousands of widgets takes the GUI thread for a long while:
+    // a long list is taken out of the window at once and its widgets go in
+    // parts afterwards. Without its layout no deletion walks the items.
+    if (panelInner->children().size() <= kDeleteAtOnce || !QCoreApplication::instance())
+        return;
+    QWidget *inner = area->takeWidget();
+    if (!inner)
+        return;
+    delete inner->layout();
+    deleteInParts(inner);
+}
 
 void XVScrollPanel::add_in_parts(std::size_t count, std::function<QWidget *(std::size_t)> make)
 {
@@ -150,17 +223,16 @@ void XVScrollPanel::add_part(std::uint64_t generation, bool first)
     std::size_t needed = first ? 0 : 1;
     std::size_t made = 0;
     const bool shown = panelInner->isVisible();
-    // Each widget shown in a panel that updates walks all its siblings: the
-    // part's widgets are painted once, after the part.
-    const bool updates = panelInner->updatesEnabled();
-    panelInner->setUpdatesEnabled(false);
+    // Updates stay on: turning them on again asks every widget of the panel
+    // to be painted anew, and each visible one then walks all the widgets
+    // after it, so each part would cost the square of the view's share of
+    // the list. A widget shown outside the view costs next to nothing.
     while (!fill->batches.empty()) {
         Fill::Batch &batch = fill->batches.front();
         QWidget *w = batch.make(batch.next++);
         // The maker may have ended this fill (a clear).
         if (!fill || fill->generation != generation) {
             delete w;
-            panelInner->setUpdatesEnabled(updates);
             return;
         }
         if (fill->batches.front().next >= fill->batches.front().count)
@@ -178,7 +250,6 @@ void XVScrollPanel::add_part(std::uint64_t generation, bool first)
         if (needed > 0 && made >= needed && (first || clock.elapsed() >= budget))
             break;
     }
-    panelInner->setUpdatesEnabled(updates);
     // The scroll area sizes the panel again only when told: the flow's new
     // height sets the scroll range.
     panelInner->updateGeometry();

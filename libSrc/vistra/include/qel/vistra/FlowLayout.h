@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStyle>
 
+#include <vector>
+
 namespace qel {
 
 // Places its items in rows from left to right at their size hints and starts
@@ -34,6 +36,27 @@ public:
     void invalidate() override;
 
 private:
+    // Where the flow stands after an item: the next item's left edge, the
+    // row's top and the row's height so far.
+    struct Step
+    {
+        QSize hint;
+        int x = 0;
+        int y = 0;
+        int lineHeight = 0;
+    };
+    // One flow through the items for a rectangle, kept so that the next one
+    // for the same left, top and width starts at the first item whose size
+    // hint changed or that was added since. Items are shown and added one at
+    // a time, and each makes Qt lay the flow out again: without this a list
+    // that grows item by item costs the square of its length.
+    struct Run
+    {
+        QRect effective;
+        int hSpace = 0;
+        int vSpace = 0;
+        std::vector<Step> steps;
+    };
     // The height the rows take; places the items unless `testOnly`.
     int doLayout(const QRect &rect, bool testOnly) const;
     int smartSpacing(QStyle::PixelMetric metric) const;
@@ -45,6 +68,8 @@ private:
     mutable QSize cachedMinimum;
     mutable int cachedWidth = -1;
     mutable int cachedHeight = -1;
+    mutable Run placed; // the last placing flow
+    mutable Run measured; // the last flow for heightForWidth
     int m_hSpace;
     int m_vSpace;
 };

@@ -59,6 +59,8 @@ public:
     // time the last widget asked for is in place.
     void add_in_parts(std::size_t count, std::function<QWidget *(std::size_t)> make);
     // Drops an unfinished fill and deletes every widget of the inner panel.
+    // (At the panel's end a long list leaves the window at once and its
+    // widgets are deleted afterwards, in parts from the event loop.)
     void clear_widgets();
     bool is_filling() const { return static_cast<bool>(fill); }
 
