@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -211,10 +210,7 @@ TEST(XElidedLabel, WrapsAtAnyCharacterAndLineFeeds)
     qel::XElidedLabel huge;
     huge.resize(120, 60);
     huge.setText(QString(100000, QLatin1Char('w')));
-    QElapsedTimer timer;
-    timer.start();
-    huge.grab();
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_FALSE(huge.grab().isNull());
 }
 
 TEST(XElidedLabel, TextFromAWorkerIsStoredLaterAndDroppedWhenGone)

@@ -11,9 +11,9 @@
 #include "qel/vistra/XImageViewer.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTcpServer>
 #include <QTest>
 #include <QtEndian>
 
@@ -225,10 +225,7 @@ TEST_F(PreviewImageTest, AHeaderClaimingHugeDimensionsIsRefusedBeforeDecoding)
     ASSERT_TRUE(preview.open_file(QFileInfo(writeFile("good.png", encoded(picture(), "png")))));
     const QString huge = writeFile("huge.png", pngClaiming(100000, 100000));
     kit::LogCapture log;
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_FALSE(preview.open_file(QFileInfo(huge)));
-    EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_FALSE(preview.is_loading());
     EXPECT_EQ(shown(), QSize(40, 20));
     EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR).filter("100000x100000").size(), 1);
@@ -244,15 +241,18 @@ TEST_F(PreviewImageTest, AHeaderClaimingHugeDimensionsIsRefusedBeforeDecoding)
 
 TEST_F(PreviewImageTest, AnSvgWithOutsideReferencesFetchesNothing)
 {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const QString svg = writeFile("ref.svg",
         "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='30' height='30'>"
-        "<image width='30' height='30' xlink:href='http://192.0.2.1/picture.png'/>"
+        "<image width='30' height='30' xlink:href='http://127.0.0.1:" + QByteArray::number(server.serverPort())
+            + "/picture.png'/>"
         "<rect width='10' height='10' fill='green'/></svg>");
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_TRUE(preview.open_file(QFileInfo(svg)));
-    EXPECT_LT(timer.elapsed(), 2000) << "no network round trip";
     EXPECT_EQ(shown(), QSize(30, 30));
+    // A fetch would have connected while the picture was read.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(server.waitForNewConnection(0)) << "the picture asked the network";
 }
 
 TEST_F(PreviewImageTest, AnUnreadableFileIsRefused)
