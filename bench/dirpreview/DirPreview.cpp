@@ -16,6 +16,7 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XTableViewClassic.h"
 
+#include "../kit/EventWait.h"
 #include "../kit/Median3.h"
 #include "../kit/StallProbe.h"
 
@@ -34,18 +35,6 @@
 extern char **environ;
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 double qtListingMs(const QString &folder, QDir::SortFlags sort)
 {
@@ -67,7 +56,7 @@ int table(const QString &folder, int runs)
     preview.widget_preview()->setParent(&window);
     preview.widget_preview()->resize(900, 700);
     window.show();
-    waitUntil([] { return false; }, 200);
+    benchkit::waitUntil([] { return false; }, 200, 1);
     benchkit::StallProbe probe;
     for (int run = 0; run < runs; ++run) {
         preview.switch_view(sorvik::PreviewDir::TABLE);
@@ -77,7 +66,7 @@ int table(const QString &folder, int runs)
         QElapsedTimer clock;
         clock.start();
         preview.open_file(QFileInfo(folder));
-        waitUntil([&] { return !preview.is_listing(); }, 600000);
+        benchkit::waitUntil([&] { return !preview.is_listing(); }, 600000, 1);
         preview.table()->viewport()->repaint();
         const double openMs = double(clock.nsecsElapsed()) / 1e6;
         probe.stop();
@@ -88,14 +77,14 @@ int table(const QString &folder, int runs)
         probe.start();
         clock.restart();
         preview.table()->listenerSortColumn.fire(1);
-        waitUntil([&] { return !preview.is_listing(); }, 600000);
+        benchkit::waitUntil([&] { return !preview.is_listing(); }, 600000, 1);
         preview.table()->viewport()->repaint();
         const double sortMs = double(clock.nsecsElapsed()) / 1e6;
         probe.stop();
         const auto sortGap = static_cast<long long>(probe.maxMs());
         // Back to names for the next run.
         preview.table()->listenerSortColumn.fire(0);
-        waitUntil([&] { return !preview.is_listing(); }, 600000);
+        benchkit::waitUntil([&] { return !preview.is_listing(); }, 600000, 1);
         std::printf("run=%d rows=%d open_ms=%.1f qt_name_ms=%.1f open_ratio=%.2f open_gap_max_ms=%lld "
                     "sort_ms=%.1f qt_size_ms=%.1f sort_ratio=%.2f sort_gap_max_ms=%lld cpu_s=%.2f peak_kib=%ld\n",
             run, rows, openMs, qtName, openMs / std::max(qtName, 0.001), openGap, sortMs,

@@ -27,7 +27,9 @@
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XVScrollPanel.h"
 
+#include "../kit/EventWait.h"
 #include "../kit/Median3.h"
+#include "../kit/ProgramNode.h"
 #include "../kit/StallProbe.h"
 
 #include <QApplication>
@@ -56,18 +58,6 @@ constexpr double kAimGapMs = 100;
 constexpr double kAimFirstMs = 500;
 constexpr double kAimCloseMs = 300;
 constexpr int kTile = 128;
-
-bool waitUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // The moment the first thumbnail tile is painted.
 class FirstPaint : public QObject
@@ -142,7 +132,7 @@ std::unique_ptr<QWidget> windowFor(QWidget *content)
     layout->addWidget(content);
     window->resize(1000, 700);
     window->show();
-    waitUntil([] { return false; }, 200);
+    benchkit::waitUntil([] { return false; }, 200);
     return window;
 }
 
@@ -187,14 +177,14 @@ Figures runGrid(const QString &folder, bool fromListing, bool before)
     } else {
         preview->open_file(QFileInfo(folder));
     }
-    waitUntil([&] { return grid->thumbs().size() >= expected; }, 600000);
+    benchkit::waitUntil([&] { return grid->thumbs().size() >= expected; }, 600000);
     f.allMs = double(clock.nsecsElapsed()) / 1e6;
-    waitUntil([&] { return first.firstMs >= 0; }, 60000);
+    benchkit::waitUntil([&] { return first.firstMs >= 0; }, 60000);
     f.firstMs = first.firstMs;
     // The visible tiles' loads end and their reports are shown.
-    waitUntil([&] { return preview->thumb_loader()->started() > 0; }, 10000);
+    benchkit::waitUntil([&] { return preview->thumb_loader()->started() > 0; }, 10000);
     preview->thumb_loader()->wait_for_done(60000);
-    waitUntil([] { return false; }, 100);
+    benchkit::waitUntil([] { return false; }, 100);
     probe.stop();
     f.gapMs = probe.maxMs();
     f.longGaps = probe.longGaps();
@@ -256,13 +246,13 @@ Figures runList(const QString &folder, bool before)
         scroll->add_in_parts(entries.size(), make);
     }
     scroll->listenerViewChanged.fire();
-    waitUntil([&] { return count() >= entries.size(); }, 600000);
+    benchkit::waitUntil([&] { return count() >= entries.size(); }, 600000);
     f.allMs = double(clock.nsecsElapsed()) / 1e6;
-    waitUntil([&] { return first.firstMs >= 0; }, 60000);
+    benchkit::waitUntil([&] { return first.firstMs >= 0; }, 60000);
     f.firstMs = first.firstMs;
-    waitUntil([&] { return started > 0; }, 10000);
+    benchkit::waitUntil([&] { return started > 0; }, 10000);
     qel::XThreadPool::wait_for_all(60000);
-    waitUntil([] { return false; }, 100);
+    benchkit::waitUntil([] { return false; }, 100);
     probe.stop();
     f.gapMs = probe.maxMs();
     f.longGaps = probe.longGaps();
@@ -273,17 +263,6 @@ Figures runList(const QString &folder, bool before)
     f.closeMs = double(clock.nsecsElapsed()) / 1e6;
     return f;
 }
-
-// Reaches the protected program-node setter: the configuration (and with it
-// the thumbnail cache) hangs below the program node.
-struct ProgramNode : qel::KernelGUI
-{
-    static void install(qel::XNode *node)
-    {
-        void (qel::KernelGUI::*setter)(qel::XNode *) = &ProgramNode::setNodeApp;
-        (qel::KernelGUI::kernelGui()->*setter)(node);
-    }
-};
 
 } // namespace
 
@@ -315,7 +294,7 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     qel::KernelGUI app(qtArgc, argv, environ, false);
     qel::Qelvane config;
-    ProgramNode::install(config.createNode(QStringLiteral("App")));
+    benchkit::ProgramNode::install(config.createNode(QStringLiteral("App")));
     QDir().mkpath(home.path() + QStringLiteral("/config"));
     config.setFile(home.path() + QStringLiteral("/config/qelvane.xml"));
     if (make > 0) {
@@ -339,6 +318,6 @@ int main(int argc, char **argv)
     }
     QThreadPool::globalInstance()->clear();
     qel::XThreadPool::wait_for_all(30000);
-    ProgramNode::install(nullptr);
+    benchkit::ProgramNode::install(nullptr);
     return 0;
 }

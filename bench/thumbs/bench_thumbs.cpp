@@ -36,6 +36,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "../kit/ProgramNode.h"
+
 namespace {
 
 constexpr int kSize = 128;
@@ -162,17 +164,6 @@ int visible()
     return 0;
 }
 
-// Reaches the protected program-node setter: the configuration (and with it
-// the cache folder) hangs below the program node.
-struct ProgramNode : qel::KernelGUI
-{
-    static void install(qel::XNode *node)
-    {
-        void (qel::KernelGUI::*setter)(qel::XNode *) = &ProgramNode::setNodeApp;
-        (qel::KernelGUI::kernelGui()->*setter)(node);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -186,7 +177,7 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     qel::KernelGUI app(qtArgc, argv, environ, false);
     qel::Qelvane config;
-    ProgramNode::install(config.createNode(QStringLiteral("App")));
+    benchkit::ProgramNode::install(config.createNode(QStringLiteral("App")));
     QDir().mkpath(home.path() + QStringLiteral("/config"));
     config.setFile(home.path() + QStringLiteral("/config/qelvane.xml"));
     int rc = 2;
@@ -198,6 +189,6 @@ int main(int argc, char **argv)
         rc = visible();
     else
         std::fprintf(stderr, "usage: bench_thumbs icons DIR | photos DIR | visible\n");
-    ProgramNode::install(nullptr);
+    benchkit::ProgramNode::install(nullptr);
     return rc;
 }
