@@ -1,6 +1,7 @@
 #include "PreviewFixture.h"
 
 #include "kit/BigFile.h"
+#include "kit/BytesRead.h"
 #include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
@@ -85,11 +86,19 @@ TEST_F(ChooserBadInput, AHugeSparseFileIsShownAtOnce)
         const char *name;
         const char *shown;
     } rows[] = {{"huge.bin", "PreviewHex"}, {"huge.txt", "PreviewAscii"}};
+    // Shown at once: the GUI thread reads a few windows of the file, through
+    // read calls or a mapping, never the whole of it (a load in the
+    // background may). A mapped read of the file on this thread would make
+    // 32768 faults and more.
+    constexpr std::int64_t readLimit = 64 << 20;
+    constexpr std::int64_t faultLimit = 8192;
     for (const auto &row : rows) {
-        QElapsedTimer timer;
-        timer.start();
+        const std::int64_t readBefore = kit::threadReadBytes();
+        const std::int64_t faultsBefore = kit::threadPageFaults();
+        ASSERT_GE(readBefore, 0);
         chooser->select_file(file(QString::fromLatin1(row.name)));
-        EXPECT_LT(timer.elapsed(), 1000) << row.name;
+        EXPECT_LT(kit::threadReadBytes() - readBefore, readLimit) << row.name;
+        EXPECT_LT(kit::threadPageFaults() - faultsBefore, faultLimit) << row.name;
         EXPECT_EQ(shownType(), row.shown) << row.name;
     }
 }

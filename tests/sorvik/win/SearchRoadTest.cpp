@@ -7,8 +7,11 @@
 #include "find/PanelResults.h"
 #include "find/Sorvik.h"
 #include "kit/BigFile.h"
+#include "kit/BytesRead.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "qel/XLineIndexControl.h"
+#include "qel/XThreadPool.h"
 #include "qel/vistra/Preview.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XComboBox.h"
@@ -33,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -151,6 +155,9 @@ protected:
     }
 
     QString sparseTree(const QString &name, std::int64_t gib = 5);
+    // Quits the program and returns once its event loop ended; a quit that
+    // hangs ends after 30 s with a failure.
+    static void quit() { quitTime(); }
     // Milliseconds from quitting the program until its event loop ended; a
     // quit that hangs ends after 30 s with a failure.
     static qint64 quitTime()
@@ -530,6 +537,12 @@ QString SearchRoad::sparseTree(const QString &name, std::int64_t gib)
     return folder;
 }
 
+// The bytes of the small files of sparseTree.
+constexpr std::uint64_t kSmallFilesBytes = 30 * 15;
+// What a search reads after its stop at most: a few of the stretches it
+// walks between two looks at its flag (each searching thread one and a bit).
+constexpr std::uint64_t kReadAfterAStop = 16 * qel::XLineIndexControl::INTERVAL;
+
 // Waits until the search is inside the large file: its bytes count as they
 // are searched, and the small files together make less than one percent.
 static bool waitInTheLargeFile(WinSorvik *win)
@@ -547,32 +560,37 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
     setContent(win, QStringLiteral("needle"), 1);
     QList<int> values;
     QObject::connect(win->progressBar, &QProgressBar::valueChanged, win, [&values](int v) { values << v; });
-    // The GUI thread's longest gap between two 20 ms ticks while the content
-    // search runs. A GUI thread that waited for the search would stall for
-    // the whole file; the bound leaves room for a loaded machine.
-    qint64 longest = 0;
-    QElapsedTimer gap;
+    // The counts of bytes searched the GUI thread sees on its own ticks while
+    // the large file is searched. A GUI thread that waited for the search
+    // would get no tick before its end: then it sees no count within the file.
+    std::set<std::uint64_t> seen;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&]() {
-        const qint64 ms = gap.restart();
-        if (win->findState == WinSorvik::FIND_CONTENT)
-            longest = std::max(longest, ms);
+        if (win->findState == WinSorvik::FIND_CONTENT && win->searchRun && win->searchRun->bytes_to_read() > 0) {
+            const std::uint64_t read = win->searchRun->bytes_read();
+            if (read > kSmallFilesBytes && read < win->searchRun->bytes_to_read())
+                seen.insert(read);
+        }
     });
     win->on_find();
-    gap.start();
     ticker.start(20);
     ASSERT_TRUE(waitInTheLargeFile(win)) << "the search reads the large file";
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return seen.size() >= 3 || !win->is_search_running(); }, 60000));
+    EXPECT_GE(seen.size(), 3u) << "the window answers during the search";
     // The window answers a key while the large file is searched, and the
-    // stop takes effect within that file.
-    QTest::qWait(300);
+    // stop takes effect within that file: the search reads a few stretches
+    // between two looks at its flag, not the GiBs left of the file.
     QTest::keyClick(win->treeView, Qt::Key_Escape);
     EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
     EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
-    QElapsedTimer stopping;
-    stopping.start();
+    ASSERT_TRUE(win->searchRun);
+    const std::uint64_t readAtTheStop = win->searchRun->bytes_read();
     ASSERT_TRUE(waitIdle(win));
     ticker.stop();
-    EXPECT_LT(stopping.elapsed(), 2000) << "the large file is not read to its end";
+    ASSERT_TRUE(win->searchRun);
+    const std::uint64_t readAfterTheStop = win->searchRun->bytes_read() - readAtTheStop;
+    EXPECT_LE(readAfterTheStop, kReadAfterAStop) << "the large file is not read to its end";
+    EXPECT_LT(win->searchRun->bytes_read(), win->searchRun->bytes_to_read());
     ASSERT_FALSE(values.isEmpty());
     for (int i = 0; i < values.size(); ++i) {
         EXPECT_GE(values[i], 0);
@@ -581,7 +599,6 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
             EXPECT_GE(values[i], values[i - 1]) << "at " << i;
         }
     }
-    EXPECT_LT(longest, 3000) << "the window answers during the search";
     // What the stopped search found is a part of grep's files.
     ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 10000));
     const Paths ours = resultPaths(win);
@@ -614,7 +631,7 @@ TEST_F(SearchRoad, ProgressRisesInStepsWithinALargeFileAndEndsAtAHundred)
     ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 120000));
     sampler.stop();
     ASSERT_TRUE(win->searchRun);
-    const std::uint64_t total = (std::uint64_t(1) << 30) + 30 * 15;
+    const std::uint64_t total = (std::uint64_t(1) << 30) + kSmallFilesBytes;
     EXPECT_EQ(win->searchRun->bytes_to_read(), total);
     EXPECT_EQ(win->searchRun->bytes_read(), win->searchRun->bytes_to_read());
     EXPECT_EQ(100, win->searchRun->progress_percent());
@@ -631,7 +648,7 @@ TEST_F(SearchRoad, ProgressRisesInStepsWithinALargeFileAndEndsAtAHundred)
     for (std::size_t i = 0; i < counted.size(); ++i) {
         if (i > 0) {
             EXPECT_GE(counted[i], counted[i - 1]) << "at " << i;
-            if (counted[i] > counted[i - 1] && counted[i] < total - 30 * 15)
+            if (counted[i] > counted[i - 1] && counted[i] < total - kSmallFilesBytes)
                 ++within;
         }
     }
@@ -640,29 +657,41 @@ TEST_F(SearchRoad, ProgressRisesInStepsWithinALargeFileAndEndsAtAHundred)
 }
 
 // Closing the window or quitting while one file of many GiB is searched ends
-// within that file.
+// within that file. The window and its run are gone then, so what was read
+// is told by the file's pages in the page cache: the search maps the file,
+// and nothing else reads it.
 TEST_F(SearchRoad, ClosingOrQuittingDuringAMultiGibFile)
 {
-    const QString folder = sparseTree(QStringLiteral("sparse"));
-    if (folder.isEmpty())
-        GTEST_SKIP() << "no sparse files here";
     sorvik::gConfig.countThreads = 1;
-    QPointer<WinSorvik> win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
-    setContent(win, QStringLiteral("needle"), 1);
-    win->on_find();
-    ASSERT_TRUE(waitInTheLargeFile(win));
-    QElapsedTimer clock;
-    clock.start();
-    win->close();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 30000));
-    EXPECT_LT(clock.elapsed(), 2000);
-
-    win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
-    setContent(win, QStringLiteral("needle"), 1);
-    win->on_find();
-    ASSERT_TRUE(waitInTheLargeFile(win));
-    EXPECT_LT(quitTime(), 2000);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+    for (const char *how : {"close", "quit"}) {
+        SCOPED_TRACE(how);
+        // A file of its own each time: its pages start out of the cache.
+        const QString folder = sparseTree(QString::fromLatin1(how));
+        if (folder.isEmpty())
+            GTEST_SKIP() << "no sparse files here";
+        const QString big = folder + QStringLiteral("/big.bin");
+        QPointer<WinSorvik> win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
+        setContent(win, QStringLiteral("needle"), 1);
+        win->on_find();
+        ASSERT_TRUE(waitInTheLargeFile(win));
+        const std::uint64_t readBefore = win->searchRun->bytes_read();
+        if (std::strcmp(how, "close") == 0) {
+            win->close();
+            ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 30000));
+        } else {
+            quit();
+            EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+        }
+        ASSERT_TRUE(qel::XThreadPool::wait_for_all(60000));
+        const std::int64_t cached = kit::cachedFileBytes(big);
+        ASSERT_GE(cached, 0);
+        // A search that went on to the file's end leaves all of it in the
+        // cache; one that stopped, what it read before (until the stop
+        // reached it) and its read-ahead. Half of what was left is room for a
+        // slow event loop between the two.
+        const std::uint64_t left = (std::uint64_t(5) << 30) - readBefore;
+        EXPECT_LT(std::uint64_t(cached), readBefore + left / 2) << "read on to the file's end";
+    }
 }
 
 TEST_F(SearchRoad, ALinkToProcInTheTreeIsNotEntered)

@@ -7,6 +7,7 @@
 #include "win/PanelSearch.h"
 
 #include "kit/BigFile.h"
+#include "kit/BytesRead.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PopupDriver.h"
@@ -31,7 +32,6 @@
 #include "qel/vistra/XTypedComboBox.h"
 #include "qel/NumberTexts.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -515,12 +515,18 @@ TEST_F(DetailsTest, ClosingDuringALayerSearchOfAGigabyteFile)
     pan->comboPattern->setCurrentText(QStringLiteral("end"));
     win->panAsc->on_search(pan);
     ASSERT_TRUE(win->panAsc->is_searching(0));
-    QElapsedTimer clock;
-    clock.start();
+    const std::int64_t readBefore = kit::cachedFileBytes(file);
+    ASSERT_GE(readBefore, 0);
     win->close();
     QTRY_VERIFY(win.isNull());
-    EXPECT_LT(clock.elapsed(), 2000) << "the window does not wait for the search";
     EXPECT_TRUE(qel::XThreadPool::wait_for_all(20000));
+    // The search maps the file, so what it read stays in the page cache. One
+    // that went on to the file's end, on its own or with a window waiting
+    // for it, leaves all of it there; a stopped one what it read until the
+    // stop reached it. Half of what was left is room for a slow event loop
+    // between the close and the window's end.
+    const std::int64_t readAfter = kit::cachedFileBytes(file);
+    EXPECT_LT(readAfter, readBefore + (size - readBefore) / 2) << "the search stops within the file";
     QTest::qWait(20);
     ASSERT_TRUE(log.sync());
     EXPECT_FALSE(log.contains("PanPreviewAsc::update_search_results")) << "no late delivery";

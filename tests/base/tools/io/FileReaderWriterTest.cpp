@@ -4,7 +4,6 @@
 
 #include "kit/TempDir.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -13,10 +12,20 @@
 #include <climits>
 #include <cstring>
 
+#include <sys/resource.h>
+
 namespace {
 
 class FileIo : public kit::TempDirTest
 {
+protected:
+    // The times the calling thread has given up its processor to wait.
+    static long voluntarySwitches()
+    {
+        struct rusage usage = {};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    }
 };
 
 TEST_F(FileIo, EveryBinaryFormRoundTripsLittleEndian)
@@ -100,14 +109,17 @@ TEST_F(FileIo, ReadingPastTheEndReturnsAtOnceAndCloses)
     qel::FileReader r(file);
     char buf[8];
     EXPECT_EQ(r.readBytes(buf, 8), 2u);
-    QElapsedTimer timer;
-    timer.start();
+    // A sleep or a wait on a failure path gives up the processor of its own
+    // accord; reads at the end of a local file already read never do. Unlike
+    // a clock, the count stays the same on a loaded machine (a preemption is
+    // counted apart).
+    const long switchesBefore = voluntarySwitches();
     EXPECT_EQ(r.readBytes(buf, 8), 0u);
     EXPECT_FALSE(r.isOpen());
     EXPECT_FALSE(r.canReadMore());
     EXPECT_EQ(r.readBytes(buf, 8), 0u);
     EXPECT_EQ(r.readBytes(buf, 0), 0u);
-    EXPECT_LT(timer.elapsed(), 1000) << "no fixed waits on failure paths";
+    EXPECT_EQ(voluntarySwitches(), switchesBefore) << "no waits on failure paths";
     EXPECT_TRUE(r.toString().endsWith(QStringLiteral(", not open reading")));
 
     qel::FileReader missing(path(QStringLiteral("missing")));
