@@ -109,6 +109,14 @@ TEST_F(FileIo, ReadingPastTheEndReturnsAtOnceAndCloses)
     qel::FileReader r(file);
     char buf[8];
     EXPECT_EQ(r.readBytes(buf, 8), 2u);
+    // The failure path once on another reader first: its code is paged in
+    // then, and the first run of it waits for no disk.
+    {
+        qel::FileReader warm(file);
+        char all[8];
+        EXPECT_EQ(warm.readBytes(all, 8), 2u);
+        EXPECT_EQ(warm.readBytes(all, 8), 0u);
+    }
     // A sleep or a wait on a failure path gives up the processor of its own
     // accord; reads at the end of a local file already read never do. Unlike
     // a clock, the count stays the same on a loaded machine (a preemption is
