@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# Installs what is missing, builds with Clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-test/ and runs the whole suite, then builds the fuzz targets with Clang
 # in build-fuzz/ and runs each over its seed corpus and for a few seconds more
 # (fuzz/README.md). The exit code is non-zero when either fails.
@@ -49,7 +49,18 @@ phase install ./scripts/install-deps.sh || { finish; exit 1; }
 # Cache hits across clones and build folders (ccache, when present).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export jobs=$(nproc)
-phase configure cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF \
+# Clang builds the sanitized tree with about half the CPU time GCC needs for
+# the same checks (mostly the unity batches of the test programs); the fuzz
+# targets need it anyway. A tree configured with another compiler is
+# configured afresh, since CMake keeps the compiler of a tree's first run.
+compiler=()
+if command -v clang++ >/dev/null 2>&1; then
+  compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' build-test/CMakeCache.txt; then
+    rm -rf build-test/CMakeCache.txt build-test/CMakeFiles
+  fi
+fi
+phase configure cmake -S . -B build-test -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null || { finish; exit 1; }
 phase build cmake --build build-test -j "$jobs" || { finish; exit 1; }
 export QT_QPA_PLATFORM=offscreen

@@ -5,6 +5,7 @@
 // clears, selects and reads rows as the painter does, and runs what the
 // appender posts to it. Races fail the run (halt_on_error).
 
+#include "qel/Kernel.h"
 #include "qel/LogAttachment.h"
 #include "qel/LogMessageString.h"
 #include "qel/Logger.h"

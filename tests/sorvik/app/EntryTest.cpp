@@ -67,5 +67,5 @@ TEST(Entry, QtMessageLines)
         << "the message is never a format";
     const QMessageLogContext empty;
     EXPECT_EQ(sorvik::main::messageLine(QtWarningMsg, empty, QStringLiteral("x")), QByteArray("Warning: x (:0, )\n"));
-    EXPECT_TRUE(sorvik::main::messageLine(static_cast<QtMsgType>(42), context, QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(sorvik::main::messageLine(static_cast<QtMsgType>(7), context, QStringLiteral("x")).isEmpty());
 }

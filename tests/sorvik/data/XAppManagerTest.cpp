@@ -226,7 +226,7 @@ TEST_F(XAppManagerTest, RecordsComeBackInOrderWithEveryKey)
 
     XAppManager::set_defaults();
     ASSERT_TRUE(XAppManager::load());
-    EXPECT_EQ(XAppManager::get_tree().createByteArray(XType_App::instance()), before);
+    EXPECT_EQ(QByteArray(XAppManager::get_tree().createByteArray(XType_App::instance())), before);
     const std::vector<XApp *> apps = XAppManager::get_programs();
     ASSERT_EQ(apps.size(), 3u);
     EXPECT_EQ(apps[0]->get_title(false), QStringLiteral("Просмотр 表示"));
@@ -240,7 +240,7 @@ TEST_F(XAppManagerTest, RecordsComeBackInOrderWithEveryKey)
 
     // The editor's restore copy is a copy.
     qel::XTree copy = XAppManager::get_copy();
-    EXPECT_EQ(copy.createByteArray(XType_App::instance()), before);
+    EXPECT_EQ(QByteArray(copy.createByteArray(XType_App::instance())), before);
     EXPECT_NE(copy.get_tree_array("programs").elementObject(0), static_cast<qel::XObject *>(apps[0]));
 }
 

@@ -53,7 +53,7 @@ TEST(XPanel, ConstructorsChooseTheirLayout)
     EXPECT_FALSE(XPanel().isVertical());
     EXPECT_TRUE(XPanel(Qt::Vertical).isVertical());
     EXPECT_TRUE(XPanel(Qt::Horizontal).isHorizontal());
-    EXPECT_TRUE(XPanel(static_cast<Qt::Orientation>(7)).isHorizontal());
+    EXPECT_TRUE(XPanel(static_cast<Qt::Orientation>(0)).isHorizontal());
     EXPECT_TRUE(XPanel(false).isHorizontal());
     EXPECT_TRUE(XPanel(true).isVertical());
     XPanel grid(new QGridLayout);

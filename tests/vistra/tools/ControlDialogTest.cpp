@@ -373,7 +373,7 @@ TEST(QelControl, OkWritesTheConfigurationAndAsksNothingWithoutChanges)
     qel::XPanel::atomicFlagDrawDebugRect.store(false);
     Questions questions;
     const int type = XDiaQelControl(nullptr).getQEvents()->getRows()[4]->getType();
-    runControl([type](XDiaQelControl &d) {
+    runControl([](XDiaQelControl &d) {
         d.getLayout()->setChecked(true);
         d.getToolsDebug()->setChecked(true);
         d.getLogger()->box(QStringLiteral("INFO"))->setChecked(false);

@@ -10,7 +10,7 @@ namespace qel {
 
 struct UTF_TYPE
 {
-    enum Utf {
+    enum Utf : int {
         UTF_NOT_DETECTED = 0,
         ASCII_ENCODED = 1,
         BYTE2_ENCODED = 2,

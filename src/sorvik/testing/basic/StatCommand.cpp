@@ -32,8 +32,8 @@ const std::uint64_t kLineLenLimit = 2000000000;
 
 const char *const kHelp[] = {
     "scheme of stat command",
-    "--file /tmp/bla.txt --show 10 --treat ( QChar | Word ) [--lineLenMax 1000 --filterDelimiter true --wordLen 2 "
-    "--logTrailler false --delim \",;:.+-\"]",
+    ("--file /tmp/bla.txt --show 10 --treat ( QChar | Word ) [--lineLenMax 1000 --filterDelimiter true --wordLen 2 "
+     "--logTrailler false --delim \",;:.+-\"]"),
     "",
     "examples:",
     "stat --file /tmp/bla.txt --show 10 --treat QChar --filterDelimiter false --logTrailler false",

@@ -198,8 +198,8 @@ int GeoAlgo2D::ccw(const GPoint &p0, const GPoint &p1, const GPoint &p2)
     // comparison falls back to long double.
     const __int128 dx1 = __int128(p1.x) - p0.x, dy1 = __int128(p1.y) - p0.y;
     const __int128 dx2 = __int128(p2.x) - p0.x, dy2 = __int128(p2.y) - p0.y;
-    const __int128 limit = __int128(1) << 63;
-    const auto small = [limit](__int128 v) { return v < limit && v > -limit; };
+    constexpr __int128 limit = __int128(1) << 63;
+    const auto small = [](__int128 v) { return v < limit && v > -limit; };
     int turn;
     if (small(dx1) && small(dy1) && small(dx2) && small(dy2))
         turn = sign128(dx1 * dy2, dy1 * dx2);

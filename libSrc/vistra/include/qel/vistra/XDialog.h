@@ -16,7 +16,9 @@ namespace qel {
 // the listener lists; every close path (accept, reject, done) fires
 // listenerClosed, which stores the bounds in the window node. accept() and
 // reject() pass through done(), so listenerClosed fires twice for them.
-class VISTRA_EXPORT XDialog : public QDialog, public AbstractWindow, public XEventPropagation<XDialog>
+// The event mix-in comes before AbstractWindow: that one's constructor adds the
+// standard actions, whose events may already reach event() and the mix-in.
+class VISTRA_EXPORT XDialog : public QDialog, public XEventPropagation<XDialog>, public AbstractWindow
 {
 public:
     explicit XDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

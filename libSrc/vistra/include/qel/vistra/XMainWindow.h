@@ -18,7 +18,9 @@ class XStatusBar;
 // fires listenerClosed (which saves bounds and full-screen state into the
 // window node) and hides the developer tool windows with the last ordinary
 // window.
-class VISTRA_EXPORT XMainWindow : public QMainWindow, public AbstractWindow, public XEventPropagation<XMainWindow>
+// The event mix-in comes before AbstractWindow: that one's constructor adds the
+// standard actions, whose events may already reach event() and the mix-in.
+class VISTRA_EXPORT XMainWindow : public QMainWindow, public XEventPropagation<XMainWindow>, public AbstractWindow
 {
 public:
     explicit XMainWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());

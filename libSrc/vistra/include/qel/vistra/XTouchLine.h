@@ -15,7 +15,7 @@ class VISTRA_EXPORT XTouchLine
 {
 public:
     // The edge of a rectangle a line crosses.
-    enum INTERSECT { INTERSECT_RIGHT = 0, INTERSECT_BOTTOM = 1, INTERSECT_LEFT = 2, INTERSECT_TOP = 3, INTERSECT_NONE = 4 };
+    enum INTERSECT : int { INTERSECT_RIGHT = 0, INTERSECT_BOTTOM = 1, INTERSECT_LEFT = 2, INTERSECT_TOP = 3, INTERSECT_NONE = 4 };
 
     XTouchLine() = default;
     XTouchLine(const QPoint &p1, const QPoint &p2) : p1(p1), p2(p2) {}

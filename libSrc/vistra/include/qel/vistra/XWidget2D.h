@@ -18,7 +18,9 @@ namespace qel {
 //
 // QWidget comes first among the bases because Qt's meta-object compiler takes
 // the first base as the QObject base.
-class VISTRA_EXPORT XWidget2D : public QWidget, public XDropperFiles<XWidget2D>, public XEventPropagation<XWidget2D>
+// The event mix-in comes first: the drop mix-in's constructor turns on drops,
+// and that event may already reach event() and the mix-in.
+class VISTRA_EXPORT XWidget2D : public QWidget, public XEventPropagation<XWidget2D>, public XDropperFiles<XWidget2D>
 {
     Q_OBJECT
 

@@ -7,7 +7,7 @@
 namespace qel {
 
 XWidget2D::XWidget2D(QWidget *parent)
-    : QWidget(parent), XDropperFiles<XWidget2D>(this), XEventPropagation<XWidget2D>(this)
+    : QWidget(parent), XEventPropagation<XWidget2D>(this), XDropperFiles<XWidget2D>(this)
 {
     setMouseTracking(true);
     setAcceptDrops(true);

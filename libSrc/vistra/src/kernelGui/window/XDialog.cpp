@@ -14,8 +14,8 @@ namespace qel {
 
 XDialog::XDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , AbstractWindow(this)
     , XEventPropagation<XDialog>(this)
+    , AbstractWindow(this)
 {
     if (atomicFlagDebug.load())
         logDebug("XDialog::XDialog");

@@ -22,8 +22,8 @@ namespace qel {
 
 XMainWindow::XMainWindow(QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
-    , AbstractWindow(this)
     , XEventPropagation<XMainWindow>(this)
+    , AbstractWindow(this)
 {
     if (XTools::isDebug())
         logDebug("XMainWindow::XMainWindow");

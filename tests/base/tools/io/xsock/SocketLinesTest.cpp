@@ -107,7 +107,7 @@ TEST_F(SockPeer, HeaderLeavesTheBodyInTheSocket)
 {
     send("GET /x HTTP/1.1\r\nHost: h\r\n\r\nbody");
     EXPECT_EQ(client->readHttpHeader(), "GET /x HTTP/1.1\r\nHost: h\r\n\r\n");
-    EXPECT_EQ(client->read(4, 1000), QByteArray("body"));
+    EXPECT_EQ(QByteArray(client->read(4, 1000)), QByteArray("body"));
 }
 
 TEST_F(SockPeer, HeaderLineLimits)

@@ -15,7 +15,7 @@ class VISTRA_EXPORT Layout
 {
 public:
     // 1 builds the same horizontal layout as 0.
-    enum TypeLayout { LAYOUT_HORZ = 0, LAYOUT_HORZ_1 = 1 };
+    enum TypeLayout : int { LAYOUT_HORZ = 0, LAYOUT_HORZ_1 = 1 };
 
     explicit Layout(Panel *owner) : m_owner(owner) {}
     Layout(const Layout &) = delete;
