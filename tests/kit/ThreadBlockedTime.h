@@ -18,13 +18,14 @@ class ThreadBlockedTime
 public:
     ThreadBlockedTime() { m_start = sample(); }
 
-    // Milliseconds blocked so far, or -1 when the system does not tell.
+    // Milliseconds blocked so far. Where the system does not tell, the whole
+    // wall time counts: a bound on it then is one on the clock.
     double ms() const
     {
         const Sample now = sample();
-        if (m_start.runNs < 0 || now.runNs < 0)
-            return -1.0;
         const double wall = double(now.wallNs - m_start.wallNs);
+        if (m_start.runNs < 0 || now.runNs < 0)
+            return wall / 1e6;
         const double busy = double(now.runNs - m_start.runNs) + double(now.queuedNs - m_start.queuedNs);
         // The run time of the running thread is brought up to date only at a
         // tick: a few milliseconds either way.
