@@ -515,12 +515,18 @@ TEST_F(SearchRoad, ClosingOrQuittingDuringASearch)
         ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
     }
 
-    // Quitting stops the search before it waits for the pool.
+    // Quitting during the scan ends the program (a quit that hangs fails
+    // after 30 s) once the pool is idle. Only the scan runs then, and a quit
+    // waits for nothing more, so no clock tells whether it stopped the
+    // search: that a quit stops a running content search before it waits for
+    // the pool is held by the bytes the search read in
+    // ClosingOrQuittingDuringAMultiGibFile.
     const QString other = bigTree(QStringLiteral("quit"), 60, 40, 4 * 1024);
     QPointer<WinSorvik> win = searchWindow(other, WinSorvik::FILTER_CONTENT);
     setContent(win, QStringLiteral("needle"), 1);
     win->on_find();
-    EXPECT_LT(quitTime(), 2000);
+    quit();
+    EXPECT_TRUE(qel::XThreadPool::wait_for_all(0)) << "the pool ended before the program";
     EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
 }
 

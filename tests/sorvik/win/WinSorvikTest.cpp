@@ -2,6 +2,7 @@
 
 #include "config/WinSorvikConfig.h"
 #include "kit/BigFile.h"
+#include "kit/BytesRead.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -578,10 +579,20 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
     if (!kit::makeSparseFile(big, std::int64_t(2) << 30, {{0, QByteArray("first line\n")}}))
         GTEST_SKIP() << "no sparse files here";
     WinSorvik *win = window();
-    QElapsedTimer clock;
-    clock.start();
+    // A 2 GiB file shows at once, its rows come later: while it is chosen and
+    // shown the GUI thread reads a few windows of it, through read calls or a
+    // mapping, never the whole of it (the load in the background does). A
+    // mapped read of the file on this thread would make 32768 faults and more.
+    const std::int64_t readBefore = kit::threadReadBytes();
+    const std::int64_t faultsBefore = kit::threadPageFaults();
+    ASSERT_GE(readBefore, 0);
     ASSERT_TRUE(select(win, big));
-    EXPECT_LT(clock.elapsed(), 1000) << "a 2 GiB file shows at once, its rows come later";
+    EXPECT_LT(kit::threadReadBytes() - readBefore, std::int64_t(64) << 20);
+    EXPECT_LT(kit::threadPageFaults() - faultsBefore, 8192);
+    qel::Preview *shown = sorvik::ContextPreviews::currentPreview();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->file_info().absoluteFilePath(), QFileInfo(big).absoluteFilePath()) << "the file is shown";
+    QElapsedTimer clock;
 
     const QString crowded = path(QStringLiteral("crowded"));
     ASSERT_TRUE(QDir().mkpath(crowded));
@@ -589,7 +600,7 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
         QFile f(crowded + QStringLiteral("/f%1").arg(i));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    clock.restart();
+    clock.start();
     ASSERT_TRUE(select(win, crowded));
     const qint64 selected = clock.elapsed();
     // The folder preview reads the folder on the pool; its rows arrive later.

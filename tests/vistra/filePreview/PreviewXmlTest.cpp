@@ -1,6 +1,8 @@
+#include "kit/Later.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/ThreadBlockedTime.h"
 
 #include "qel/LogMessage.h"
 #include "qel/XMemFile.h"
@@ -17,12 +19,13 @@
 #include "qel/vistra/XTools.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -289,10 +292,20 @@ TEST_F(XmlPreview, BadInputNeitherCrashesNorHangs)
 
     const QByteArray fifo = QFile::encodeName(path("pipe.xml"));
     ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(preview->open_file(QFileInfo(path("pipe.xml"))));
-    EXPECT_LT(timer.elapsed(), 5000);
+    {
+        // A FIFO is refused without a wait for a writer: the thread does not
+        // sleep (a loaded machine delays it, it does not put it to sleep). A
+        // writer comes after a minute, so a reader that waits for one ends
+        // then instead of hanging.
+        kit::Later writer(60000, [fifo] {
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        const kit::ThreadBlockedTime blocked;
+        EXPECT_FALSE(preview->open_file(QFileInfo(path("pipe.xml"))));
+        EXPECT_LT(blocked.ms(), 1000.0);
+    }
     EXPECT_EQ(tree().getRows(), 100001) << "the last tree stays";
 }
 

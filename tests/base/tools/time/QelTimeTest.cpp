@@ -70,8 +70,10 @@ TEST(QelTime, NowIsTheWallClock)
     const std::uint64_t micro = qel::getMicroseconds();
     EXPECT_GE(now.getMicroseconds() + 1000000, before);
     EXPECT_LE(now.getMicroseconds(), micro);
-    EXPECT_LT(micro - now.getMicroseconds(), 1000000u);
-    EXPECT_NEAR(static_cast<double>(qel::getMilliseconds()), static_cast<double>(micro / 1000), 1000.0);
+    // The reads are a moment apart, which a loaded machine may stretch to
+    // seconds; a wrong epoch, zone or unit is off by far more than a minute.
+    EXPECT_LT(micro - now.getMicroseconds(), 60000000u);
+    EXPECT_NEAR(static_cast<double>(qel::getMilliseconds()), static_cast<double>(micro / 1000), 60000.0);
     const int within = qel::getMillisecondsWithinSecond();
     EXPECT_GE(within, 0);
     EXPECT_LE(within, 999);

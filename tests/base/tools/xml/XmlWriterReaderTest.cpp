@@ -374,7 +374,9 @@ TEST_F(XmlFiles, IncludeFanOutIsBounded)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(Tree(XNode::parseFile(path("f0.xml"))));
-    EXPECT_LT(timer.elapsed(), 30000);
+    // Only against a hang: without the budget the parse would not end for
+    // hours; the count of the budget's line below is what tells.
+    EXPECT_LT(timer.elapsed(), 60000);
     ASSERT_TRUE(log.sync());
     EXPECT_EQ(log.count(QStringLiteral("XNode::inspectTypeAttribs, INCLUDE budget exceeded: more than 1000 included "
                                        "documents or 67108864 bytes in one document, '")

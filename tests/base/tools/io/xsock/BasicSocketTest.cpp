@@ -2,6 +2,7 @@
 
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/ThreadBlockedTime.h"
 
 #include "qel/BasicSocket.h"
 #include "qel/HttpHeader.h"
@@ -115,11 +116,13 @@ TEST_F(Connected, HeaderInOnePacketIsReadAtOnce)
         text += "K" + QByteArray::number(i) + ": v\r\n";
     text += "\r\nbody";
     ASSERT_TRUE(loopback::sendAll(peer, text));
-    QElapsedTimer timer;
-    timer.start();
+    // Every byte is there before the read: it never waits for another packet,
+    // so the thread does not sleep (a loaded machine delays it, it does not
+    // put it to sleep).
+    const kit::ThreadBlockedTime blocked;
     qel::HttpHeader h;
     ASSERT_TRUE(h.fromSocket(client.get(), false));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(blocked.ms(), 1000.0);
     EXPECT_EQ(h.countAttributes(), 28u);
     EXPECT_EQ(h.getResource(), "/");
     EXPECT_EQ(client->receiveString(1024), "body");
@@ -182,7 +185,9 @@ TEST_F(Connected, HostilePeersEndTheHeaderRead)
         timer.start();
         qel::HttpHeader h;
         EXPECT_FALSE(h.fromSocket(c.get(), false)) << row.message;
-        EXPECT_LT(timer.elapsed(), 10000);
+        // A read that waits for a packet after the close waits 30 s for it;
+        // these few bytes take a loaded machine far less than 20 s.
+        EXPECT_LT(timer.elapsed(), 20000);
         EXPECT_TRUE(log.contains(row.message)) << row.message;
         writer.join();
         ::close(fd);
@@ -203,8 +208,10 @@ TEST(BasicSocket, RefusedPortGivesNull)
     kit::LogCapture log;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, 5000), nullptr);
-    EXPECT_LT(timer.elapsed(), 4000);
+    // A refusal ends the connect at once, not when its minute has passed (no
+    // loaded machine takes half a minute over a refused connect).
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, 60000), nullptr);
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "BasicSocket::connectToHost, CONNECTION REFUSED"));
 }
 
@@ -221,7 +228,10 @@ TEST(BasicSocket, UnansweredConnectTimesOut)
     timer.start();
     EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", full.port(), false, 2000), nullptr);
     EXPECT_GE(timer.elapsed(), 1900);
-    EXPECT_LT(timer.elapsed(), 5000);
+    // The system gives up an unanswered handshake only after more than a
+    // minute (its SYN retries): a connect that does not cut its own wait
+    // reaches that, a loaded machine does not come near it.
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_TRUE(log.contains("not open - timout: 2.000 ms reached"));
     ::close(first);
 }

@@ -3,6 +3,8 @@
 // Test peers on 127.0.0.1 written with plain POSIX calls, so the classes
 // under test meet a real socket that sends exactly the bytes a test gives.
 
+#include "kit/Later.h"
+
 #include <QByteArray>
 #include <QDir>
 
@@ -133,5 +135,8 @@ inline QByteArray pattern(int count)
         bytes[i] = char((i * 7 + i / 4093) % 256);
     return bytes;
 }
+
+// A minute: the delay of a peer in kit::Later that a short time-out must cut.
+constexpr int LATE_PEER_MS = 60000;
 
 } // namespace loopback

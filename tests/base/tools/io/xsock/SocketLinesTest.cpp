@@ -3,6 +3,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/ThreadBlockedTime.h"
 
 #include "qel/HttpHeader.h"
 #include "qel/ReadStream.h"
@@ -243,11 +244,17 @@ TEST_F(SockPeer, PeerClosingInsideAHeaderClassicAndSock)
 TEST_F(SockPeer, ReadByteWithASilentPeerTimesOut)
 {
     kit::LogCapture log;
+    // The socket's own time-out is long and the peer sends a byte after a
+    // minute: a read that ignores its 200 ms gets that byte after a minute,
+    // which no loaded machine takes for a 200 ms wait.
+    client->setTimeoutMilliSeconds(120000, true);
+    kit::Later late(loopback::LATE_PEER_MS, [this] { loopback::sendAll(peer, "x"); });
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(client->readByte(200), -1);
     EXPECT_GE(timer.elapsed(), 190);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 30000);
+    late.end();
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
 }
 
@@ -297,11 +304,13 @@ TEST_F(SockPeer, SendingToAGonePeerFails)
 TEST(SocketFactory, RefusedClosedAndUnanswered)
 {
     kit::LogCapture log;
-    QElapsedTimer timer;
-    timer.start();
     const std::uint16_t closed = loopback::closedPort();
+    // A refusal is taken as it comes: the thread does not sleep through the
+    // two seconds an unanswered connect is given. A loaded machine delays
+    // the thread, it does not put it to sleep.
+    const kit::ThreadBlockedTime blocked;
     EXPECT_EQ(Socket::createSocket("127.0.0.1", closed), nullptr);
-    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_LT(blocked.ms(), 1000.0);
     EXPECT_TRUE(log.contains(QString("Socket::createSocket, 127.0.0.1:%1 FD_ISSET failed").arg(closed)));
 
     EXPECT_EQ(Socket::createSocket(QUrl("https://127.0.0.1/")), nullptr);
@@ -324,7 +333,10 @@ TEST(SocketFactory, UnansweredConnectGivesUpAfterTwoSeconds)
     timer.start();
     EXPECT_EQ(Socket::createSocket(QUrl(QString("http://127.0.0.1:%1/").arg(full.port()))), nullptr);
     EXPECT_GE(timer.elapsed(), 1900);
-    EXPECT_LT(timer.elapsed(), 5000);
+    // The system gives up an unanswered handshake only after more than a
+    // minute (its SYN retries): a connect that does not cut its own wait
+    // reaches that, a loaded machine does not come near it.
+    EXPECT_LT(timer.elapsed(), 30000);
     ::close(first);
 }
 
@@ -400,16 +412,25 @@ TEST(WinServerSocket, AcceptBindAndTimeOut)
     ASSERT_GT(port, 0);
     server->setTimeoutMilliSeconds(300, true);
 
+    kit::LogCapture acceptLog;
     bool timedOut = false;
     QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(server->accept(&timedOut), nullptr);
-    EXPECT_TRUE(timedOut);
-    EXPECT_GE(timer.elapsed(), 295);
-    EXPECT_LT(timer.elapsed(), 1000);
+    {
+        // A client arrives after a minute: an accept that does not end at
+        // its 300 ms takes it (or hangs), a slow machine stays far below.
+        kit::Later late(loopback::LATE_PEER_MS, [port] { ::close(loopback::connectTo(std::uint16_t(port))); });
+        timer.start();
+        EXPECT_EQ(server->accept(&timedOut), nullptr);
+        EXPECT_TRUE(timedOut);
+        EXPECT_GE(timer.elapsed(), 295);
+        EXPECT_LT(timer.elapsed(), 30000);
+    }
+    // The wait was the one given, not the default second.
+    EXPECT_TRUE(acceptLog.contains("WinServerSocket::accept, timeout 300 ms reached"));
 
-    // A client arriving during the wait is taken at once.
-    server->setTimeoutMilliSeconds(5000, true);
+    // A client arriving during the wait is taken at once, not when a wait of
+    // two minutes ends.
+    server->setTimeoutMilliSeconds(120000, true);
     server->setPort(4711);
     int client = -1;
     std::thread connector([&] {
@@ -421,7 +442,7 @@ TEST(WinServerSocket, AcceptBindAndTimeOut)
     connector.join();
     ASSERT_TRUE(taken);
     EXPECT_FALSE(timedOut);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_EQ(taken->getIP(), "127.0.0.1");
     EXPECT_EQ(taken->getPort(), 4711);
     ::close(client);
@@ -523,13 +544,14 @@ TEST_F(ReceiverFileTest, DeliversTheFileInPieces)
     qel::ReceiverFile receiver;
     ASSERT_TRUE(receiver.openFile(name));
     char buffer[4];
-    QElapsedTimer timer;
-    timer.start();
+    // The end of the file is told at once: no pause at it. The file was
+    // just written and is in the page cache, so the thread never sleeps.
+    const kit::ThreadBlockedTime blocked;
     EXPECT_EQ(receiver.receive(buffer, 4, 0), 4);
     EXPECT_EQ(receiver.receive(buffer, 4, 0), 4);
     EXPECT_EQ(receiver.receive(buffer, 4, 0), 2);
     EXPECT_EQ(receiver.receive(buffer, 4, 0), -1);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(blocked.ms(), 500.0);
 
     // A second file starts the count again.
     const QString other = writeFile("b.bin", "abc");

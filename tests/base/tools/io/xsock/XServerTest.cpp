@@ -34,11 +34,16 @@ TEST(XServer, PollWithoutClientTimesOut)
     XServer server;
     EXPECT_EQ(server.pollForNextSocket(100), nullptr); // not listening: at once
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    // A client arrives after a minute: a poll that does not end at its
+    // 100 ms takes it (or hangs), a slow machine stays far below.
+    const quint16 port = server.serverPort();
+    kit::Later late(loopback::LATE_PEER_MS, [port] { ::close(loopback::connectTo(port)); });
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(server.pollForNextSocket(100), nullptr);
     EXPECT_GE(timer.elapsed(), 90);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 30000);
+    late.end();
 }
 
 TEST(XServer, PlainSocketIsDrivenFromAnotherThread)

@@ -1,4 +1,5 @@
 #include "kit/BigFile.h"
+#include "kit/BytesRead.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -69,9 +70,10 @@ TEST_F(XLineIndexControlTest, ProgressGrowsToTheSizeAndTheIndexIsUnchanged)
 
 // A cancel from another thread ends the build of a large file (a sparse one
 // without a line feed, the slowest to search) at once: false, no index, no
-// file, a DEBUG line. "At once" is held by the bytes read after the flag; the
-// clock only catches a build that runs on through the 16 GiB, since a loaded
-// machine may not schedule the builder for a good while.
+// file, a DEBUG line. "At once" is held by the bytes indexed after the flag;
+// the builder thread's reads and page faults catch a build that stops
+// counting but runs on through the 16 GiB (no clock: a loaded machine may not
+// schedule the builder for a good while).
 TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
 {
     kit::LogCapture log;
@@ -79,34 +81,38 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
     const std::int64_t size = std::int64_t(16) << 30;
     ASSERT_TRUE(kit::makeSparseFile(file, size, {{size - 6, QByteArray("tail\n")}}));
 
-    long long best = 1000000;
-    int attempts = 0;
-    for (; attempts < 5 && best >= 1000; ++attempts) {
-        XLineIndexControl control;
-        XLineReaderDA reader;
-        bool result = true;
-        std::thread builder([&] { result = reader.openFile(file, 65536, true, &control); });
-        while (control.bytesIndexed.load() < (std::uint64_t(64) << 20))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const auto cancelled = std::chrono::steady_clock::now();
-        control.cancel.store(true);
-        // Read after the flag is set: a thread that loses the processor
-        // between a read before it and the store sees the build run on.
-        const std::uint64_t reached = control.bytesIndexed.load();
-        builder.join();
-        // The build noticed the flag at its next check.
-        EXPECT_LE(control.bytesIndexed.load() - reached, 2 * XLineIndexControl::INTERVAL);
-        best = std::min<long long>(best, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             std::chrono::steady_clock::now() - cancelled)
-                                             .count());
-        EXPECT_FALSE(result);
-        EXPECT_LT(control.bytesIndexed.load(), std::uint64_t(size));
-        EXPECT_EQ(reader.countLines(), 0u);
-        EXPECT_FALSE(reader.isOpen());
-    }
-    EXPECT_LT(best, 1000);
+    XLineIndexControl control;
+    XLineReaderDA reader;
+    bool result = true;
+    std::int64_t builderRead = -1;
+    std::int64_t builderFaults = -1;
+    std::thread builder([&] {
+        const std::int64_t readBefore = kit::threadReadBytes();
+        const std::int64_t faultsBefore = kit::threadPageFaults();
+        result = reader.openFile(file, 65536, true, &control);
+        builderRead = kit::threadReadBytes() - readBefore;
+        builderFaults = kit::threadPageFaults() - faultsBefore;
+    });
+    while (control.bytesIndexed.load() < (std::uint64_t(64) << 20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    control.cancel.store(true);
+    // Read after the flag is set: a thread that loses the processor
+    // between a read before it and the store sees the build run on.
+    const std::uint64_t reached = control.bytesIndexed.load();
+    builder.join();
+    // The build noticed the flag at its next check.
+    EXPECT_LE(control.bytesIndexed.load() - reached, 2 * XLineIndexControl::INTERVAL);
+    // A build that went on to the end read the whole file, through read
+    // calls or a mapping (one fault at least every 64 KiB); one that stopped,
+    // what it indexed and a little more. Half of the file tells them apart.
+    EXPECT_LT(builderRead, size / 2) << "read on to the file's end";
+    EXPECT_LT(builderFaults, (size / 2) >> 16) << "read on to the file's end";
+    EXPECT_FALSE(result);
+    EXPECT_LT(control.bytesIndexed.load(), std::uint64_t(size));
+    EXPECT_EQ(reader.countLines(), 0u);
+    EXPECT_FALSE(reader.isOpen());
     log.sync();
-    EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), attempts);
+    EXPECT_EQ(log.count("XLineReaderDA::createLineInfos, cancelled after"), 1);
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
     QFile::remove(file);
 }
