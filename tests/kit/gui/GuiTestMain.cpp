@@ -1,3 +1,4 @@
+#include "kit/ChildProcess.h"
 #include "kit/SkipReport.h"
 #include "qel/vistra/KernelGUI.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -23,7 +25,15 @@ int main(int argc, char **argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
-    QTemporaryDir home;
+    // A test's child (kit::runSelf, or a death test's run) makes its folder
+    // inside the parent's home: a child that the code under test ends with
+    // exit() or abort() leaves it behind, and the parent's removal then takes
+    // it along.
+    const bool child = kit::isChild() || !::testing::GTEST_FLAG(internal_run_death_test).empty();
+    const std::unique_ptr<QTemporaryDir> made(child && !qEnvironmentVariableIsEmpty("HOME")
+            ? new QTemporaryDir(QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/child-XXXXXX"))
+            : new QTemporaryDir());
+    const QTemporaryDir &home = *made;
     if (!home.isValid()) {
         std::fprintf(stderr, "GUI test main: no temporary folder for HOME\n");
         return 1;
