@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
@@ -117,13 +116,6 @@ QProcess *startSelf(const QString &testName, const QStringList &extraEnv)
     auto *process = new QProcess();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KIT_CHILD", "1");
-    // The child's temporary files go to a folder of its own that goes with
-    // the process object: a child ends with _Exit() or is killed, and what
-    // its fixtures made would be left in the shared temporary folder.
-    auto *tmp = new QTemporaryDir();
-    QObject::connect(process, &QObject::destroyed, [tmp]() { delete tmp; });
-    if (tmp->isValid())
-        env.insert("TMPDIR", tmp->path());
     for (const QString &pair : extraEnv) {
         const int eq = pair.indexOf('=');
         if (eq > 0)

@@ -79,6 +79,8 @@ TEST_F(FileManagerBus, ServiceGetsTheCallOrXdgOpenTheFolder)
     if (kit::isChild()) {
         const int code = childBody();
         std::fflush(stderr);
+        // _Exit skips the fixture's destructor, which would remove its folder.
+        m_dir.remove();
         std::_Exit(code);
     }
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
