@@ -5,7 +5,8 @@
 // "Start new Process" starts the program as a child; its output goes to ours.
 // A program that cannot start is said in a warning box with the reason.
 // "Replace Process" ends the run (the configuration saved) and the process
-// becomes the program.
+// becomes the program; one that cannot start is said in the same box and
+// the dialog stays.
 
 #include "qel/Logger.h"
 #include "qel/XProcess.h"
@@ -41,7 +42,7 @@ int process(qel::KernelGUI &kernel)
             if (qel::DiaStartProcess::show_start_failure(nullptr, started))
                 delete started;
         } else if (answer == qel::DiaStartProcess::ANSWER_REPLACE)
-            qel::DiaStartProcess::replace_process(dialog.fromGUI());
+            qel::DiaStartProcess::replace_process(nullptr, dialog.fromGUI());
     });
     const QString press = kernel.getString(QStringLiteral("answer"));
     if (!press.isEmpty()) {

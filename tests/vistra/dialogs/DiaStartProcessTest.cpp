@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -278,6 +279,17 @@ TEST(DiaStartProcess, TextsInTheGuiLanguage)
             std::fprintf(stderr, "box: %s\n", qPrintable(box));
             return 5;
         }
+        box.clear();
+        onModal([&box](QWidget *w) {
+            if (auto *b = qobject_cast<QMessageBox *>(w))
+                box = b->windowTitle() + QLatin1Char('|') + b->text();
+            w->close();
+        });
+        DiaStartProcess::show_replace_failure(nullptr, program);
+        if (!box.startsWith(QStringLiteral("Prozess ersetzen|Das Programm konnte nicht gestartet werden:\n/no/such/prog\n"))) {
+            std::fprintf(stderr, "replace box: %s\n", qPrintable(box));
+            return 6;
+        }
         return 0;
     });
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -300,6 +312,86 @@ TEST(DiaStartProcess, ReplaceLeavesTheProgramForTheRestartStep)
     });
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("replaced-h68")) << r.out.toStdString();
+}
+
+// A bare name is found on PATH before the run ends: the exec call searches no
+// PATH, and without a folder it would start this program again.
+TEST(DiaStartProcess, ReplaceByABareNameStartsTheProgramFoundOnPath)
+{
+    const QString echo = qel::XProgramStraight::resolveProgram(QStringLiteral("echo"));
+    ASSERT_TRUE(echo.startsWith('/')) << "no echo on PATH";
+    const kit::ChildResult r = kit::runInChild([echo] {
+        qel::CommandLine cmd;
+        cmd.setProgram(QStringLiteral("echo"));
+        cmd.setCommand(QStringLiteral("replaced-bare"));
+        qel::XProgramStraight program;
+        program.setCmd(cmd);
+        if (!DiaStartProcess::replace_process(nullptr, program))
+            return 2;
+        const qel::ArgsEnv &args = qel::Kernel::getArgsEnv();
+        if (args.getArgc() < 1 || QString::fromLocal8Bit(args.getArgv()[0]) != echo)
+            return 3;
+        qel::Kernel::setRebootProgram(false);
+        qel::Kernel::rebootProgram();
+        return 4;
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "replaced-bare\n");
+}
+
+// "Replace Process" with a program that cannot start: the same box as a failed
+// new start, over the dialog, which stays open for a better program; no
+// restart is asked for and no event loop ends.
+TEST(DiaStartProcess, ReplaceWithAProgramThatCannotStartIsSaidAndTheRunGoesOn)
+{
+    kit::LogCapture log;
+    qel::XNode node;
+    QString box;
+    bool overDialog = false;
+    bool stillOpen = false;
+    onModal([&](QWidget *dialog) {
+        onModal([&, dialog](QWidget *w) {
+            if (auto *m = qobject_cast<QMessageBox *>(w)) {
+                box = m->windowTitle() + '|' + m->text();
+                overDialog = m->parentWidget() == dialog;
+            }
+            w->close();
+        });
+        buttonNamed(dialog, "Replace Process")->click(); // returns when the box is closed
+        stillOpen = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+        buttonNamed(dialog, "Cancel")->click();
+    });
+    EXPECT_EQ(DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/no/such/prog;run"), nullptr);
+    EXPECT_EQ(box, "Replace Process|The program could not be started:\n/no/such/prog\nNo such file or directory");
+    EXPECT_TRUE(overDialog);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(log.contains("DiaStartProcess::start_or_restart_Process, PROCESS_CANCEL"));
+    EXPECT_FALSE(qel::Kernel::isRebootProgram());
+
+    // Called directly, as a caller without the dialog would.
+    qel::CommandLine cmd;
+    cmd.setProgram(QStringLiteral("/"));
+    qel::XProgramStraight program;
+    program.setCmd(cmd);
+    box.clear();
+    onModal([&box](QWidget *w) {
+        if (auto *m = qobject_cast<QMessageBox *>(w))
+            box = m->windowTitle() + '|' + m->text();
+        w->close();
+    });
+    EXPECT_FALSE(DiaStartProcess::replace_process(nullptr, program));
+    EXPECT_EQ(box, "Replace Process|The program could not be started:\n/\nIs a directory");
+    EXPECT_FALSE(qel::Kernel::isRebootProgram());
+    // Nothing asked the event loop to end: a loop started now runs until told.
+    QEventLoop loop;
+    bool ran = false;
+    QTimer::singleShot(0, &loop, [&] {
+        ran = true;
+        loop.exit(7);
+    });
+    EXPECT_EQ(loop.exec(), 7);
+    EXPECT_TRUE(ran);
+    qel::Kernel::setRebootProgram(false);
 }
 
 // Every icon of the dialog shows on the style's ground: the dark style picks

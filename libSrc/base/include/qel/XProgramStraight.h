@@ -45,6 +45,11 @@ public:
     // A name holding "/" unchanged; otherwise the first executable file of
     // that name in the PATH folders, or the name unchanged.
     static QString resolveProgram(const QString &name);
+    // Whether the program can be started: a name without "/" found on PATH, or
+    // a path to a regular file we may execute. True with the full path in
+    // `path`; false with the system's reason ("No such file or directory",
+    // "Is a directory", "Permission denied") in `reason`.
+    static bool checkStartable(const QString &program, QString &path, QString &reason);
 
 private:
     CommandLine m_cmd;

@@ -238,6 +238,9 @@ bool ArgsEnv::restartProgram() const
     std::fflush(stdout);
     errno = error;
     std::perror("mist");
+    // The logger has usually been taken down with the GUI by now: this line
+    // is what the user is left with.
+    std::fprintf(stderr, "cannot start '%s': %s\n", argArray[0], std::strerror(error));
     logError("ArgsEnv::restartProgram, cannot start '$': $", path, std::strerror(error));
     return false;
 }

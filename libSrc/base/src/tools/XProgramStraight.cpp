@@ -7,7 +7,13 @@
 #include "qel/Platform.h"
 #include "qel/XProcess.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qel {
 
@@ -26,6 +32,35 @@ QString XProgramStraight::resolveProgram(const QString &name)
             return candidate.filePath();
     }
     return name;
+}
+
+bool XProgramStraight::checkStartable(const QString &program, QString &path, QString &reason)
+{
+    path = resolveProgram(program);
+    int error = 0;
+    // A name that PATH did not turn into a path would be looked up in the
+    // working folder by the exec call, which is not what the user meant.
+    if (path.isEmpty() || !path.contains(QLatin1Char('/'))) {
+        error = ENOENT;
+    } else {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat info {};
+        if (::stat(native.constData(), &info) != 0)
+            error = errno;
+        else if (S_ISDIR(info.st_mode))
+            error = EISDIR;
+        else if (!S_ISREG(info.st_mode))
+            error = EACCES; // what the exec call answers for devices and pipes
+        else if (::access(native.constData(), X_OK) != 0)
+            error = errno;
+    }
+    if (error == 0) {
+        reason.clear();
+        return true;
+    }
+    reason = QString::fromLocal8Bit(std::strerror(error));
+    logDebug("XProgramStraight::checkStartable, '$': $", program, reason);
+    return false;
 }
 
 QStringList XProgramStraight::buildArguments(const CommandLine &commandLine)

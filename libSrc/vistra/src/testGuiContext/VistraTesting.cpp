@@ -165,8 +165,9 @@ int VistraTesting::mainTest(int argc, char **argv, char **envp, bool ask, const 
             KernelGUIConfig::flagLoggerExit = kernel.isBool(QStringLiteral("logExit"), false);
             KernelGUIConfig::flagLoggerApplicationQuit = kernel.isBool(QStringLiteral("logQuit"), false);
             result = mainTest(kernel, ask, headerLines);
-            if (Kernel::isRebootProgram())
-                Kernel::rebootProgram();
+            // Returns only when the exec call failed: the run must not end as a success.
+            if (Kernel::isRebootProgram() && !Kernel::rebootProgram() && result == 0)
+                result = 1;
         }
     }
     return result;

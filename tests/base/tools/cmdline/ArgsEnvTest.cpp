@@ -243,6 +243,8 @@ TEST(ArgsEnv, FailedRestartReturnsFalse)
     EXPECT_TRUE(out.out.contains("ArgsEnv::restartProgram, result of execv:-1\n")) << out.out.constData();
     EXPECT_TRUE(out.out.contains(">>>/nonexistent/folder/prog<<<\n>>>cmd<<<\nwhat ?\n"));
     EXPECT_TRUE(out.err.contains("mist: No such file or directory")) << out.err.constData();
+    EXPECT_TRUE(out.err.contains("cannot start '/nonexistent/folder/prog': No such file or directory\n"))
+        << "the program and the reason on one line, with the logger perhaps gone";
 
     ArgsEnv empty;
     EXPECT_FALSE(empty.restartProgram());

@@ -85,6 +85,43 @@ TEST_F(XProgramStraightTest, PathLookupTakesTheFirstExecutableFileInPathOrder)
     EXPECT_EQ(qel::XProgramStraight::resolveProgram("sub/tool"), "sub/tool");
 }
 
+// Asked before the GUI is taken down for a program that replaces us: what the
+// exec call would refuse is refused here, with the reason it would give.
+TEST_F(XProgramStraightTest, CheckStartableRefusesWhatTheExecCallWould)
+{
+    makeExecutable("a/tool", false);
+    const QString tool = makeExecutable("c/tool");
+    const QString plain = makeExecutable("plain", false);
+    QDir().mkpath(path("folder"));
+    qel::setEnv("PATH", path("a") + ":" + path("folder") + ":" + path("c"));
+    struct Row
+    {
+        const char *name;
+        QString program;
+        bool startable;
+        QString expected; // the full path, or the reason
+    };
+    const Row rows[] = {
+        {"missing", path("absent/prog"), false, "No such file or directory"},
+        {"folder", path("folder"), false, "Is a directory"},
+        {"not executable", plain, false, "Permission denied"},
+        {"device", "/dev/null", false, "Permission denied"},
+        {"bare name on PATH", "tool", true, tool},
+        {"bare name not on PATH", "plain", false, "No such file or directory"},
+        {"empty", "", false, "No such file or directory"},
+        {"good", tool, true, tool},
+    };
+    for (const Row &row : rows) {
+        QString found;
+        QString reason = "stale";
+        EXPECT_EQ(qel::XProgramStraight::checkStartable(row.program, found, reason), row.startable) << row.name;
+        EXPECT_EQ(row.startable ? found : reason, row.expected) << row.name;
+        if (row.startable) {
+            EXPECT_TRUE(reason.isEmpty()) << row.name;
+        }
+    }
+}
+
 TEST_F(XProgramStraightTest, ArgumentsAreAListValuesWithBlanksStayWhole)
 {
     EXPECT_EQ(qel::XProgramStraight::buildArguments(echoStarter().getCmd()),

@@ -176,8 +176,9 @@ int QelTestFramework::mainTest(int argc, char **argv, char **envp, bool insertPl
             hideWindowsConsole();
         result = mainTest(kernel);
     }
-    if (Kernel::isRebootProgram())
-        Kernel::rebootProgram();
+    // Returns only when the exec call failed: the run must not end as a success.
+    if (Kernel::isRebootProgram() && !Kernel::rebootProgram() && result == 0)
+        result = 1;
     return result;
 }
 

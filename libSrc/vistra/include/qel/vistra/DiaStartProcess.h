@@ -44,11 +44,18 @@ public:
     // parent, with the system's reason; true when the box was shown.
     static bool show_start_failure(QWidget *parent, const XProcess *process);
 
-    // "Replace Process": the program becomes the arguments and environment
-    // the kernel restarts with, the restart is asked for and the event loop
-    // ends with 0. The end-of-run save thus comes first; the runtime's usual
-    // restart step then replaces the process by the program.
-    static void replace_process(const XProgramStraight &program);
+    // A program that cannot be started (XProgramStraight::checkStartable) is
+    // said in the same warning box over the parent, titled "Replace Process";
+    // true when the box was shown.
+    static bool show_replace_failure(QWidget *parent, const XProgramStraight &program);
+
+    // "Replace Process": the program (its PATH lookup done) becomes the
+    // arguments and environment the kernel restarts with, the restart is
+    // asked for and the event loop ends with 0. The end-of-run save thus comes
+    // first; the runtime's usual restart step then replaces the process by
+    // the program. A program that cannot be started is said over the parent
+    // instead and nothing ends: false.
+    static bool replace_process(QWidget *parent, const XProgramStraight &program);
 
 private:
     void addParameterRow(const QString &name, const QString &value, unsigned labelWidth);

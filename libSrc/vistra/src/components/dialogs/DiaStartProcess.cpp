@@ -58,16 +58,27 @@ QString maskedUrl(const QString &url)
 
 } // namespace
 
-void DiaStartProcess::replace_process(const XProgramStraight &program)
+bool DiaStartProcess::replace_process(QWidget *parent, const XProgramStraight &program)
 {
+    // Checked while the GUI still stands: once the run has ended, a failing
+    // exec call can only be said on the console.
+    if (show_replace_failure(parent, program))
+        return false;
     // As XProgramStraight::reStartProgram builds it, but left to the restart
-    // step instead of replacing the process from inside the dialog.
+    // step instead of replacing the process from inside the dialog. The exec
+    // call searches no PATH, so a bare name goes as the path it was found at.
+    CommandLine cmd = program.getCmd();
+    QString path;
+    QString reason;
+    if (XProgramStraight::checkStartable(cmd.getProgram(), path, reason))
+        cmd.setProgram(path);
     ArgsEnv args;
-    args.fromCommandLine(program.getCmd(), false);
+    args.fromCommandLine(cmd, false);
     args.fromRecord(program.getRecEnv());
     Kernel::moveArgsEnv(args);
     Kernel::setRebootProgram(true);
     QCoreApplication::exit(0);
+    return true;
 }
 
 DiaStartProcess::DiaStartProcess(QWidget *parent) : XDialog(parent) {}
@@ -128,7 +139,12 @@ void DiaStartProcess::setupGui(const CommandLine &commandLine)
             xt(QString::fromLatin1(a.text)), XTools::icon_path(QString::fromLatin1(a.icon)));
         b->setObjectName(QString::fromLatin1(a.text));
         const int code = a.code;
-        *b += [this, code] { done(code); };
+        *b += [this, code] {
+            // A program that cannot start keeps the dialog open for a better one.
+            if (code == ANSWER_REPLACE && show_replace_failure(this, fromGUI()))
+                return;
+            done(code);
+        };
     }
 }
 
@@ -202,6 +218,20 @@ bool DiaStartProcess::show_start_failure(QWidget *parent, const XProcess *proces
     return true;
 }
 
+bool DiaStartProcess::show_replace_failure(QWidget *parent, const XProgramStraight &program)
+{
+    const QString name = program.getCmd().getProgram();
+    QString path;
+    QString reason;
+    if (XProgramStraight::checkStartable(name, path, reason))
+        return false;
+    logError("DiaStartProcess::show_replace_failure, cannot start '$': $", name, reason);
+    XBox::warn(parent, xt(QStringLiteral("Replace Process")),
+        xt(QStringLiteral("The program could not be started:")) + QLatin1Char('\n') + name + QLatin1Char('\n')
+            + reason);
+    return true;
+}
+
 XProcess *DiaStartProcess::start_or_restart_Process(QWidget *parent, XNode *nWin, const QString &strURL)
 {
     QEL_CHECK_NULL(nWin);
@@ -218,7 +248,7 @@ XProcess *DiaStartProcess::start_or_restart_Process(QWidget *parent, XNode *nWin
         logDebug("DiaStartProcess::start_or_restart_Process, PROCESS_REPLACE");
         // Saved first: the run ends normally (configuration and stores written),
         // then the runtime's restart step replaces the process by this program.
-        replace_process(dialog.fromGUI());
+        replace_process(parent, dialog.fromGUI());
         return nullptr;
     }
     if (answer == ANSWER_NEW) {
