@@ -1,8 +1,8 @@
 // vistra.editors: a scroll editor form built from a compiled-in field
 // description and filled from a data node. "OK" parses every field; when all
 // read, their values go into the data node and the status shows its
-// attributes, else the first bad field flashes red, takes the focus and is
-// named in the status line.
+// attributes, else every bad field flashes red and is named in the status
+// line, and the first of them takes the focus.
 // With --openFont true the font dialog opens by itself.
 //   ./run.sh vistra.editors [--openFont true] [--QELSTYLE dark]
 
@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -77,16 +78,17 @@ int editors(qel::KernelGUI &kernel)
     status->setWordWrap(true);
     ok->listenerClicked += [form, nData, status] {
         if (!form->parseAll()) {
-            // parseAll has flashed and focused the first field that does not
-            // read; the status names it and what was typed there.
+            // parseAll has flashed every field that does not read; the status
+            // names each and what was typed there.
+            QStringList bad;
             for (qel::AbstractEditor *editor : form->getEditors()) {
                 if (editor->parseField())
                     continue;
                 const qel::XLineEdit *line = editor->getLineEditor();
-                status->setString(QStringLiteral("'%1' does not read%2")
-                                      .arg(fieldTitle(editor), line ? QStringLiteral(": ") + line->text() : QString()));
-                break;
+                bad << QStringLiteral("'%1' does not read%2")
+                           .arg(fieldTitle(editor), line ? QStringLiteral(": ") + line->text() : QString());
             }
+            status->setString(bad.join(QLatin1Char('\n')));
             return;
         }
         for (qel::AbstractEditor *editor : form->getEditors())

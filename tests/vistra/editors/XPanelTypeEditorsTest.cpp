@@ -161,40 +161,52 @@ TEST(XPanelTypeEditors, MissingNodes)
     EXPECT_EQ(form.countChildren(), 0);
 }
 
-TEST(XPanelTypeEditors, ParseAllStopsAtTheFirstBadField)
+// Every field that does not read is flashed and logged by name, so the user
+// mends them all at once; the first takes the focus; fields after a bad one
+// are still read.
+TEST(XPanelTypeEditors, ParseAllFlashesEveryBadField)
 {
     kit::LogCapture log;
     const auto description = kit::parseDescription(QStringLiteral(
-        "<Form><Attr name=\"one\" type=\"int\"/><Attr name=\"two\" type=\"int\"/><Attr name=\"three\" type=\"int\"/></Form>"));
+        "<Form><Attr name=\"one\" type=\"int\"/><Attr name=\"two\" type=\"int\"/><Attr name=\"three\" type=\"int\"/>"
+        "<Attr name=\"four\" type=\"int\"/></Form>"));
     XPanelTypeEditors form(true);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.fromXML(description.get(), nullptr);
     const auto editors = form.getEditors();
-    ASSERT_EQ(editors.size(), 3u);
+    ASSERT_EQ(editors.size(), 4u);
     editors[0]->getLineEditor()->setText(QStringLiteral("1"));
     editors[1]->getLineEditor()->setText(QStringLiteral("x"));
     editors[2]->getLineEditor()->setText(QStringLiteral("3"));
+    editors[3]->getLineEditor()->setText(QStringLiteral("y"));
     EXPECT_TRUE(form.parseAll() == false);
     EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[0])->valueCurrent(), 1);
-    EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[2])->valueCurrent(), 0) << "the third is not parsed";
-    EXPECT_EQ(typeEditorBackground(editors[1]), QColor(Qt::red));
-    EXPECT_EQ(kit::paintedBackground(editors[1]), QColor(Qt::red)) << "what the user sees";
-    EXPECT_NE(kit::paintedBackground(editors[0]), QColor(Qt::red));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editors[1]->getLineEditor()->hasFocus(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(editors[1]) != QColor(Qt::red); }, 60000));
+    EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[2])->valueCurrent(), 3) << "read after a bad field";
+    for (int bad : {1, 3}) {
+        EXPECT_EQ(typeEditorBackground(editors[bad]), QColor(Qt::red)) << bad;
+        EXPECT_EQ(kit::paintedBackground(editors[bad]), QColor(Qt::red)) << "what the user sees, field " << bad;
+    }
+    for (int good : {0, 2}) {
+        EXPECT_NE(kit::paintedBackground(editors[good]), QColor(Qt::red)) << good;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editors[1]->getLineEditor()->hasFocus(); }, 2000)) << "the first bad one";
+    for (int bad : {1, 3}) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(editors[bad]) != QColor(Qt::red); }, 60000));
+    }
     log.sync();
-    EXPECT_TRUE(log.has(LOG_LEVEL_DEBUG, QStringLiteral("XPanelTypeEditors::parseAll, fields:3")));
-    bool warned = false;
+    EXPECT_TRUE(log.has(LOG_LEVEL_DEBUG, QStringLiteral("XPanelTypeEditors::parseAll, fields:4")));
+    QStringList warned;
     for (const kit::LogLine &line : log.lines())
-        warned |= line.level == LOG_LEVEL_WARNING && line.indentation == 4
-            && line.text == QLatin1String("'two': PARSE PROBLEM, field:1");
-    EXPECT_TRUE(warned);
+        if (line.level == LOG_LEVEL_WARNING && line.indentation == 4)
+            warned << line.text;
+    EXPECT_EQ(warned, QStringList({"'two': PARSE PROBLEM, field:1", "'four': PARSE PROBLEM, field:3"}));
 
     editors[1]->getLineEditor()->setText(QStringLiteral("2"));
+    editors[3]->getLineEditor()->setText(QStringLiteral("4"));
     EXPECT_TRUE(form.parseAll());
-    EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[2])->valueCurrent(), 3);
+    EXPECT_EQ(dynamic_cast<TypeEditor<int> *>(editors[3])->valueCurrent(), 4);
 }
 
 TEST(XPanelTypeEditors, UpdateContentsRefillsAndNamesAreExact)

@@ -153,16 +153,22 @@ bool XPanelTypeEditors::parseAll()
 {
     const std::vector<AbstractEditor *> editors = getEditors();
     logDebug("XPanelTypeEditors::parseAll, fields:$", editors.size());
+    // Every field is read, so that the user sees all that need mending at
+    // once, not one per confirmation.
+    AbstractEditor *firstBad = nullptr;
     for (std::size_t i = 0; i < editors.size(); ++i) {
         AbstractEditor *editor = editors[i];
-        if (!editor->parseField()) {
-            detail::logAt(LOG_LEVEL_WARNING, 4, "'$': PARSE PROBLEM, field:$", editor->objectName(), i);
-            editor->flickerBackround(QColor(Qt::red), 1000);
-            editor->setFocus();
-            return false;
-        }
+        if (editor->parseField())
+            continue;
+        detail::logAt(LOG_LEVEL_WARNING, 4, "'$': PARSE PROBLEM, field:$", editor->objectName(), i);
+        editor->flickerBackround(QColor(Qt::red), 1000);
+        if (!firstBad)
+            firstBad = editor;
     }
-    return true;
+    if (!firstBad)
+        return true;
+    firstBad->setFocus();
+    return false;
 }
 
 std::vector<AbstractEditor *> XPanelTypeEditors::getEditors() const

@@ -72,8 +72,8 @@ public:
 
     virtual void setFlagFocusNextChild(bool on) { flagFocusNextChild = on; }
     virtual bool isFlagFocusNextChild() const { return flagFocusNextChild; }
-    // Parses the editors in order up to the first that fails, which is
-    // logged, flashed red and focused.
+    // Parses every editor; each that fails is logged and flashed red, the
+    // first of them takes the focus.
     virtual bool parseAll();
 
     // In layout order.
