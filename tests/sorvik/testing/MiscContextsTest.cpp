@@ -408,6 +408,20 @@ TEST_F(SorvikDirPreviewSimple, OpenDirOpensAndWithoutKeysTheRootOpens)
     EXPECT_FALSE(m_log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
 }
 
+// The listing's hint reads "--openDir /tmp --select NAME": a name without a
+// folder is an entry of the opened folder, not a path the tree cannot find.
+TEST_F(SorvikDirPreviewSimple, ABareSelectIsAnEntryOfTheOpenedFolder)
+{
+    for (const QString &relative : {QStringLiteral("b.txt"), QStringLiteral("sub/c.txt")}) {
+        EXPECT_EQ(run<WinPreview>("misc.dir_preview_simple --openDir " + path() + " --select " + relative,
+                      [&](WinPreview &w) { EXPECT_TRUE(shows(w, path(relative))) << relative.toStdString(); }),
+            0);
+        EXPECT_FALSE(m_log.contains("does not exist!")) << relative.toStdString();
+        EXPECT_TRUE(m_log.hasText("WinPreview::setUp,treeView->listenerSelectedFile, fi:<<<" + path(relative) + ">>>"))
+            << relative.toStdString();
+    }
+}
+
 TEST_F(SorvikDirPreviewSimple, SplitterAndHeaderSurviveASecondRun)
 {
     QList<int> sizes;

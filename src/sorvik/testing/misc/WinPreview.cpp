@@ -17,6 +17,7 @@
 #include "qel/vistra/XSplitter.h"
 #include "qel/vistra/XTreeViewFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace testVistra {
@@ -27,6 +28,15 @@ namespace {
 const QString kTreeRecord = QStringLiteral("XTreeView");
 const QString kHeader = QStringLiteral("header");
 const QString kSplitter = QStringLiteral("splitter");
+
+// A bare name or a relative path is an entry of the opened folder (of the
+// working folder without one): the tree knows only absolute paths.
+QString selectedPath(const QString &select, const QString &openDir)
+{
+    if (QFileInfo(select).isAbsolute())
+        return select;
+    return QDir(openDir.isEmpty() ? QDir::currentPath() : openDir).absoluteFilePath(select);
+}
 
 } // namespace
 
@@ -128,7 +138,7 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
     listenerFirstShown += [this, select, openDir](std::uint64_t micros) {
         qel::logDebug("WinPreview::setUp, win appeared within $ sec", qel::formatMicrosecond_as_Sec(micros));
         if (!select.isEmpty())
-            treeView->selectFile(select, true);
+            treeView->selectFile(selectedPath(select, openDir), true);
         else if (!openDir.isEmpty())
             treeView->openDir(openDir);
         else

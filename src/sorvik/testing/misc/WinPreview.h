@@ -44,7 +44,8 @@ public:
     ~WinPreview() override;
 
     // Once; later calls return at once. `select` is selected when the window
-    // first shows, else `openDir` opened, else the tree's root expanded.
+    // first shows (a name without a folder is looked up in `openDir`), else
+    // `openDir` opened, else the tree's root expanded.
     void setUp(const QString &select, const QString &openDir);
 
     qel::XTreeViewFiles *treeView = nullptr;
@@ -58,7 +59,7 @@ private:
     void show_entry(const QFileInfo &fi);
 };
 
-// "misc.dir_preview_simple [--select PATH] [--openDir DIR]".
+// "misc.dir_preview_simple [--select PATH|NAME] [--openDir DIR]".
 int test_dir_preview_simple(qel::KernelGUI &kernel);
 
 } // namespace showPreview
