@@ -1,0 +1,100 @@
+// The editor form's demonstration context, run in-process on the test's kernel.
+#include "kit/PrintQString.h"
+#include "kit/gui/PaintedBackground.h"
+
+#include "qel/TestContext.h"
+#include "qel/TestContextAdder.h"
+#include "qel/vistra/AbstractEditor.h"
+#include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XLabel.h"
+#include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XPanelTypeEditors.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the context; `check` sees its window once it shows, which is closed afterwards.
+int runEditorsContext(const std::function<void(QWidget &)> &check)
+{
+    qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
+    EXPECT_TRUE(kernel.fromString(QStringLiteral("vistra.editors")));
+    const QDeadlineTimer showLimit(60000); // only a context that never shows reaches it
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() != QLatin1String("vistra.editors") || !w->isVisible())
+                continue;
+            timer.stop();
+            const QPointer<QWidget> guard(w);
+            check(*w);
+            if (guard)
+                guard->close();
+            return;
+        }
+        if (showLimit.hasExpired()) {
+            timer.stop();
+            ADD_FAILURE() << "vistra.editors showed no window";
+            QApplication::closeAllWindows();
+        }
+    });
+    timer.start();
+    return qel::TestContextAdder::getTestContext(kernel.getCommand()).exec(kernel);
+}
+
+qel::XButton *okButton(QWidget &window)
+{
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        auto *b = dynamic_cast<qel::XButton *>(w);
+        if (b && b->text() == QLatin1String("OK"))
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Two fields that do not read: both flash and the status line names both,
+// each with what was typed there; the first takes the focus.
+TEST(EditorsContext, OkNamesEveryFieldThatDoesNotRead)
+{
+    QStringList status;
+    bool bothRed = false;
+    bool firstFocused = false;
+    const int code = runEditorsContext([&](QWidget &window) {
+        qel::XPanelTypeEditors *form = nullptr;
+        for (QWidget *w : window.findChildren<QWidget *>())
+            if (!form)
+                form = dynamic_cast<qel::XPanelTypeEditors *>(w);
+        ASSERT_NE(form, nullptr);
+        qel::AbstractEditor *width = form->getEditorByName(QStringLiteral("width"));
+        qel::AbstractEditor *weights = form->getEditorByName(QStringLiteral("weights"));
+        ASSERT_TRUE(width && weights && width->getLineEditor() && weights->getLineEditor());
+        width->getLineEditor()->setText(QStringLiteral("wide"));
+        weights->getLineEditor()->setText(QStringLiteral("1,heavy"));
+        qel::XButton *ok = okButton(window);
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        bothRed = kit::paintedBackground(width) == QColor(Qt::red) && kit::paintedBackground(weights) == QColor(Qt::red);
+        firstFocused = QTest::qWaitFor([&] { return width->getLineEditor()->hasFocus(); }, 60000);
+        for (QWidget *w : window.findChildren<QWidget *>()) {
+            auto *label = dynamic_cast<qel::XLabel *>(w);
+            if (label && label->text().contains(QLatin1String("does not read")))
+                status << label->text();
+        }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(bothRed);
+    EXPECT_TRUE(firstFocused);
+    EXPECT_EQ(status, QStringList{"'Width in pixels' does not read: wide\n'Weights' does not read: 1,heavy"});
+}
