@@ -8,6 +8,9 @@ void MiddleElideDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->textElideMode = Qt::ElideMiddle;
+    // A wrapped path breaks after a "/" and is then cut at the end of its
+    // first line, the very part that tells the rows apart.
+    option->features &= ~QStyleOptionViewItem::WrapText;
 }
 
 } // namespace sorvik

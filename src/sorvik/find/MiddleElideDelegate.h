@@ -4,9 +4,9 @@
 
 namespace sorvik {
 
-// Draws its cells cut in the middle when they do not fit: for a path the
-// start and the last folders stay in sight, so rows of the same file name in
-// different deep folders still differ on screen.
+// Draws its cells on one line, cut in the middle when they do not fit: for a
+// path the start and the last folders stay in sight, so rows of the same file
+// name in different deep folders still differ on screen.
 class MiddleElideDelegate : public QStyledItemDelegate
 {
 public:

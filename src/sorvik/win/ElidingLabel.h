@@ -8,9 +8,9 @@
 namespace sorvik {
 
 // A one-line label for status texts of any length: it asks for its whole text
-// but gives way down to a single "…", and meanwhile shows the text cut with
-// "…" (at its end or in its middle) and the whole text as its tool tip. So a
-// long status never sets the minimum width of its window. text() stays the
+// but can shrink to a single "…". Narrower than its text, it shows the text
+// cut with "…" (at its end or in its middle) and the whole text as its tool
+// tip. So a long status never sets the minimum width of its window. text() stays the
 // whole text; GUI thread only, like any widget.
 class ElidingLabel : public qel::XLabel
 {

@@ -301,6 +301,8 @@ TEST_F(SearchFit, PathColumnIsCutInItsMiddleAndItsTipIsTheWholePath)
         option.initFrom(table);
         // As the view hands it to its delegates.
         option.textElideMode = table->textElideMode();
+        if (table->wordWrap())
+            option.features |= QStyleOptionViewItem::WrapText;
         auto *delegate = qobject_cast<QStyledItemDelegate *>(table->itemDelegateForColumn(column));
         if (!delegate)
             delegate = qobject_cast<QStyledItemDelegate *>(table->itemDelegate());
@@ -314,6 +316,7 @@ TEST_F(SearchFit, PathColumnIsCutInItsMiddleAndItsTipIsTheWholePath)
     };
     const QStyleOptionViewItem path = optionsOf(FileResultModel::COL_PATH);
     EXPECT_EQ(Qt::ElideMiddle, path.textElideMode);
+    EXPECT_FALSE(path.features & QStyleOptionViewItem::WrapText) << "a wrapped path is cut at its first line's end";
     EXPECT_EQ(QFileInfo(file).absolutePath(), path.text);
     EXPECT_EQ(Qt::ElideRight, optionsOf(FileResultModel::COL_NAME).textElideMode);
 }
