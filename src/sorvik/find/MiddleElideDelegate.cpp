@@ -2,7 +2,10 @@
 
 namespace sorvik {
 
-MiddleElideDelegate::MiddleElideDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+MiddleElideDelegate::MiddleElideDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
 
 void MiddleElideDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {

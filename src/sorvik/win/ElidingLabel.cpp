@@ -15,7 +15,8 @@ const QChar kEllipsis(0x2026);
 
 } // namespace
 
-ElidingLabel::ElidingLabel(Qt::TextElideMode mode) : m_mode(mode)
+ElidingLabel::ElidingLabel(Qt::TextElideMode mode)
+    : m_mode(mode)
 {
     // A file name or a pattern with "<" must not be taken for markup.
     setTextFormat(Qt::PlainText);
@@ -32,8 +33,7 @@ QSize ElidingLabel::minimumSizeHint() const
 {
     QSize size = QLabel::minimumSizeHint();
     const QMargins frame = contentsMargins();
-    const int shortest = fontMetrics().horizontalAdvance(kEllipsis) + frame.left()
-        + frame.right() + 2 * margin();
+    const int shortest = fontMetrics().horizontalAdvance(kEllipsis) + frame.left() + frame.right() + 2 * margin();
     if (size.width() > shortest)
         size.setWidth(shortest);
     return size;
@@ -70,7 +70,7 @@ void ElidingLabel::paintEvent(QPaintEvent *e)
     drawFrame(&painter);
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     style()->drawItemText(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
-                          isEnabled(), shown, foregroundRole());
+        isEnabled(), shown, foregroundRole());
 }
 
 } // namespace sorvik

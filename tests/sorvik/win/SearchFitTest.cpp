@@ -127,8 +127,8 @@ protected:
         win->filterBits.set_flags(bits, true);
         QCoreApplication::processEvents();
         win->treeView->selectFile(m_folder, true);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&]() { return win->treeView->selectedFile().absoluteFilePath() == m_folder; }, 60000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == m_folder; }, 60000));
         return win;
     }
     static bool contentSearch(WinSorvik *win, const QString &term)
@@ -154,8 +154,8 @@ protected:
         EXPECT_LE(win->minimumSizeHint().width(), 640) << when;
         win->resize(640, 480);
         QCoreApplication::processEvents();
-        EXPECT_EQ(QSize(640, 480), win->size()) << when << ", minimum " << win->minimumSizeHint().width() << "x"
-                                                << win->minimumSizeHint().height();
+        EXPECT_EQ(QSize(640, 480), win->size())
+            << when << ", minimum " << win->minimumSizeHint().width() << "x" << win->minimumSizeHint().height();
     }
 
     qel::XNode *m_savedTable = nullptr;
@@ -202,15 +202,16 @@ TEST_F(SearchFit, StatusAndSummaryTextsAreTheTableRowsFilledIn)
         stats.files = 2;
         stats.hits = 3;
         page.setHtml(sorvik::PanelResults::summaryHtml(1500000, stats, m_folder, QStringLiteral("a<b"), true, false));
-        EXPECT_EQ(QStringList({tableRow(code, QStringLiteral("Search Results")),
-                      filledRow(code, "Time:%1 sec", {QStringLiteral("1,500.000")}),
-                      filledRow(code, "Path:%1", {m_folder}),
-                      filledRow(code, "Pattern <b>'%1'</b> found %2 times", {QStringLiteral("a<b"), QStringLiteral("3")})
-                          .remove(QStringLiteral("<b>"))
-                          .remove(QStringLiteral("</b>")),
-                      filledRow(code, "Files total:%1, found in files:%2", {QStringLiteral("3"), QStringLiteral("2")})}),
-            page.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).replaceInStrings(
-                QRegularExpression(QStringLiteral("^\\s+|\\s+$")), QString()));
+        EXPECT_EQ(
+            QStringList({tableRow(code, QStringLiteral("Search Results")),
+                filledRow(code, "Time:%1 sec", {QStringLiteral("1,500.000")}), filledRow(code, "Path:%1", {m_folder}),
+                filledRow(code, "Pattern <b>'%1'</b> found %2 times", {QStringLiteral("a<b"), QStringLiteral("3")})
+                    .remove(QStringLiteral("<b>"))
+                    .remove(QStringLiteral("</b>")),
+                filledRow(code, "Files total:%1, found in files:%2", {QStringLiteral("3"), QStringLiteral("2")})}),
+            page.toPlainText()
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                .replaceInStrings(QRegularExpression(QStringLiteral("^\\s+|\\s+$")), QString()));
     }
 }
 
