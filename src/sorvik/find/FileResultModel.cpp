@@ -404,6 +404,11 @@ QVariant FileResultModel::data(const QModelIndex &index, int role) const
                                              : arResults[static_cast<std::size_t>(row)].fi);
     case Qt::BackgroundRole:
         return QGuiApplication::palette().brush(row % 2 == 0 ? QPalette::AlternateBase : QPalette::Base);
+    case Qt::ToolTipRole:
+        // The path column is cut to its width: the tip gives it whole.
+        if (column != COL_PATH)
+            return QVariant();
+        return display(row, column);
     case Qt::TextAlignmentRole:
         if (column == COL_SIZE || column == COL_HITS)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "find/PanelResults.h"
 
 #include "config/WinSorvikConfig.h"
+#include "find/MiddleElideDelegate.h"
 #include "preview/XContainerPreviews.h"
 #include "win/WinSorvik.h"
 
@@ -48,6 +49,7 @@ void PanelResults::setup()
     tableView = new qel::XTableViewClassic();
     tableView->set_args(true, qel::GROWABLE);
     tableView->setObjectName(QStringLiteral("tableResult"));
+    tableView->setItemDelegateForColumn(FileResultModel::COL_PATH, new MiddleElideDelegate(tableView));
 
     // 2. The preview container and its chooser.
     containerPreviews = new XContainerPreviews();

@@ -6,6 +6,7 @@
 #include "config/WinSorvikConfig.h"
 #include "preview/AbstractPreviewDir.h"
 #include "preview/XContainerPreviews.h"
+#include "win/ElidingLabel.h"
 #include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/XFileFilter.h"
@@ -289,7 +290,7 @@ void WinSorvik::setup_panel_scanDir()
     pageScan = newRow(QMargins(0, 0, 0, 0));
     stackFind->add(pageScan);
     *pageScan->createButton(qel::xt(QStringLiteral("Cancel"))) = [this]() { on_escape_key(); };
-    labelScan = pageScan->createLabel(QString());
+    labelScan = pageScan->add(new ElidingLabel());
     pageScan->createSpacer();
 }
 
@@ -304,9 +305,9 @@ void WinSorvik::setup_panel_scanDir_result()
         qel::logDebug("WinSorvik::setup_panel_scanDir_result, Results");
         show_results_panel();
     };
-    labelScanResultStatus = pageScanResult->createLabel(QString());
+    labelScanResultStatus = pageScanResult->add(new ElidingLabel());
     pageScanResult->createSpacer();
-    labelScanResultFilter = pageScanResult->createLabel(QString());
+    labelScanResultFilter = pageScanResult->add(new ElidingLabel());
     labelScanResultFilter->setAlignmentRightV();
 }
 
@@ -333,7 +334,7 @@ void WinSorvik::setup_panel_findContents_result()
         qel::logDebug("WinSorvik::setup_panel_findContents_result, Content Find Results");
         show_results_panel();
     };
-    labelContentResultStatus = pageContentResult->createLabel(QString());
+    labelContentResultStatus = pageContentResult->add(new ElidingLabel());
     pageContentResult->createSpacer();
     btContentScope = pageContentResult->createButton(qel::xt(QStringLiteral("Paragraph")), qel::xt(QStringLiteral("Scope")));
     btContentScope->setEnabled(false);

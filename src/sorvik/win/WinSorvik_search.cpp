@@ -34,6 +34,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -47,12 +48,30 @@ constexpr unsigned kSearchFlashMs = 600;
 const char *const kBanner = "*******************************";
 const char *const kDoneBanner = "*****************************************************";
 
+// The format with each "$" replaced by the next value, by the rule of xformat.
+QString fillDollars(const QString &format, const QStringList &values)
+{
+    QString out;
+    int from = 0;
+    for (const QString &value : values) {
+        const int dollar = format.indexOf(QLatin1Char('$'), from);
+        if (dollar < 0)
+            break;
+        out += format.midRef(from, dollar - from);
+        out += value;
+        from = dollar + 1;
+    }
+    out += format.midRef(from);
+    return out;
+}
+
 // A translated text with "$" places; the translation table is the program's own.
+// xformat reads its format as Latin-1: a translation keeps its letters only
+// when the values are filled into it as text.
 template <typename... Args>
 QString translated(const char *key, const Args &...args)
 {
-    const QByteArray format = qel::xt(QString::fromUtf8(key)).toUtf8();
-    return qel::xformat(format.constData(), args...);
+    return fillDollars(qel::xt(QString::fromUtf8(key)), {qel::xformat("$", args)...});
 }
 
 // Flashes the control that made the request unusable: a combo box or a line edit.

@@ -7,6 +7,7 @@
 #include "data/Bookmarks.h"
 #include "data/XAppManager.h"
 #include "preview/XContainerPreviews.h"
+#include "win/ElidingLabel.h"
 #include "qel/Kernel.h"
 #include "qel/Logger.h"
 #include "qel/xformat.h"
@@ -36,7 +37,8 @@ void WinSorvik::setup_status_bar()
         qel::logError("WinSorvik_status_bar::setup_status_bar, no status bar");
         return;
     }
-    labelStatus = new qel::XLabel();
+    // A deep path keeps its folder's start and its file name in sight.
+    labelStatus = new ElidingLabel(Qt::ElideMiddle);
     labelStatus->setAlignment(Qt::AlignCenter);
     statusBar->addWidget(labelStatus, 1);
     statusBar->setVisible(gConfig.flagStatusBar);
