@@ -286,4 +286,28 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
         // Without the wait, only what the port took is accepted.
         EXPECT_EQ(port.sendQByteArray(row.bytes, false), row.peerGone) << row.name;
     }
+
+    // The other end vanishes in the middle of a send: false, and the count
+    // of what is left excludes at least the bytes that arrived.
+    kit::PtyPair pty;
+    ASSERT_TRUE(pty.isValid());
+    qel::XSerialPort port;
+    ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
+    port.setSendTimeoutMs(60000);
+    const QByteArray sent = serialPattern(1024 * 1024);
+    QByteArray received;
+    std::thread vanisher([&pty, &received] {
+        received = pty.read(4096, 60000);
+        pty.closeMaster();
+        pty.closeSlave();
+    });
+    kit::LogCapture log;
+    EXPECT_FALSE(port.sendQByteArray(sent, true));
+    vanisher.join();
+    const qint64 left = port.bytesToWrite();
+    EXPECT_TRUE(received == sent.left(4096));
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, sent.size() - received.size());
+    EXPECT_EQ(countAfter(log.texts(qel::LOG_LEVEL_WARNING), QStringLiteral("XSerialPort::sendQByteArray, ")), left)
+        << log.texts().join(QLatin1Char(10)).toStdString();
 }

@@ -307,12 +307,7 @@ bool XSerialMachine::_sendMessage()
     const int limit = m_sendTimeoutMs;
     const qint64 left = port.writeOut(limit);
     if (left > 0) {
-        // An idle step's read wait leaves a time-out behind: no reason.
-        const QSerialPort::SerialPortError error = port.error();
-        const QString why = error == QSerialPort::NoError || error == QSerialPort::TimeoutError
-            ? QString()
-            : QStringLiteral(": ") + port.errorString();
-        logWarn("XSerialMachine::_sendMessage - not all byte were written, $ bytes left after $ ms$", left, limit, why);
+        logWarn("XSerialMachine::_sendMessage - not all byte were written, $ bytes left after $ ms", left, limit);
         return false;
     }
     return true;

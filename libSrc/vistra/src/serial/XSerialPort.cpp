@@ -125,7 +125,7 @@ bool XSerialPort::writeBytes(const QByteArray &bytes, bool wait)
         return written == bytes.size();
     const qint64 left = writeOut(m_sendTimeoutMs);
     if (left > 0) {
-        logWarn("XSerialPort::sendQByteArray, $ bytes not written within $ ms$", left, m_sendTimeoutMs, errorText());
+        logWarn("XSerialPort::sendQByteArray, $ bytes not written within $ ms", left, m_sendTimeoutMs);
         return false;
     }
     if (written != bytes.size())
@@ -147,13 +147,6 @@ qint64 XSerialPort::writeOut(int ms)
         if (!waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
             return bytesToWrite();
     }
-}
-
-QString XSerialPort::errorText() const
-{
-    // A time-out says no more than the message does.
-    const QSerialPort::SerialPortError e = error();
-    return e == QSerialPort::NoError || e == QSerialPort::TimeoutError ? QString() : QStringLiteral(": ") + errorString();
 }
 
 void XSerialPort::close()

@@ -65,8 +65,6 @@ public:
 
 private:
     bool writeBytes(const QByteArray &bytes, bool wait);
-    // ": " and the port's error text, or nothing without an error or after a time-out.
-    QString errorText() const;
     QByteArray readBurst(int first, int next, const ReadCallBack &callBack);
 
     // Set while readAllTheBytes runs: its waits end in a time-out when the

@@ -287,6 +287,9 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
     const qint64 left = numberAfter(warnings, "BasicSocket::flushWrite, ");
     EXPECT_GT(left, 0) << warnings.join('\n').toStdString();
     EXPECT_LE(left, body.size());
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+                        QString("BasicSocket::flushWrite, %1 bytes not written within 60000 ms: the server stopped").arg(left)))
+        << warnings.join('\n').toStdString();
     ::close(client);
 }
 

@@ -229,6 +229,9 @@ QString BasicSocket::endReason() const
 {
     if (sock->state() == QAbstractSocket::ConnectedState)
         return QString();
+    // Qt takes the shutdown of a stop for the peer's close.
+    if (serverWatch && serverWatch->listeningStopped())
+        return QStringLiteral(": the server stopped");
     return QStringLiteral(": ") + sock->errorString();
 }
 
