@@ -44,8 +44,6 @@ constexpr int SOCKET_LINE_MAX = 1024;
 constexpr int SOCKET_LINES_MAX = 30;
 constexpr int SOCKET_WAIT_MS = 30000;
 
-// Waits for new data only while no whole line (its LF, or SOCKET_LINE_MAX
-// bytes) is buffered: a header that came in one packet is read at once.
 // ": " and the socket's error text when an error other than the wait's
 // own time-out ended the read (a failed TLS handshake, a reset).
 QString readFailure(BasicSocket *socket)
@@ -56,6 +54,8 @@ QString readFailure(BasicSocket *socket)
     return QStringLiteral(": ") + socket->errorString();
 }
 
+// Waits for new data only while no whole line (its LF, or SOCKET_LINE_MAX
+// bytes) is buffered: a header that came in one packet is read at once.
 bool waitForLine(BasicSocket *socket)
 {
     QTcpSocket *s = socket->getSocket();
