@@ -151,8 +151,8 @@ void WinServerSocket::setTimeoutOption(unsigned seconds, unsigned milliseconds, 
 int WinServerSocket::close()
 {
     // Wakes an accept on another thread and waits until it has left the
-    // handle, which is closed only then.
-    watch->stopListening();
+    // handle, which is closed only then (so it needs no shutdown of its own).
+    watch->stopListening(-1);
     if (sock < 0)
         return -1;
     const int r = ::close(sock);

@@ -164,11 +164,14 @@ TEST(XSerialMachineSend, SendsTheBufferOnEachRequestAndKeepsIt)
     r.bits() += S::SER_WANT_SEND;
     EXPECT_EQ(r.pty.read(4), QByteArray("ping"));
 
-    // An empty buffer: the request is taken, nothing is written, the port stays open.
+    // An empty buffer: the request is taken and said to send nothing,
+    // nothing is written, the port stays open.
+    kit::LogCapture log;
     r.machine->clearBytesToSend();
     EXPECT_FALSE(r.machine->hasBytesToSend());
     r.bits() += S::SER_WANT_SEND;
-    ASSERT_TRUE(waitUntil([&r] { return !r.bits().isFlag(S::SER_WANT_SEND); }));
+    const QString empty = QStringLiteral("XSerialMachine::_sendMessage, the send buffer is empty, nothing sent");
+    ASSERT_TRUE(waitUntil([&log, &empty] { return log.has(qel::LOG_LEVEL_WARNING, empty); }));
     EXPECT_TRUE(r.pty.readAvailable(50).isEmpty());
     EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
 }
@@ -372,4 +375,98 @@ TEST(XSerialMachineBurst, OneMegabyteArrivesWhole)
     writer.join();
     EXPECT_TRUE(whole) << got.size();
     EXPECT_TRUE(got == sent);
+}
+
+namespace {
+
+QByteArray machinePattern(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 4093) % 256);
+    return bytes;
+}
+
+// The number after `prefix` in the first line that holds it, or -1.
+qint64 numberAfter(const QStringList &lines, const QString &prefix)
+{
+    for (const QString &line : lines) {
+        const int at = line.indexOf(prefix);
+        if (at >= 0)
+            return line.mid(at + prefix.size()).section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// The owner sends, asks for the close as soon as the machine took the
+// request (while the send still runs) and the peer reads every byte. A good
+// send clears SER_SEND.
+TEST(XSerialMachineSend, EverySendArrivesWholeBeforeTheClose)
+{
+    for (const int size : {64 * 1024, 1024 * 1024}) {
+        Rig r;
+        ASSERT_TRUE(r.pty.isValid());
+        // Only a hang reaches the limit.
+        r.machine->setSendTimeoutMs(60000);
+        ASSERT_TRUE(openRig(r));
+        kit::LogCapture log;
+        const QByteArray sent = machinePattern(size);
+        QByteArray received;
+        std::thread reader([&r, &received, size] { received = r.pty.read(size, 60000); });
+        r.machine->setArraySend(sent);
+        r.bits() += S::SER_WANT_SEND | S::SER_SEND;
+        ASSERT_TRUE(waitUntil([&r] { return !r.bits().isFlag(S::SER_WANT_SEND); }));
+        r.bits() += S::SER_WANT_CLOSE;
+        ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); }));
+        reader.join();
+        std::printf("XSerialMachine %d bytes sent, %d received\n", sent.size(), received.size());
+        EXPECT_FALSE(r.bits().isFlag(S::SER_SEND)) << size;
+        EXPECT_EQ(received.size(), size);
+        EXPECT_TRUE(received == sent) << size;
+        EXPECT_TRUE(r.pty.readAvailable().isEmpty()) << size;
+        EXPECT_EQ(log.count(QStringLiteral("not all byte")), 0) << log.texts().join(QLatin1Char(10)).toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("dropped")), 0) << log.texts().join(QLatin1Char(10)).toStdString();
+    }
+}
+
+// A peer that never reads: the step gives up at the machine's limit, says
+// how many bytes are left and keeps SER_SEND; the close drops the rest with
+// its count, and the peer finds exactly the bytes before them.
+TEST(XSerialMachineSend, APeerThatNeverReadsGetsTheCountedRest)
+{
+    Rig r;
+    ASSERT_TRUE(r.pty.isValid());
+    r.machine->setSendTimeoutMs(50);
+    EXPECT_EQ(r.machine->sendTimeoutMs(), 50);
+    ASSERT_TRUE(openRig(r));
+    kit::LogCapture log;
+    // Far more than a pseudo-terminal holds.
+    const QByteArray sent = machinePattern(256 * 1024);
+    r.machine->setArraySend(sent);
+    r.bits() += S::SER_WANT_SEND | S::SER_SEND;
+    const QString gaveUp = QStringLiteral("XSerialMachine::_sendMessage - not all byte were written, ");
+    ASSERT_TRUE(waitUntil([&log, &gaveUp] { return log.contains(gaveUp); }));
+    r.bits() += S::SER_WANT_CLOSE;
+    ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); }));
+    EXPECT_TRUE(r.bits().isFlag(S::SER_SEND));
+
+    const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+    const qint64 left = numberAfter(warnings, gaveUp);
+    const qint64 dropped = numberAfter(warnings, QStringLiteral("XSerialPort::close, "));
+    ASSERT_GT(left, 0) << warnings.join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, gaveUp + QStringLiteral("%1 bytes left after 50 ms").arg(left)))
+        << warnings.join(QLatin1Char(10)).toStdString();
+    // Later steps' read waits may write a little more, never less.
+    EXPECT_GT(dropped, 0) << warnings.join(QLatin1Char(10)).toStdString();
+    EXPECT_LE(dropped, left);
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+        QStringLiteral("XSerialPort::close, %1 queued bytes not written are dropped").arg(dropped)));
+    const int delivered = static_cast<int>(sent.size() - dropped);
+    const QByteArray received = r.pty.read(delivered, 60000);
+    std::printf("XSerialMachine never-reading peer: %d bytes sent, %d received, %lld dropped with a count\n",
+        sent.size(), received.size(), static_cast<long long>(dropped));
+    EXPECT_TRUE(received == sent.left(delivered));
+    EXPECT_TRUE(r.pty.readAvailable().isEmpty());
 }

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -156,4 +157,157 @@ TEST(XSerialPort, ReadyReadReachesItsListeners)
     EXPECT_TRUE(eventsUntil([&order] { return order.size() >= 2; }));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(port.readAll(), QByteArray("q"));
+}
+
+namespace {
+
+// `count` bytes of every value, in an order that shows a lost or moved block.
+QByteArray serialPattern(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 4093) % 256);
+    return bytes;
+}
+
+// The number in "<prefix><number>..." of the first line that starts so, or -1.
+qint64 countAfter(const QStringList &lines, const QString &prefix)
+{
+    for (const QString &line : lines) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// A send that waits writes every byte, also far beyond one block of the
+// port's queue, before it returns; the close after it drops nothing.
+TEST(XSerialPortSend, AWaitingSendDeliversEveryByteBeforeTheClose)
+{
+    for (const int size : {64 * 1024, 1024 * 1024}) {
+        kit::PtyPair pty;
+        ASSERT_TRUE(pty.isValid());
+        qel::XSerialPort port;
+        ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
+        const QByteArray sent = serialPattern(size);
+        QByteArray received;
+        std::thread reader([&pty, &received, size] { received = pty.read(size, 60000); });
+        kit::LogCapture log;
+        const bool ok = port.sendQByteArray(sent, true);
+        const qint64 queued = port.bytesToWrite();
+        port.close();
+        reader.join();
+        std::printf("XSerialPort %d bytes sent, %d received\n", sent.size(), received.size());
+        EXPECT_TRUE(ok) << size;
+        EXPECT_EQ(queued, 0) << size;
+        EXPECT_EQ(received.size(), size);
+        EXPECT_TRUE(received == sent) << size;
+        EXPECT_TRUE(pty.readAvailable().isEmpty()) << size;
+        EXPECT_EQ(log.count(QStringLiteral("not written")), 0) << log.texts().join(QLatin1Char(10)).toStdString();
+    }
+}
+
+// A peer that never reads: the send gives up at its limit, says how many
+// bytes are still queued and claims no success; the close drops exactly
+// those, and the peer finds exactly the bytes before them.
+TEST(XSerialPortSend, APeerThatNeverReadsGetsTheCountedRest)
+{
+    for (const bool ascii : {false, true}) {
+        kit::PtyPair pty;
+        ASSERT_TRUE(pty.isValid());
+        qel::XSerialPort port;
+        ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
+        port.setSendTimeoutMs(50);
+        EXPECT_EQ(port.sendTimeoutMs(), 50);
+        // Far more than a pseudo-terminal holds; Latin-1 text for the ASCII send.
+        const QByteArray sent = ascii ? QByteArray(256 * 1024, 'a') : serialPattern(256 * 1024);
+        kit::LogCapture log;
+        qel::XSerialPort::atomicFlagDebug = true;
+        const bool ok = ascii ? port.sendStringAsAscii(QString::fromLatin1(sent), true) : port.sendQByteArray(sent, true);
+        qel::XSerialPort::atomicFlagDebug = false;
+        const qint64 left = port.bytesToWrite();
+        port.close();
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        EXPECT_FALSE(ok);
+        ASSERT_GT(left, 0);
+        EXPECT_EQ(countAfter(warnings, QStringLiteral("XSerialPort::sendQByteArray, ")), left)
+            << warnings.join(QLatin1Char(10)).toStdString();
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+            QStringLiteral("XSerialPort::sendQByteArray, %1 bytes not written within 50 ms").arg(left)));
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+            QStringLiteral("XSerialPort::close, %1 queued bytes not written are dropped").arg(left)));
+        EXPECT_EQ(log.count(QStringLiteral("bytes written")), 0);
+        const int delivered = static_cast<int>(sent.size() - left);
+        const QByteArray received = pty.read(delivered, 60000);
+        std::printf("XSerialPort never-reading peer: %d bytes sent, %d received, %lld dropped with a count\n",
+            sent.size(), received.size(), static_cast<long long>(left));
+        EXPECT_TRUE(received == sent.left(delivered));
+        EXPECT_TRUE(pty.readAvailable().isEmpty());
+    }
+}
+
+// Nothing to send, a port that is not open and a device whose other end has
+// gone: one clear line, false, and no wait for the limit.
+TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        bool open;
+        bool peerGone;
+        QString message;
+    };
+    const Row rows[] = {
+        {"empty", QByteArray(), true, false, QStringLiteral("XSerialPort::sendQByteArray, nothing to send")},
+        {"not open", QByteArray("abc"), false, false, QStringLiteral("XSerialPort::sendQByteArray, cannot write 3 bytes")},
+        {"peer gone", QByteArray("abc"), true, true, QStringLiteral("XSerialPort::sendQByteArray, 3 bytes not written within 60000 ms")},
+    };
+    for (const Row &row : rows) {
+        kit::PtyPair pty;
+        ASSERT_TRUE(pty.isValid());
+        qel::XSerialPort port;
+        if (row.open)
+            ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
+        if (row.peerGone) {
+            pty.closeMaster();
+            pty.closeSlave();
+        }
+        // Only a hang reaches the limit.
+        port.setSendTimeoutMs(60000);
+        kit::LogCapture log;
+        EXPECT_FALSE(port.sendQByteArray(row.bytes, true)) << row.name;
+        const QStringList all = log.texts();
+        EXPECT_EQ(all.size(), 1) << row.name << ": " << all.join(QLatin1Char(10)).toStdString();
+        EXPECT_TRUE(!all.isEmpty() && all.first().startsWith(row.message))
+            << row.name << ": " << all.join(QLatin1Char(10)).toStdString();
+        // Without the wait, only what the port took is accepted.
+        EXPECT_EQ(port.sendQByteArray(row.bytes, false), row.peerGone) << row.name;
+    }
+
+    // The other end vanishes in the middle of a send: false, and the count
+    // of what is left excludes at least the bytes that arrived.
+    kit::PtyPair pty;
+    ASSERT_TRUE(pty.isValid());
+    qel::XSerialPort port;
+    ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
+    port.setSendTimeoutMs(60000);
+    const QByteArray sent = serialPattern(1024 * 1024);
+    QByteArray received;
+    std::thread vanisher([&pty, &received] {
+        received = pty.read(4096, 60000);
+        pty.closeMaster();
+        pty.closeSlave();
+    });
+    kit::LogCapture log;
+    EXPECT_FALSE(port.sendQByteArray(sent, true));
+    vanisher.join();
+    const qint64 left = port.bytesToWrite();
+    EXPECT_TRUE(received == sent.left(4096));
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, sent.size() - received.size());
+    EXPECT_EQ(countAfter(log.texts(qel::LOG_LEVEL_WARNING), QStringLiteral("XSerialPort::sendQByteArray, ")), left)
+        << log.texts().join(QLatin1Char(10)).toStdString();
 }

@@ -63,7 +63,10 @@ public:
     // is written; false (with a WARN line giving the count left) otherwise.
     bool flushWrite(int ms);
     // With ms > 0 the buffered bytes get up to ms to be written, all of them,
-    // before the close; bytes still left are dropped with a WARN line.
+    // before the close; bytes still left are dropped with a WARN line giving
+    // their count (with those the system held unacknowledged), and the
+    // connection is reset, so the peer sees its end at once and the
+    // descriptor is closed.
     // An accepted socket is shut down when its server stops: a thread blocked
     // in a wait on it wakes and the wait fails.
     void close(int ms);
@@ -91,14 +94,22 @@ public:
     static XAtomic<bool> atomicFlagDebug;
 
 protected:
-    // For the destructors: a WARN line when bytes are dropped unwritten.
-    void warnUnwritten(const char *where) const;
+    // For the destructors: bytes still unwritten are dropped with a WARN
+    // line and the connection is reset.
+    void dropUnwritten(const char *where);
 
 private:
     void takeOver();
     qint64 unwrittenBytes() const;
-    // The bytes still unwritten after writing for up to ms.
+    // The bytes still unwritten after writing for up to ms, those a failed
+    // write dropped included.
     qint64 writeOut(int ms);
+    // ": " and the socket's error text once the connection has ended.
+    QString endReason() const;
+    // Bytes the system holds for the peer, not yet sent or acknowledged.
+    qint64 heldBySystem() const;
+    // Ends the connection with a reset, dropping whatever is unwritten.
+    void resetConnection();
     void releaseFromServer();
 
     // Set by the server that accepted the socket.

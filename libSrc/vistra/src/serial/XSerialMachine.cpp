@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,8 +20,9 @@ namespace {
 
 using S = XSerialMachineState;
 
-// More than one step may take (two 500 ms sleeps around a close, a 500 ms
-// send): past it the worker is taken as stuck and stopped anyway.
+// More than one step may take besides its send (two 500 ms sleeps around a
+// close): past it and the send limit the worker is taken as stuck and
+// stopped anyway.
 constexpr std::uint64_t kStepWaitMs = 10000;
 
 // Bytes one step takes from a port that keeps delivering, so that a sender
@@ -54,12 +56,13 @@ void XSerialMachine::stopWorker()
         // The port belongs to the worker's thread: let a step close it there.
         bits = S::SER_WANT_0;
         const std::uint64_t start = getMilliseconds();
+        const std::uint64_t limit = kStepWaitMs + static_cast<std::uint64_t>(std::max(0, m_sendTimeoutMs.load()));
         while (bits.flags() != 0 && worker->isRunning()) {
             // A step that failed to open meanwhile would block the close.
             if (bits.isFlag(S::SER_ERROR))
                 bits -= S::SER_ERROR;
-            if (getMilliseconds() - start > kStepWaitMs) {
-                logWarn("XSerialMachine::~XSerialMachine, worker step did not end within $ ms", kStepWaitMs);
+            if (getMilliseconds() - start > limit) {
+                logWarn("XSerialMachine::~XSerialMachine, worker step did not end within $ ms", limit);
                 break;
             }
             xSleep(2);
@@ -293,11 +296,20 @@ bool XSerialMachine::_sendMessage()
         QMutexLocker lock(&mutex);
         bytes = m_send;
     }
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        logWarn("XSerialMachine::_sendMessage, the send buffer is empty, nothing sent");
         return false;
-    port.write(bytes);
-    if (!port.waitForBytesWritten(500))
-        logWarn("XSerialMachine::_sendMessage - not all byte were written");
+    }
+    if (!port.isOpen() || port.write(bytes) != bytes.size()) {
+        logWarn("XSerialMachine::_sendMessage - not all byte were written, the port refused $ bytes", bytes.size());
+        return false;
+    }
+    const int limit = m_sendTimeoutMs;
+    const qint64 left = port.writeOut(limit);
+    if (left > 0) {
+        logWarn("XSerialMachine::_sendMessage - not all byte were written, $ bytes left after $ ms", left, limit);
+        return false;
+    }
     return true;
 }
 

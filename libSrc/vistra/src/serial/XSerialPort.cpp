@@ -4,6 +4,10 @@
 #include "qel/NumberTexts.h"
 #include "qel/QelTime.h"
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
 namespace qel {
 
 XSerialPort::XSerialPort(QObject *parent)
@@ -20,7 +24,12 @@ XSerialPort::XSerialPort(QObject *parent)
         });
 }
 
-XSerialPort::~XSerialPort() = default;
+XSerialPort::~XSerialPort()
+{
+    // QSerialPort's own close would drop queued bytes without a word.
+    if (isOpen())
+        close();
+}
 
 bool XSerialPort::openSerial(const QString &name, unsigned int baud)
 {
@@ -91,27 +100,61 @@ QByteArray XSerialPort::readBurst(int first, int next, const ReadCallBack &callB
     return result;
 }
 
-void XSerialPort::sendQByteArray(const QByteArray &bytes, bool wait)
+bool XSerialPort::sendQByteArray(const QByteArray &bytes, bool wait)
 {
-    writeBytes(bytes, wait);
+    return writeBytes(bytes, wait);
 }
 
-void XSerialPort::sendStringAsAscii(const QString &text, bool wait)
+bool XSerialPort::sendStringAsAscii(const QString &text, bool wait)
 {
     // toLatin1 turns every character outside Latin-1 into '?'.
-    writeBytes(text.toLatin1(), wait);
+    return writeBytes(text.toLatin1(), wait);
 }
 
-void XSerialPort::writeBytes(const QByteArray &bytes, bool wait)
+bool XSerialPort::writeBytes(const QByteArray &bytes, bool wait)
 {
-    const qint64 written = write(bytes);
+    if (bytes.isEmpty()) {
+        logWarn("XSerialPort::sendQByteArray, nothing to send");
+        return false;
+    }
+    // Qt would add a warning of its own for a closed port.
+    const qint64 written = isOpen() ? write(bytes) : -1;
     if (written == -1)
         logError("XSerialPort::sendQByteArray, cannot write $ bytes", bytes.size());
-    if (wait) {
-        waitForBytesWritten(30000);
-        if (atomicFlagDebug)
-            logDebug("XSerialPort::sendQByteArray, $ bytes written", written);
+    if (!wait)
+        return written == bytes.size();
+    const qint64 left = writeOut(m_sendTimeoutMs);
+    if (left > 0) {
+        logWarn("XSerialPort::sendQByteArray, $ bytes not written within $ ms", left, m_sendTimeoutMs);
+        return false;
     }
+    if (written != bytes.size())
+        return false;
+    if (atomicFlagDebug)
+        logDebug("XSerialPort::sendQByteArray, $ bytes written", written);
+    return true;
+}
+
+qint64 XSerialPort::writeOut(int ms)
+{
+    // One waitForBytesWritten writes one block of the queue: a port that
+    // nobody's event loop serves keeps the rest until it is closed.
+    const QDeadlineTimer deadline(std::max(ms, 0));
+    for (;;) {
+        const qint64 left = bytesToWrite();
+        if (left == 0 || !isOpen() || deadline.hasExpired())
+            return left;
+        if (!waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
+            return bytesToWrite();
+    }
+}
+
+void XSerialPort::close()
+{
+    const qint64 left = isOpen() ? bytesToWrite() : 0;
+    if (left > 0)
+        logWarn("XSerialPort::close, $ queued bytes not written are dropped", left);
+    QSerialPort::close();
 }
 
 } // namespace qel

@@ -68,6 +68,11 @@ public:
     // When set, a received chunk whose first byte is not 0 is dropped.
     XAtomic<bool> flagCheckLeadingZero{false};
 
+    // How long one send step waits for its bytes to be written, 500 ms
+    // unless set; may be set from any thread.
+    int sendTimeoutMs() const { return m_sendTimeoutMs; }
+    void setSendTimeoutMs(int ms) { m_sendTimeoutMs = ms; }
+
 protected:
     bool _openConnection(AtomicBits &state);
     bool _closeConnection(AtomicBits &state);
@@ -88,6 +93,7 @@ private:
     QByteArray m_send;
     QByteArray m_receive;
     QPointer<XThreadWorker> m_worker;
+    XAtomic<int> m_sendTimeoutMs{500};
 };
 
 // Logs "(old) => (new)" at STATE with the texts of both words when they

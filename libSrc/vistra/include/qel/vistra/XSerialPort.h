@@ -37,10 +37,26 @@ public:
     // listenerError hears of no time-out.
     QByteArray readAllTheBytes(int first, int next, const ReadCallBack &callBack);
 
-    // Writes the bytes; with `wait`, blocks until they are written (30 s at most).
-    void sendQByteArray(const QByteArray &bytes, bool wait);
+    // Hands the bytes to the port. With `wait`, blocks until every queued
+    // byte is written or sendTimeoutMs() has passed; false, with a WARN line
+    // giving the count still queued, when bytes are left. Without `wait`,
+    // true once the port took the bytes; the event loop writes them. An empty
+    // array or a closed port sends nothing and gives false.
+    bool sendQByteArray(const QByteArray &bytes, bool wait);
     // The text as Latin-1; characters outside it are sent as "?".
-    void sendStringAsAscii(const QString &text, bool wait);
+    bool sendStringAsAscii(const QString &text, bool wait);
+
+    // The limit of a send with `wait`, 30000 ms unless set.
+    int sendTimeoutMs() const { return m_sendTimeoutMs; }
+    void setSendTimeoutMs(int ms) { m_sendTimeoutMs = ms; }
+
+    // Writes the queued bytes until none is left, the port fails or ms has
+    // passed; the count still queued.
+    qint64 writeOut(int ms);
+
+    // Queued bytes that were not written are dropped with a WARN line giving
+    // their count.
+    void close() override;
 
     XEventListener<std::function<void()>> listenerReadyRead;
     XEventListener<std::function<void(QSerialPort::SerialPortError)>> listenerError;
@@ -48,12 +64,13 @@ public:
     static XAtomic<bool> atomicFlagDebug;
 
 private:
-    void writeBytes(const QByteArray &bytes, bool wait);
+    bool writeBytes(const QByteArray &bytes, bool wait);
     QByteArray readBurst(int first, int next, const ReadCallBack &callBack);
 
     // Set while readAllTheBytes runs: its waits end in a time-out when the
     // burst is over, which is no error of the port.
     bool timeoutEndsRead = false;
+    int m_sendTimeoutMs = 30000;
 };
 
 } // namespace qel

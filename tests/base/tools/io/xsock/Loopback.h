@@ -75,10 +75,14 @@ inline std::uint16_t closedPort()
     return ntohs(addr.sin_port);
 }
 
-// A plain client connection to 127.0.0.1:port, or -1.
-inline int connectTo(std::uint16_t port)
+// A plain client connection to 127.0.0.1:port, or -1. A receive buffer
+// size above 0 is set before the connection, so that a peer that never
+// reads holds no more than about that many bytes.
+inline int connectTo(std::uint16_t port, int receiveBuffer = 0)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -102,6 +106,22 @@ inline bool sendAll(int fd, const QByteArray &bytes)
         left -= n;
     }
     return true;
+}
+
+// Reads until the connection ends (0 or an error such as a reset) or ms
+// pass without a byte; false in that last case. `bytes` counts what came.
+inline bool readToEnd(int fd, qint64 &bytes, int ms = 60000)
+{
+    char buf[65536];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, ms) != 1)
+            return false;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            return true;
+        bytes += n;
+    }
 }
 
 // Reads until `count` bytes came, the peer closed or ms passed without data.

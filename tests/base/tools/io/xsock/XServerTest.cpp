@@ -168,6 +168,131 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
     EXPECT_EQ(after, before);
 }
 
+// The number after `prefix` in the first line that holds it, or -1.
+qint64 numberAfter(const QStringList &lines, const QString &prefix)
+{
+    for (const QString &line : lines) {
+        const int at = line.indexOf(prefix);
+        if (at >= 0)
+            return line.mid(at + prefix.size()).section(' ', 0, 0).toLongLong();
+    }
+    return -1;
+}
+
+// An accepted socket with a small send buffer whose client holds little:
+// far less than the bytes the tests send, so they stay queued.
+constexpr int SMALL_BUFFER = 64 * 1024;
+
+void shrinkSendBuffer(BasicSocket *socket)
+{
+    const int size = SMALL_BUFFER;
+    ::setsockopt(int(socket->getSocket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+}
+
+// A peer that never reads and a close whose time runs out: the WARN gives
+// the count, the peer sees the end at once while the socket object still
+// lives, and its descriptors are gone.
+TEST(XServer, AnExpiredCloseEndsTheConnectionAtOnce)
+{
+    for (const int ms : {100, 0}) {
+        XServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
+        ASSERT_GE(client, 0);
+        kit::LogCapture log;
+        const int before = loopback::openDescriptors();
+        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+        ASSERT_TRUE(taken);
+        shrinkSendBuffer(taken.get());
+        const QByteArray body = loopback::pattern(1 << 20);
+        ASSERT_TRUE(taken->sendString(QString::fromLatin1(body.constData(), body.size())));
+        taken->close(ms);
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const qint64 left = numberAfter(warnings, "BasicSocket::close, ");
+        EXPECT_GT(left, 0) << warnings.join('\n').toStdString();
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+                            QString("BasicSocket::close, %1 bytes not written within %2 ms are dropped").arg(left).arg(ms)))
+            << warnings.join('\n').toStdString();
+        EXPECT_FALSE(taken->isOpen());
+        EXPECT_EQ(loopback::openDescriptors(), before) << "close(" << ms << ")";
+
+        QElapsedTimer timer;
+        timer.start();
+        qint64 got = 0;
+        const bool ended = loopback::readToEnd(client, got, 60000);
+        std::printf("close(%d) with %lld bytes dropped: the peer read %lld bytes and saw the end after %lld ms\n", ms,
+                    static_cast<long long>(left), static_cast<long long>(got), static_cast<long long>(timer.elapsed()));
+        EXPECT_TRUE(ended) << "close(" << ms << ")";
+        // Every byte the peer did not get is in the count (a byte it got
+        // but had not yet acknowledged may be counted as well).
+        EXPECT_GE(got + left, body.size());
+        EXPECT_LE(got + left, body.size() + 4 * SMALL_BUFFER);
+        ::close(client);
+    }
+}
+
+// A stop while no poll waits refuses newcomers as well: a client queued
+// before it and one that comes after it see their connection refused or
+// ended at once, also when a poll ran before.
+TEST(XServer, StopWithoutAWaitingPollRefusesNewcomers)
+{
+    for (const bool polledBefore : {false, true}) {
+        XServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = server.serverPort();
+        if (polledBefore)
+            EXPECT_EQ(server.pollForNextSocket(0), nullptr);
+        const int early = loopback::connectTo(port);
+        ASSERT_GE(early, 0);
+        server.stop();
+        EXPECT_TRUE(server.isStopped());
+        const int late = loopback::connectTo(port);
+        for (const int fd : {early, late}) {
+            if (fd < 0)
+                continue; // refused
+            qint64 got = 0;
+            EXPECT_TRUE(loopback::readToEnd(fd, got, 60000)) << (fd == early ? "early" : "late");
+            EXPECT_EQ(got, 0);
+            ::close(fd);
+        }
+        EXPECT_EQ(server.pollForNextSocket(0), nullptr);
+    }
+}
+
+// A serving thread flushing to a peer that never reads, cut off by stop():
+// the flush fails and says how many bytes it could not write.
+TEST(XServer, AWriteCutOffByStopIsCounted)
+{
+    XServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
+    ASSERT_GE(client, 0);
+    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+    ASSERT_TRUE(taken);
+    shrinkSendBuffer(taken.get());
+    const QByteArray body = loopback::pattern(1 << 20);
+    kit::LogCapture log;
+    std::atomic<int> flushed{-1};
+    std::thread serving([&] {
+        const bool ok = taken->sendString(QString::fromLatin1(body.constData(), body.size())) && taken->flushWrite(60000);
+        flushed = ok ? 1 : 0;
+    });
+    // The flush is under way once the first bytes reach the peer.
+    pollfd p{client, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 60000), 1);
+    server.stop();
+    serving.join();
+    EXPECT_EQ(flushed, 0);
+    const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+    const qint64 left = numberAfter(warnings, "BasicSocket::flushWrite, ");
+    EXPECT_GT(left, 0) << warnings.join('\n').toStdString();
+    EXPECT_LE(left, body.size());
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+                        QString("BasicSocket::flushWrite, %1 bytes not written within 60000 ms: the server stopped").arg(left)))
+        << warnings.join('\n').toStdString();
+    ::close(client);
+}
+
 // A self-signed certificate for localhost and 127.0.0.1, made once per run.
 class Tls : public ::testing::Test
 {
@@ -363,6 +488,40 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
     EXPECT_EQ(received.size(), 1 << 20);
     EXPECT_TRUE(received == head + body);
     EXPECT_FALSE(log.contains("not written"));
+}
+
+// Plain text or other bytes on the TLS port end the handshake: the serving
+// side says so once at WARN with the socket's TLS error, not as an orderly
+// close of the peer.
+TEST_F(Tls, PlainTextOnTheTlsPortIsATlsError)
+{
+    const QByteArray rows[] = {"GET / HTTP/1.1\r\nHost: localhost\r\n\r\n", loopback::pattern(300)};
+    QSslConfiguration config;
+    ASSERT_TRUE(XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem")));
+    for (const QByteArray &bytes : rows) {
+        XServer server;
+        server.sslConfiguration = &config;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const int client = loopback::connectTo(server.serverPort());
+        ASSERT_GE(client, 0);
+        ASSERT_TRUE(loopback::sendAll(client, bytes));
+        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+        ASSERT_TRUE(taken);
+        kit::LogCapture log;
+        qel::HttpHeader request;
+        EXPECT_FALSE(request.fromSocket(taken.get(), false));
+        const QString why = taken->errorString();
+        EXPECT_EQ(taken->getSocket()->error(), QAbstractSocket::SslHandshakeFailedError) << why.toStdString();
+        QStringList said;
+        for (const QString &line : log.texts())
+            if (line.startsWith("HttpHeader::fromSocket"))
+                said << line;
+        EXPECT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, "HttpHeader::fromSocket, read 1.... ?: " + why))
+            << log.texts().join('\n').toStdString();
+        EXPECT_FALSE(log.contains("peer closed"));
+        ::close(client);
+    }
 }
 
 TEST_F(Tls, SetupRefusesMissingOrUnreadableFiles)

@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <climits>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 namespace qel {
 
 XAtomic<bool> BasicSocket::atomicFlagDebug(false);
@@ -212,9 +216,44 @@ qint64 BasicSocket::writeOut(int ms)
         const qint64 left = unwrittenBytes();
         if (left == 0 || sock->state() != QAbstractSocket::ConnectedState || deadline.hasExpired())
             return left;
-        if (!sock->waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1))))
-            return unwrittenBytes();
+        if (!sock->waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+            // A write that fails aborts the socket, which empties its buffer:
+            // the bytes it held are lost, not written.
+            const qint64 after = unwrittenBytes();
+            return after == 0 && sock->state() != QAbstractSocket::ConnectedState ? left : after;
+        }
     }
+}
+
+QString BasicSocket::endReason() const
+{
+    if (sock->state() == QAbstractSocket::ConnectedState)
+        return QString();
+    // Qt takes the shutdown of a stop for the peer's close.
+    if (serverWatch && serverWatch->listeningStopped())
+        return QStringLiteral(": the server stopped");
+    return QStringLiteral(": ") + sock->errorString();
+}
+
+qint64 BasicSocket::heldBySystem() const
+{
+    const qintptr handle = sock->socketDescriptor();
+    int queued = 0;
+    if (handle < 0 || ::ioctl(int(handle), SIOCOUTQ, &queued) != 0)
+        return 0;
+    return queued;
+}
+
+void BasicSocket::resetConnection()
+{
+    // Without a linger time the system sends a reset instead of keeping the
+    // bytes it holds for a peer that may never take them.
+    const qintptr handle = sock->socketDescriptor();
+    if (handle >= 0) {
+        const struct linger none = {1, 0};
+        ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &none, sizeof none);
+    }
+    sock->abort();
 }
 
 bool BasicSocket::flushWrite(int ms)
@@ -222,11 +261,15 @@ bool BasicSocket::flushWrite(int ms)
     takeOver();
     // A socket whose peer has gone is still open as a device but has nothing
     // to wait for (Qt would warn on every call).
-    if (!sock->isOpen() || sock->state() != QAbstractSocket::ConnectedState)
+    if (!sock->isOpen() || sock->state() != QAbstractSocket::ConnectedState) {
+        const qint64 left = sock->isOpen() ? unwrittenBytes() : 0;
+        if (left > 0)
+            logWarn("BasicSocket::flushWrite, $ bytes not written$", left, endReason());
         return false;
+    }
     const qint64 left = writeOut(ms);
     if (left > 0) {
-        logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms", left, ms);
+        logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms$", left, ms, endReason());
         return false;
     }
     return true;
@@ -238,9 +281,16 @@ void BasicSocket::close(int ms)
     if (!sock->isOpen())
         return;
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
-    if (left > 0)
-        logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", left, std::max(ms, 0));
-    sock->close();
+    if (left > 0) {
+        // The reset also drops what the system holds unsent or unacknowledged.
+        logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", left + heldBySystem(),
+                std::max(ms, 0));
+        // A close would wait for the event loop to write them, and a socket
+        // without one would stay half open: the peer sees the end now.
+        resetConnection();
+    } else {
+        sock->close();
+    }
     releaseFromServer();
 }
 
@@ -251,12 +301,14 @@ void BasicSocket::releaseFromServer()
     serverWatch.reset();
 }
 
-void BasicSocket::warnUnwritten(const char *where) const
+void BasicSocket::dropUnwritten(const char *where)
 {
     // After close() the loss, if any, is told there.
     const qint64 left = sock->isOpen() ? unwrittenBytes() : 0;
-    if (left > 0)
-        logWarn("$, $ bytes not written are dropped", where, left);
+    if (left > 0) {
+        logWarn("$, $ bytes not written are dropped", where, left + heldBySystem());
+        resetConnection();
+    }
 }
 
 bool BasicSocket::isOpen() const

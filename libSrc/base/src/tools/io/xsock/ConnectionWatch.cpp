@@ -32,12 +32,17 @@ void ConnectionWatch::leaveWait()
     waitLeft.notify_all();
 }
 
-void ConnectionWatch::stopListening()
+void ConnectionWatch::stopListening(int listening)
 {
     std::unique_lock<std::mutex> lock(mutex);
     listenerStopped = true;
-    if (waiting < 0)
+    if (waiting < 0) {
+        // With no poll to wake the listener would still take connections
+        // into its queue, where they wait for a poll that never comes.
+        if (listening >= 0)
+            ::shutdown(listening, SHUT_RDWR);
         return;
+    }
     // A listening socket shut down wakes its poll (and its accept) at once.
     ::shutdown(waiting, SHUT_RDWR);
     waitLeft.wait(lock, [this] { return waiting < 0; });

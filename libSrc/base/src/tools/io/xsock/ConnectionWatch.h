@@ -24,9 +24,12 @@ public:
     // stopped (the caller then does not wait).
     bool enterWait(int listening);
     void leaveWait();
-    // Wakes a wait on the listener, refuses later ones and returns once no
-    // thread waits on the handle any more, so the caller may close it.
-    void stopListening();
+    // Shuts the listening handle down, so the system refuses newcomers and
+    // ends those it queued, wakes a wait on it, refuses later ones and
+    // returns once no thread waits on the handle any more, so the caller may
+    // close it. `listening` is the listener's handle (-1: none), alive
+    // until the caller closes it.
+    void stopListening(int listening);
     // A new listening handle: waits and connections are taken again.
     void reopen();
     bool listeningStopped() const;

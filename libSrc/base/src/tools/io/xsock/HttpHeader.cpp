@@ -44,6 +44,16 @@ constexpr int SOCKET_LINE_MAX = 1024;
 constexpr int SOCKET_LINES_MAX = 30;
 constexpr int SOCKET_WAIT_MS = 30000;
 
+// ": " and the socket's error text when an error other than the wait's
+// own time-out ended the read (a failed TLS handshake, a reset).
+QString readFailure(BasicSocket *socket)
+{
+    const QAbstractSocket::SocketError error = socket->getSocket()->error();
+    if (error == QAbstractSocket::UnknownSocketError || error == QAbstractSocket::SocketTimeoutError)
+        return QString();
+    return QStringLiteral(": ") + socket->errorString();
+}
+
 // Waits for new data only while no whole line (its LF, or SOCKET_LINE_MAX
 // bytes) is buffered: a header that came in one packet is read at once.
 bool waitForLine(BasicSocket *socket)
@@ -205,11 +215,14 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
     QEL_CHECK_NULL(socket);
     if (!waitForLine(socket)) {
         // A peer that ends a kept-alive connection before the next request
-        // closes it in order: no failure.
-        if (socket->state() != QAbstractSocket::ConnectedState && socket->getSocket()->bytesAvailable() == 0)
+        // closes it in order: no failure. A connection that a TLS or other
+        // error ended is one.
+        const QTcpSocket *s = socket->getSocket();
+        if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0
+            && s->error() == QAbstractSocket::RemoteHostClosedError)
             logInfo("HttpHeader::fromSocket, the peer closed the connection");
         else
-            logWarn("HttpHeader::fromSocket, read 1.... ?");
+            logWarn("HttpHeader::fromSocket, read 1.... ?$", readFailure(socket));
         return false;
     }
     QString collected;
@@ -225,7 +238,7 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
         collected += line;
         collected += QLatin1String("\r\n");
         if (!waitForLine(socket)) {
-            logWarn("HttpHeader::fromSocket, read 2.... ?");
+            logWarn("HttpHeader::fromSocket, read 2.... ?$", readFailure(socket));
             return false;
         }
         if (!takeLine(socket, line))
@@ -235,7 +248,7 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
     collected += QLatin1String("\r\n");
     if (readOneMore) {
         if (!waitForLine(socket)) {
-            logWarn("HttpHeader::fromSocket, read 3.... ?");
+            logWarn("HttpHeader::fromSocket, read 3.... ?$", readFailure(socket));
             return false;
         }
         (void)socket->receiveString(SOCKET_LINE_MAX);

@@ -80,7 +80,9 @@ XServer::~XServer()
 
 void XServer::stop()
 {
-    watch->stopListening();
+    // The owner closes the server only after a stop, so the handle read
+    // here stays valid while the watch uses it.
+    watch->stopListening(int(socketDescriptor()));
     watch->stopConnections();
 }
 

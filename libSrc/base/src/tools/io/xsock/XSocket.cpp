@@ -13,7 +13,7 @@ XSocket::XSocket()
 
 XSocket::~XSocket()
 {
-    warnUnwritten("XSocket::~XSocket");
+    dropUnwritten("XSocket::~XSocket");
     logTest("XSocket::~XSocket");
 }
 

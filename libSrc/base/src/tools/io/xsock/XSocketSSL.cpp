@@ -13,7 +13,7 @@ XSocketSSL::XSocketSSL()
 
 XSocketSSL::~XSocketSSL()
 {
-    warnUnwritten("XSocketSSL::~XSocketSSL");
+    dropUnwritten("XSocketSSL::~XSocketSSL");
     logTest("XSocketSSL::~XSocketSSL");
 }
 
