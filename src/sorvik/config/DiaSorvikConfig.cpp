@@ -264,6 +264,7 @@ void DiaSorvikConfig::setup_general(qel::XPanel *page)
     comboLang->setMinimumWidth(kListWidth);
     comboLang->set_data(qel::XTools::get_ar_lang(), false);
     comboLang->item_select(qel::XTools::lang, false);
+    m_langShown = comboLang->currentText();
     rowHint(row, t("Choose display language"));
 
     cbConfirmQuit = checkRow(page, t("Confirm quit"), cfg.flagConfirmQuit, t("Confirm quitting program"));
@@ -425,8 +426,11 @@ void DiaSorvikConfig::set_cfg_from_gui()
     auto *root = dynamic_cast<qel::Qelvane *>(qel::KernelGUI::kernelGui()->getNodeRoot());
     if (!root)
         qel::nullPointerHandling(__FILE__, __LINE__, "nEngine == NULL");
-    if (!comboLang->currentText().isEmpty())
-        root->set_lang(comboLang->currentText());
+    // The list opens on the language of this run, which "--lang" may have
+    // chosen for this run alone: only a choice the user made is stored.
+    const QString lang = comboLang->currentText();
+    if (!lang.isEmpty() && lang != m_langShown)
+        root->set_lang(lang);
 
     cfg.ext_from_string(editExt->toPlainText());
 

@@ -118,6 +118,8 @@ private:
     static QString ask_folder(QWidget *parent, const QString &title, const QString &start);
 
     WinSorvikConfig cfg;
+    // The language the list opened on.
+    QString m_langShown;
     bool m_setUp = false;
 };
 

@@ -299,7 +299,8 @@ public:
     // saved in this run; "" when both loaded or had no file.
     static QString store_notice();
     // Says the store notice once per damage, in a box over this window that
-    // does not hold up the start (object name "storeNotice").
+    // does not hold up the start (object name "storeNotice"): shown after the
+    // window itself, raised above it and given the focus.
     void announce_store_notice();
     void setUp_shift_control();
     void on_treeView_selectFile_tree_forceView(const QFileInfo &info);

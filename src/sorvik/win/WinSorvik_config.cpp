@@ -118,6 +118,9 @@ void WinSorvik::on_lang_editor()
     win->setNodeWin(node_lang());
     win->set_lang_root(qel::XTools::nGUI);
     win->setBounds(50, 50, 800, 500);
+    // Over the window it was opened from, as the dialogs are; the stored
+    // size is kept.
+    qel::XTools::centerOver(win, this);
     win->show();
 }
 

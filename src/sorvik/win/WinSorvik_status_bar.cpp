@@ -24,6 +24,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace sorvik {
 
@@ -111,7 +112,15 @@ void WinSorvik::announce_store_notice()
     box->setObjectName(QStringLiteral("storeNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    box->show();
+    // Called while the window is being shown, before the system has mapped
+    // it: a box mapped first would be stacked below its window once that
+    // appears (its owner not yet known to the window manager), and the window
+    // would take the focus. One turn later the window is mapped.
+    QTimer::singleShot(0, box, [box]() {
+        box->show();
+        box->raise();
+        box->activateWindow();
+    });
 }
 
 void WinSorvik::setUp_shift_control()

@@ -367,3 +367,26 @@ TEST_F(StartTest, LangOnTheCommandLineHoldsForThatRunOnly)
     ASSERT_EQ(unknown.exitCode, 0) << qPrintable(unknown.out);
     EXPECT_TRUE(unknown.out.contains(QStringLiteral("PROBE:lang:en|Quit"))) << qPrintable(unknown.out);
 }
+
+// A "--lang" run's language is not the user's choice: settings OK keeps the
+// stored language unless the user picked one in the list.
+TEST_F(StartTest, SettingsOkInALangRunStoresOnlyAPickedLanguage)
+{
+    firstStart();
+    ASSERT_TRUE(config().contains("lang=\"en\"")) << config().constData();
+    const struct
+    {
+        const char *settings;
+        const char *stored;
+    } rows[] = {{"ok", "en"}, {"ok:ru", "ru"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.settings);
+        const ProbeRun r = probe({QStringLiteral("PROBE_SETTINGS=%1").arg(QLatin1String(row.settings)), "PROBE_BOX=no"},
+            {"--lang", "de"});
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.out);
+        // The restart question follows OK alone.
+        EXPECT_TRUE(r.out.contains(QStringLiteral("BOX:"))) << qPrintable(r.out);
+        const QByteArray want = QByteArray("lang=\"") + row.stored + '"';
+        EXPECT_TRUE(config().contains(want)) << want.constData() << " in " << config().constData();
+    }
+}

@@ -314,6 +314,35 @@ TEST_F(DiaSorvikConfigTest, LanguageListOffersTheTableAndOkStoresTheChoiceForThe
     EXPECT_EQ(qel::XTools::lang, QStringLiteral("ru")) << "the interface changes at the next start";
 }
 
+// A run in another language than the stored one ("--lang de") opens the list
+// on the run's language; OK without touching the list keeps the stored one,
+// and so does a choice taken back before OK.
+TEST_F(DiaSorvikConfigTest, OkStoresTheLanguageOnlyWhenTheUserChangedIt)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<QString> picks;
+        QString stored;
+    } rows[] = {
+        {"untouched", {}, "ru"},
+        {"changed", {"en"}, "en"},
+        {"changed back", {"en", "de"}, "ru"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        root().set_lang(QStringLiteral("ru"));
+        qel::XTools::lang = QStringLiteral("de");
+        auto d = open(record(path()));
+        ASSERT_EQ(d->comboLang->currentText(), QStringLiteral("de"));
+        for (const QString &pick : row.picks)
+            d->comboLang->item_select(pick, true);
+        press(d->btOK);
+        EXPECT_EQ(root().get_lang(), row.stored);
+        EXPECT_EQ(qel::XTools::lang, QStringLiteral("de"));
+    }
+}
+
 TEST_F(DiaSorvikConfigTest, LabelClicksToggleTheirBoxesAndSomeBoxesStoreAtOnce)
 {
     WinSorvikConfig r = record(path());

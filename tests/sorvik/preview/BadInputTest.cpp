@@ -6,6 +6,8 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/LogMessage.h"
+#include "qel/vistra/PreviewAscii.h"
+#include "qel/vistra/XTextView.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -125,6 +127,11 @@ TEST_F(ChooserBadInput, AnUnreadableFileOpensNothingHarmful)
                 return 1;
             chooser->select_file(file(QString::fromLatin1(row.first)));
             if (shownType() != QLatin1String(row.second) || ContextPreviews::currentPreview() == nullptr)
+                return code;
+            ++code;
+            // The text preview says why it shows nothing.
+            auto *text = dynamic_cast<qel::PreviewAscii *>(ContextPreviews::currentPreview());
+            if (text && text->get_XTextView().loadFailure() != QLatin1String("secret.txt cannot be read:\nPermission denied"))
                 return code;
             ++code;
         }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,26 @@ namespace XAppManager = sorvik::XAppManager;
 using sorvik::WinSorvik;
 
 namespace {
+
+// Notes, when the store notice is shown, whether its window had been handed
+// to the system already: a box mapped before its owner ends up below it.
+class NoticeShowWatch : public QObject
+{
+public:
+    bool ownerMappedFirst = false;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("storeNotice")) {
+            const QWidget *owner = static_cast<QWidget *>(watched)->parentWidget();
+            ownerMappedFirst = owner && owner->windowHandle() && owner->windowHandle()->isVisible();
+            ++shown;
+        }
+        return false;
+    }
+};
 
 class StoreNotice : public wintest::MainWindowFixture
 {
@@ -73,11 +94,19 @@ TEST_F(StoreNotice, TheFirstWindowSaysOnceWhichListWasResetAndWhereItsBytesAre)
     ASSERT_FALSE(XAppManager::load());
     XAppManager::set_defaults();
 
+    NoticeShowWatch watch;
+    qApp->installEventFilter(&watch);
     WinSorvik *first = window();
     ASSERT_TRUE(QTest::qWaitFor([] { return !notices().isEmpty(); }, 60000));
+    qApp->removeEventFilter(&watch);
     QMessageBox *box = notices().first();
     EXPECT_EQ(first, box->parentWidget());
     EXPECT_FALSE(box->isModal()) << "the start goes on";
+    // Seen: above the window that was shown first, with the focus.
+    EXPECT_EQ(1, watch.shown);
+    EXPECT_TRUE(watch.ownerMappedFirst) << "the box was mapped before its window";
+    EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 60000))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     EXPECT_EQ("Stored lists", box->windowTitle());
     EXPECT_EQ("The bookmark file was damaged:\n" + path("sorvik-bookmarks.bin") + "\nIts bytes are kept in:\n"
             + aside("sorvik-bookmarks.bin") + "\nThe bookmarks start empty.\n\n"

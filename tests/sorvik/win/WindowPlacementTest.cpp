@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "config/DiaSorvikConfig.h"
+#include "config/WinLang.h"
 #include "data/Bookmarks.h"
 #include "data/XAppManager.h"
 #include "kit/PrintQString.h"
@@ -79,7 +80,8 @@ protected:
     void TearDown() override
     {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (dynamic_cast<sorvik::WinEditorApps *>(w) || dynamic_cast<sorvik::WinProperties *>(w))
+            if (dynamic_cast<sorvik::WinEditorApps *>(w) || dynamic_cast<sorvik::WinProperties *>(w)
+                || dynamic_cast<sorvik::WinLang *>(w))
                 delete w;
         Bookmarks::set_file_path(QString());
         Bookmarks::tree().clear();
@@ -129,6 +131,13 @@ TEST_F(WindowPlacement, DialogsOpenCentredOverTheirWindow)
     auto *apps = topLevel<sorvik::WinEditorApps>();
     ASSERT_NE(nullptr, apps);
     EXPECT_TRUE(centredOver(apps, win)) << "programs at " << placeOf(apps).toStdString() << " over "
+                                        << placeOf(win).toStdString();
+
+    ASSERT_NE(nullptr, qel::XTools::nGUI) << "no translation table";
+    win->on_lang_editor();
+    auto *lang = topLevel<sorvik::WinLang>();
+    ASSERT_NE(nullptr, lang);
+    EXPECT_TRUE(centredOver(lang, win)) << "language editor at " << placeOf(lang).toStdString() << " over "
                                         << placeOf(win).toStdString();
 }
 

@@ -1,3 +1,4 @@
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QScrollBar>
@@ -493,6 +495,27 @@ TEST_F(TextPreview, OpenCloseRefreshAndDoubleClick)
     EXPECT_EQ(view->get_string(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e\n"));
     log.sync();
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "PreviewAscii::Impl::open_file, problems loading <<<" + missing + ">>>"));
+}
+
+// A file the system refuses: the preview shows no rows of the file before,
+// the view says why, and the log has one line with the reason.
+TEST_F(TextPreview, AnUnreadableFileSaysWhyInsteadOfTheFileBefore)
+{
+    ASSERT_TRUE(preview->open_file(QFileInfo(writeFile("shown.txt", "one\ntwo\n"))));
+    ASSERT_EQ(ruler()->rowCount(), 2);
+    const QString locked = writeFile("locked.txt", "secret\n");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    // The folder stays open to the user without rights.
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    kit::LogCapture log;
+    EXPECT_EQ(kit::runWithoutRoot([&] { return preview->open_file(QFileInfo(locked)) ? 1 : 0; }), 0);
+    EXPECT_EQ(view->count_lines(), 0);
+    EXPECT_EQ(ruler()->rowCount(), 0);
+    EXPECT_EQ(view->loadFailure(), "locked.txt cannot be read:\nPermission denied");
+    log.sync();
+    EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR),
+        QStringList({"XLineReaderDA::openFile, <" + locked + "> cannot be read: Permission denied"}));
 }
 
 TEST_F(TextPreview, BinaryFilesAreCounted)

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QThread>
@@ -73,8 +74,6 @@ TEST_F(TextView, LoadErrorsKeepTheShownText)
 {
     kit::LogCapture log;
     view->setText(QStringLiteral("kept"), true);
-    const QString secret = writeFile("secret.txt", "no\n");
-    QFile::setPermissions(secret, QFileDevice::WriteOwner);
     const struct
     {
         QString path;
@@ -89,8 +88,42 @@ TEST_F(TextView, LoadErrorsKeepTheShownText)
         EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, r.error)) << r.error.toStdString();
         EXPECT_EQ(view->get_string(), "kept");
     }
+}
+
+QWidget *overlayOf(XTextView *view);
+qel::XButton *overlayButton(XTextView *view, const QString &text);
+
+// A file the system refuses: no rows of the file shown before stay under its
+// name; the overlay names the file and the system's reason, said once in the
+// log; Reload tries again, and a file that reads takes the overlay away.
+TEST_F(TextView, AFileThatCannotBeReadSaysWhyOverNoRows)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->setText(QStringLiteral("before"), true);
+    const QString secret = writeFile("secret.txt", "no\n");
+    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::Permissions()));
+    // The folder stays open to the user without rights.
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    kit::LogCapture log;
     EXPECT_EQ(kit::runWithoutRoot([&] { return view->loadFile(secret, true) ? 1 : 0; }), 0);
-    EXPECT_EQ(view->get_string(), "kept");
+    EXPECT_EQ(view->count_lines(), 0);
+    EXPECT_EQ(view->loadFailure(), "secret.txt cannot be read:\nPermission denied");
+    QWidget *overlay = overlayOf(view.get());
+    ASSERT_NE(overlay, nullptr);
+    QLabel *text = overlay->findChild<QLabel *>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), view->loadFailure());
+    EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR),
+        QStringList({"XLineReaderDA::openFile, <" + secret + "> cannot be read: Permission denied"}));
+
+    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    qel::XButton *reload = overlayButton(view.get(), QStringLiteral("Reload"));
+    ASSERT_NE(reload, nullptr);
+    reload->click();
+    EXPECT_EQ(view->get_string(), "no\n");
+    EXPECT_TRUE(view->loadFailure().isEmpty());
+    EXPECT_EQ(overlayOf(view.get()), nullptr);
 }
 
 TEST_F(TextView, SetStringFromAWorkerThread)

@@ -54,6 +54,10 @@ public:
                   XLineIndexControl *control = nullptr);
     bool openFile(const QFileInfo &file, std::uint64_t maxLineLength, bool index,
                   XLineIndexControl *control = nullptr);
+    // The system's reason ("Permission denied") when the last openFile could
+    // not open or read the file; that failure was logged once with it. Empty
+    // for every other outcome.
+    const QString &failure() const { return m_failure; }
     // Reads a block instead of a file; the index is built by re_load.
     bool setMemory(AbstractMemory *mem, std::uint64_t maxLineLength);
     // Rebuilds the index from the start; a maximum below 2 keeps the old one.
@@ -160,6 +164,7 @@ private:
     bool buildCancelled = false; // the last createLineInfos was cancelled
     mutable QByteArray m_bytes;   // bytes of the last record read
     mutable QByteArray m_cString; // the text of cStringAt
+    QString m_failure;
 };
 
 } // namespace qel

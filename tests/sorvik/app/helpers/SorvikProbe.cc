@@ -11,13 +11,20 @@
 //                  (not in a run that resets)
 //   PROBE_BOOKMARK once the main window shows, prints the stored bookmark paths
 //                  ("PROBE:bookmarks:<path>|<path>...") and adds this path
+//   PROBE_SETTINGS once the main window shows, opens the settings, picks the
+//                  language "<code>" when given ("ok" or "ok:<code>") and
+//                  presses OK (the restart question takes PROBE_BOX); then
+//                  every window closes, as with PROBE_CLOSE_MS
 // Prints "PROBE:shown" when the first main window is visible, then
 // "PROBE:programs:<n>" with the number of programs files can be opened with
 // and "PROBE:lang:<code>|<text>" with the language and the tray's first entry.
 #include "app/DiaFirstMessage.h"
 #include "app/Main.h"
+#include "config/DiaSorvikConfig.h"
 #include "data/Bookmarks.h"
 #include "data/XAppManager.h"
+#include "qel/vistra/XButton.h"
+#include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XTools.h"
 #include "win/WinSorvik.h"
@@ -84,7 +91,30 @@ void answerBox(QMessageBox *box)
         box->close();
 }
 
-void onMainWindowShown()
+void answerSettings(sorvik::DiaSorvikConfig *dialog)
+{
+    const QList<QByteArray> parts = qgetenv("PROBE_SETTINGS").split(':');
+    if (parts.size() > 1)
+        dialog->comboLang->item_select(QString::fromLatin1(parts[1]), true);
+    dialog->btOK->click();
+}
+
+void closeAll()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->close();
+    // The tray's own look for the last window starts a second after the
+    // start and comes every half second; ask it at once (same check, same
+    // quit). Were a window still there it would return and its timer would
+    // take over.
+    QTimer::singleShot(0, []() {
+        if (sorvik::WinTray::exists())
+            sorvik::WinTray::instance()->check_last_window();
+    });
+}
+
+void onMainWindowShown(sorvik::WinSorvik *win)
 {
     say("PROBE:shown");
     std::printf("PROBE:programs:%zu\n", sorvik::XAppManager::get_programs().size());
@@ -110,23 +140,19 @@ void onMainWindowShown()
         }
         return;
     }
+    if (qEnvironmentVariableIsSet("PROBE_SETTINGS")) {
+        // The dialog runs its own loop; the windows close once it is done.
+        QTimer::singleShot(0, win, [win]() {
+            win->on_config();
+            closeAll();
+        });
+        return;
+    }
     if (qEnvironmentVariableIsSet("PROBE_MENU") && sorvik::WinTray::exists())
         QTimer::singleShot(300, []() { sorvik::WinTray::instance()->menu()->popup(QPoint(1300, 120)); });
     const int closeMs = qEnvironmentVariableIntValue("PROBE_CLOSE_MS");
     if (closeMs > 0 && trayAction.isEmpty()) {
-        QTimer::singleShot(closeMs, []() {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->isVisible())
-                    window->close();
-            // The tray's own look for the last window starts a second after
-            // the start and comes every half second; ask it at once (same
-            // check, same quit). Were a window still there it would return
-            // and its timer would take over.
-            QTimer::singleShot(0, []() {
-                if (sorvik::WinTray::exists())
-                    sorvik::WinTray::instance()->check_last_window();
-            });
-        });
+        QTimer::singleShot(closeMs, closeAll);
     }
 }
 
@@ -140,6 +166,10 @@ void startHand()
             answerHint(dialog);
             return;
         }
+        if (auto *settings = dynamic_cast<sorvik::DiaSorvikConfig *>(modal)) {
+            answerSettings(settings);
+            return;
+        }
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             answerBox(box);
             return;
@@ -147,9 +177,9 @@ void startHand()
         if (shown)
             return;
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (dynamic_cast<sorvik::WinSorvik *>(window) && window->isVisible()) {
+            if (auto *win = dynamic_cast<sorvik::WinSorvik *>(window); win && win->isVisible()) {
                 shown = true;
-                onMainWindowShown();
+                onMainWindowShown(win);
                 return;
             }
         }

@@ -67,7 +67,11 @@ public:
     // them on the GUI thread.
     void keyboardSearch(const QString &) override {}
 
-    // Opens the file and shows it; false (logged) keeps the view as it was.
+    // Opens the file and shows it; false (logged) keeps the view as it was,
+    // except for a file the system would not open or read: its rows are
+    // not there to show, so the view empties and an overlay says why (the
+    // file name, "cannot be read:" and the system's reason on a line of its
+    // own, as loadFailure gives it), with "Reload" and "Close".
     // A file above the background threshold is indexed on the thread pool
     // while the view shows no rows under an overlay with the file name, the
     // progress and "Cancel"; true then means started, and listenerFileLoaded
@@ -75,6 +79,9 @@ public:
     // view's end stop it; an older load never replaces a newer one.
     bool loadFile(const QString &path, bool detectWrap);
     bool isLoading() const { return loading != nullptr; }
+    // What the overlay says about the file that could not be read; empty
+    // once the view shows something else.
+    const QString &loadFailure() const { return failureText; }
     void cancelLoad();
     // Whether the rows of a big file are being rebuilt on the pool (wrap
     // switched, width changed while wrapped); the old rows stay meanwhile.
@@ -190,6 +197,7 @@ private:
     // Starts a build of the file's rows on the pool.
     std::shared_ptr<LoadTask> startBuild(const QString &path, std::uint64_t size, const RowPlan &plan);
     void startLoad(const QString &path, std::uint64_t size, bool detectWrap);
+    void showUnreadableFile(const QString &path, const QString &reason);
     void startRebuild(unsigned rowBytes);
     void cancelRebuild();
     void pollLoad();
@@ -246,6 +254,7 @@ private:
     int unreadableEntry = 0;
     // What "Reload" opens.
     QString reloadPath;
+    QString failureText;
     bool reloadDetectWrap = false;
     QWidget *overlay = nullptr;
     QLabel *overlayText = nullptr;

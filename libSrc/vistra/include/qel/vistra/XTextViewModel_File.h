@@ -28,8 +28,9 @@ public:
     explicit XTextViewModel_File(QObject *parent = nullptr);
     ~XTextViewModel_File() override;
 
-    // A new model of the file, or null (logged).
-    static XTextViewModel_File *openFile(const QString &path);
+    // A new model of the file, or null (logged). A file the system would not
+    // open or read puts its reason ("Permission denied") into `failure`.
+    static XTextViewModel_File *openFile(const QString &path, QString *failure = nullptr);
     // A new model over the UTF-8 bytes of the text; it maps no file.
     static XTextViewModel_File *fromString(const QString &text);
 
@@ -37,6 +38,8 @@ public:
     // model is shown; the control follows and cancels the build. rowBytes,
     // when given, chooses the maximum row length from the first 1024 bytes
     // before the one index build (a choice below 2 bytes keeps 65 536).
+    // A file the system would not open or read is logged once, by the
+    // reader, with its reason (lineReaderDA().failure()).
     bool open(const QString &path, XLineIndexControl *control = nullptr,
               const std::function<unsigned(const XUTF8_Detector &)> &rowBytes = {});
 

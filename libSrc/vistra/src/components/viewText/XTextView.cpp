@@ -142,6 +142,7 @@ struct XTextView::LoadTask
     XTextViewModel_File *model = nullptr;
     bool wrap = false; // the wrap state the rows were built for
     bool cjk = false;  // a three-byte character among the first bytes
+    QString failure;   // the system's reason when the file was refused
 
     ~LoadTask()
     {
@@ -237,6 +238,7 @@ void XTextView::setModelTextView(XTextViewModel *textModel, bool takeOwnership)
     // A rebuild under way and a failure told were for the model shown so far.
     cancelRebuild();
     resizeTimer->stop();
+    failureText.clear();
     if (overlay)
         overlay->hide();
     if (followedModel)
@@ -275,9 +277,19 @@ bool XTextView::loadFile(const QString &path, bool detectWrap)
         startLoad(path, std::uint64_t(info.size()), detectWrap);
         return true;
     }
-    XTextViewModel_File *fileModel = XTextViewModel_File::openFile(path);
+    QString failure;
+    XTextViewModel_File *fileModel = XTextViewModel_File::openFile(path, &failure);
     if (fileModel == nullptr) {
-        logError("XTextView::loadFile, problems with '$'", path);
+        if (failure.isEmpty()) {
+            logError("XTextView::loadFile, problems with '$'", path);
+            return false;
+        }
+        // Logged by the reader, with the reason.
+        cancelLoad();
+        setModelTextView(new XTextViewModel_Generated(), true);
+        reloadPath = path;
+        reloadDetectWrap = detectWrap;
+        showUnreadableFile(path, failure);
         return false;
     }
     cancelLoad();
@@ -285,6 +297,12 @@ bool XTextView::loadFile(const QString &path, bool detectWrap)
     reloadDetectWrap = detectWrap;
     showLoaded(fileModel, detectWrap);
     return true;
+}
+
+void XTextView::showUnreadableFile(const QString &path, const QString &reason)
+{
+    failureText = QStringLiteral("%1 cannot be read:\n%2").arg(QFileInfo(path).fileName(), reason);
+    showOverlay(failureText, false);
 }
 
 void XTextView::showLoaded(XTextViewModel *fileModel, bool detectWrap)
@@ -409,6 +427,7 @@ std::shared_ptr<XTextView::LoadTask> XTextView::startBuild(const QString &path, 
             task->wrap = builtWrap;
             task->cjk = cjk;
         } else {
+            task->failure = made->lineReaderDA().failure();
             delete made;
         }
         task->done.store(true);
@@ -477,6 +496,10 @@ void XTextView::finishLoad(LoadTask &task)
     const bool scrollAsked = scrollAfterLoad;
     scrollAfterLoad = false;
     if (loaded == nullptr) {
+        if (!task.failure.isEmpty()) {
+            showUnreadableFile(task.path, task.failure);
+            return;
+        }
         logError("XTextView::loadFile, problems with '$'", task.path);
         showOverlay(QStringLiteral("%1 could not be read").arg(QFileInfo(task.path).fileName()), false);
         return;

@@ -12,11 +12,15 @@ XTextViewModel_File::XTextViewModel_File(QObject *parent) : XTextViewModel(paren
 
 XTextViewModel_File::~XTextViewModel_File() = default;
 
-XTextViewModel_File *XTextViewModel_File::openFile(const QString &path)
+XTextViewModel_File *XTextViewModel_File::openFile(const QString &path, QString *failure)
 {
     auto *model = new XTextViewModel_File();
     if (!model->open(path)) {
-        logError("onFileLoad, problems with '$'", path);
+        const QString reason = model->reader.failure();
+        if (failure)
+            *failure = reason;
+        if (reason.isEmpty())
+            logError("onFileLoad, problems with '$'", path);
         delete model;
         return nullptr;
     }
@@ -53,8 +57,9 @@ bool XTextViewModel_File::open(const QString &path, XLineIndexControl *control,
             reader.closeFile();
     }
     if (!ok) {
-        // A cancelled build was logged by the line index.
-        if (!control || !control->isCancelled())
+        // A cancelled build was logged by the line index, a file the system
+        // refused by the reader, with the reason.
+        if ((!control || !control->isCancelled()) && reader.failure().isEmpty())
             logError("XTextViewModel_File::open, problems with '$'", path);
         return false;
     }

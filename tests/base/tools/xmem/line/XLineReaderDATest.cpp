@@ -1,4 +1,6 @@
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
 
 #include "qel/XByteArray.h"
 #include "qel/XLineIndexControl.h"
@@ -510,8 +512,41 @@ TEST_F(XLineReaderDAFile, OpenAndErrors)
                                    "XLineReaderDA::lineAt, file <" + file + "> is closed",
                                    "XLineReaderDA::re_load, !fileMapper.isMapped()",
                                    "XLineReaderDA::openFile, <<<" + file + ">>> already mapped",
-                                   "XLineReaderDA::open, problems mapping file <" + path("nope.txt") + "> !",
+                                   "XLineReaderDA::openFile, <" + path("nope.txt") + "> cannot be read: No such file or directory",
                                    "XLineReaderDA::openFile, maxLineLength == 0, file <" + file + ">"}));
+}
+
+// A file the system refuses is said once, with the system's reason, which
+// the caller can show; other failures leave the reason empty.
+TEST_F(XLineReaderDAFile, ARefusedFileKeepsTheSystemsReason)
+{
+    const QString locked = writeFile("locked.txt", "secret\n");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const QString empty = writeFile("empty.txt", "");
+    // The folder stays open to the user without rights.
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    kit::LogCapture log;
+    QString reasons;
+    const int code = kit::runWithoutRoot([&] {
+        for (const QString &file : {locked, path("nope.txt"), empty}) {
+            XLineReaderDA r;
+            if (r.openFile(file, 65536, true))
+                return 1;
+            reasons += r.failure() + QLatin1Char('|');
+        }
+        return 0;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(reasons, "Permission denied|No such file or directory||");
+    EXPECT_EQ(log.texts(qel::LOG_LEVEL_ERROR),
+        QStringList({"XLineReaderDA::openFile, <" + locked + "> cannot be read: Permission denied",
+            "XLineReaderDA::openFile, <" + path("nope.txt") + "> cannot be read: No such file or directory"}));
+
+    // A reader that opened a file has no reason to give.
+    XLineReaderDA good;
+    ASSERT_TRUE(good.openFile(writeFile("good.txt", "a\n"), 65536, true));
+    EXPECT_TRUE(good.failure().isEmpty());
 }
 
 TEST_F(XLineReaderDAFile, OddFilesNeverFault)

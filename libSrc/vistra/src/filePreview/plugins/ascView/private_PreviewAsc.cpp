@@ -163,7 +163,15 @@ void PreviewAscii::Impl::show_line_count()
 bool PreviewAscii::Impl::load(const QString &file)
 {
     if (!textView->loadFile(file, autoWrap)) {
-        logError("PreviewAscii::Impl::open_file, problems loading <<<$>>>", file);
+        if (textView->loadFailure().isEmpty()) {
+            logError("PreviewAscii::Impl::open_file, problems loading <<<$>>>", file);
+            return false;
+        }
+        // The view shows no rows and says why; the reason is logged already.
+        logDebug("PreviewAscii::Impl::open_file, not readable <<<$>>>", file);
+        ruler->setRowCount(0);
+        ruler->update();
+        show_line_count();
         return false;
     }
     // A load in the background shows no rows until the view tells its end.

@@ -467,6 +467,16 @@ int openLongPath(const QByteArray &native)
     return fd;
 }
 
+// The C library's text of an error number; strerror_r, since pool threads
+// open files too.
+QString readerErrorText(int error)
+{
+    char buffer[256];
+    buffer[0] = 0;
+    const char *text = strerror_r(error, buffer, sizeof buffer);
+    return text && *text ? QString::fromLocal8Bit(text) : QStringLiteral("error %1").arg(error);
+}
+
 // Opens without blocking: a path listed as a file may have become a FIFO or
 // a device since, and an open of those would wait for a writer or a line.
 int openForReading(const QByteArray &native)
@@ -511,6 +521,8 @@ bool XLineReaderDA::readWhole(int fd, std::uint64_t size)
         const ssize_t got = ::read(fd, fileBytes->mem() + done, std::size_t(size - done));
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            m_failure = readerErrorText(errno);
         if (got <= 0)
             break;
         done += std::uint64_t(got);
@@ -537,14 +549,22 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
     fromFile.store(true);
     longestLineCache.store(0);
     fileName = name;
+    m_failure.clear();
 
     const int fd = openForReading(nativePath(name));
     if (fd < 0) {
-        logError("XLineReaderDA::open, problems mapping file <$> !", name);
+        m_failure = readerErrorText(errno);
+        logError("XLineReaderDA::openFile, <$> cannot be read: $", name, m_failure);
         return false;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        m_failure = readerErrorText(errno);
+        ::close(fd);
+        logError("XLineReaderDA::openFile, <$> cannot be read: $", name, m_failure);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         logError("XLineReaderDA::openFile, <$> is not a regular file, not read", name);
         return false;
@@ -558,7 +578,10 @@ bool XLineReaderDA::openFile(const QString &name, std::uint64_t maxLineLength, b
         const bool read = readWhole(fd, size);
         ::close(fd);
         if (!read) {
-            logError("XLineReaderDA::open, problems reading file <$> !", name);
+            if (m_failure.isEmpty())
+                logError("XLineReaderDA::open, problems reading file <$> !", name);
+            else
+                logError("XLineReaderDA::openFile, <$> cannot be read: $", name, m_failure);
             return false;
         }
         if (!lineReader.setMemory(fileBytes, maxLineLength)) {
