@@ -206,7 +206,10 @@ TEST_F(MainWindowTest, HistoryMenuAndClearHistory)
     EXPECT_FALSE(win->navigationBar->btForward->isEnabled());
 }
 
-TEST_F(MainWindowTest, HistoryEntryChosenAfterTheWindowWentRunsNothing)
+// The entry's turn comes after its window went, and it touches nothing: a
+// run would reach the freed window, which AddressSanitizer (the suite's
+// build) reports.
+TEST_F(MainWindowTest, HistoryEntryChosenAfterTheWindowWentTouchesNoFreedMemory)
 {
     QPointer<WinSorvik> win = window();
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
