@@ -1,5 +1,7 @@
 #include "kit/BytesRead.h"
 
+#include "kit/KernelCounter.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -16,7 +18,7 @@ namespace kit {
 
 std::int64_t threadReadBytes()
 {
-    std::FILE *io = std::fopen("/proc/thread-self/io", "re");
+    std::FILE *io = KernelCounter::open(KernelCounter::ThreadIo);
     if (!io)
         return -1;
     std::int64_t result = -1;

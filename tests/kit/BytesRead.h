@@ -11,7 +11,9 @@ namespace kit {
 
 // The bytes the calling thread has passed through read(2)-like calls so far
 // (rchar of /proc/thread-self/io): every file, the holes of a sparse file
-// included. Reads through a mapping are not counted. -1 when not known.
+// included. Reads through a mapping are not counted. -1 when not known: a
+// test checks KernelCounter::presentOrSkip(KernelCounter::ThreadIo) before it
+// bounds a difference of two of these.
 std::int64_t threadReadBytes();
 
 // The page faults of the calling thread so far, minor and major: a read

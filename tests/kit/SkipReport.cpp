@@ -1,8 +1,7 @@
 #include "kit/SkipReport.h"
 
-#include "kit/ChildProcess.h"
-
 #include <cstdio>
+#include <cstdlib>
 
 namespace kit {
 
@@ -12,7 +11,16 @@ int SkipReport::runAllTests()
     listeners.Append(new SkipReport());
     const int result = RUN_ALL_TESTS();
     const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
-    if (result == 0 && !isChild() && unit.successful_test_count() == 0 && unit.skipped_test_count() > 0)
+    // A filter that matches nothing (a renamed test, a mistyped entry) would
+    // otherwise pass while checking nothing.
+    if (unit.test_to_run_count() == 0) {
+        std::fprintf(stderr, "No test was selected to run: the entry checks nothing.\n");
+        return 1;
+    }
+    // The mark kit/ChildProcess.h gives a child of runSelf, read here without
+    // Qt so that the ThreadSanitizer programs can use this main too.
+    const bool child = std::getenv("KIT_CHILD") != nullptr;
+    if (result == 0 && !child && unit.successful_test_count() == 0 && unit.skipped_test_count() > 0)
         return kSkipExitCode;
     return result;
 }

@@ -13,7 +13,8 @@ namespace kit {
 // SKIP_RETURN_CODE) only when nothing failed, nothing passed and something
 // skipped. Every skipped test is named at the end with its reason, one line
 // "SKIPPED <suite>.<test>: <reason>" each, so skips inside a passed entry show
-// in its output too (test.sh lists them after the run).
+// in its output too (test.sh lists them after the run). A program that runs no
+// test at all fails.
 class SkipReport : public ::testing::EmptyTestEventListener
 {
 public:

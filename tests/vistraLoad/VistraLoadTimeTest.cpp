@@ -1,6 +1,6 @@
 // The GUI library's process-wide values right after load, in a program that
 // makes no application object (the GUI tests' main makes one, so this program
-// has a main of its own): every value the library documents, read before any
+// has the kit's main without one): every value the library documents, read before any
 // code of the library has run; and what loading the library costs in files.
 #include "VistraInit_p.h"
 
@@ -55,7 +55,6 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -246,20 +245,16 @@ TEST(VistraLoadTime, LoadingOpensNoFileOfItsOwnAndExitsClean)
 {
     QProcess probe;
     probe.start(QStringLiteral("strace"), {QStringLiteral("-V")});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
-        std::printf("strace not installed (scripts/install-deps.sh installs it): the file check is skipped\n");
-        GTEST_SKIP();
-    }
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "strace not installed (scripts/install-deps.sh installs it): the file check is skipped";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     bool ranBase = false;
     bool ranVistra = false;
     const QSet<QString> base = openedFiles(QStringLiteral(QEL_EMPTY_BASE), dir, &ranBase);
     const QSet<QString> vistra = openedFiles(QStringLiteral(QEL_EMPTY_VISTRA), dir, &ranVistra);
-    if (!ranBase || !ranVistra) {
-        std::printf("strace cannot trace here (no ptrace): the file check is skipped\n");
-        GTEST_SKIP();
-    }
+    if (!ranBase || !ranVistra)
+        GTEST_SKIP() << "strace cannot trace here (no ptrace): the file check is skipped";
     const QSet<QString> extra = vistra - base;
     EXPECT_TRUE(extra.isEmpty()) << QStringList(extra.values()).join(QLatin1Char(' ')).toStdString();
 

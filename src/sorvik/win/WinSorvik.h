@@ -65,10 +65,12 @@ class XContainerPreviews;
 // The class is spread over several sources by area: this file's own source
 // (frame, tree, navigation, operations), WinSorvik_find.cpp (find panel),
 // WinSorvik_request.cpp (search request), WinSorvik_history.cpp (search
-// history), WinSorvik_status_bar.cpp (status line, shift control),
-// WinSorvik_results.cpp (result panel) and WinSorvik_search.cpp (search run);
-// what is not built yet stands in WinSorvik_standins.cpp. GUI thread only,
-// except where a member says so.
+// history), WinSorvik_history_menu.cpp (editing a history), WinSorvik_keys.cpp
+// (hot keys), WinSorvik_menus.cpp (pop-up menus), WinSorvik_apps.cpp (open
+// with), WinSorvik_config.cpp (settings dialog), WinSorvik_status_bar.cpp
+// (status line, shift control), WinSorvik_results.cpp (result panel) and
+// WinSorvik_search.cpp (search run). GUI thread only, except where a member
+// says so.
 class WinSorvik : public WindowBase
 {
 public:

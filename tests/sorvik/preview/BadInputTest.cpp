@@ -3,6 +3,7 @@
 #include "kit/BigFile.h"
 #include "kit/BytesRead.h"
 #include "kit/ChildProcess.h"
+#include "kit/KernelCounter.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/LogMessage.h"
@@ -94,12 +95,13 @@ TEST_F(ChooserBadInput, AHugeSparseFileIsShownAtOnce)
     // 32768 faults and more.
     constexpr std::int64_t readLimit = 64 << 20;
     constexpr std::int64_t faultLimit = 8192;
+    const bool readsCounted = kit::KernelCounter::presentOrSkip(kit::KernelCounter::ThreadIo);
     for (const auto &row : rows) {
         const std::int64_t readBefore = kit::threadReadBytes();
         const std::int64_t faultsBefore = kit::threadPageFaults();
-        ASSERT_GE(readBefore, 0);
         chooser->select_file(file(QString::fromLatin1(row.name)));
-        EXPECT_LT(kit::threadReadBytes() - readBefore, readLimit) << row.name;
+        if (readsCounted)
+            EXPECT_LT(kit::threadReadBytes() - readBefore, readLimit) << row.name;
         EXPECT_LT(kit::threadPageFaults() - faultsBefore, faultLimit) << row.name;
         EXPECT_EQ(shownType(), row.shown) << row.name;
     }

@@ -2,6 +2,7 @@
 #include "preview/private_Stats.h"
 
 #include "kit/BigFile.h"
+#include "kit/BytesRead.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -286,7 +287,12 @@ TEST_F(StatsRunTest, CancelShowsTheStoppedPageAndDropsTheLateResult)
     EXPECT_EQ(reportRows(page), QStringList({"two|2|66.667 ", "one|1|33.333 "}));
 }
 
-TEST_F(StatsRunTest, DestroyedMidRunDeliversNothing)
+// The end of the preview stops its run: the reader on the pool stops at its
+// next check instead of reading on through the 200 MiB, which the file's
+// pages in the page cache tell (only the run reads the file, and its pages
+// start out of the cache). The late result is dropped: it could reach only
+// the freed preview, which AddressSanitizer, the suite's build, reports.
+TEST_F(StatsRunTest, DestroyedMidRunStopsReadingAndDeliversNothing)
 {
     auto gone = std::make_unique<Stats>();
     gone->ini();
@@ -296,6 +302,9 @@ TEST_F(StatsRunTest, DestroyedMidRunDeliversNothing)
     gone->d_ptr().on_go();
     gone.reset();
     ASSERT_TRUE(qel::XThreadPool::wait_for_all(60000));
+    const std::int64_t cached = kit::cachedFileBytes(big);
+    ASSERT_GE(cached, 0);
+    EXPECT_LT(cached, (std::int64_t(200) << 20) / 2) << "read on to the file's end";
     // The finished run posted its result before the pool was empty; a call
     // posted from another thread now comes after it.
     bool past = false;

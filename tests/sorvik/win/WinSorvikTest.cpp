@@ -3,6 +3,7 @@
 #include "config/WinSorvikConfig.h"
 #include "kit/BigFile.h"
 #include "kit/BytesRead.h"
+#include "kit/KernelCounter.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -205,7 +206,10 @@ TEST_F(MainWindowTest, HistoryMenuAndClearHistory)
     EXPECT_FALSE(win->navigationBar->btForward->isEnabled());
 }
 
-TEST_F(MainWindowTest, HistoryEntryChosenAfterTheWindowWentRunsNothing)
+// The entry's turn comes after its window went, and it touches nothing: a
+// run would reach the freed window, which AddressSanitizer (the suite's
+// build) reports.
+TEST_F(MainWindowTest, HistoryEntryChosenAfterTheWindowWentTouchesNoFreedMemory)
 {
     QPointer<WinSorvik> win = window();
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
@@ -583,11 +587,12 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
     // shown the GUI thread reads a few windows of it, through read calls or a
     // mapping, never the whole of it (the load in the background does). A
     // mapped read of the file on this thread would make 32768 faults and more.
+    const bool readsCounted = kit::KernelCounter::presentOrSkip(kit::KernelCounter::ThreadIo);
     const std::int64_t readBefore = kit::threadReadBytes();
     const std::int64_t faultsBefore = kit::threadPageFaults();
-    ASSERT_GE(readBefore, 0);
     ASSERT_TRUE(select(win, big));
-    EXPECT_LT(kit::threadReadBytes() - readBefore, std::int64_t(64) << 20);
+    if (readsCounted)
+        EXPECT_LT(kit::threadReadBytes() - readBefore, std::int64_t(64) << 20);
     EXPECT_LT(kit::threadPageFaults() - faultsBefore, 8192);
     qel::Preview *shown = sorvik::ContextPreviews::currentPreview();
     ASSERT_NE(shown, nullptr);

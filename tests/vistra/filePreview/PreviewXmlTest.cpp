@@ -304,7 +304,8 @@ TEST_F(XmlPreview, BadInputNeitherCrashesNorHangs)
         });
         const kit::ThreadBlockedTime blocked;
         EXPECT_FALSE(preview->open_file(QFileInfo(path("pipe.xml"))));
-        EXPECT_LT(blocked.ms(), 1000.0);
+        if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+            EXPECT_LT(blocked.ms(), 1000.0);
     }
     EXPECT_EQ(tree().getRows(), 100001) << "the last tree stays";
 }

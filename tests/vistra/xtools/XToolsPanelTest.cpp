@@ -117,7 +117,11 @@ TEST(XToolsPanel, FlashAndFlickerReturnToThePanelBackground)
     EXPECT_TRUE(QTest::qWaitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#2d3339;}"; }));
 }
 
-TEST(XToolsPanel, FlickerOfAPanelDeletedMeanwhileIsDropped)
+// The restores a deleted panel's flicker and flash left behind come due and
+// touch nothing: one that reached the panel would touch freed memory, which
+// AddressSanitizer (the suite's build) reports; the flash's guard, had it
+// passed on the gone panel, would log its null widget.
+TEST(XToolsPanel, FlickerOfAPanelDeletedMeanwhileTouchesNoFreedMemory)
 {
     kit::LogCapture log;
     auto *panel = new XPanel(Qt::Vertical);

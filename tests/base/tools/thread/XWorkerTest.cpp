@@ -147,16 +147,44 @@ TEST(XThreadWorker, StopThreadWaitsAndWarnsWhenThePassDoesNotEnd)
     EXPECT_TRUE(idle.wait(60000));
 }
 
+// A pass that lasts until its thread is told to stop (at most two minutes),
+// counting the passes that begin after that.
+class StopWatchingWorker : public qel::XWorker
+{
+public:
+    int work() override
+    {
+        ++passes;
+        ++inside;
+        if (!owner->isWorking() && ++afterStop >= 3)
+            owner->setWorker(nullptr); // ends a thread that would run on for ever
+        const std::uint64_t start = qel::getMilliseconds();
+        while (owner->isWorking() && qel::getMilliseconds() - start < 120000)
+            qel::xSleep(1);
+        --inside;
+        return 0;
+    }
+    qel::XThreadWorker *owner = nullptr;
+    std::atomic<int> passes{0};
+    std::atomic<int> inside{0};
+    std::atomic<int> afterStop{0};
+};
+
+// The destructor ends the thread: the pass in progress ends before it
+// returns, so the worker may go right after, and no pass begins after it.
 TEST(XThreadWorker, DestroyedWhileRunning)
 {
-    CountingWorker worker;
+    StopWatchingWorker worker;
     {
         qel::XThreadWorker w;
+        worker.owner = &w;
         w.startThreadInitial();
         w.setWorker(&worker);
-        ASSERT_TRUE(workerWaitUntil([&] { return worker.passes.load() > 0; }));
+        ASSERT_TRUE(workerWaitUntil([&] { return worker.inside.load() > 0; }));
     }
-    SUCCEED();
+    EXPECT_EQ(worker.inside.load(), 0) << "a pass still ran when the destructor returned";
+    EXPECT_EQ(worker.afterStop.load(), 0) << "passes began after the stop";
+    EXPECT_EQ(worker.passes.load(), 1);
 }
 
 TEST(XThreadWorker, MoveQObjectToThis)

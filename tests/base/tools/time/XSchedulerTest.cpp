@@ -2,8 +2,10 @@
 #include "qel/XScheduler.h"
 #include "qel/XTimer.h"
 
+#include "kit/KernelCounter.h"
 #include "kit/LogCapture.h"
 #include "kit/TestApplication.h"
+#include "kit/ThreadBlockedTime.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,32 @@ public:
     std::vector<int> seconds;
 };
 
+// Notes how long its thread slept from the stop to the end of its run.
+class StopWatchedScheduler : public qel::XScheduler
+{
+public:
+    ~StopWatchedScheduler() override { stopJoin(); }
+
+    void stopWatchedJoin()
+    {
+        m_watch.store(new kit::ThreadBlockedTime(static_cast<long>(threadID())));
+        stopJoin();
+        delete m_watch.exchange(nullptr);
+    }
+
+    std::atomic<double> blockedAfterStopMs{-1.0};
+
+protected:
+    void afterRun() override
+    {
+        if (const kit::ThreadBlockedTime *watch = m_watch.load())
+            blockedAfterStopMs.store(watch->ms());
+    }
+
+private:
+    std::atomic<kit::ThreadBlockedTime *> m_watch{nullptr};
+};
+
 } // namespace
 
 TEST(XScheduler, FromString)
@@ -53,7 +81,7 @@ TEST(XScheduler, FromString)
 TEST(XScheduler, SecondPeriodFiresAboutOnceASecondAndStopsQuickly)
 {
     Recorder action;
-    qel::XScheduler scheduler;
+    StopWatchedScheduler scheduler;
     EXPECT_EQ(scheduler.period, qel::SCHEDULE_SECOND);
     scheduler.setSchedAction(&action);
     const std::uint64_t startAt = qel::getMilliseconds();
@@ -61,11 +89,15 @@ TEST(XScheduler, SecondPeriodFiresAboutOnceASecondAndStopsQuickly)
     // Waits for the calls themselves; the limit only catches a scheduler that never calls.
     while (action.size() < 2 && qel::getMilliseconds() - startAt < 60000)
         qel::xSleep(10);
-    const std::uint64_t stopAt = qel::getMilliseconds();
-    scheduler.stopJoin();
+    const bool blockedTimeCounted = kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat);
+    scheduler.stopWatchedJoin();
     const std::uint64_t stoppedAt = qel::getMilliseconds();
-    // The stop breaks the thread's sleep: it never waits for the next second's call.
-    EXPECT_LT(stoppedAt - stopAt, 60000u);
+    // The stop breaks the thread's sleep: it never waits for the next
+    // second's call, some 800 ms after the one just seen, nor for the end of
+    // a 200 ms nap. Counted as the time the scheduler's thread slept after
+    // the stop: waiting for a processor on a loaded machine does not count.
+    if (blockedTimeCounted)
+        EXPECT_LT(scheduler.blockedAfterStopMs.load(), 100.0);
     const std::size_t n = action.size();
     EXPECT_GE(n, 2u);
     // At most one call per new second while it ran (one more for the two clocks read).

@@ -122,7 +122,8 @@ TEST_F(Connected, HeaderInOnePacketIsReadAtOnce)
     const kit::ThreadBlockedTime blocked;
     qel::HttpHeader h;
     ASSERT_TRUE(h.fromSocket(client.get(), false));
-    EXPECT_LT(blocked.ms(), 1000.0);
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 1000.0);
     EXPECT_EQ(h.countAttributes(), 28u);
     EXPECT_EQ(h.getResource(), "/");
     EXPECT_EQ(client->receiveString(1024), "body");

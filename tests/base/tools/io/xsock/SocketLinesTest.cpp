@@ -310,7 +310,8 @@ TEST(SocketFactory, RefusedClosedAndUnanswered)
     // the thread, it does not put it to sleep.
     const kit::ThreadBlockedTime blocked;
     EXPECT_EQ(Socket::createSocket("127.0.0.1", closed), nullptr);
-    EXPECT_LT(blocked.ms(), 1000.0);
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 1000.0);
     EXPECT_TRUE(log.contains(QString("Socket::createSocket, 127.0.0.1:%1 FD_ISSET failed").arg(closed)));
 
     EXPECT_EQ(Socket::createSocket(QUrl("https://127.0.0.1/")), nullptr);
@@ -551,7 +552,8 @@ TEST_F(ReceiverFileTest, DeliversTheFileInPieces)
     EXPECT_EQ(receiver.receive(buffer, 4, 0), 4);
     EXPECT_EQ(receiver.receive(buffer, 4, 0), 2);
     EXPECT_EQ(receiver.receive(buffer, 4, 0), -1);
-    EXPECT_LT(blocked.ms(), 500.0);
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 500.0);
 
     // A second file starts the count again.
     const QString other = writeFile("b.bin", "abc");

@@ -1,5 +1,6 @@
 #include "kit/BigFile.h"
 #include "kit/BytesRead.h"
+#include "kit/KernelCounter.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -81,6 +82,7 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
     const std::int64_t size = std::int64_t(16) << 30;
     ASSERT_TRUE(kit::makeSparseFile(file, size, {{size - 6, QByteArray("tail\n")}}));
 
+    const bool readsCounted = kit::KernelCounter::presentOrSkip(kit::KernelCounter::ThreadIo);
     XLineIndexControl control;
     XLineReaderDA reader;
     bool result = true;
@@ -105,7 +107,8 @@ TEST_F(XLineIndexControlTest, CancelFromAnotherThreadStopsTheBuild)
     // A build that went on to the end read the whole file, through read
     // calls or a mapping (one fault at least every 64 KiB); one that stopped,
     // what it indexed and a little more. Half of the file tells them apart.
-    EXPECT_LT(builderRead, size / 2) << "read on to the file's end";
+    if (readsCounted)
+        EXPECT_LT(builderRead, size / 2) << "read on to the file's end";
     EXPECT_LT(builderFaults, (size / 2) >> 16) << "read on to the file's end";
     EXPECT_FALSE(result);
     EXPECT_LT(control.bytesIndexed.load(), std::uint64_t(size));
