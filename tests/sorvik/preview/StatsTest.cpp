@@ -2,6 +2,7 @@
 #include "preview/private_Stats.h"
 
 #include "kit/BigFile.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -66,7 +67,7 @@ protected:
     {
         stats.reset();
         // A cancelled run may still be on the pool; nothing of this test may outlive it.
-        EXPECT_TRUE(qel::XThreadPool::wait_for_all(20000));
+        EXPECT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
         QCoreApplication::processEvents();
     }
 
@@ -79,7 +80,7 @@ protected:
         d().editCount->setText(count);
         d().comboLen->select(wordLen);
         d().on_go();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, kit::kHangGuardMs));
         EXPECT_EQ(d().btGo->text(), private_Stats::TEXT_CREATE);
         return d().page();
     }
@@ -212,7 +213,7 @@ TEST_F(StatsTest, FilesThatCannotBeReadGiveTheProblemsPage)
         for (int len : {1, 4}) {
             d().comboLen->select(len);
             d().on_go();
-            ASSERT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, kit::kHangGuardMs));
             EXPECT_TRUE(d().page().contains("<hr/>\n<p>Problems with '" + QFileInfo(file).absoluteFilePath()))
                 << d().page().toStdString();
             EXPECT_TRUE(d().page().endsWith("'</p></body>\n</html>\n"));
@@ -275,7 +276,7 @@ TEST_F(StatsRunTest, CancelShowsTheStoppedPageAndDropsTheLateResult)
     const QString cancelled = d().page();
     EXPECT_TRUE(cancelled.endsWith("</h3><hr/>\n<br/>\n<h3>Generating Statistics Stopped</h3>\n</body>\n</html>\n"))
         << cancelled.toStdString();
-    ASSERT_TRUE(qel::XThreadPool::wait_for_all(20000));
+    ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     QTest::qWait(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(d().page(), cancelled);
@@ -295,12 +296,12 @@ TEST_F(StatsRunTest, DestroyedMidRunDeliversNothing)
     kit::LogCapture log;
     gone->d_ptr().on_go();
     gone.reset();
-    ASSERT_TRUE(qel::XThreadPool::wait_for_all(60000));
+    ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     // The finished run posted its result before the pool was empty; a call
     // posted from another thread now comes after it.
     bool past = false;
     std::thread([&past]() { qel::XTools::run_in_gui_thread([&past]() { past = true; }, 0); }).join();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, kit::kHangGuardMs));
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR | qel::LOG_LEVEL_WARNING).isEmpty())
         << log.texts().join(QLatin1Char('\n')).toStdString();
 }
@@ -314,7 +315,7 @@ TEST_F(StatsRunTest, AnotherFileOpenedDuringARunGetsTheRunsReport)
     const QString second = writeFile("second.txt", "zzz");
     stats->open_file(QFileInfo(second));
     EXPECT_TRUE(d().page().contains("<h2>\"" + second + "\"</h2>"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, kit::kHangGuardMs));
     EXPECT_TRUE(d().page().contains("<h2>\"" + first + "\"</h2>"));
     EXPECT_EQ(reportRows(d().page()), QStringList({"a|2|66.667 |61", "b|1|33.333 |62"}));
 }

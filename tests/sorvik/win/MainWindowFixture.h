@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/WinSorvikConfig.h"
+#include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 #include "qel/CommandLine.h"
 #include "qel/XNode.h"
@@ -75,7 +76,7 @@ protected:
         win->resize(900, 500);
         if (shown) {
             win->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
         }
         return win;
     }
@@ -89,7 +90,7 @@ protected:
     static bool waitCurrent(sorvik::WinSorvik *win, const QString &target)
     {
         const QString absolute = QFileInfo(target).absoluteFilePath();
-        return QTest::qWaitFor([&] { return win->current_file().absoluteFilePath() == absolute; }, 10000);
+        return QTest::qWaitFor([&] { return win->current_file().absoluteFilePath() == absolute; }, kit::kHangGuardMs);
     }
 
     sorvik::WinSorvikConfig m_config;

@@ -4,6 +4,7 @@
 
 #include "data/Bookmarks.h"
 #include "data/XAppManager.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/XTree.h"
@@ -74,7 +75,7 @@ TEST_F(StoreNotice, TheFirstWindowSaysOnceWhichListWasResetAndWhereItsBytesAre)
     XAppManager::set_defaults();
 
     WinSorvik *first = window();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !notices().isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !notices().isEmpty(); }, kit::kHangGuardMs));
     QMessageBox *box = notices().first();
     EXPECT_EQ(first, box->parentWidget());
     EXPECT_FALSE(box->isModal()) << "the start goes on";
@@ -90,7 +91,7 @@ TEST_F(StoreNotice, TheFirstWindowSaysOnceWhichListWasResetAndWhereItsBytesAre)
     kit::LogCapture log;
     window();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return log.count(QStringLiteral("WinSorvik::setup_window_appear_first_time")) > 0; }, 60000));
+        [&] { return log.count(QStringLiteral("WinSorvik::setup_window_appear_first_time")) > 0; }, kit::kHangGuardMs));
     EXPECT_TRUE(notices().isEmpty());
 }
 
@@ -105,7 +106,7 @@ TEST_F(StoreNotice, GoodListsSayNothing)
     kit::LogCapture log;
     window();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return log.count(QStringLiteral("WinSorvik::setup_window_appear_first_time")) > 0; }, 60000));
+        [&] { return log.count(QStringLiteral("WinSorvik::setup_window_appear_first_time")) > 0; }, kit::kHangGuardMs));
     EXPECT_TRUE(notices().isEmpty());
     EXPECT_TRUE(WinSorvik::store_notice().isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PaintedBackground.h"
@@ -169,7 +170,7 @@ TEST(XPanelTypeEditors, ParseAllStopsAtTheFirstBadField)
     XPanelTypeEditors form(true);
     form.show();
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kit::kHangGuardMs));
     form.fromXML(description.get(), nullptr);
     const auto editors = form.getEditors();
     ASSERT_EQ(editors.size(), 3u);
@@ -182,8 +183,9 @@ TEST(XPanelTypeEditors, ParseAllStopsAtTheFirstBadField)
     EXPECT_EQ(typeEditorBackground(editors[1]), QColor(Qt::red));
     EXPECT_EQ(kit::paintedBackground(editors[1]), QColor(Qt::red)) << "what the user sees";
     EXPECT_NE(kit::paintedBackground(editors[0]), QColor(Qt::red));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editors[1]->getLineEditor()->hasFocus(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(editors[1]) != QColor(Qt::red); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editors[1]->getLineEditor()->hasFocus(); }, kit::kHangGuardMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return kit::paintedBackground(editors[1]) != QColor(Qt::red); }, kit::kHangGuardMs));
     log.sync();
     EXPECT_TRUE(log.has(LOG_LEVEL_DEBUG, QStringLiteral("XPanelTypeEditors::parseAll, fields:3")));
     bool warned = false;

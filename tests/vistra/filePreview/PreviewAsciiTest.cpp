@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -227,7 +228,7 @@ TEST_F(TextPreview, CancelLoadingStopsTheBackgroundLoad)
     XTextView::setBackgroundLoadThreshold(std::uint64_t(32) << 20);
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(view->count_lines(), 0);
-    qel::XThreadPool::wait_for_all(10000);
+    qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
 }
 
 TEST_F(TextPreview, RulerNumbersPhysicalLines)

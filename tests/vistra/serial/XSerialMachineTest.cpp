@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/PtyPair.h"
@@ -54,8 +55,7 @@ struct Rig
     QString state() const { return qel::XSerialMachine::stateToString(machine->getBits()); }
 };
 
-template <typename F>
-bool waitUntil(F done, int ms = 60000)
+template <typename F> bool waitUntil(F done, int ms = kit::kHangGuardMs)
 {
     QElapsedTimer t;
     t.start();

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/PtyPair.h"
@@ -16,8 +17,7 @@
 namespace {
 
 // Runs the GUI thread's events until `done` holds or `ms` pass.
-template <typename F>
-bool eventsUntil(F done, int ms = 60000)
+template <typename F> bool eventsUntil(F done, int ms = kit::kHangGuardMs)
 {
     QElapsedTimer t;
     t.start();
@@ -120,7 +120,7 @@ TEST(XSerialPort, TheEndOfABurstIsNoError)
     EXPECT_TRUE(port.readAllTheBytes(20, 20, nullptr).isEmpty());
     EXPECT_EQ(port.error(), QSerialPort::NoError);
     ASSERT_TRUE(pty.write("abc"));
-    EXPECT_EQ(port.readAllTheBytes(60000, 50, nullptr), QByteArray("abc"));
+    EXPECT_EQ(port.readAllTheBytes(kit::kHangGuardMs, 50, nullptr), QByteArray("abc"));
     EXPECT_EQ(port.error(), QSerialPort::NoError);
     EXPECT_TRUE(errors.empty());
 }

@@ -1,11 +1,12 @@
 #include "kit/BigFile.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
-#include "qel/find/XRam.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 #include "kit/gui/MonoFont.h"
 #include "kit/gui/PopupDriver.h"
+#include "qel/find/XRam.h"
 
 #include "qel/XThreadPool.h"
 #include "qel/vistra/XButton.h"
@@ -450,13 +451,12 @@ protected:
     void TearDown() override
     {
         XTextView::setBackgroundLoadThreshold(std::uint64_t(32) << 20);
-        qel::XThreadPool::wait_for_all(10000);
+        qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void waitLoaded()
     {
-        for (int i = 0; i < 1000 && view->isLoading(); ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([this] { return !view->isLoading(); }, kit::kHangGuardMs);
     }
     // 8 GiB that take no disk space and long enough to index; empty on failure.
     QString bigSparseFile()
@@ -467,8 +467,7 @@ protected:
     }
     void waitRebuilt()
     {
-        for (int i = 0; i < 1000 && view->isRebuilding(); ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([this] { return !view->isRebuilding(); }, kit::kHangGuardMs);
     }
     // The longest row in bytes.
     unsigned longestRow() const
@@ -669,7 +668,7 @@ TEST_F(TextViewBackground, CancelAndFailure)
     view->cancelLoad();
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(view->count_lines(), 0);
-    qel::XThreadPool::wait_for_all(10000);
+    qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
     log.sync();
     EXPECT_EQ(log.count("cancelled after"), 1);
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
@@ -678,7 +677,7 @@ TEST_F(TextViewBackground, CancelAndFailure)
     ASSERT_TRUE(view->loadFile(big, false));
     QTest::qWait(20);
     view.reset();
-    qel::XThreadPool::wait_for_all(10000);
+    qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
     QFile::remove(big);
 }
 

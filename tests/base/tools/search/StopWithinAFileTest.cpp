@@ -6,6 +6,7 @@
 #include "SearchTestUtil.h"
 
 #include "kit/BigFile.h"
+#include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 #include "qel/XLineIndexControl.h"
 
@@ -227,7 +228,8 @@ std::int64_t stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &read
     });
     std::vector<std::int64_t> seen;
     const auto start = std::chrono::steady_clock::now();
-    while (!done && seen.size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    while (!done && seen.size() < 3
+        && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kit::kHangGuardMs)) {
         const std::int64_t now = progress.load();
         if (now > 0 && (seen.empty() || now > seen.back()))
             seen.push_back(now);

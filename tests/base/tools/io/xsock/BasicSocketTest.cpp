@@ -1,5 +1,6 @@
 #include "Loopback.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/ThreadBlockedTime.h"
@@ -210,7 +211,7 @@ TEST(BasicSocket, RefusedPortGivesNull)
     timer.start();
     // A refusal ends the connect at once, not when its minute has passed (no
     // loaded machine takes half a minute over a refused connect).
-    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, 60000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, kit::kHangGuardMs), nullptr);
     EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "BasicSocket::connectToHost, CONNECTION REFUSED"));
 }
@@ -264,7 +265,7 @@ TEST(BasicSocket, UnresolvableHostAndRefusedPort)
     kit::LogCapture log;
     EXPECT_EQ(BasicSocket::connectToHost("", 80, false, 1000), nullptr);
     EXPECT_TRUE(log.contains("cannot resolve ''"));
-    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, 60000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, kit::kHangGuardMs), nullptr);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "BasicSocket::connectToHost, CONNECTION REFUSED"));
 }
 
@@ -274,18 +275,19 @@ TEST(BasicSocket, CloseDeliversEveryByteAClientSent)
 {
     loopback::Listener listener;
     ASSERT_TRUE(listener.ok());
-    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("127.0.0.1", listener.port(), false, 60000));
+    std::unique_ptr<BasicSocket> client(
+        BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
     ASSERT_TRUE(client);
-    const int peer = listener.accept(60000);
+    const int peer = listener.accept(kit::kHangGuardMs);
     ASSERT_GE(peer, 0);
     const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
     const QByteArray body = loopback::pattern((1 << 20) - head.size());
     QByteArray received;
-    std::thread reader([&] { received = loopback::receive(peer, (1 << 20) + 1, 60000); });
+    std::thread reader([&] { received = loopback::receive(peer, (1 << 20) + 1, kit::kHangGuardMs); });
     kit::LogCapture log;
     EXPECT_TRUE(client->sendString(QString::fromLatin1(head.constData(), head.size())));
     EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
-    client->close(60000);
+    client->close(kit::kHangGuardMs);
     reader.join();
     ::close(peer);
     EXPECT_EQ(received.size(), 1 << 20);
@@ -313,9 +315,9 @@ TEST(BasicSocket, OverLongHeaderLinesFailTheRead)
             line.replace(line.size() - 14, 14, "Injected: evil");
         const QByteArray text = "GET / HTTP/1.1\r\n" + line + "\r\nHost: h\r\n\r\n";
         loopback::Listener l;
-        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, 60000));
+        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(c);
-        const int fd = l.accept(60000);
+        const int fd = l.accept(kit::kHangGuardMs);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(loopback::sendAll(fd, text));
         kit::LogCapture log;

@@ -1,5 +1,6 @@
 #include "Loopback.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -152,8 +153,8 @@ TEST_F(SockPeer, OverLongHeaderLinesFailTheRead)
             loopback::Listener l;
             std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
             ASSERT_TRUE(c);
-            c->setTimeoutMilliSeconds(60000, true);
-            const int fd = l.accept(60000);
+            c->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
+            const int fd = l.accept(kit::kHangGuardMs);
             ASSERT_GE(fd, 0);
             ASSERT_TRUE(loopback::sendAll(fd, text));
             kit::LogCapture log;
@@ -191,8 +192,8 @@ TEST_F(SockPeer, PeerClosingBetweenRequestsIsNoError)
         loopback::Listener l;
         std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
         ASSERT_TRUE(c);
-        c->setTimeoutMilliSeconds(60000, true);
-        const int fd = l.accept(60000);
+        c->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
+        const int fd = l.accept(kit::kHangGuardMs);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(loopback::sendAll(fd, headerOf(2)));
         qel::HttpHeader first;
@@ -277,7 +278,7 @@ TEST_F(SockPeer, MemoryBlocks)
     const int total = 8 << 20;
     qel::XMem big(std::uint64_t(total), 'z');
     QByteArray got;
-    std::thread reader([&] { got = loopback::receive(peer, total, 60000); });
+    std::thread reader([&] { got = loopback::receive(peer, total, kit::kHangGuardMs); });
     EXPECT_TRUE(client->sendMemBlock(big, 30000));
     reader.join();
     EXPECT_EQ(got.size(), total);
@@ -351,7 +352,7 @@ TEST(WinServerSocket, StopReleasesTheAcceptAndServingThreadsBlockedInAHeader)
     auto server = std::make_unique<qel::WinServerSocket>();
     ASSERT_TRUE(server->bind(0, "127.0.0.1"));
     server->listen(kClients);
-    server->setTimeoutMilliSeconds(60000, true);
+    server->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
     const int port = server->boundPort();
     std::atomic<int> reading{0};
     std::atomic<int> failed{0};
@@ -362,7 +363,7 @@ TEST(WinServerSocket, StopReleasesTheAcceptAndServingThreadsBlockedInAHeader)
             Socket *socket = server->accept(&timedOut);
             if (socket == nullptr)
                 break;
-            socket->setTimeoutMilliSeconds(60000, true);
+            socket->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
             serving.emplace_back([&, socket] {
                 std::unique_ptr<Socket> owned(socket);
                 qel::HttpHeader request;
@@ -393,7 +394,7 @@ TEST(WinServerSocket, StopReleasesTheAcceptAndServingThreadsBlockedInAHeader)
     EXPECT_EQ(failed, kClients);
     server.reset();
     for (int fd : clients) {
-        EXPECT_EQ(loopback::receive(fd, 1, 60000), QByteArray());
+        EXPECT_EQ(loopback::receive(fd, 1, kit::kHangGuardMs), QByteArray());
         ::close(fd);
     }
     const int after = loopback::openDescriptors();

@@ -1,5 +1,6 @@
 #include "Loopback.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -85,7 +86,7 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const int client = loopback::connectTo(server.serverPort());
     ASSERT_GE(client, 0);
-    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
     ASSERT_TRUE(taken);
     const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
     const QByteArray body = loopback::pattern((1 << 20) - head.size());
@@ -93,9 +94,9 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
     std::atomic<bool> sent{false};
     std::thread sender([&] {
         sent = taken->sendString(QString::fromLatin1(head.constData(), head.size())) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
-        taken->close(60000);
+        taken->close(kit::kHangGuardMs);
     });
-    const QByteArray received = loopback::receive(client, (1 << 20) + 1, 60000);
+    const QByteArray received = loopback::receive(client, (1 << 20) + 1, kit::kHangGuardMs);
     sender.join();
     ::close(client);
     EXPECT_TRUE(sent);
@@ -123,7 +124,7 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
         running = &server;
         std::vector<std::thread> serving;
         while (!server.isStopped()) {
-            BasicSocket *socket = server.pollForNextSocket(60000);
+            BasicSocket *socket = server.pollForNextSocket(kit::kHangGuardMs);
             if (socket == nullptr)
                 continue;
             serving.emplace_back([&, socket] {
@@ -160,7 +161,7 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
     EXPECT_EQ(failed, kClients);
     for (int fd : clients) {
         // Each client sees its connection end.
-        EXPECT_EQ(loopback::receive(fd, 1, 60000), QByteArray());
+        EXPECT_EQ(loopback::receive(fd, 1, kit::kHangGuardMs), QByteArray());
         ::close(fd);
     }
     const int after = loopback::openDescriptors();
@@ -180,12 +181,12 @@ protected:
         openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
                                   "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout",
                                   dir->filePath("key.pem"), "-out", dir->filePath("cert.pem")});
-        made = openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+        made = openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
         // A second pair, whose key belongs to no certificate of the first.
         openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
                                   "/CN=other", "-keyout", dir->filePath("otherkey.pem"), "-out",
                                   dir->filePath("othercert.pem")});
-        made = made && openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+        made = made && openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
     }
     static void TearDownTestSuite()
     {
@@ -338,21 +339,21 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
             return;
         }
         port = xserver.serverPort();
-        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(60000));
+        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
         if (!taken)
             return;
         sent = taken->sendString(QString::fromLatin1(head.constData(), head.size())) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
-        taken->close(60000);
+        taken->close(kit::kHangGuardMs);
     });
     for (int i = 0; i < 6000 && port == 0 && listening; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(port, 0);
-    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, 60000));
+    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
     QByteArray received;
     if (client) {
         QTcpSocket *s = client->getSocket();
         while (received.size() <= (1 << 20)) {
-            if (s->bytesAvailable() == 0 && !s->waitForReadyRead(60000))
+            if (s->bytesAvailable() == 0 && !s->waitForReadyRead(kit::kHangGuardMs))
                 break;
             received += s->readAll();
         }
