@@ -6,6 +6,7 @@
 #include "SearchTestUtil.h"
 
 #include "kit/BigFile.h"
+#include "kit/BytesRead.h"
 #include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 #include "qel/XLineIndexControl.h"
@@ -206,13 +207,20 @@ protected:
     }
 };
 
-} // namespace
+// What a search did after it was told to stop.
+struct AfterStop
+{
+    std::size_t rises = 0; // of the progress before the stop (3 when the search got that far)
+    std::int64_t progressed = -1; // bytes the progress rose by from the stop on
+    std::int64_t faults = -1; // page faults of the searching thread in all
+    std::int64_t progressTotal = 0; // the progress when the search returned
+};
 
-// Runs the query over the reader on another thread, waits for three rises
-// of the progress, stops and gives the milliseconds from the stop until the
-// search returned, with its result.
-std::int64_t stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader, qel::find::XRamLayer &layer,
-                                std::size_t &rises)
+// Runs the query over the reader on another thread, waits for three rises of
+// the progress, stops and counts what the search did from then on: no clock,
+// so a search that is slow to get the processor on a loaded machine is not
+// taken for one that runs on.
+AfterStop stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader, qel::find::XRamLayer &layer)
 {
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> progress{0};
@@ -221,9 +229,12 @@ std::int64_t stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &read
     control.progress = &progress;
     control.startFile(reader.getMemorySize());
     std::atomic<bool> done{false};
+    AfterStop after;
     std::thread searching([&] {
+        const std::int64_t faultsBefore = kit::threadPageFaults();
         filter.seekHome();
         layer = filter.find(0, reader, &control);
+        after.faults = kit::threadPageFaults() - faultsBefore;
         done = true;
     });
     std::vector<std::int64_t> seen;
@@ -236,17 +247,22 @@ std::int64_t stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &read
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     stop = true;
-    const auto stopped = std::chrono::steady_clock::now();
+    // Read after the flag is set: a thread that loses the processor between
+    // a read before it and the store would see the search run on.
+    const std::int64_t atStop = progress.load();
     searching.join();
-    rises = seen.size();
-    EXPECT_LT(progress.load(), std::int64_t(reader.getMemorySize()));
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped).count();
+    after.rises = seen.size();
+    after.progressTotal = progress.load();
+    after.progressed = after.progressTotal - atStop;
+    return after;
 }
 
-// A stop from another thread ends the search of the file within a short
-// while, whatever the query does with the file: the byte search, the index
-// build and regular expressions over lines of a file opened without its
-// index, and every kind of evaluation over an indexed one. The result is
+} // namespace
+
+// A stop from another thread ends the search of the file at the walk's next
+// look at the flag, whatever the query does with the file: the byte search,
+// the index build and regular expressions over lines of a file opened without
+// its index, and every kind of evaluation over an indexed one. The result is
 // empty and flagged incomplete; meanwhile the progress rises in steps.
 TEST_F(StopInAHugeFile, AStopFromAnotherThreadEndsAnyQueryQuickly)
 {
@@ -282,13 +298,25 @@ TEST_F(StopInAHugeFile, AStopFromAnotherThreadEndsAnyQueryQuickly)
         ASSERT_TRUE(filter.isValid());
         qel::XLineReaderDA lazy;
         ASSERT_TRUE(lazy.openFile(file, 65536, false));
+        qel::XLineReaderDA &reader = q.indexed ? indexed : lazy;
+        const std::int64_t size = std::int64_t(reader.getMemorySize());
         qel::find::XRamLayer layer;
-        std::size_t rises = 0;
-        const std::int64_t took = stopWhileSearching(filter, q.indexed ? indexed : lazy, layer, rises);
-        EXPECT_EQ(rises, 3u) << "the progress rises while the file is searched";
-        // Two seconds on a quiet machine; the bound leaves room for a loaded
-        // one and a sanitizer build, far below a search to the end.
-        EXPECT_LT(took, 10000);
+        const AfterStop after = stopWhileSearching(filter, reader, layer);
+        EXPECT_EQ(after.rises, 3u) << "the progress rises while the file is searched";
+        EXPECT_LT(after.progressTotal, size);
+        // The walks look at the flag every few MiB of the file and count
+        // what they walked into the progress: from the stop on it rises by
+        // one stretch or two (an indexed file's unit of 8 MiB at most), while
+        // a search that ran on would count what is left of the GiBs.
+        EXPECT_LE(after.progressed, std::int64_t(64) << 20) << "searched on after the stop";
+        // A search that ran on without counting touched the rest of the
+        // file's mapping, one page fault at least every 64 KiB; a fresh
+        // mapping only (the indexed file's pages stay mapped from the walks
+        // before).
+        if (!q.indexed) {
+            EXPECT_GE(after.faults, 0);
+            EXPECT_LT(after.faults, (size / 2) >> 16) << "read on to the file's end";
+        }
         EXPECT_FALSE(layer.isValid());
         EXPECT_TRUE(layer.partial);
     }
