@@ -610,8 +610,9 @@ TEST_F(TextViewBackground, RebuildsKeepTheOldRowsUntilTheNewOnes)
     for (int width : {520, 470, 430, 390})
         view->resize(width, 300);
     EXPECT_FALSE(view->isRebuilding()); // not before 150 ms of quiet
-    for (int i = 0; i < 500 && resets == 0; ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resets > 0; }, kit::kHangGuardMs));
+    // A second rebuild, which must not come, has nothing to wait for: a
+    // short look, twice the quiet time.
     QTest::qWait(300);
     EXPECT_EQ(resets, 1);
     EXPECT_LE(longestRow(), columns());

@@ -28,9 +28,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(listener.ok());
-        client.reset(BasicSocket::connectToHost("127.0.0.1", listener.port(), false, 5000));
+        client.reset(BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(client);
-        peer = listener.accept(5000);
+        peer = listener.accept(kit::kHangGuardMs);
         ASSERT_GE(peer, 0);
     }
     void TearDown() override
@@ -42,7 +42,7 @@ protected:
     bool buffered(qint64 count)
     {
         for (int i = 0; i < 100 && client->getSocket()->bytesAvailable() < count; ++i) {
-            if (!client->canRead(5000))
+            if (!client->canRead(kit::kHangGuardMs))
                 break;
         }
         return client->getSocket()->bytesAvailable() >= count;
@@ -66,7 +66,7 @@ TEST_F(Connected, SendsStringsAndLinesAsLatin1)
     EXPECT_EQ(client->ipPeer(), "127.0.0.1");
     EXPECT_EQ(client->ipLocal(), "127.0.0.1");
     ASSERT_TRUE(client->sendStringCRLF("x"));
-    ASSERT_TRUE(client->flushWrite(5000));
+    ASSERT_TRUE(client->flushWrite(kit::kHangGuardMs));
     EXPECT_EQ(loopback::receive(peer, 3), QByteArray("x\r\n"));
 
     client->atomicFlagFlush = true; // waits until written
@@ -80,7 +80,7 @@ TEST_F(Connected, SendsStringsAndLinesAsLatin1)
     EXPECT_FALSE(client->sendHttpHeader(nullptr));
     EXPECT_TRUE(log.contains("httpHeader == nullptr"));
 
-    client->close(1000);
+    client->close(kit::kHangGuardMs);
     EXPECT_FALSE(client->isOpen());
     EXPECT_FALSE(BasicSocket::valid(client.get()));
     EXPECT_FALSE(BasicSocket::valid(nullptr));
@@ -173,9 +173,9 @@ TEST_F(Connected, HostilePeersEndTheHeaderRead)
     };
     for (const Row &row : rows) {
         loopback::Listener l;
-        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, 5000));
+        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(c);
-        const int fd = l.accept(5000);
+        const int fd = l.accept(kit::kHangGuardMs);
         ASSERT_GE(fd, 0);
         std::thread writer([&] {
             loopback::sendAll(fd, row.bytes);
@@ -254,7 +254,8 @@ TEST(BasicSocket, ConnectByUrl)
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, "BasicSocket::connectToHost, url is not valid !"));
 
     loopback::Listener l;
-    std::unique_ptr<BasicSocket> s(BasicSocket::connectToHost(QUrl(QString("ftp://127.0.0.1:%1/").arg(l.port())), 3000));
+    std::unique_ptr<BasicSocket> s(
+        BasicSocket::connectToHost(QUrl(QString("ftp://127.0.0.1:%1/").arg(l.port())), kit::kHangGuardMs));
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->isSSL());
 }

@@ -37,9 +37,9 @@ protected:
         ASSERT_TRUE(listener.ok());
         client.reset(Socket::createSocket("127.0.0.1", listener.port()));
         ASSERT_TRUE(client);
-        peer = listener.accept(5000);
+        peer = listener.accept(kit::kHangGuardMs);
         ASSERT_GE(peer, 0);
-        client->setTimeoutMilliSeconds(5000, true);
+        client->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
     }
     void TearDown() override
     {
@@ -85,8 +85,8 @@ TEST_F(SockPeer, LinesDropCarriageReturns)
     bool timedOut = false;
     client->receiveString(high, timedOut);
     EXPECT_EQ(high, QString::fromUtf8("\x80\xff")); // kept as data (invalid UTF-8 replaced)
-    EXPECT_EQ(client->readByte(1000), 128);
-    EXPECT_EQ(client->readByte(1000), 255);
+    EXPECT_EQ(client->readByte(kit::kHangGuardMs), 128);
+    EXPECT_EQ(client->readByte(kit::kHangGuardMs), 255);
 }
 
 TEST_F(SockPeer, LongLinesAreCut)
@@ -109,7 +109,7 @@ TEST_F(SockPeer, HeaderLeavesTheBodyInTheSocket)
 {
     send("GET /x HTTP/1.1\r\nHost: h\r\n\r\nbody");
     EXPECT_EQ(client->readHttpHeader(), "GET /x HTTP/1.1\r\nHost: h\r\n\r\n");
-    EXPECT_EQ(QByteArray(client->read(4, 1000)), QByteArray("body"));
+    EXPECT_EQ(QByteArray(client->read(4, kit::kHangGuardMs)), QByteArray("body"));
 }
 
 TEST_F(SockPeer, HeaderLineLimits)
@@ -233,7 +233,7 @@ TEST_F(SockPeer, PeerClosingInsideAHeaderClassicAndSock)
     loopback::Listener l;
     std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
     ASSERT_TRUE(c);
-    const int fd = l.accept(5000);
+    const int fd = l.accept(kit::kHangGuardMs);
     ASSERT_TRUE(loopback::sendAll(fd, "GET / HTTP/1.1\r\nHost: h\r\nUser-Ag"));
     ::shutdown(fd, SHUT_WR);
     const qel::SockString s = c->readSockHttpHeader();
@@ -266,7 +266,7 @@ TEST_F(SockPeer, MemoryBlocks)
     ASSERT_TRUE(win);
     qel::XMem block(64, 0);
     std::int64_t count = 0;
-    EXPECT_TRUE(win->receiveMemBlock(block, 1000, count));
+    EXPECT_TRUE(win->receiveMemBlock(block, kit::kHangGuardMs, count));
     EXPECT_EQ(count, 10);
     EXPECT_EQ(QByteArray(block.mem(), 10), QByteArray("0123456789"));
 
@@ -279,7 +279,7 @@ TEST_F(SockPeer, MemoryBlocks)
     qel::XMem big(std::uint64_t(total), 'z');
     QByteArray got;
     std::thread reader([&] { got = loopback::receive(peer, total, kit::kHangGuardMs); });
-    EXPECT_TRUE(client->sendMemBlock(big, 30000));
+    EXPECT_TRUE(client->sendMemBlock(big, kit::kHangGuardMs));
     reader.join();
     EXPECT_EQ(got.size(), total);
     EXPECT_EQ(got.count('z'), total);

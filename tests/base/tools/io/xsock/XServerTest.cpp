@@ -53,7 +53,7 @@ TEST(XServer, PlainSocketIsDrivenFromAnotherThread)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const int client = loopback::connectTo(server.serverPort());
     ASSERT_GE(client, 0);
-    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(5000));
+    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
     ASSERT_TRUE(taken);
     EXPECT_FALSE(taken->isSSL());
     EXPECT_EQ(taken->ipPeer(), "127.0.0.1");
@@ -68,7 +68,7 @@ TEST(XServer, PlainSocketIsDrivenFromAnotherThread)
         qel::HttpHeader answer(200, "OK", 1);
         answer.setContenLen(2);
         served = taken->sendHttpHeader(&answer) && taken->sendString(request.getResource().mid(1))
-            && taken->flushWrite(5000);
+            && taken->flushWrite(kit::kHangGuardMs);
     });
     ASSERT_TRUE(loopback::sendAll(client, "GET /ok HTTP/1.1\r\nHost: x\r\n\r\n"));
     const QByteArray expected = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
@@ -231,25 +231,25 @@ protected:
                     return;
                 port = server.serverPort();
                 std::unique_ptr<BasicSocket> s;
-                for (int i = 0; i < 100 && !s && !stop; ++i)
+                for (int i = 0; i < kit::kHangGuardMs / 50 && !s && !stop; ++i)
                     s.reset(server.pollForNextSocket(50));
                 if (!s)
                     return;
                 tookOne = true;
                 wasSsl = s->isSSL();
                 // The serving side's waits drive its handshake.
-                for (int i = 0; i < 50 && !s->getSocket()->canReadLine(); ++i) {
+                for (int i = 0; i < kit::kHangGuardMs / 100 && !s->getSocket()->canReadLine(); ++i) {
                     if (!s->canRead(100) && s->state() != QAbstractSocket::ConnectedState)
                         break;
                 }
                 const QString line = s->receiveString(1024);
                 if (!line.isEmpty()) {
                     s->sendStringCRLF(line);
-                    s->flushWrite(5000);
+                    s->flushWrite(kit::kHangGuardMs);
                 }
-                s->close(1000);
+                s->close(kit::kHangGuardMs);
             });
-            for (int i = 0; i < 500 && port == 0; ++i)
+            for (int i = 0; i < kit::kHangGuardMs / 10 && port == 0; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         void join()
@@ -274,7 +274,7 @@ TEST_F(Tls, UntrustedCertificateGivesNull)
     server.start();
     ASSERT_NE(server.port, 0);
     kit::LogCapture log;
-    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", server.port, true, 5000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", server.port, true, kit::kHangGuardMs), nullptr);
     server.join();
     EXPECT_TRUE(log.contains("TLS handshake with 127.0.0.1:"));
     EXPECT_TRUE(server.tookOne);
@@ -288,14 +288,14 @@ TEST_F(Tls, TrustedCertificateCarriesALine)
         EchoServer server;
         server.start();
         ASSERT_NE(server.port, 0);
-        std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost(host, server.port, true, 5000));
+        std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost(host, server.port, true, kit::kHangGuardMs));
         if (!client) {
             server.join();
             FAIL() << host;
         }
         EXPECT_TRUE(client->isSSL());
         EXPECT_TRUE(client->sendStringCRLF("secret line"));
-        for (int i = 0; i < 50 && !client->getSocket()->canReadLine(); ++i)
+        for (int i = 0; i < kit::kHangGuardMs / 100 && !client->getSocket()->canReadLine(); ++i)
             client->canRead(100);
         EXPECT_EQ(client->receiveString(1024), "secret line") << host;
         server.join();
@@ -309,7 +309,7 @@ TEST_F(Tls, ConnectByHttpsUrl)
     server.start();
     ASSERT_NE(server.port, 0);
     std::unique_ptr<BasicSocket> client(
-        BasicSocket::connectToHost(QUrl(QString("https://localhost:%1/").arg(int(server.port))), 5000));
+        BasicSocket::connectToHost(QUrl(QString("https://localhost:%1/").arg(int(server.port))), kit::kHangGuardMs));
     EXPECT_TRUE(client && client->isSSL());
     client.reset();
     server.join();
