@@ -205,7 +205,7 @@ TEST_F(TextPreview, LineCountOnTheButtonAndTheRuler)
     ASSERT_TRUE(preview->open_file(QFileInfo(other)));
     EXPECT_TRUE(view->isLoading());
     EXPECT_EQ(button()->text(), "000");
-    QTest::qWaitFor([&] { return !view->isLoading(); }, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, kit::kHangGuardMs));
     XTextView::setBackgroundLoadThreshold(std::uint64_t(32) << 20);
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(button()->text(), "1.234");

@@ -456,7 +456,7 @@ protected:
     }
     void waitLoaded()
     {
-        QTest::qWaitFor([this] { return !view->isLoading(); }, kit::kHangGuardMs);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->isLoading(); }, kit::kHangGuardMs));
     }
     // 8 GiB that take no disk space and long enough to index; empty on failure.
     QString bigSparseFile()
@@ -467,7 +467,7 @@ protected:
     }
     void waitRebuilt()
     {
-        QTest::qWaitFor([this] { return !view->isRebuilding(); }, kit::kHangGuardMs);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->isRebuilding(); }, kit::kHangGuardMs));
     }
     // The longest row in bytes.
     unsigned longestRow() const

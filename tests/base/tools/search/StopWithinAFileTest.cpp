@@ -15,10 +15,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using qel::find::XContentFilter;
 using namespace searchtest;
@@ -207,12 +214,38 @@ protected:
     }
 };
 
+// The page faults of thread `tid` of this process so far, as getrusage
+// gives them to the thread itself (minflt and majflt of its stat); -1 when
+// not known.
+std::int64_t pageFaultsOf(long tid)
+{
+    std::FILE *f = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/stat").c_str(), "r");
+    if (!f)
+        return -1;
+    char text[1024] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = '\0';
+    // The thread's name, in parentheses, may hold anything.
+    const char *rest = std::strrchr(text, ')');
+    char state = 0;
+    long long skip = 0;
+    long long minflt = 0;
+    long long majflt = 0;
+    if (!rest
+        || std::sscanf(rest + 1, " %c %lld %lld %lld %lld %lld %lld %lld %lld %lld", &state, &skip, &skip, &skip, &skip,
+               &skip, &skip, &minflt, &skip, &majflt)
+            != 10)
+        return -1;
+    return minflt + majflt;
+}
+
 // What a search did after it was told to stop.
 struct AfterStop
 {
     std::size_t rises = 0; // of the progress before the stop (3 when the search got that far)
     std::int64_t progressed = -1; // bytes the progress rose by from the stop on
-    std::int64_t faults = -1; // page faults of the searching thread in all
+    std::int64_t faults = -1; // page faults of the searching thread from the stop on
     std::int64_t progressTotal = 0; // the progress when the search returned
 };
 
@@ -229,12 +262,13 @@ AfterStop stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader,
     control.progress = &progress;
     control.startFile(reader.getMemorySize());
     std::atomic<bool> done{false};
-    AfterStop after;
+    std::atomic<long> tid{0};
+    std::int64_t faultsAtEnd = -1;
     std::thread searching([&] {
-        const std::int64_t faultsBefore = kit::threadPageFaults();
+        tid = long(::syscall(SYS_gettid));
         filter.seekHome();
         layer = filter.find(0, reader, &control);
-        after.faults = kit::threadPageFaults() - faultsBefore;
+        faultsAtEnd = kit::threadPageFaults();
         done = true;
     });
     std::vector<std::int64_t> seen;
@@ -250,7 +284,11 @@ AfterStop stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader,
     // Read after the flag is set: a thread that loses the processor between
     // a read before it and the store would see the search run on.
     const std::int64_t atStop = progress.load();
+    const std::int64_t faultsAtStop = tid ? pageFaultsOf(tid) : -1;
     searching.join();
+    AfterStop after;
+    if (faultsAtStop >= 0 && faultsAtEnd >= faultsAtStop)
+        after.faults = faultsAtEnd - faultsAtStop;
     after.rises = seen.size();
     after.progressTotal = progress.load();
     after.progressed = after.progressTotal - atStop;
@@ -300,6 +338,11 @@ TEST_F(StopInAHugeFile, AStopFromAnotherThreadEndsAnyQueryQuickly)
         ASSERT_TRUE(lazy.openFile(file, 65536, false));
         qel::XLineReaderDA &reader = q.indexed ? indexed : lazy;
         const std::int64_t size = std::int64_t(reader.getMemorySize());
+        // The indexed file's pages stay mapped from the walks before; let
+        // go of them (they stay in the page cache) so that this walk faults
+        // them in again, as a fresh mapping does.
+        if (q.indexed)
+            ASSERT_EQ(::madvise(const_cast<char *>(reader.getMemory()), std::size_t(size), MADV_DONTNEED), 0);
         qel::find::XRamLayer layer;
         const AfterStop after = stopWhileSearching(filter, reader, layer);
         EXPECT_EQ(after.rises, 3u) << "the progress rises while the file is searched";
@@ -310,13 +353,11 @@ TEST_F(StopInAHugeFile, AStopFromAnotherThreadEndsAnyQueryQuickly)
         // a search that ran on would count what is left of the GiBs.
         EXPECT_LE(after.progressed, std::int64_t(64) << 20) << "searched on after the stop";
         // A search that ran on without counting touched the rest of the
-        // file's mapping, one page fault at least every 64 KiB; a fresh
-        // mapping only (the indexed file's pages stay mapped from the walks
-        // before).
-        if (!q.indexed) {
-            EXPECT_GE(after.faults, 0);
-            EXPECT_LT(after.faults, (size / 2) >> 16) << "read on to the file's end";
-        }
+        // file's mapping: thousands of page faults for the GiB left (a fault
+        // maps at most 64 KiB of it). One that stopped walked a stretch or
+        // two of a few MiB: a few hundred at most.
+        EXPECT_GE(after.faults, 0) << "the searching thread's faults (/proc/self/task/<tid>/stat) are not known";
+        EXPECT_LT(after.faults, 4096) << "read on after the stop";
         EXPECT_FALSE(layer.isValid());
         EXPECT_TRUE(layer.partial);
     }
