@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Runs the suites that wait on time, threads, child programs and windows
+# Runs the suites that wait on time, threads, child programs and windows, and
+# those that prove a reader or a search stopped by counting what it did,
 # several times in a row on two pinned cores (0 and 1) while every other core
-# is kept busy, against an already built test tree:
+# is kept busy and the two test cores carry busy loops of their own at the
+# lowest priority, against an already built test tree:
 #   scripts/stress-ctest.sh [BUILD_DIR]        (default: build-test beside this folder)
 # ROUNDS=<n> rounds (default 3), JOBS=<n> CTest's parallel entries (default 2),
 # ONLY=<regular expression> narrows the chosen entries further.
 # Chosen: the programs' context entries (sorvik.*, qelgui.*), every suite of
-# the program's context and start tests (test_sorvik_testing, test_sorvik_app)
-# and of the time, thread and log tests of the core library, the tray and the
-# result panel suites. The burners are started here and ended on every exit.
+# the program's context and start tests (test_sorvik_testing, test_sorvik_app),
+# of the time, thread and log tests of the core library, of its socket, file,
+# line index and search tests, of the program's and the library's previews,
+# and the tray, result panel, search road and details suites. The burners are
+# started here and ended on every exit.
 # Prints each round's result; exits non-zero when any round failed.
 set -uo pipefail
 
@@ -26,8 +30,10 @@ command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 2; }
 regex=$(cd "$build" && ctest --show-only=json-v1 | python3 -c '
 import json, os, re, sys
 programs = {"test_sorvik_testing", "test_sorvik_app", "test_base_tools_time", "test_base_tools_thread",
-            "test_base_tools_log"}
-suites = {"TrayTest", "ShownPanel"}
+            "test_base_tools_log", "test_base_tools_io_xsock", "test_base_tools_io", "test_base_tools_files",
+            "test_base_tools_xmem_line", "test_base_tools_search", "test_sorvik_preview",
+            "test_vistra_filePreview", "test_vistra_filePreview_hex", "test_vistra_filePreview_image"}
+suites = {"TrayTest", "ShownPanel", "SearchRoad", "DetailsTest"}
 names = []
 for t in json.load(sys.stdin)["tests"]:
     name = t["name"]
@@ -44,7 +50,10 @@ print("^(" + "|".join(names) + ")$" if names else "")
 count=$(cd "$build" && ctest -N -R "$regex" | awk '/Total Tests:/ {print $3}')
 echo "entries: $count, rounds: $rounds, on cores 0,1 with -j$jobs"
 
-# One burner per core other than 0 and 1.
+# One burner per core other than 0 and 1, and one on each of the two test
+# cores at nice 19: those take what the tests leave and make a test that
+# wakes up wait for its slice, so that a round also covers a starved test
+# (a machine of two cores gets these two only).
 burners=()
 stop_burners() {
   local pid
@@ -63,7 +72,16 @@ for ((c = 2; c < cores; ++c)); do
   taskset -c "$c" sh -c 'while :; do :; done' &
   burners+=($!)
 done
-echo "burners: ${#burners[@]} (cores 2-$((cores - 1)))"
+others=${#burners[@]}
+for c in 0 1; do
+  nice -n 19 taskset -c "$c" sh -c 'while :; do :; done' &
+  burners+=($!)
+done
+if [ "$others" -gt 0 ]; then
+  echo "burners: $others on cores 2-$((cores - 1)), 2 at nice 19 on cores 0,1"
+else
+  echo "burners: 2 at nice 19 on cores 0,1"
+fi
 
 # The environment test.sh gives the suite.
 export QT_QPA_PLATFORM=offscreen

@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,7 +132,7 @@ ChildResult finishSelf(QProcess &process, int timeoutMs)
     ChildResult result;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
-        process.waitForFinished();
+        process.waitForFinished(kit::kHangGuardMs);
         // What the child wrote until then tells where it stood.
         result.out = process.readAllStandardOutput();
         result.err = process.readAllStandardError() + QByteArray("\nkit::runSelf: killed after ")
@@ -190,7 +191,7 @@ public:
     {
         for (auto &run : aheadRuns()) {
             run.second->kill();
-            run.second->waitForFinished();
+            run.second->waitForFinished(kit::kHangGuardMs);
             delete run.second;
         }
         aheadRuns().clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HangGuard.h"
 #include "qel/Appender.h"
 #include "qel/LogMessage.h"
 #include "qel/Logger.h"
@@ -47,7 +48,7 @@ public:
 
     // Waits until every message logged before the call has been captured; the
     // default limit only catches a hang.
-    bool sync(int timeoutMs = 60000);
+    bool sync(int timeoutMs = kit::kHangGuardMs);
 
     std::vector<LogLine> lines();
     QStringList texts();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/HangGuard.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,7 +25,7 @@ public:
     // Writes all bytes; false when the master refused them.
     bool write(const QByteArray &bytes);
     // Reads until `count` bytes came or `timeoutMs` passed without a byte.
-    QByteArray read(int count, int timeoutMs = 60000);
+    QByteArray read(int count, int timeoutMs = kit::kHangGuardMs);
     // Whatever arrives within `timeoutMs` (0: only what is there now).
     QByteArray readAvailable(int timeoutMs = 0);
     // The line speed the port set on the terminal, in baud (0: unknown).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HangGuard.h"
 #include "qel/Kernel.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,6 @@ public:
 
 // Runs posted events until `done` returns true or `timeoutMs` passes; the
 // default limit only catches a hang, however busy the machine.
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000);
+bool waitFor(const std::function<bool()> &done, int timeoutMs = kit::kHangGuardMs);
 
 } // namespace kit

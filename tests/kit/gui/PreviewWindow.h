@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HangGuard.h"
 #include "qel/vistra/Preview.h"
 
 #include <QPointer>
@@ -22,7 +23,7 @@ inline void showPreviewWindow(qel::Preview &preview, const QSize &size, QWidget 
     ASSERT_NE(window, nullptr);
     window->resize(size);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kit::kHangGuardMs));
 }
 
 // A preview's widget goes with the preview (a widget left behind would paint

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/HangGuard.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -21,7 +23,7 @@ inline void whenShown(std::function<QWidget *()> find, std::function<void(QWidge
     armed.start();
     QObject::connect(timer, &QTimer::timeout, [timer, armed, find, f]() {
         QWidget *w = find();
-        if (w || armed.hasExpired(60000)) {
+        if (w || armed.hasExpired(kit::kHangGuardMs)) {
             timer->stop();
             timer->deleteLater();
             if (w)

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,9 @@ protected:
     {
         QProcess process;
         process.start(QStringLiteral(QEL_SCREENSHOT_SCRIPT), arguments);
-        if (!process.waitForFinished(60000)) {
+        if (!process.waitForFinished(kit::kHangGuardMs)) {
             process.kill();
-            process.waitForFinished();
+            process.waitForFinished(kit::kHangGuardMs);
             return -1;
         }
         if (err)

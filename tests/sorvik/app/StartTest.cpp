@@ -4,6 +4,7 @@
 #include "data/XApp.h"
 #include "data/XAppManager.h"
 #include "data/XType_App.h"
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 
 #include <QDeadlineTimer>
@@ -57,7 +58,7 @@ protected:
         p.setProcessEnvironment(env(data.isEmpty() ? m_data.path() : data, extra));
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(SORVIK_PROBE), args);
-        ASSERT_TRUE(p.waitForStarted(60000));
+        ASSERT_TRUE(p.waitForStarted(kit::kHangGuardMs));
     }
 
     static ProbeRun finish(QProcess &p)
@@ -65,7 +66,7 @@ protected:
         ProbeRun r;
         if (!p.waitForFinished(kRunMs)) {
             p.kill();
-            p.waitForFinished(5000);
+            p.waitForFinished(kit::kHangGuardMs);
         }
         r.out = QString::fromLocal8Bit(p.readAll());
         r.crashed = p.exitStatus() != QProcess::NormalExit;
@@ -183,7 +184,7 @@ TEST_F(StartTest, OneInstancePerConfigurationFolder)
     const QByteArray before = config();
     ASSERT_FALSE(before.isEmpty());
     first.kill();
-    first.waitForFinished(60000);
+    first.waitForFinished(kit::kHangGuardMs);
     EXPECT_EQ(config(), before) << "a killed run leaves the file as it was";
 
     const ProbeRun after = probe({"PROBE_CLOSE_MS=200"});
@@ -285,7 +286,7 @@ TEST_F(StartTest, ReadOnlyConfigurationFolderKeepsTheOldFile)
                 {"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(SORVIK_PROBE)});
         else
             p.start(QStringLiteral(SORVIK_PROBE), QStringList());
-        EXPECT_TRUE(p.waitForStarted(60000));
+        EXPECT_TRUE(p.waitForStarted(kit::kHangGuardMs));
         return finish(p);
     };
     if (root) {

@@ -1,6 +1,7 @@
 #include "config/DiaSorvikConfig.h"
 
 #include "ConfigFixture.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
@@ -352,7 +353,7 @@ TEST_F(DiaSorvikConfigTest, LabelClicksToggleTheirBoxesAndSomeBoxesStoreAtOnce)
     auto d = open(r);
     d->resize(600, 400);
     d->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get(), kit::kHangGuardMs));
 
     // The label is the row's first widget.
     auto labelOf = [](QWidget *box) {

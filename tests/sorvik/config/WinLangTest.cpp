@@ -5,8 +5,10 @@
 
 #include "ConfigFixture.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/WhenShown.h"
 #include "qel/LogMessage.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XComboBox.h"
@@ -14,7 +16,6 @@
 #include "qel/vistra/XPlainTextEdit.h"
 #include "qel/vistra/XScrollArea.h"
 #include "qel/vistra/XVScrollPanel.h"
-#include "kit/gui/WhenShown.h"
 
 #include <QAbstractButton>
 #include <QScrollBar>
@@ -333,20 +334,24 @@ TEST_F(WinLangTest, OneEditorAtATimeAndRowsGrowWhileFocused)
         EXPECT_TRUE(WinLang::is_open);
         w->resize(800, 500);
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kit::kHangGuardMs));
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), kit::kHangGuardMs));
         PanelMessage *first = rows(*w)[0];
         PanelMessage *second = rows(*w)[1];
         first->editTranslation()->setFocus();
-        QTRY_COMPARE(first->editEnglish()->minimumHeight(), PanelMessage::HEIGHT_ACTIVE);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            first->editEnglish()->minimumHeight(), PanelMessage::HEIGHT_ACTIVE, kit::kHangGuardMs);
         EXPECT_EQ(first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE);
-        QTRY_COMPARE(first->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE);
+        QTRY_COMPARE_WITH_TIMEOUT(first->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE, kit::kHangGuardMs);
         second->editEnglish()->setFocus();
-        QTRY_COMPARE(second->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE);
-        QTRY_COMPARE(first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_COLLAPSED);
-        QTRY_COMPARE(second->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE);
-        QTRY_COMPARE(first->editTranslation()->height(), PanelMessage::HEIGHT_COLLAPSED);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            second->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE, kit::kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_COLLAPSED, kit::kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(second->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE, kit::kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            first->editTranslation()->height(), PanelMessage::HEIGHT_COLLAPSED, kit::kHangGuardMs);
     }
     EXPECT_FALSE(WinLang::is_open);
 }
@@ -438,14 +443,14 @@ TEST_F(WinLangTest, ALargeTableMakesFieldsOnlyForRowsInView)
     auto w = open();
     w->resize(800, 500);
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kit::kHangGuardMs));
     const std::vector<PanelMessage *> r = rows(*w);
     ASSERT_EQ(r.size(), 300u);
-    QTRY_VERIFY(r.front()->hasFields());
+    QTRY_VERIFY_WITH_TIMEOUT(r.front()->hasFields(), kit::kHangGuardMs);
     EXPECT_FALSE(r.back()->hasFields());
     QScrollBar *bar = w->panelLang()->scrollPanel()->scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    QTRY_VERIFY(r.back()->hasFields());
+    QTRY_VERIFY_WITH_TIMEOUT(r.back()->hasFields(), kit::kHangGuardMs);
     int made = 0;
     for (const PanelMessage *row : r)
         made += row->hasFields() ? 1 : 0;
@@ -483,9 +488,9 @@ protected:
         auto w = open();
         w->resize(800, 500);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get(), kit::kHangGuardMs));
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), kit::kHangGuardMs));
         return w;
     }
     // Gives the row's translation the focus with the cursor at its end.
@@ -498,9 +503,8 @@ protected:
     }
     static bool waitFocus(QWidget *widget, bool focus)
     {
-        return QTest::qWaitFor([widget, focus] { return widget->hasFocus() == focus; }, kWaitMs);
+        return QTest::qWaitFor([widget, focus] { return widget->hasFocus() == focus; }, kit::kHangGuardMs);
     }
-    static constexpr int kWaitMs = 60000;
 };
 
 } // namespace
@@ -551,7 +555,7 @@ TEST_F(WinLangKeysTest, EscClosesWithoutWriting)
     ASSERT_TRUE(waitFocus(apple, true));
     QTest::keyClicks(apple, QStringLiteral("x"));
     QTest::keyClick(apple, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, kit::kHangGuardMs));
     EXPECT_FALSE(QFile::exists(langFile()));
     ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("de")));
     EXPECT_EQ(qel::xt(QStringLiteral("apple")), QStringLiteral("Apfel")) << "the live table as it was";

@@ -2,6 +2,7 @@
 #include "find/PanelResults.h"
 
 #include "kit/BigFile.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -279,7 +280,7 @@ protected:
         panel.setup();
         panel.resize(1600, 500); // the Hits section in view
         panel.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, 60000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, kit::kHangGuardMs));
     }
     void clickHeader(int section)
     {

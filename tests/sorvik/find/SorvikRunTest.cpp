@@ -1,6 +1,7 @@
 #include "find/Sorvik.h"
 
 #include "kit/BigFile.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -59,7 +60,7 @@ struct SearchRun
         std::vector<const QFileInfo *> copy = files;
         return run->prepareFiles(std::move(copy)) && run->start_search();
     }
-    bool waitEnd(int ms = 60000)
+    bool waitEnd(int ms = kit::kHangGuardMs)
     {
         return QTest::qWaitFor([this]() { return finished > 0; }, ms);
     }
@@ -139,7 +140,7 @@ protected:
         p.start("bash", {"-c", QString::fromLatin1(command)});
         p.write(list);
         p.closeWriteChannel();
-        p.waitForFinished(60000);
+        p.waitForFinished(kit::kHangGuardMs);
         return p.readAllStandardOutput();
     }
     static void write(const QString &path, const QByteArray &bytes)
@@ -272,7 +273,7 @@ TEST_F(SorvikRun, AStopMidwayKeepsTheResultsSoFarAndEndsOnce)
     const std::vector<QFileInfo> files = smallFiles(1200, 20000);
     SearchRun r;
     ASSERT_TRUE(r.start(pointers(files), 2));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return r.run->bytes_read() > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return r.run->bytes_read() > 0; }, kit::kHangGuardMs));
     r.run->stop_search();
     ASSERT_TRUE(r.waitEnd());
     QTest::qWait(50);
@@ -317,7 +318,7 @@ TEST_F(SorvikRun, APoolOfOneThreadStillRunsFourSearchThreads)
     pool->setMaxThreadCount(1);
     SearchRun r;
     ASSERT_TRUE(r.start(pointers(files), 4));
-    const bool ended = r.waitEnd(20000);
+    const bool ended = r.waitEnd();
     pool->setMaxThreadCount(before);
     ASSERT_TRUE(ended);
     EXPECT_EQ(10u, r.run->count_results());
@@ -385,7 +386,7 @@ TEST_F(SorvikRun, AFileReplacedByAFifoIsSkippedWithoutAHang)
     ASSERT_EQ(0, ::mkfifo(QFile::encodeName(victim).constData(), 0644));
     SearchRun r;
     ASSERT_TRUE(r.start(pointers(files), 2));
-    ASSERT_TRUE(r.waitEnd(20000));
+    ASSERT_TRUE(r.waitEnd());
     EXPECT_EQ(QStringList{files[0].absoluteFilePath()}, r.paths());
 }
 
@@ -528,7 +529,7 @@ TEST_F(SorvikRun, AHundredThousandEntriesAreHandedOverAtOnce)
     run.listenerFinished += [&finished]() { ++finished; };
     run.contentFilter = compiled(TERM);
     ASSERT_TRUE(run.start_search());
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return finished > 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return finished > 0; }, kit::kHangGuardMs));
     EXPECT_EQ(0u, run.bytes_to_read());
     EXPECT_FALSE(run.has_results());
 }

@@ -1,5 +1,6 @@
 #include "find/Terminal.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -42,7 +43,7 @@ protected:
                 return m_starts->count("open_terminal_windows, processID:")
                     == m_starts->count("open_terminal_windows, listenerExit, process [");
             },
-            10000));
+            kit::kHangGuardMs));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_starts.reset();
     }
@@ -54,7 +55,7 @@ protected:
     // The argument count and the working folder the stub recorded.
     QPair<QByteArray, QByteArray> waitRecord(const QString &record)
     {
-        if (!QTest::qWaitFor([&]() { return QFile::exists(record); }, 10000))
+        if (!QTest::qWaitFor([&]() { return QFile::exists(record); }, kit::kHangGuardMs))
             return {};
         QFile f(record);
         if (!f.open(QIODevice::ReadOnly))
@@ -113,10 +114,11 @@ TEST_F(TerminalStub, TheStartAndTheEndAreLoggedWithTheProcessId)
                     pid = m.captured(1);
             return !pid.isEmpty();
         },
-        10000));
+        kit::kHangGuardMs));
     EXPECT_NE("0", pid);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return log.hasText("open_terminal_windows, listenerExit, process [" + pid + "] exit"); }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return log.hasText("open_terminal_windows, listenerExit, process [" + pid + "] exit"); },
+            kit::kHangGuardMs));
     EXPECT_TRUE(log.hasText("open_terminal_windows, running PID:" + pid));
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty()) << log.texts(qel::LOG_LEVEL_ERROR).join("\n").toStdString();
 }
@@ -131,7 +133,7 @@ TEST_F(TerminalStub, FailuresAreLoggedAndLeaveNoProcess)
         qel::XProcess::atomicFlagDebug = true;
         ASSERT_TRUE(sorvik::open_terminal_windows(path()));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return log.contains("open_terminal_windows, processID cannot start_global:"); }, 10000));
+            [&] { return log.contains("open_terminal_windows, processID cannot start_global:"); }, kit::kHangGuardMs));
         EXPECT_TRUE(log.contains("open_terminal_windows, da proc err:"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qel::XProcess::atomicFlagDebug = false;

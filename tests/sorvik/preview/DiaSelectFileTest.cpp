@@ -7,6 +7,7 @@
 #include "preview/XContainerPreviews.h"
 #include "preview/XFileDialogHelper.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -30,8 +31,6 @@
 using sorvik::DiaSelectFile;
 
 namespace {
-
-constexpr int kWaitMs = 60000;
 
 class SelectFile : public kit::TempDirTest
 {
@@ -159,7 +158,7 @@ TEST_F(SelectFile, TheEntryUnderTheCursorShowsInItsPreview)
     // A folder highlighted in the real view shows the folder preview and names the title.
     dialog.show();
     dialog.select_entry(path(QStringLiteral("F")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownType(dialog) == QStringLiteral("dir"); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownType(dialog) == QStringLiteral("dir"); }, kit::kHangGuardMs));
     EXPECT_EQ(path(QStringLiteral("F")), dialog.windowTitle());
     EXPECT_EQ(path(QStringLiteral("F")), c->previewDirectory()->file_info().absoluteFilePath());
 }

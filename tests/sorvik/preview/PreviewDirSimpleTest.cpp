@@ -2,6 +2,7 @@
 #include "preview/PreviewDirSimple.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -38,12 +39,12 @@ protected:
     bool opened(const QString &folder)
     {
         preview->open_file(QFileInfo(folder));
-        return QTest::qWaitFor([&] { return !preview->is_listing(); }, 10000);
+        return QTest::qWaitFor([&] { return !preview->is_listing(); }, kit::kHangGuardMs);
     }
     // Waits for the page of the count just asked for (it differs from the page shown before).
     bool counted(const QString &before)
     {
-        return QTest::qWaitFor([&] { return !preview->is_counting() && preview->page() != before; }, 20000);
+        return QTest::qWaitFor([&] { return !preview->is_counting() && preview->page() != before; }, kit::kHangGuardMs);
     }
     static QString head(const QString &body, const QString &folder)
     {
@@ -59,7 +60,7 @@ protected:
     {
         QProcess find;
         find.start(QStringLiteral("find"), QStringList{folder} + args);
-        if (!find.waitForFinished(60000))
+        if (!find.waitForFinished(kit::kHangGuardMs))
             return -1;
         return find.readAllStandardOutput().count('\n');
     }
@@ -188,7 +189,8 @@ TEST_F(SimplePage, SecondRequestCancelsThirdCountsAfresh)
     } release{hold, threads};
     for (int i = 0; i < threads; ++i)
         qel::XThreadPool::start_function_global([hold] { hold->acquire(); });
-    const bool busy = QTest::qWaitFor([&] { return pool->activeThreadCount() >= pool->maxThreadCount(); }, 10000);
+    const bool busy
+        = QTest::qWaitFor([&] { return pool->activeThreadCount() >= pool->maxThreadCount(); }, kit::kHangGuardMs);
     const QString before = preview->page();
     preview->onDeepInfo();
     preview->onDeepInfo();
@@ -201,7 +203,8 @@ TEST_F(SimplePage, SecondRequestCancelsThirdCountsAfresh)
     EXPECT_EQ(value("Files"), "0");
 
     preview->onDeepInfo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return value("Subdirectories") == "3"; }, 20000)) << preview->page().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return value("Subdirectories") == "3"; }, kit::kHangGuardMs))
+        << preview->page().toStdString();
     EXPECT_EQ(value("Files"), "1");
     EXPECT_EQ(log.countText("PreviewDirSimple::onDeepInfo - Cancelled"), 1);
 }

@@ -4,8 +4,9 @@
 #include "preview/LimitedPreviewContainer.h"
 #include "preview/PreviewDir.h"
 
-#include "kit/gui/DarkStyleScope.h"
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/DarkStyleScope.h"
 #include "qel/XNode.h"
 #include "qel/vistra/XHeaderView.h"
 #include "qel/vistra/XSplitter.h"
@@ -41,13 +42,16 @@ protected:
             out << model->index(row, c).data().toString();
         return out;
     }
-    bool listed() const { return QTest::qWaitFor([this] { return !dir()->is_listing(); }, 10000); }
+    bool listed() const
+    {
+        return QTest::qWaitFor([this] { return !dir()->is_listing(); }, kit::kHangGuardMs);
+    }
     sorvik::PreviewDir *dir() const { return dynamic_cast<sorvik::PreviewDir *>(container->previewDirectory()); }
     void showWindow()
     {
         window->resize(700, 500);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kit::kHangGuardMs));
     }
     // A click in the middle of the header section, as the user sorts.
     void clickHeader(int section)

@@ -3,6 +3,7 @@
 
 #include "kit/BigFile.h"
 #include "kit/BytesRead.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -67,7 +68,7 @@ protected:
     {
         stats.reset();
         // A cancelled run may still be on the pool; nothing of this test may outlive it.
-        EXPECT_TRUE(qel::XThreadPool::wait_for_all(20000));
+        EXPECT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
         QCoreApplication::processEvents();
     }
 
@@ -80,7 +81,7 @@ protected:
         d().editCount->setText(count);
         d().comboLen->select(wordLen);
         d().on_go();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, kit::kHangGuardMs));
         EXPECT_EQ(d().btGo->text(), private_Stats::TEXT_CREATE);
         return d().page();
     }
@@ -213,7 +214,7 @@ TEST_F(StatsTest, FilesThatCannotBeReadGiveTheProblemsPage)
         for (int len : {1, 4}) {
             d().comboLen->select(len);
             d().on_go();
-            ASSERT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, kit::kHangGuardMs));
             EXPECT_TRUE(d().page().contains("<hr/>\n<p>Problems with '" + QFileInfo(file).absoluteFilePath()))
                 << d().page().toStdString();
             EXPECT_TRUE(d().page().endsWith("'</p></body>\n</html>\n"));
@@ -276,7 +277,7 @@ TEST_F(StatsRunTest, CancelShowsTheStoppedPageAndDropsTheLateResult)
     const QString cancelled = d().page();
     EXPECT_TRUE(cancelled.endsWith("</h3><hr/>\n<br/>\n<h3>Generating Statistics Stopped</h3>\n</body>\n</html>\n"))
         << cancelled.toStdString();
-    ASSERT_TRUE(qel::XThreadPool::wait_for_all(20000));
+    ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     QTest::qWait(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(d().page(), cancelled);
@@ -301,7 +302,7 @@ TEST_F(StatsRunTest, DestroyedMidRunStopsReadingAndDeliversNothing)
     kit::LogCapture log;
     gone->d_ptr().on_go();
     gone.reset();
-    ASSERT_TRUE(qel::XThreadPool::wait_for_all(60000));
+    ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     const std::int64_t cached = kit::cachedFileBytes(big);
     ASSERT_GE(cached, 0);
     EXPECT_LT(cached, (std::int64_t(200) << 20) / 2) << "read on to the file's end";
@@ -309,7 +310,7 @@ TEST_F(StatsRunTest, DestroyedMidRunStopsReadingAndDeliversNothing)
     // posted from another thread now comes after it.
     bool past = false;
     std::thread([&past]() { qel::XTools::run_in_gui_thread([&past]() { past = true; }, 0); }).join();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, kit::kHangGuardMs));
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR | qel::LOG_LEVEL_WARNING).isEmpty())
         << log.texts().join(QLatin1Char('\n')).toStdString();
 }
@@ -323,7 +324,7 @@ TEST_F(StatsRunTest, AnotherFileOpenedDuringARunGetsTheRunsReport)
     const QString second = writeFile("second.txt", "zzz");
     stats->open_file(QFileInfo(second));
     EXPECT_TRUE(d().page().contains("<h2>\"" + second + "\"</h2>"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !d().is_running(); }, kit::kHangGuardMs));
     EXPECT_TRUE(d().page().contains("<h2>\"" + first + "\"</h2>"));
     EXPECT_EQ(reportRows(d().page()), QStringList({"a|2|66.667 |61", "b|1|33.333 |62"}));
 }

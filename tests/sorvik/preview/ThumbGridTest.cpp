@@ -3,15 +3,16 @@
 #include "preview/PreviewDir.h"
 #include "preview/ThumbLoader.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
-#include "vistra/kernelGui/KernelAccess.h"
 #include "qel/vistra/XElidedLabel.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XThumb.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XVScrollPanel.h"
+#include "vistra/kernelGui/KernelAccess.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -60,7 +61,7 @@ protected:
         layout->addWidget(preview->widget_preview());
         window->resize(640, 800);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kit::kHangGuardMs));
     }
     void TearDown() override
     {
@@ -73,12 +74,13 @@ protected:
     bool openAndLoad(const QString &folder, int tiles)
     {
         preview->open_file(QFileInfo(folder));
-        if (!QTest::qWaitFor([&] { return int(preview->thumbs()->thumbs().size()) == tiles; }, 10000))
+        if (!QTest::qWaitFor([&] { return int(preview->thumbs()->thumbs().size()) == tiles; }, kit::kHangGuardMs))
             return false;
         sorvik::ThumbLoader *loader = preview->thumb_loader();
-        if (!QTest::qWaitFor([&] { return loader->size() > 0; }, 10000))
+        if (!QTest::qWaitFor([&] { return loader->size() > 0; }, kit::kHangGuardMs))
             return false;
-        return loader->wait_for_done(20000) && QTest::qWaitFor([&] { return settled(); }, 10000);
+        return loader->wait_for_done(kit::kHangGuardMs)
+            && QTest::qWaitFor([&] { return settled(); }, kit::kHangGuardMs);
     }
     // Every tile handed to the loader has reported back.
     bool settled() const
@@ -119,15 +121,15 @@ TEST_F(ThumbGrid, OnlyVisibleTilesLoadAtMostFiveAtOnceAndEachOnce)
     // The same tiles reported visible again load nothing twice.
     preview->thumbs()->scroll_panel()->listenerViewChanged.fire();
     preview->thumbs()->scroll_panel()->listenerViewChanged.fire();
-    ASSERT_TRUE(loader->wait_for_done(20000));
+    ASSERT_TRUE(loader->wait_for_done(kit::kHangGuardMs));
     EXPECT_EQ(loader->started(), visible);
 
     // Scrolled to the end: the tiles shown there load, and only those.
     QScrollBar *bar = preview->thumbs()->scroll_panel()->scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loader->started() > visible; }, 10000));
-    ASSERT_TRUE(loader->wait_for_done(20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader->started() > visible; }, kit::kHangGuardMs));
+    ASSERT_TRUE(loader->wait_for_done(kit::kHangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kit::kHangGuardMs));
     EXPECT_EQ(loadedTiles(), int(loader->started()));
     EXPECT_LT(loadedTiles(), 200);
     EXPECT_LE(loader->peak_running(), sorvik::ThumbLoader::kMaxLoads);
@@ -147,7 +149,7 @@ TEST_F(ThumbGrid, PictureTilesShowTheirSizeFoldersKeepTheirName)
         return labels["photo.jpg"] != "photo.jpg";
     };
     // The label changes when the "loaded" report arrives on the GUI thread.
-    EXPECT_TRUE(QTest::qWaitFor(read, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(read, kit::kHangGuardMs));
     EXPECT_EQ(labels["photo.jpg"], "640x480\nphoto.jpg");
     EXPECT_EQ(labels["sub"], "sub");
     // Damaged pictures load as failures and change nothing else.
@@ -186,8 +188,8 @@ TEST_F(ThumbGrid, FiftyRefillsDuringLoads)
         QCoreApplication::processEvents();
         grid->scroll_panel()->listenerViewChanged.fire();
     }
-    ASSERT_TRUE(loader->wait_for_done(20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 10000));
+    ASSERT_TRUE(loader->wait_for_done(kit::kHangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, kit::kHangGuardMs));
     EXPECT_LE(loader->peak_running(), sorvik::ThumbLoader::kMaxLoads);
     const std::vector<sorvik::PanThumb *> visible = grid->visible_thumbs();
     ASSERT_FALSE(visible.empty());
@@ -230,7 +232,7 @@ TEST_F(ThumbGrid, LargeFolderShowsTheViewFirstAndTheRestLater)
 
     bool filled = false;
     grid->scroll_panel()->listenerFilled += [&filled]() { filled = true; };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filled; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filled; }, kit::kHangGuardMs));
     EXPECT_FALSE(grid->is_filling());
     const std::vector<sorvik::PanThumb *> all = grid->thumbs();
     ASSERT_EQ(all.size(), entries.size());
@@ -254,7 +256,7 @@ TEST_F(ThumbGrid, RefillClearAndCloseDuringAFill)
     grid->set_dirs_and_files(nullptr, manyEntries(path("a"), 4000), 64);
     ASSERT_TRUE(grid->is_filling());
     grid->set_dirs_and_files(nullptr, manyEntries(path("b"), 5), 64);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filled; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filled; }, kit::kHangGuardMs));
     std::vector<sorvik::PanThumb *> tiles = grid->thumbs();
     ASSERT_EQ(tiles.size(), 5u);
     EXPECT_EQ(tiles.front()->file().absoluteFilePath(), path("b/p00000.jpg"));
@@ -274,7 +276,7 @@ TEST_F(ThumbGrid, RefillClearAndCloseDuringAFill)
     preview.reset();
     bool passed = false;
     qel::XTools::run_in_gui_thread([&passed]() { passed = true; }, 20);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return passed; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passed; }, kit::kHangGuardMs));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program's registry of named contexts and the closing of a run after N ms.
 #include "ProgramRun.h"
 
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
@@ -116,14 +117,14 @@ TEST(CloseAfter, EachRoundClosesThePopupThenTheModalBoxThenEveryWindow)
     QMenu menu;
     menu.addAction(QStringLiteral("item"));
     menu.popup(QPoint(10, 10));
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &menu, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &menu, kit::kHangGuardMs);
 
     qel::XCloseAfter::closeStep();
     EXPECT_FALSE(menu.isVisible());
     EXPECT_TRUE(box.isVisible());
     EXPECT_TRUE(window.isVisible());
 
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &box, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &box, kit::kHangGuardMs);
     qel::XCloseAfter::closeStep();
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(window.isVisible()) << "a round closes the box alone";

@@ -3,6 +3,7 @@
 // Runs a context of the program in-process, through the registry, on the
 // test's application object. runContext plays the user once a window of the
 // expected kind shows; contextRun::run checks the test window, then closes it.
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -32,7 +33,7 @@ int runContext(const QString &commandLine, const std::function<void(W &)> &act)
 {
     qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
     EXPECT_TRUE(kernel.fromString(commandLine));
-    QDeadlineTimer showLimit(60000);
+    QDeadlineTimer showLimit(kit::kHangGuardMs);
     QTimer poll; // dies with this call: no stray check outlives the context
     QObject::connect(&poll, &QTimer::timeout, [&]() {
         for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -14,6 +14,7 @@
 #include "win/WinDetails.h"
 #include "win/WinProperties.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -102,7 +103,7 @@ protected:
         qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
         EXPECT_TRUE(kernel.fromString(commandLine));
         m_shown = false;
-        const QDeadlineTimer showLimit(60000); // only a context that never shows reaches it
+        const QDeadlineTimer showLimit(kit::kHangGuardMs); // only a context that never shows reaches it
         QTimer timer; // dies with this call: a context that shows nothing leaves no stray check
         timer.setInterval(20);
         QObject::connect(&timer, &QTimer::timeout, [&]() {
@@ -140,7 +141,7 @@ protected:
     }
     bool waitLog(const QString &part, int count = 1)
     {
-        return QTest::qWaitFor([&] { return m_log.sync() && m_log.count(part) >= count; }, 60000);
+        return QTest::qWaitFor([&] { return m_log.sync() && m_log.count(part) >= count; }, kit::kHangGuardMs);
     }
     // The number at the end of the last log line that starts with `head`; -1 without one.
     int lastNumber(const QString &head)
@@ -243,9 +244,10 @@ TEST_F(SorvikThumbsContext, ScrollingLoadsTheNewTilesAndScrollingBackQueuesNone)
                       auto *thumbs = childOf<sorvik::PanelThumbs>(w);
                       ASSERT_NE(thumbs, nullptr);
                       // The tiles come in parts after the window shows.
-                      ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs->thumbs().size() == 300u; }, 60000));
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs->thumbs().size() == 300u; }, kit::kHangGuardMs));
                       EXPECT_EQ(thumbs->thumbs().front()->width(), 180);
-                      ASSERT_TRUE(QTest::qWaitFor([&] { return lastNumber("scroll contents, ar:") > 0; }, 60000));
+                      ASSERT_TRUE(
+                          QTest::qWaitFor([&] { return lastNumber("scroll contents, ar:") > 0; }, kit::kHangGuardMs));
                       ASSERT_TRUE(waitLog("    all scroll contents, ar:"));
                       const int firstVisible = lastNumber("scroll contents, ar:");
                       const int firstQueued = lastNumber("    all scroll contents, ar:");
@@ -262,12 +264,14 @@ TEST_F(SorvikThumbsContext, ScrollingLoadsTheNewTilesAndScrollingBackQueuesNone)
                       const int afterDown = lastNumber("    all scroll contents, ar:");
                       EXPECT_GT(afterDown, firstQueued) << "the tiles at the end joined";
                       // Every tile seen so far has loaded before the way back.
-                      EXPECT_TRUE(QTest::qWaitFor([&] {
-                          for (sorvik::PanThumb *tile : thumbs->visible_thumbs())
-                              if (tile->is_ini() || tile->thumb()->is_loading())
-                                  return false;
-                          return true;
-                      }, 60000));
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&] {
+                              for (sorvik::PanThumb *tile : thumbs->visible_thumbs())
+                                  if (tile->is_ini() || tile->thumb()->is_loading())
+                                      return false;
+                              return true;
+                          },
+                          kit::kHangGuardMs));
                       bar->setValue(0);
                       ASSERT_TRUE(waitLog("    all scroll contents, ar:", m_log.count("    all scroll contents, ar:") + 1));
                       EXPECT_EQ(lastNumber("    all scroll contents, ar:"), afterDown) << "none queued again";
@@ -323,7 +327,8 @@ protected:
     }
     static bool shows(WinPreview &w, const QString &file)
     {
-        return QTest::qWaitFor([&] { return w.treeView->selectedFile().absoluteFilePath() == file; }, 60000);
+        return QTest::qWaitFor(
+            [&] { return w.treeView->selectedFile().absoluteFilePath() == file; }, kit::kHangGuardMs);
     }
     QString text;
     QString sub;
@@ -338,7 +343,8 @@ TEST_F(SorvikDirPreviewSimple, SelectShowsTheEntryAndGetSelTellsIt)
                       qel::Preview *textPreview = w.containerPreviews->previewByExtension("txt");
                       ASSERT_NE(textPreview, nullptr);
                       EXPECT_TRUE(QTest::qWaitFor(
-                          [&] { return w.containerPreviews->currentWidget() == textPreview->widget_preview(); }, 60000));
+                          [&] { return w.containerPreviews->currentWidget() == textPreview->widget_preview(); },
+                          kit::kHangGuardMs));
                       kit::whenModal([&info](QWidget *box) {
                           if (auto *message = dynamic_cast<QMessageBox *>(box)) {
                               info = message->windowTitle() + "|" + message->text();
@@ -360,10 +366,12 @@ TEST_F(SorvikDirPreviewSimple, DoubleClickInTheFolderPreviewSelectsInTheTree)
                       ASSERT_TRUE(shows(w, path()));
                       auto *dir = dynamic_cast<sorvik::PreviewDir *>(w.containerPreviews->previewDirectory());
                       ASSERT_NE(dir, nullptr);
-                      ASSERT_TRUE(QTest::qWaitFor([&] {
-                          return w.containerPreviews->currentWidget() == dir->widget_preview() && !dir->is_listing()
-                              && dir->listing().size() == 3;
-                      }, 60000));
+                      ASSERT_TRUE(QTest::qWaitFor(
+                          [&] {
+                              return w.containerPreviews->currentWidget() == dir->widget_preview() && !dir->is_listing()
+                                  && dir->listing().size() == 3;
+                          },
+                          kit::kHangGuardMs));
                       int row = -1;
                       for (int i = 0; i < dir->listing().size(); ++i)
                           if (dir->listing()[i].fileName() == "b.txt")
@@ -377,7 +385,8 @@ TEST_F(SorvikDirPreviewSimple, DoubleClickInTheFolderPreviewSelectsInTheTree)
                       ASSERT_TRUE(shows(w, path("b.txt")));
                       qel::Preview *textPreview = w.containerPreviews->previewByExtension("txt");
                       EXPECT_TRUE(QTest::qWaitFor(
-                          [&] { return w.containerPreviews->currentWidget() == textPreview->widget_preview(); }, 60000));
+                          [&] { return w.containerPreviews->currentWidget() == textPreview->widget_preview(); },
+                          kit::kHangGuardMs));
                   }),
         0);
     EXPECT_TRUE(m_log.hasText("WinPreview::setUp, doubleClick:" + path("b.txt")));
@@ -388,8 +397,8 @@ TEST_F(SorvikDirPreviewSimple, OpenDirOpensAndWithoutKeysTheRootOpens)
 {
     EXPECT_EQ(run<WinPreview>("misc.dir_preview_simple --openDir " + sub,
                   [&](WinPreview &w) {
-                      EXPECT_TRUE(QTest::qWaitFor([&] { return w.treeView->isExpanded(w.treeView->indexFromDir(sub)); },
-                          60000));
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&] { return w.treeView->isExpanded(w.treeView->indexFromDir(sub)); }, kit::kHangGuardMs));
                       EXPECT_TRUE(w.treeView->selectedFile().filePath().isEmpty()) << "opened, not selected";
                   }),
         0);
@@ -404,7 +413,7 @@ TEST_F(SorvikDirPreviewSimple, OpenDirOpensAndWithoutKeysTheRootOpens)
         0);
     // A path that is not there is the tree's business: its ERROR line, no harm.
     EXPECT_EQ(run<WinPreview>("misc.dir_preview_simple --select " + path("gone.txt"), [](WinPreview &) { }), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_log.sync() && m_log.contains(path("gone.txt")); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_log.sync() && m_log.contains(path("gone.txt")); }, kit::kHangGuardMs));
     EXPECT_FALSE(m_log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
 }
 
@@ -545,7 +554,7 @@ TEST_F(SorvikWinPropertiesContext, SmallFileShowsItsMd5WithoutAClick)
     const QString file = writeFile("k.bin", bytes);
     QProcess md5;
     md5.start("md5sum", {file});
-    ASSERT_TRUE(md5.waitForFinished(60000));
+    ASSERT_TRUE(md5.waitForFinished(kit::kHangGuardMs));
     const QString expected = QString::fromLatin1(md5.readAllStandardOutput()).section(' ', 0, 0);
     ASSERT_EQ(expected.size(), 32);
 
@@ -553,7 +562,8 @@ TEST_F(SorvikWinPropertiesContext, SmallFileShowsItsMd5WithoutAClick)
     EXPECT_EQ(run<sorvik::WinProperties>("winProperties --file " + file,
                   [&](sorvik::WinProperties &w) {
                       EXPECT_EQ(w.current_file().absoluteFilePath(), file);
-                      EXPECT_TRUE(QTest::qWaitFor([&] { return !w.rows[0].value->text().isEmpty(); }, 60000));
+                      EXPECT_TRUE(
+                          QTest::qWaitFor([&] { return !w.rows[0].value->text().isEmpty(); }, kit::kHangGuardMs));
                       shown = w.rows[0].value->text().toLower();
                   }),
         0);

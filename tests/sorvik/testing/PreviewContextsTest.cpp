@@ -4,6 +4,7 @@
 #include "ContextRun.h"
 
 #include "kit/BigFile.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -229,7 +230,7 @@ TEST_F(SorvikPreviewContexts, DirFillsItsEventFieldsAndKeepsItsViewSettings)
                       ASSERT_NE(table, nullptr);
                       QAbstractItemModel *model = table->model();
                       ASSERT_NE(model, nullptr);
-                      QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, 60000);
+                      QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, kit::kHangGuardMs);
                       int row = 0;
                       while (row < model->rowCount() && !model->index(row, 0).data().toString().contains("b.txt"))
                           ++row;
@@ -267,7 +268,7 @@ TEST_F(SorvikPreviewContexts, DirFillsItsEventFieldsAndKeepsItsViewSettings)
                       auto *table = find<qel::XTableViewClassic>(w);
                       ASSERT_NE(table, nullptr);
                       // The hidden file too.
-                      QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 60000);
+                      QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, kit::kHangGuardMs);
                       restored = find<qel::XSplitter>(w)->sizes();
                   }),
         0);

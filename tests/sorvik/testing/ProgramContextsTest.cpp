@@ -14,6 +14,7 @@
 #include "win/PanelProgram.h"
 #include "win/WinEditorApps.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 #include "vistra/kernelGui/KernelAccess.h"
@@ -100,7 +101,7 @@ TEST_F(SorvikProgramContexts, RunWindowClosesOnEscape)
     EXPECT_EQ(runContext<WinRunProgram>("apps.run", [&](WinRunProgram &w) {
         // The key is a window shortcut: it needs the window active, which the
         // platform reports a little after the show (later on a busy machine).
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kit::kHangGuardMs));
         QTest::keyClick(&w, Qt::Key_Escape);
         closed = !w.isVisible();
     }),

@@ -2,6 +2,9 @@
 
 // Runs the built program as a child: offscreen, in test mode, with its
 // configuration below a data folder of the test's own.
+
+#include "kit/HangGuard.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -39,12 +42,12 @@ inline ProgramRun runProgram(const QStringList &args, const QString &data, const
     else
         process.start(QStringLiteral(SORVIK_EXE), args);
     ProgramRun run;
-    if (!process.waitForStarted(60000))
+    if (!process.waitForStarted(kit::kHangGuardMs))
         return run;
     // Only against a hang: an ASan program on two loaded cores is slow.
     if (!process.waitForFinished(120000)) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(kit::kHangGuardMs);
     }
     run.out = QString::fromLocal8Bit(process.readAll());
     run.crashed = process.exitStatus() != QProcess::NormalExit;

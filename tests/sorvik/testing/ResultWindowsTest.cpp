@@ -5,6 +5,7 @@
 #include "testing/basic/pd/WinResult.h"
 #include "testing/basic/pdScan/WinResult.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -75,7 +76,7 @@ protected:
     {
         QProcess grep;
         grep.start("grep", {"-rlF", term, path()});
-        EXPECT_TRUE(grep.waitForFinished(60000));
+        EXPECT_TRUE(grep.waitForFinished(kit::kHangGuardMs));
         const auto suffixes = qel::PreviewAscii::get_text_file_extensions();
         QStringList files;
         for (const QString &line : QString::fromLocal8Bit(grep.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
@@ -88,7 +89,7 @@ protected:
     {
         QProcess grep;
         grep.start("grep", QStringList({"-oF", term}) + files);
-        EXPECT_TRUE(grep.waitForFinished(60000));
+        EXPECT_TRUE(grep.waitForFinished(kit::kHangGuardMs));
         return QString::fromLocal8Bit(grep.readAllStandardOutput()).count('\n');
     }
     static QStringList modelFiles(sorvik::PanelResults &panel)
@@ -196,7 +197,7 @@ TEST_F(ResultWindows, NameSearchLogsSelectionsDoubleClicksAndContextRequests)
     EXPECT_EQ(run<testSorvik::pdScan::WinResult>("result_scan_Window --dir " + path(),
                   [&](testSorvik::pdScan::WinResult &w) {
                       qel::XTableViewClassic *table = w.panel->table();
-                      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 60000));
+                      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kit::kHangGuardMs));
                       const QModelIndex cell = w.panel->model().index(1, 2);
                       // A double click follows a click, as the view expects of a mouse.
                       QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());

@@ -8,6 +8,7 @@
 #include "testing/preview/PreviewXYZ.h"
 #include "testing/preview/SelectFileContexts.h"
 
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 #include "kit/gui/WhenShown.h"
@@ -212,7 +213,7 @@ TEST_F(SorvikSelectFileContexts, CustomDialogShowsTheXyzPreviewForTheEntryUnderT
                           sorvik::XContainerPreviews *c = d.container();
                           QTRY_VERIFY_WITH_TIMEOUT(c->previewByWidget(c->currentWidget()) != nullptr
                                   && c->previewByWidget(c->currentWidget())->type() == "PreviewXYZ",
-                              60000);
+                              kit::kHangGuardMs);
                           auto *xyz = dynamic_cast<PreviewXYZ *>(c->previewByWidget(c->currentWidget()));
                           ASSERT_NE(xyz, nullptr);
                           shownType = xyz->type();
@@ -264,7 +265,7 @@ TEST_F(SorvikSelectFileContexts, SelFileWithDirAndSelectOpensTheThirdDialogAtOnc
     qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
     ASSERT_TRUE(kernel.fromString("dia.selFile --dir " + path() + " --select a.txt"));
     QTimer poll;
-    const QDeadlineTimer limit(60000); // only a dialog that never answers reaches it
+    const QDeadlineTimer limit(kit::kHangGuardMs); // only a dialog that never answers reaches it
     QObject::connect(&poll, &QTimer::timeout, [&]() {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *result = w->isVisible() ? w->findChild<QLabel *>(QStringLiteral("result")) : nullptr;

@@ -2,12 +2,13 @@
 #include "win/KeyPressModifiers.h"
 
 #include "config/WinSorvikConfig.h"
-#include "preview/XContainerPreviews.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/ThreadCpuTime.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/PopupDriver.h"
+#include "preview/XContainerPreviews.h"
 #include "qel/Logger.h"
 #include "qel/XNode.h"
 #include "qel/XThreadPool.h"
@@ -54,7 +55,7 @@ namespace {
 const char *const kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 // Runs the event loop until `done` holds, at most `ms`.
-bool waitFor(const std::function<bool()> &done, int ms = 60000)
+bool waitFor(const std::function<bool()> &done, int ms = kit::kHangGuardMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -113,7 +114,7 @@ protected:
             const std::uint32_t firstBits = m_node->getUInt(QStringLiteral("filterFlags"), sorvik::gConfig.filterBits);
             win->show();
             win->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(win));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
             // The first appearance sets the switches; tests change them afterwards.
             EXPECT_TRUE(waitFor([win, firstBits]() { return win->filterBits.flags() == firstBits; }));
             QTest::qWait(20);

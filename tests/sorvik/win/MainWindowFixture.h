@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/WinSorvikConfig.h"
+#include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 #include "qel/CommandLine.h"
 #include "qel/XNode.h"
@@ -73,11 +74,20 @@ protected:
         win->setupTray();
         win->setUp(start);
         win->resize(900, 500);
+        win->listenerFirstShown += [win](std::uint64_t) { win->setProperty(kFirstShown, true); };
         if (shown) {
             win->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
         }
         return win;
+    }
+
+    // The first appearance sets the stored switches; a test that sets its own
+    // waits for it, or the first appearance would overwrite them.
+    static constexpr const char *kFirstShown = "kitFirstShown";
+    static bool waitFirstShown(QWidget *win)
+    {
+        return QTest::qWaitFor([win] { return win->property(kFirstShown).toBool(); }, kit::kHangGuardMs);
     }
 
     // Selects in the tree as a click would and waits until the window took it.
@@ -89,7 +99,7 @@ protected:
     static bool waitCurrent(sorvik::WinSorvik *win, const QString &target)
     {
         const QString absolute = QFileInfo(target).absoluteFilePath();
-        return QTest::qWaitFor([&] { return win->current_file().absoluteFilePath() == absolute; }, 10000);
+        return QTest::qWaitFor([&] { return win->current_file().absoluteFilePath() == absolute; }, kit::kHangGuardMs);
     }
 
     sorvik::WinSorvikConfig m_config;

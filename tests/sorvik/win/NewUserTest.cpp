@@ -8,6 +8,7 @@
 #include "find/FileResult.h"
 #include "find/FileResultModel.h"
 #include "find/PanelResults.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
@@ -41,8 +42,6 @@
 using sorvik::WinSorvik;
 
 namespace {
-
-const int kWaitMs = 60000;
 
 class MainWindowNewUser : public wintest::MainWindowFixture
 {
@@ -93,7 +92,7 @@ TEST_F(MainWindowNewUser, CtrlNShowsTheNewWindowAtOnceOffsetAndDragsNothing)
     ASSERT_EQ(wins.size(), 2u);
     WinSorvik *second = wins[0] == first ? wins[1] : wins[0];
     EXPECT_TRUE(second->isVisible()) << "shown at once";
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(second));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(second, kit::kHangGuardMs));
     EXPECT_EQ(second->pos(), first->pos() + QPoint(40, 40));
     ASSERT_TRUE(waitCurrent(second, path(QStringLiteral("A"))));
     QTest::qWait(100);
@@ -120,7 +119,8 @@ TEST_F(MainWindowNewUser, AQueryThatDoesNotCompileTurnsTheContentBoxRed)
         EXPECT_EQ(win->findState, WinSorvik::FIND_IDLE);
         edit->setText(QString());
         EXPECT_EQ(middleColour(edit), QColor(Qt::red)) << "during the flash";
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return middleColour(edit) == before; }, kWaitMs)) << "and after it";
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return middleColour(edit) == before; }, kit::kHangGuardMs))
+            << "and after it";
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(MainWindowNewUser, APathThatIsNotThereIsShownAndNoSearchRunsElsewhere)
     ASSERT_TRUE(waitCurrent(win, path(QStringLiteral("B"))));
     win->on_find();
     EXPECT_NE(win->findState, WinSorvik::FIND_IDLE);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return !win->is_search_running(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !win->is_search_running(); }, kit::kHangGuardMs));
     win->on_escape_key();
 }
 
@@ -176,7 +176,7 @@ TEST_F(MainWindowNewUser, TheSearchBoxesKeepWhatWasTyped)
     win->filterBits.set_flags(WinSorvik::FILTER_CONTENT | WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_NPATTERN, true);
     QCoreApplication::processEvents();
     win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
     for (qel::XComboBox *combo : {win->comboContent, win->comboPattern, win->comboNPattern}) {
         combo->add_to_history(QStringLiteral("malloc"), Qt::MatchExactly);
         combo->setEditText(QString());
@@ -193,16 +193,16 @@ TEST_F(MainWindowNewUser, ReturnInAnOpenListOnlyChooses)
     win->filterBits.set_flags(WinSorvik::FILTER_TIME, true);
     QCoreApplication::processEvents();
     win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
     kit::LogCapture log;
     qel::XTypedComboBox<unsigned int> *combo = win->comboTimeArea;
     combo->setFocus();
     combo->showPopup();
     QAbstractItemView *list = combo->view();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list->isVisible(); }, kit::kHangGuardMs));
     list->setCurrentIndex(list->model()->index(combo->count() - 1, 0));
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return !list->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return !list->isVisible(); }, kit::kHangGuardMs));
     EXPECT_EQ(combo->currentText(), QStringLiteral("year"));
     QTest::qWait(50);
     EXPECT_EQ(win->findState, WinSorvik::FIND_IDLE) << "no search";
@@ -234,7 +234,7 @@ TEST_F(MainWindowNewUser, TheRootIsExpandedAtTheFirstStartAndAfterCollapse)
         return top.isValid() && win->treeView->isExpanded(top);
     };
     ASSERT_FALSE(win->treeView->rootIndex().isValid()) << "the tree starts below the file system's root";
-    EXPECT_TRUE(QTest::qWaitFor(topExpanded, kWaitMs)) << "the first start shows the root expanded";
+    EXPECT_TRUE(QTest::qWaitFor(topExpanded, kit::kHangGuardMs)) << "the first start shows the root expanded";
 
     const QString deep = path(QStringLiteral("A/deep"));
     ASSERT_TRUE(select(win, deep + QStringLiteral("/f.txt")));
@@ -309,7 +309,7 @@ TEST_F(MainWindowNewUser, AltAInAHelpWindowShowsTheProgramsAbout)
 {
     WinSorvik *win = window();
     win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
     const auto newWindow = [](const QWidgetList &before) -> QWidget * {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (!before.contains(w) && w->isVisible())
@@ -320,13 +320,13 @@ TEST_F(MainWindowNewUser, AltAInAHelpWindowShowsTheProgramsAbout)
     const QWidgetList first = QApplication::topLevelWidgets();
     QTest::keyClick(win, Qt::Key_F3);
     QWidget *help = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return (help = newWindow(first)) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return (help = newWindow(first)) != nullptr; }, kit::kHangGuardMs));
     help->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help, kit::kHangGuardMs));
     const QWidgetList second = QApplication::topLevelWidgets();
     QTest::keyClick(help, Qt::Key_A, Qt::AltModifier);
     QWidget *about = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return (about = newWindow(second)) != nullptr; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return (about = newWindow(second)) != nullptr; }, kit::kHangGuardMs));
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Sorvik"));
     delete about;
     delete help;

@@ -9,6 +9,7 @@
 #include "preview/ContextPreviews.h"
 #include "win/WinEditorApps.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/FileTools.h"
@@ -97,7 +98,7 @@ protected:
             [this]() {
                 return m_processLog->countText("XProcess::XProcess") == m_processLog->countText("XProcess::~XProcess");
             },
-            10000))
+            kit::kHangGuardMs))
             << "process objects left";
         qel::XProcess::atomicFlagDebug = false;
         m_processLog.reset();
@@ -136,7 +137,7 @@ protected:
     {
         qel::fileInfo_to_env(QFileInfo(file));
         EXPECT_TRUE(XAppRunner::start_program(&app));
-        if (!QTest::qWaitFor([&]() { return QFile::exists(record); }, 10000)) {
+        if (!QTest::qWaitFor([&]() { return QFile::exists(record); }, kit::kHangGuardMs)) {
             ADD_FAILURE() << "the program did not run";
             return {};
         }
@@ -163,7 +164,7 @@ protected:
         app.set_flagShowOutput(true);
         m_outputs.clear();
         XAppRunner::start_program(&app);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return m_outputs.size() >= count; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return m_outputs.size() >= count; }, kit::kHangGuardMs));
         QTest::qWait(50);
         return m_outputs;
     }
@@ -173,7 +174,7 @@ protected:
     {
         WinSorvik *win = window();
         QApplication::setActiveWindow(win);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return WinSorvik::active_win_sorvik() == win; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return WinSorvik::active_win_sorvik() == win; }, kit::kHangGuardMs));
         return win;
     }
 
@@ -278,7 +279,7 @@ TEST_F(OpenWith, HostileFileNamesAreOneArgumentInEveryKindOfStart)
 
     for (const Start &s : starts) {
         SCOPED_TRACE(s.trace.toStdString());
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(s.record); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(s.record); }, kit::kHangGuardMs));
         QList<QByteArray> args = readAll(s.record + ".args").split('\0');
         args.removeLast();
         EXPECT_EQ(encoded(s.arguments), args);
@@ -320,7 +321,7 @@ TEST_F(OpenWith, TheKeepOpenStarterReportsTheEndAndBecomesTheShell)
     environment.insert("STUB_RECORD", path("rec"));
     starter.setProcessEnvironment(environment);
     starter.start(QStringLiteral(SORVIK_KEEP_OPEN), {path("bin/stub"), "$(x)", "a;b"});
-    ASSERT_TRUE(starter.waitForFinished(60000));
+    ASSERT_TRUE(starter.waitForFinished(kit::kHangGuardMs));
     EXPECT_EQ(encoded({"$(x)", "a;b"}), [&]() {
         QList<QByteArray> args = readAll(path("rec.args")).split('\0');
         args.removeLast();
@@ -330,7 +331,7 @@ TEST_F(OpenWith, TheKeepOpenStarterReportsTheEndAndBecomesTheShell)
 
     // A program that is missing still leaves the shell.
     starter.start(QStringLiteral(SORVIK_KEEP_OPEN), {path("missing")});
-    ASSERT_TRUE(starter.waitForFinished(60000));
+    ASSERT_TRUE(starter.waitForFinished(kit::kHangGuardMs));
     EXPECT_EQ("\n[exit status 127]\nshell-reached\n", starter.readAllStandardOutput());
 }
 
@@ -379,7 +380,7 @@ TEST_F(OpenWith, AProgramThatCannotStartShowsTheErrorAndIsReleased)
         m_outputs.clear();
         kit::LogCapture log;
         XAppRunner::start_program(&app);
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return !m_outputs.isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return !m_outputs.isEmpty(); }, kit::kHangGuardMs));
         EXPECT_EQ(QStringList({XAppRunner::textProcessError}), m_outputs);
         EXPECT_TRUE(log.contains("WinRunProgram::on_exec, processID cannot start_global:"));
     }
@@ -462,7 +463,7 @@ TEST_F(OpenWith, OnlyTheActiveMainWindowReceivesTheOutput)
 
     // No main window active: the text is dropped.
     QApplication::setActiveWindow(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([]() { return WinSorvik::active_win_sorvik() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([]() { return WinSorvik::active_win_sorvik() == nullptr; }, kit::kHangGuardMs));
     WinSorvik::on_program_output(QStringLiteral("for nobody"));
     EXPECT_EQ(1, XAppRunner::output_files().size());
 }
@@ -553,7 +554,7 @@ TEST_F(OpenWith, ChoosingAnEntryClosesThePreviewAndStartsASecondLater)
             qel::Preview *p = sorvik::ContextPreviews::currentPreview();
             return p && p->file_info() == QFileInfo(file);
         },
-        5000));
+        kit::kHangGuardMs));
     const QString record = path("record");
     qel::XTree tree;
     qel::XTreeArray &array = sorvik::XType_App::createAppArray(tree[XAppManager::key_programs], 1);
@@ -569,7 +570,7 @@ TEST_F(OpenWith, ChoosingAnEntryClosesThePreviewAndStartsASecondLater)
     sub->actions().first()->trigger();
     EXPECT_TRUE(log.contains("PreviewAscii::Impl::close '" + QFileInfo(file).absoluteFilePath() + "'"));
     EXPECT_FALSE(QFile::exists(record));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(record); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return QFile::exists(record); }, kit::kHangGuardMs));
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ("f.txt", readAll(record + ".args").split('\0').first());
 }

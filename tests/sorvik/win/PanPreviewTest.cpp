@@ -5,6 +5,7 @@
 #include "win/PanPreviewXml.h"
 #include "win/PanStats.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/MonoFont.h"
@@ -125,7 +126,7 @@ TEST(PanPreview, ImageZoomStepsTheViewAboutTheMouse)
     img.ini();
     img.resize(400, 300);
     img.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&img));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&img, kit::kHangGuardMs));
     qel::XImageViewer *view = img.held_preview().img_view();
     ASSERT_NE(view, nullptr);
     const double before = view->get_zoom();

@@ -1,6 +1,7 @@
 #include "config/WinSorvikConfig.h"
 #include "win/PanelSearch.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
@@ -120,7 +121,7 @@ TEST(PanelSearch, DeleteHistoryFromThePatternsContextMenu)
     row.add_to_history("beta");
     row.comboPattern->setCurrentText("typed");
     row.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row, kit::kHangGuardMs));
 
     QStringList texts;
     kit::PopupDriver driver([&texts](QMenu &menu) {

@@ -6,6 +6,7 @@
 
 #include "find/FileResultModel.h"
 #include "find/PanelResults.h"
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "qel/NumberTexts.h"
 #include "qel/QtToString.h"
@@ -122,13 +123,12 @@ protected:
     {
         EXPECT_TRUE(qel::XTools::set_lang(QString::fromLatin1(lang)));
         WinSorvik *win = window(m_folder, true);
-        // The first appearance sets the stored switches; the test's come after.
-        QTest::qWait(20);
+        EXPECT_TRUE(waitFirstShown(win));
         win->filterBits.set_flags(bits, true);
         QCoreApplication::processEvents();
         win->treeView->selectFile(m_folder, true);
         EXPECT_TRUE(
-            QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == m_folder; }, 60000));
+            QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == m_folder; }, kit::kHangGuardMs));
         return win;
     }
     static bool contentSearch(WinSorvik *win, const QString &term)
@@ -136,15 +136,15 @@ protected:
         win->comboContent->setEditText(term);
         win->comboScope->setCurrentIndex(1, true);
         win->on_find();
-        return QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 60000)
-            && QTest::qWaitFor([&]() { return !win->is_search_running(); }, 60000);
+        return QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs)
+            && QTest::qWaitFor([&]() { return !win->is_search_running(); }, kit::kHangGuardMs);
     }
     static bool namesSearch(WinSorvik *win, const QString &pattern)
     {
         win->comboPattern->setEditText(pattern);
         win->on_find();
-        return QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, 60000)
-            && QTest::qWaitFor([&]() { return !win->is_search_running(); }, 60000);
+        return QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, kit::kHangGuardMs)
+            && QTest::qWaitFor([&]() { return !win->is_search_running(); }, kit::kHangGuardMs);
     }
 
     // The smallest the window can be, and whether it takes 640 x 480.
@@ -261,12 +261,13 @@ TEST_F(SearchFit, AStoredSizeLargerThanTheScreenIsCutAndTheSavedSizeFits)
     ASSERT_NE(nullptr, win);
     EXPECT_LE(win->width(), screen.width());
     EXPECT_LE(win->height(), screen.height());
+    win->listenerFirstShown += [win](std::uint64_t) { win->setProperty(kFirstShown, true); };
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
+    ASSERT_TRUE(waitFirstShown(win));
     win->filterBits.set_flags(WinSorvik::FILTER_CONTENT, true);
     win->treeView->selectFile(m_folder, true);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == m_folder; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == m_folder; }, kit::kHangGuardMs));
     ASSERT_TRUE(contentSearch(win, QStringLiteral("needle")));
     QCoreApplication::processEvents();
     EXPECT_LE(win->width(), screen.width());

@@ -8,6 +8,7 @@
 #include "find/Sorvik.h"
 #include "kit/BigFile.h"
 #include "kit/BytesRead.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/XLineIndexControl.h"
@@ -61,7 +62,7 @@ Paths shell(const QString &command, const QString &dir)
 {
     QProcess p;
     p.start(QStringLiteral("bash"), {QStringLiteral("-c"), command, QStringLiteral("bash"), dir});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(kit::kHangGuardMs));
     return lines(p.readAllStandardOutput());
 }
 
@@ -119,13 +120,13 @@ protected:
     {
         WinSorvik *win = window(folder, true);
         win->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(win));
-        // The first appearance sets the stored switches; the test's come after.
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
+        EXPECT_TRUE(waitFirstShown(win));
         win->filterBits.set_flags(bits, true);
         QCoreApplication::processEvents();
         win->treeView->selectFile(folder, true);
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == folder; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&]() { return win->treeView->selectedFile().absoluteFilePath() == folder; }, kit::kHangGuardMs));
         return win;
     }
 
@@ -172,7 +173,7 @@ protected:
         EXPECT_EQ(0, QCoreApplication::exec()) << "the quit ended";
         return clock.elapsed();
     }
-    static bool waitIdle(WinSorvik *win, int ms = 60000)
+    static bool waitIdle(WinSorvik *win, int ms = kit::kHangGuardMs)
     {
         return QTest::qWaitFor([win]() { return !win->is_search_running(); }, ms);
     }
@@ -220,7 +221,8 @@ TEST_F(SearchRoad, ContentSearchFindsWhatGrepFindsAndShowsTheFirstHit)
         win->on_find();
         EXPECT_EQ(WinSorvik::FIND_SCANNING, win->findState);
         EXPECT_EQ(win->pageScan, win->stackFind->currentWidget());
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs));
         ASSERT_TRUE(waitIdle(win));
 
         const Paths expected = shell(QString::fromUtf8(c.command), folder);
@@ -261,7 +263,8 @@ TEST_F(SearchRoad, NamesOnlyListsWhatFindListsWithTheSummaryPage)
     WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_HIDDEN_FILES);
     win->comboPattern->setEditText(QStringLiteral("*.txt"));
     win->on_find();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, kit::kHangGuardMs));
     ASSERT_TRUE(waitIdle(win));
 
     const Paths all = shell(QStringLiteral("find \"$1\" -type f"), folder);
@@ -344,7 +347,8 @@ TEST_F(SearchRoad, NothingFoundAndNoMatchingNames)
     setContent(win, QStringLiteral("zebracorn"), 1);
     kit::LogCapture log;
     win->on_find();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs));
     EXPECT_EQ(win->pageContentResult, win->stackFind->currentWidget());
     EXPECT_EQ(QStringLiteral("Nothing found"), win->labelContentResultStatus->text());
     EXPECT_FALSE(win->btContentResults->isEnabled());
@@ -357,10 +361,12 @@ TEST_F(SearchRoad, NothingFoundAndNoMatchingNames)
     win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_HIDDEN_FILES, true);
     QCoreApplication::processEvents();
     win->treeView->selectFile(other, true);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == other; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return win->treeView->selectedFile().absoluteFilePath() == other; }, kit::kHangGuardMs));
     win->comboPattern->setEditText(QStringLiteral("*.nothing"));
     win->on_find();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, kit::kHangGuardMs));
     EXPECT_EQ(QStringLiteral("files: total:10, files match:0"), win->labelScanResultStatus->text());
     EXPECT_EQ(0, win->findResults->model().rowCount());
 }
@@ -402,7 +408,7 @@ TEST_F(SearchRoad, NoFolderBadExpressionSelectedFileAndHistory)
     EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
     EXPECT_FALSE(win->is_search_running());
     EXPECT_EQ(items, win->comboContent->count()) << "nothing goes to the history";
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return edit->styleSheet() != flashed; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return edit->styleSheet() != flashed; }, kit::kHangGuardMs));
     EXPECT_GE(clock.elapsed(), 550);
 
     // A selected file searches its folder; the same term twice stands once in the history.
@@ -412,10 +418,12 @@ TEST_F(SearchRoad, NoFolderBadExpressionSelectedFileAndHistory)
         SCOPED_TRACE(round);
         win->on_escape_key();
         win->treeView->selectFile(file, true);
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == file; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]() { return win->treeView->selectedFile().absoluteFilePath() == file; }, kit::kHangGuardMs));
         setContent(win, QStringLiteral("needle"), 1);
         win->on_find();
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs));
         ASSERT_TRUE(waitIdle(win));
         EXPECT_EQ(expected, resultPaths(win));
     }
@@ -434,13 +442,14 @@ TEST_F(SearchRoad, EscDuringTheContentSearchShowsAPartOfGrepsFiles)
     WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
     setContent(win, QStringLiteral("needle"), 1);
     win->on_find();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState != WinSorvik::FIND_SCANNING; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState != WinSorvik::FIND_SCANNING; }, kit::kHangGuardMs));
     ASSERT_EQ(WinSorvik::FIND_CONTENT, win->findState);
     win->on_escape_key();
     EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
     EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
     // Moments later the files found so far.
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs));
     ASSERT_TRUE(waitIdle(win));
     EXPECT_EQ(win->pageContentResult, win->stackFind->currentWidget());
     const Paths grep = shell(QStringLiteral("grep -rlF needle \"$1\""), folder);
@@ -465,13 +474,15 @@ TEST_F(SearchRoad, ReturnDuringASearchStartsNothing)
     win->on_find();
     win->on_find();
     bool duringContent = false;
-    ASSERT_TRUE(QTest::qWaitFor([&]() {
-        if (win->findState == WinSorvik::FIND_CONTENT && !duringContent) {
-            duringContent = true;
-            win->on_find();
-        }
-        return win->findState == WinSorvik::FIND_CONTENT_RESULTS;
-    }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() {
+            if (win->findState == WinSorvik::FIND_CONTENT && !duringContent) {
+                duringContent = true;
+                win->on_find();
+            }
+            return win->findState == WinSorvik::FIND_CONTENT_RESULTS;
+        },
+        kit::kHangGuardMs));
     ASSERT_TRUE(waitIdle(win));
     EXPECT_EQ(grep, resultPaths(win));
     EXPECT_EQ(1, log.count(QStringLiteral("WinSorvik::setup_thread_scan_dir, scan done!")));
@@ -482,7 +493,8 @@ TEST_F(SearchRoad, ReturnDuringASearchStartsNothing)
     const Paths grep2 = shell(QStringLiteral("grep -rlF needle \"$1\""), fresh);
     win->on_escape_key();
     win->treeView->selectFile(fresh, true);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->treeView->selectedFile().absoluteFilePath() == fresh; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&]() { return win->treeView->selectedFile().absoluteFilePath() == fresh; }, kit::kHangGuardMs));
     log.clear();
     win->on_find();
     win->on_escape_key();
@@ -495,7 +507,8 @@ TEST_F(SearchRoad, ReturnDuringASearchStartsNothing)
     EXPECT_EQ(1, log.count(QStringLiteral("WinSorvik::setup_thread_scan_dir, scan done!")));
     // Once wound down, Return searches again.
     win->on_find();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs));
     ASSERT_TRUE(waitIdle(win));
     EXPECT_EQ(grep2, resultPaths(win));
 }
@@ -509,10 +522,11 @@ TEST_F(SearchRoad, ClosingOrQuittingDuringASearch)
         setContent(win, QStringLiteral("needle"), 1);
         win->on_find();
         if (when == WinSorvik::FIND_CONTENT) {
-            ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState != WinSorvik::FIND_SCANNING; }, 30000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&]() { return win->findState != WinSorvik::FIND_SCANNING; }, kit::kHangGuardMs));
         }
         win->close();
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, kit::kHangGuardMs));
     }
 
     // Quitting during the scan ends the program (a quit that hangs fails
@@ -527,7 +541,7 @@ TEST_F(SearchRoad, ClosingOrQuittingDuringASearch)
     win->on_find();
     quit();
     EXPECT_TRUE(qel::XThreadPool::wait_for_all(0)) << "the pool ended before the program";
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, kit::kHangGuardMs));
 }
 
 // A folder of small files around a sparse 5 GiB file; its one hit lies at
@@ -553,7 +567,8 @@ constexpr std::uint64_t kReadAfterAStop = 16 * qel::XLineIndexControl::INTERVAL;
 // are searched, and the small files together make less than one percent.
 static bool waitInTheLargeFile(WinSorvik *win)
 {
-    return QTest::qWaitFor([win]() { return win->progressBar->value() >= 1 || !win->is_search_running(); }, 60000)
+    return QTest::qWaitFor(
+               [win]() { return win->progressBar->value() >= 1 || !win->is_search_running(); }, kit::kHangGuardMs)
         && win->findState == WinSorvik::FIND_CONTENT;
 }
 
@@ -581,7 +596,7 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
     win->on_find();
     ticker.start(20);
     ASSERT_TRUE(waitInTheLargeFile(win)) << "the search reads the large file";
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return seen.size() >= 3 || !win->is_search_running(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return seen.size() >= 3 || !win->is_search_running(); }, kit::kHangGuardMs));
     EXPECT_GE(seen.size(), 3u) << "the window answers during the search";
     // The window answers a key while the large file is searched, and the
     // stop takes effect within that file: the search reads a few stretches
@@ -606,7 +621,8 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
         }
     }
     // What the stopped search found is a part of grep's files.
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs));
     const Paths ours = resultPaths(win);
     EXPECT_EQ(0u, ours.count(folder + QStringLiteral("/big.bin")));
     EXPECT_LE(ours.size(), 30u);
@@ -683,12 +699,12 @@ TEST_F(SearchRoad, ClosingOrQuittingDuringAMultiGibFile)
         const std::uint64_t readBefore = win->searchRun->bytes_read();
         if (std::strcmp(how, "close") == 0) {
             win->close();
-            ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, kit::kHangGuardMs));
         } else {
             quit();
-            EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, kit::kHangGuardMs));
         }
-        ASSERT_TRUE(qel::XThreadPool::wait_for_all(60000));
+        ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
         const std::int64_t cached = kit::cachedFileBytes(big);
         ASSERT_GE(cached, 0);
         // A search that went on to the file's end leaves all of it in the
@@ -713,7 +729,8 @@ TEST_F(SearchRoad, ALinkToProcInTheTreeIsNotEntered)
     WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_HIDDEN_FILES);
     win->comboPattern->setEditText(QStringLiteral("*"));
     win->on_find();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return win->stackFind->currentWidget() == win->pageScanResult; }, kit::kHangGuardMs));
     EXPECT_EQ(QStringLiteral("files: total:%1, files match:%1").arg(files.size()), win->labelScanResultStatus->text());
     EXPECT_EQ(files, resultPaths(win));
 
@@ -724,7 +741,8 @@ TEST_F(SearchRoad, ALinkToProcInTheTreeIsNotEntered)
     QCoreApplication::processEvents();
     setContent(win, QStringLiteral("needle"), 1);
     win->on_find();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs));
     ASSERT_TRUE(waitIdle(win));
     EXPECT_EQ(shell(QStringLiteral("grep -rlF needle \"$1\""), folder), resultPaths(win));
 }

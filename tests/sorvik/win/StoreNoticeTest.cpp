@@ -4,6 +4,7 @@
 
 #include "data/Bookmarks.h"
 #include "data/XAppManager.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/XTree.h"
@@ -97,7 +98,7 @@ TEST_F(StoreNotice, TheFirstWindowSaysOnceWhichListWasResetAndWhereItsBytesAre)
     NoticeShowWatch watch;
     qApp->installEventFilter(&watch);
     WinSorvik *first = window();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !notices().isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !notices().isEmpty(); }, kit::kHangGuardMs));
     qApp->removeEventFilter(&watch);
     QMessageBox *box = notices().first();
     EXPECT_EQ(first, box->parentWidget());
@@ -105,7 +106,7 @@ TEST_F(StoreNotice, TheFirstWindowSaysOnceWhichListWasResetAndWhereItsBytesAre)
     // Seen: above the window that was shown first, with the focus.
     EXPECT_EQ(1, watch.shown);
     EXPECT_TRUE(watch.ownerMappedFirst) << "the box was mapped before its window";
-    EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 60000))
+    EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, kit::kHangGuardMs))
         << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     EXPECT_EQ("Stored lists", box->windowTitle());
     EXPECT_EQ("The bookmark file was damaged:\n" + path("sorvik-bookmarks.bin") + "\nIts bytes are kept in:\n"
@@ -119,7 +120,7 @@ TEST_F(StoreNotice, TheFirstWindowSaysOnceWhichListWasResetAndWhereItsBytesAre)
     kit::LogCapture log;
     window();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return log.count(QStringLiteral("WinSorvik::setup_window_appear_first_time")) > 0; }, 60000));
+        [&] { return log.count(QStringLiteral("WinSorvik::setup_window_appear_first_time")) > 0; }, kit::kHangGuardMs));
     EXPECT_TRUE(notices().isEmpty());
 }
 
@@ -134,7 +135,7 @@ TEST_F(StoreNotice, GoodListsSayNothing)
     kit::LogCapture log;
     window();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return log.count(QStringLiteral("WinSorvik::setup_window_appear_first_time")) > 0; }, 60000));
+        [&] { return log.count(QStringLiteral("WinSorvik::setup_window_appear_first_time")) > 0; }, kit::kHangGuardMs));
     EXPECT_TRUE(notices().isEmpty());
     EXPECT_TRUE(WinSorvik::store_notice().isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "data/Bookmarks.h"
 #include "data/XAppManager.h"
 #include "find/PanelResults.h"
+#include "kit/HangGuard.h"
 #include "kit/gui/PopupDriver.h"
 #include "kit/gui/WhenShown.h"
 #include "preview/DiaSelectFile.h"
@@ -53,8 +54,6 @@
 using sorvik::WinSorvik;
 
 namespace {
-
-const int kWaitMs = 60000;
 
 // A text that stays as it is in every language, and why. `scene` narrows it
 // to the window or menu named (empty: wherever it shows).
@@ -432,8 +431,9 @@ protected:
         EXPECT_TRUE(select(win, folder.absoluteFilePath()));
         win->comboPattern->setEditText(QStringLiteral("*.txt"));
         win->on_find();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return win->stackFind->currentWidget() == win->pageScanResult; }, kWaitMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !win->is_search_running(); }, kWaitMs));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return win->stackFind->currentWidget() == win->pageScanResult; }, kit::kHangGuardMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !win->is_search_running(); }, kit::kHangGuardMs));
         QCoreApplication::processEvents();
         s.window(win, QStringLiteral("main window, names found"));
         win->on_escape_key();
@@ -443,8 +443,8 @@ protected:
         win->comboContent->setEditText(QStringLiteral("needle"));
         win->on_find();
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kWaitMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !win->is_search_running(); }, kWaitMs));
+            QTest::qWaitFor([&] { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, kit::kHangGuardMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !win->is_search_running(); }, kit::kHangGuardMs));
         QCoreApplication::processEvents();
         s.window(win, QStringLiteral("main window, content found"));
         if (win->findResults->model().rowCount() > 0) {

@@ -8,6 +8,7 @@
 
 #include "kit/BigFile.h"
 #include "kit/BytesRead.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PopupDriver.h"
@@ -65,7 +66,7 @@ protected:
         win->set_file(QFileInfo(file), stats);
         win->resize(800, 500);
         win->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
         return win;
     }
 
@@ -83,7 +84,7 @@ protected:
         PanelSearch *pan = win->panAsc->get_panel_search(unsigned(row));
         pan->comboPattern->setCurrentText(pattern);
         win->panAsc->on_search(pan);
-        return QTest::qWaitFor([&] { return !win->panAsc->is_searching(row); }, 10000);
+        return QTest::qWaitFor([&] { return !win->panAsc->is_searching(row); }, kit::kHangGuardMs);
     }
 
     // Lines "alpha beta N" for N in 1..lines, with "gamma" on every second line.
@@ -203,11 +204,11 @@ TEST_F(DetailsTest, SwitchesDefaultMenuResetAndSettingsOfTheNextWindow)
         }
     }
     EXPECT_EQ(asc->bits.flags(), 1034u | 4u) << "checking Wrap sets its bit";
-    QTRY_VERIFY(asc->held_preview().is_wrap());
+    QTRY_VERIFY_WITH_TIMEOUT(asc->held_preview().is_wrap(), kit::kHangGuardMs);
 
     // Every mouse-over switch adds one inactive mark of its category in the default colour.
     asc->bits.set_flags(1034u | 16 | 32 | 64 | 128 | 256 | 512 | 2048, true);
-    QTRY_VERIFY(asc->editCharInfo->isVisibleTo(win));
+    QTRY_VERIFY_WITH_TIMEOUT(asc->editCharInfo->isVisibleTo(win), kit::kHangGuardMs);
     XRamLayer &over = asc->textView->layerMouseOver();
     ASSERT_EQ(over.size(), 5u);
     std::vector<int> categories;
@@ -220,7 +221,7 @@ TEST_F(DetailsTest, SwitchesDefaultMenuResetAndSettingsOfTheNextWindow)
     EXPECT_EQ(categories, (std::vector<int>{20, 30, 40, 45, 50}));
     EXPECT_TRUE(asc->get_panel_search(1)->isVisibleTo(win));
     asc->bits.set_flag(64, false, true, true);
-    QTRY_COMPARE(over.size(), 4u);
+    QTRY_COMPARE_WITH_TIMEOUT(over.size(), 4u, kit::kHangGuardMs);
     EXPECT_FALSE(over.contains_mark(30));
 
     // Settings go with the window's close and come back in the next window.
@@ -238,7 +239,7 @@ TEST_F(DetailsTest, SwitchesDefaultMenuResetAndSettingsOfTheNextWindow)
     next->panAsc->sub_menu_filter();
     ASSERT_TRUE(reset.seen());
     EXPECT_EQ(next->panAsc->bits.flags(), 0u);
-    QTRY_COMPARE(next->panAsc->textView->layerMouseOver().size(), 0u);
+    QTRY_COMPARE_WITH_TIMEOUT(next->panAsc->textView->layerMouseOver().size(), 0u, kit::kHangGuardMs);
     EXPECT_FALSE(next->panAsc->held_preview().is_ruler());
     EXPECT_FALSE(next->panAsc->panNavi->isVisibleTo(next));
     EXPECT_FALSE(next->panAsc->editCharInfo->isVisibleTo(next));
@@ -262,12 +263,12 @@ TEST_F(DetailsTest, LayerSearchWalksItsHitsWithSliderAndButtons)
     PanelSearch *pan = asc->get_panel_search(0);
     // Return in the pattern field runs that row's search.
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
     pan->comboPattern->setFocus();
-    QTRY_VERIFY(pan->comboPattern->lineEdit()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(pan->comboPattern->lineEdit()->hasFocus(), kit::kHangGuardMs);
     QTest::keyClicks(pan->comboPattern->lineEdit(), QStringLiteral("beta"));
     QTest::keyClick(pan->comboPattern->lineEdit(), Qt::Key_Return);
-    QTRY_COMPARE(pan->labelCount->text(), QStringLiteral("5"));
+    QTRY_COMPARE_WITH_TIMEOUT(pan->labelCount->text(), QStringLiteral("5"), kit::kHangGuardMs);
     XRamLayer *hits = layer(win, 1000);
     ASSERT_NE(hits, nullptr);
     EXPECT_EQ(hits->size(), 5u);
@@ -278,7 +279,8 @@ TEST_F(DetailsTest, LayerSearchWalksItsHitsWithSliderAndButtons)
     EXPECT_EQ(hits->active_mark_index(), 0);
     EXPECT_EQ(pan->comboPattern->itemText(0), QStringLiteral("beta")) << "into the history";
     EXPECT_TRUE(asc->panNavi->isEnabled());
-    QTRY_VERIFY(asc->slider->styleSheet().contains(QStringLiteral("background: #00ff00;")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        asc->slider->styleSheet().contains(QStringLiteral("background: #00ff00;")), kit::kHangGuardMs);
 
     asc->slider->setValue(0, true);
     EXPECT_EQ(hits->active_mark_index(), 4);
@@ -318,7 +320,7 @@ TEST_F(DetailsTest, LayerSearchFailuresAndThreeLayersOfTheirOwn)
     // The flash turns the field red at once and back after 600 ms.
     QLineEdit *edit = asc->get_panel_search(0)->comboPattern->lineEdit();
     EXPECT_NE(qel::XTools::backgroundColor(edit), QColor(Qt::white));
-    QTRY_COMPARE_WITH_TIMEOUT(qel::XTools::backgroundColor(edit), QColor(Qt::white), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(qel::XTools::backgroundColor(edit), QColor(Qt::white), kit::kHangGuardMs);
 
     asc->bits.set_flags(1034u | 2048 | 4096, true);
     const struct
@@ -367,7 +369,7 @@ TEST_F(DetailsTest, LayerCountEqualsGrep)
     ASSERT_TRUE(search(win, 0, QStringLiteral("needle")));
     QProcess grep;
     grep.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("grep -oF needle \"$1\" | wc -l"), QStringLiteral("sh"), file});
-    ASSERT_TRUE(grep.waitForFinished(60000));
+    ASSERT_TRUE(grep.waitForFinished(kit::kHangGuardMs));
     const int expected = QString::fromLatin1(grep.readAllStandardOutput()).trimmed().toInt();
     EXPECT_GT(expected, 100);
     EXPECT_EQ(layer(win, 1000)->size(), std::uint64_t(expected));
@@ -400,7 +402,7 @@ TEST_F(DetailsTest, CopyEntriesAndCharacterLine)
     }
 
     asc->bits.set_flags(1034u | 16 | 32, true);
-    QTRY_VERIFY(asc->editCharInfo->isVisibleTo(win));
+    QTRY_VERIFY_WITH_TIMEOUT(asc->editCharInfo->isVisibleTo(win), kit::kHangGuardMs);
     // "b" after the two bytes of "ä", "c" after the four of a character outside the BMP.
     const struct
     {
@@ -445,7 +447,7 @@ TEST_F(DetailsTest, PatternModeMarksTheSelectionInLayer1002)
     // "beta" is bytes 6..10 of the first line; drag reports come in bursts.
     asc->textView->listenerSelection.fire(XRam(6, 8));
     asc->textView->listenerSelection.fire(XRam(6, 10));
-    QTRY_VERIFY(layer(win, 1002) != nullptr && layer(win, 1002)->size() == 5u);
+    QTRY_VERIFY_WITH_TIMEOUT(layer(win, 1002) != nullptr && layer(win, 1002)->size() == 5u, kit::kHangGuardMs);
     EXPECT_FALSE(asc->is_searching(3));
     for (const XRam &m : *layer(win, 1002))
         EXPECT_EQ(asc->textView->textFromMarkRam(m), QStringLiteral("beta"));
@@ -474,10 +476,10 @@ TEST_F(DetailsTest, FromTheMainWindowAndTheWaysToClose)
             wins.push_back(d);
     ASSERT_EQ(wins.size(), 1u);
     QPointer<WinDetails> first(wins[0]);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(first.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first.data(), kit::kHangGuardMs));
     // A right press on the full-screen button closes and deletes the window.
     QTest::mousePress(first->btFullScreen, Qt::RightButton);
-    QTRY_VERIFY(first.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), kit::kHangGuardMs);
 
     XRamLayer found;
     found.add_mark(XRam(6, 10));
@@ -496,10 +498,10 @@ TEST_F(DetailsTest, FromTheMainWindowAndTheWaysToClose)
     EXPECT_EQ(hits->size(), 2u);
     EXPECT_EQ(hits->color_background(), second->panAsc->get_panel_search(0)->color().rgba());
     EXPECT_EQ(second->panAsc->get_panel_search(0)->labelCount->text(), QStringLiteral("2"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.data(), kit::kHangGuardMs));
     QApplication::setActiveWindow(second);
     QTest::keyClick(second.data(), Qt::Key_Escape);
-    QTRY_VERIFY(second.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), kit::kHangGuardMs);
 }
 
 // Its own entry: a gigabyte file, searched and abandoned.
@@ -518,8 +520,8 @@ TEST_F(DetailsTest, ClosingDuringALayerSearchOfAGigabyteFile)
     const std::int64_t readBefore = kit::cachedFileBytes(file);
     ASSERT_GE(readBefore, 0);
     win->close();
-    QTRY_VERIFY(win.isNull());
-    EXPECT_TRUE(qel::XThreadPool::wait_for_all(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(win.isNull(), kit::kHangGuardMs);
+    EXPECT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     // The search maps the file, so what it read stays in the page cache. One
     // that went on to the file's end, on its own or with a window waiting
     // for it, leaves all of it there; a stopped one what it read until the

@@ -10,6 +10,7 @@
 #include "win/PanelProgram.h"
 #include "win/WinEditorApps.h"
 
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/WhenShown.h"
 #include "qel/Environment.h"
@@ -253,7 +254,7 @@ TEST_F(EditorApps, ApplyThenCancelRestoresTheListAndTheFile)
     EXPECT_EQ(QStringList({"A", "B2", "C"}), names(XAppManager::get_programs()));
     const QPointer<WinEditorApps> guard(editor);
     button(editor, "Cancel")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return guard.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return guard.isNull(); }, kit::kHangGuardMs));
     EXPECT_EQ(QStringList({"A", "B", "C"}), names(XAppManager::get_programs()));
     EXPECT_EQ(QStringList({"A", "B", "C"}), namesInFile());
 }
@@ -294,7 +295,7 @@ TEST_F(EditorApps, EnabledGreysTheFormAndIsSavedWithOk)
 
     const QPointer<WinEditorApps> guard(editor);
     button(editor, "OK")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return guard.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return guard.isNull(); }, kit::kHangGuardMs));
     ASSERT_EQ(QStringList({"A", "B", "C"}), namesInFile());
     const std::vector<XApp *> apps = XAppManager::get_programs();
     EXPECT_TRUE(apps[0]->is_flagEnabled());
@@ -317,7 +318,7 @@ TEST_F(EditorApps, TestExecuteSetsTheFileVariablesFromTheFormsPath)
     EXPECT_EQ("exe", qel::getEnv("G_SUFFIX"));
     EXPECT_EQ("x", qel::getEnv("G_BASE"));
     // The program is missing: the start fails as any other.
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return outputs == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return outputs == 1; }, kit::kHangGuardMs));
     sorvik::XAppRunner::listenerOutput.remove(id);
     // The test run leaves the process trace on.
     EXPECT_TRUE(qel::XProcess::atomicFlagDebug.load());

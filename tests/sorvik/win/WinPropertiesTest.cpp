@@ -6,6 +6,7 @@
 #include "find/FileResult.h"
 #include "kit/BigFile.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -44,7 +45,6 @@ using sorvik::WinProperties;
 
 namespace {
 
-constexpr int kPropertiesWaitMs = 60000;
 const char *const kTools[] = {"md5sum", "sha1sum", "sha256sum"};
 
 // The tool's digests of the files, in upper case, one process for all.
@@ -52,7 +52,7 @@ QStringList toolDigests(const char *tool, const QStringList &paths)
 {
     QProcess p;
     p.start(QString::fromLatin1(tool), paths);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(kit::kHangGuardMs))
         return {};
     QStringList digests;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
@@ -121,7 +121,7 @@ protected:
     }
     static bool waitIdle(WinProperties *win)
     {
-        return QTest::qWaitFor([win] { return !win->isCalculating() && !win->hasActiveWorkers(); }, kPropertiesWaitMs);
+        return QTest::qWaitFor([win] { return !win->isCalculating() && !win->hasActiveWorkers(); }, kit::kHangGuardMs);
     }
     // A 3 GiB file of holes: long enough to be mid-way whenever we look.
     QString hugeFile()
@@ -262,7 +262,7 @@ TEST_F(Properties, TwoQuickPressesStartAndCancelWithoutWaiting)
     win->btCalc->click();
     win->btCalc->click();
     EXPECT_TRUE(win->isCalculating());
-    ASSERT_TRUE(QTest::qWaitFor([win] { return win->threads[2]->percent.load() >= 1; }, kPropertiesWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([win] { return win->threads[2]->percent.load() >= 1; }, kit::kHangGuardMs));
     win->btCalc->click();
     ASSERT_TRUE(waitIdle(win));
     EXPECT_TRUE(fieldTexts(*win).isEmpty());
@@ -343,11 +343,11 @@ TEST_F(Properties, ClosingMidWayHidesAtOnceAndDeletesOnceTheWorkersEnded)
     choose(win, true, true, true);
     win->show();
     win->btCalc->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->threads[0]->percent.load() >= 1; }, kPropertiesWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->threads[0]->percent.load() >= 1; }, kit::kHangGuardMs));
     EXPECT_TRUE(win->close());
     ASSERT_FALSE(win.isNull()) << "the window waits for its workers";
     EXPECT_FALSE(win->isVisible()) << "but is gone from the screen at once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win.isNull(); }, kPropertiesWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win.isNull(); }, kit::kHangGuardMs));
 }
 
 TEST_F(Properties, FilesThatCannotBeHashedLeaveTheFieldsEmpty)

@@ -2,10 +2,14 @@
 
 #include "app/FindApplication.h"
 #include "config/WinSorvikConfig.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PopupDriver.h"
 #include "preview/ContextPreviews.h"
+#include "preview/PanThumb.h"
+#include "preview/PanelThumbs.h"
+#include "preview/PreviewDir.h"
 #include "qel/LogMessage.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XBrowser.h"
@@ -15,13 +19,10 @@
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPanel.h"
-#include "qel/vistra/XTools.h"
-#include "qel/vistra/XTreeViewFiles.h"
-#include "preview/PanThumb.h"
-#include "preview/PanelThumbs.h"
-#include "preview/PreviewDir.h"
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XTableViewClassic.h"
+#include "qel/vistra/XTools.h"
+#include "qel/vistra/XTreeViewFiles.h"
 #include "win/NavigationBar.h"
 #include "win/WinTray.h"
 
@@ -63,8 +64,6 @@ void closeNextModal(QWidget *owner)
     answer->start(10);
 }
 
-const int kKeysWaitMs = 60000;
-
 // Keys sent to a main window over a fixture folder: folders A and B with a
 // file each, a.txt. Shortcuts only fire in the active window, so every key
 // goes to an activated one.
@@ -95,7 +94,7 @@ protected:
     {
         win->activateWindow();
         QApplication::setActiveWindow(win);
-        return QTest::qWaitForWindowActive(win);
+        return QTest::qWaitForWindowActive(win, kit::kHangGuardMs);
     }
     // Sends a key with its modifiers, as one press and release, to the widget.
     static void send(QWidget *to, int keyCombo)
@@ -250,11 +249,11 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
         kit::LogCapture log;
         send(win->treeView, row.key);
         if (!row.line.isEmpty()) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return hasDebugLine(log, row.line); }, kKeysWaitMs))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hasDebugLine(log, row.line); }, kit::kHangGuardMs))
                 << row.line.toStdString();
         }
         if (row.effect) {
-            EXPECT_TRUE(QTest::qWaitFor(row.effect, kKeysWaitMs));
+            EXPECT_TRUE(QTest::qWaitFor(row.effect, kit::kHangGuardMs));
         }
         closeOthers(win);
     }
@@ -265,10 +264,11 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
     ASSERT_TRUE(activate(win));
     send(win->treeView, hideKey);
     if (sorvik::WinTray::has_system_tray()) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return guard && guard->isHidden(); }, kKeysWaitMs)) << "hidden to the tray";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard && guard->isHidden(); }, kit::kHangGuardMs))
+            << "hidden to the tray";
         EXPECT_FALSE(guard.isNull());
     } else {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }, kKeysWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }, kit::kHangGuardMs))
             << "without a tray the window closes";
     }
 }
@@ -307,17 +307,17 @@ TEST_F(MainWindowKeys, ReturnInThePathEditSelectsInTheFindRowSearches)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(select(win, path()));
         win->filterBits.set_flags(c.bits, true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->isVisible(); }, kKeysWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->isVisible(); }, kit::kHangGuardMs));
         win->comboContent->setEditText(QStringLiteral("alpha"));
         win->comboPattern->setEditText(QStringLiteral("*a.txt"));
         ASSERT_TRUE(activate(win));
         c.combo->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->hasFocus(); }, kKeysWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->hasFocus(); }, kit::kHangGuardMs));
         log.clear();
         send(c.combo->lineEdit(), Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return win->stackFind->currentWidget() == c.resultPage; }, kKeysWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return win->stackFind->currentWidget() == c.resultPage; }, kit::kHangGuardMs))
             << "a search ran to its result";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.status->text().contains(c.expected); }, kKeysWaitMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.status->text().contains(c.expected); }, kit::kHangGuardMs))
             << c.status->text().toStdString();
         EXPECT_TRUE(win->is_results_panel_shown());
         EXPECT_TRUE(log.contains(QStringLiteral("*** WinSorvik::on_find")));
@@ -330,24 +330,25 @@ TEST_F(MainWindowKeys, FilterSwitchKeysFollowTheFindPanel)
 {
     WinSorvik *win = activeWindow();
     win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_TEXT_FILES, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboPattern->isVisible(); }, kKeysWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboPattern->isVisible(); }, kit::kHangGuardMs));
     win->treeView->setFocus();
 
     send(win->treeView, Qt::ALT | Qt::Key_C);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isVisible(); }, kKeysWaitMs)) << "the row follows at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isVisible(); }, kit::kHangGuardMs))
+        << "the row follows at once";
     EXPECT_TRUE(win->filterBits.isFlag(WinSorvik::FILTER_CONTENT));
     send(win->treeView, Qt::ALT | Qt::Key_C);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isHidden(); }, kKeysWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isHidden(); }, kit::kHangGuardMs));
     EXPECT_EQ(win->filterBits.flags(), std::uint32_t(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_TEXT_FILES))
         << "Alt+C twice restores the switches";
 
     win->filterBits.set_flags(0xFF, true);
     for (const auto &row : optionalRows(win))
-        ASSERT_TRUE(QTest::qWaitFor([&] { return row.second->isVisible(); }, kKeysWaitMs)) << row.first;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row.second->isVisible(); }, kit::kHangGuardMs)) << row.first;
     send(win->treeView, Qt::ALT | Qt::Key_0);
     EXPECT_EQ(win->filterBits.flags(), 0u);
     for (const auto &row : optionalRows(win))
-        EXPECT_TRUE(QTest::qWaitFor([&] { return row.second->isHidden(); }, kKeysWaitMs)) << row.first;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return row.second->isHidden(); }, kit::kHangGuardMs)) << row.first;
 }
 
 TEST_F(MainWindowKeys, AltDownOnlyLogs)
@@ -356,14 +357,16 @@ TEST_F(MainWindowKeys, AltDownOnlyLogs)
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     ASSERT_TRUE(select(win, path(QStringLiteral("A/f.txt"))));
     win->filterBits.set_flags(WinSorvik::FILTER_CONTENT, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboContent->isVisible(); }, kKeysWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboContent->isVisible(); }, kit::kHangGuardMs));
     win->comboContent->addItem(QStringLiteral("older"));
     win->comboContent->setFocus();
     const int entries = win->history.count();
 
     kit::LogCapture log;
     send(win->comboContent->lineEdit(), Qt::ALT | Qt::Key_Down);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("WinSorvik::setup_hotkeys - DOWN")); }, kKeysWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("WinSorvik::setup_hotkeys - DOWN")); },
+        kit::kHangGuardMs));
     QTest::qWait(100);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the focused combo box does not open";
     EXPECT_EQ(win->current_file(), QFileInfo(path(QStringLiteral("A/f.txt"))));
@@ -387,12 +390,12 @@ TEST_F(MainWindowKeys, ViewKeysWaitForAChosenPreview)
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     send(win->treeView, Qt::CTRL | Qt::Key_1);
     EXPECT_EQ(win->dirViewBits.flags(), std::uint32_t(WinSorvik::DIR_VIEW_THUMBS));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kKeysWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kit::kHangGuardMs))
         << "the change is notified";
     EXPECT_FALSE(win->navigationBar->btThumbs->isChecked()) << "the view button is left as it is";
     send(win->treeView, Qt::CTRL | Qt::Key_2);
     EXPECT_EQ(win->dirViewBits.flags(), std::uint32_t(WinSorvik::DIR_VIEW_TABLE));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kKeysWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kit::kHangGuardMs));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("PreviewDir::on_active_win_view, dView:THUMB")));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("PreviewDir::on_active_win_view, dView:TABLE")));
 }
@@ -419,7 +422,7 @@ TEST_F(MainWindowKeys, F3OpensTheFirstStartPageOfTheLanguage)
                 help = topLevel([](QWidget *w) { return dynamic_cast<qel::XBrowserWindow *>(w) != nullptr; });
                 return !help.empty();
             },
-            kKeysWaitMs));
+            kit::kHangGuardMs));
         ASSERT_EQ(help.size(), 1u);
         auto *browser = dynamic_cast<qel::XBrowserWindow *>(help[0]);
         EXPECT_TRUE(browser->isVisible());
@@ -465,7 +468,8 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
         const int before = win->contextMain->current_index();
         send(win->treeView, Qt::Key_F12 | c.modifiers);
         if (c.cycles) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kKeysWaitMs));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kit::kHangGuardMs));
         } else {
             QTest::qWait(100);
             EXPECT_EQ(win->contextMain->current_index(), before);
@@ -476,7 +480,7 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
     sorvik::gConfig.HotkeyCyclePreviews = 0x6000000;
     const int before = win->contextMain->current_index();
     QTest::keyPress(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kKeysWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kit::kHangGuardMs));
     QTest::keyRelease(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     kernel->listenerKeyPressed.remove(id);
 }
@@ -493,21 +497,21 @@ TEST_F(MainWindowKeys, CtrlOneShowsTheGridLaterCtrlTwoTheTableAtOnce)
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     sorvik::PreviewDir *dir = win->preview_dir();
     ASSERT_NE(dir, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kKeysWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kit::kHangGuardMs));
 
     QElapsedTimer clock;
     clock.start();
     send(win->treeView, Qt::CTRL | Qt::Key_1);
     EXPECT_EQ(dir->view(), sorvik::PreviewDir::THUMB);
     EXPECT_EQ(dir->view_stack()->currentWidget(), dir->thumbs());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dir->thumbs()->thumbs().size() == 1; }, kKeysWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dir->thumbs()->thumbs().size() == 1; }, kit::kHangGuardMs));
     EXPECT_GE(clock.elapsed(), 450);
     EXPECT_EQ(dir->thumbs()->thumbs().front()->file().fileName(), "f.txt");
 
     send(win->treeView, Qt::CTRL | Qt::Key_2);
     EXPECT_EQ(dir->view(), sorvik::PreviewDir::TABLE);
     EXPECT_EQ(dir->view_stack()->currentWidget(), dir->table());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kKeysWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kit::kHangGuardMs));
     EXPECT_EQ(dir->listing().size(), 1);
     EXPECT_EQ(dir->table()->model()->rowCount(), 1);
 }

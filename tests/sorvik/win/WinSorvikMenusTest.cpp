@@ -1,27 +1,25 @@
 #include "MainWindowFixture.h"
 
+#include "config/DiaSorvikConfig.h"
+#include "config/WinLang.h"
 #include "config/WinSorvikConfig.h"
 #include "data/Bookmarks.h"
 #include "find/FileResult.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/ButtonOf.h"
 #include "kit/gui/PopupDriver.h"
 #include "kit/gui/WhenShown.h"
-#include "qel/XTree.h"
-#include "qel/vistra/XTreeViewFiles.h"
-#include "win/DiaBookmark.h"
-#include "win/DiaHistory.h"
 #include "preview/ContextPreviews.h"
 #include "preview/PreviewDir.h"
 #include "preview/XContainerPreviews.h"
-#include "qel/vistra/PreviewHex.h"
-#include "qel/vistra/Preview.h"
-#include "config/DiaSorvikConfig.h"
-#include "config/WinLang.h"
 #include "qel/Kernel.h"
+#include "qel/XTree.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/Preview.h"
+#include "qel/vistra/PreviewHex.h"
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XCheckBox.h"
@@ -29,7 +27,10 @@
 #include "qel/vistra/XListView.h"
 #include "qel/vistra/XStatusBar.h"
 #include "qel/vistra/XTools.h"
+#include "qel/vistra/XTreeViewFiles.h"
 #include "qel/vistra/XTypedComboBox.h"
+#include "win/DiaBookmark.h"
+#include "win/DiaHistory.h"
 
 #include "qel/vistra/XLineEdit.h"
 
@@ -198,7 +199,7 @@ TEST_F(WinMenus, ReopenedContextMenusLeaveNoEntriesBehindAndKeysFireOnce)
 {
     const QFileInfo file(writeFile("d/a.txt", "a"));
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
     const int children = win->findChildren<QObject *>().size();
     const QList<QAction *> actions = win->actions();
     for (int i = 1; i <= 3; ++i) {
@@ -211,7 +212,7 @@ TEST_F(WinMenus, ReopenedContextMenusLeaveNoEntriesBehindAndKeysFireOnce)
     // The offscreen platform does not hand the focus back after a popup.
     win->activateWindow();
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
     const bool pattern = win->filterBits.isFlag(WinSorvik::FILTER_PATTERN);
     QTest::keyClick(win, Qt::Key_P, Qt::AltModifier);
     EXPECT_NE(win->filterBits.isFlag(WinSorvik::FILTER_PATTERN), pattern) << "a key fired twice toggles back";
@@ -360,11 +361,11 @@ TEST_F(WinMenus, DeleteAsksAndNeverFollowsALink)
     answerBox(QMessageBox::Yes, &seen);
     win->delete_file(win, QFileInfo(path("top-link")));
     EXPECT_EQ("Delete file|Do you really want to delete file\n" + path("top-link"), seen);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo(path("top-link")).isSymLink(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo(path("top-link")).isSymLink(); }, kit::kHangGuardMs));
 
     answerBox(QMessageBox::Yes, &seen);
     win->delete_file(win, QFileInfo(path("d")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(path("d")); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(path("d")); }, kit::kHangGuardMs));
     EXPECT_TRUE(waitCurrent(win, QFileInfo(path("d")).absolutePath()));
     EXPECT_EQ("k", readFile("t/keep.txt"));
 }
@@ -556,7 +557,7 @@ TEST_F(WinConfigFollowUp, CancelChangesNothingAndAThemeChangeEmptiesTheCacheOnce
 TEST_F(WinConfigFollowUp, YesToRestartRequestsItAndEndsTheLoopWithZeroASecondLater)
 {
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
     runConfig(nullptr, true, QMessageBox::Yes);
     EXPECT_FALSE(qel::Kernel::isRebootProgram()) << "not before the pause";
     // The application's own loop: ending it is what the restart asks for,
@@ -615,20 +616,20 @@ TEST_F(WinMenus, F2RenamesTheFileOfThePreview)
 {
     const QString file = writeFile("p/a.txt", "a");
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
     ASSERT_TRUE(select(win, file));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             qel::Preview *preview = sorvik::ContextPreviews::currentPreview();
             return preview && preview->file_info().absoluteFilePath() == file;
         },
-        10000));
+        kit::kHangGuardMs));
     win->activateWindow();
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
     answerInput("b.txt");
     QTest::keyClick(win->treeView, Qt::Key_F2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("p/b.txt")); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("p/b.txt")); }, kit::kHangGuardMs));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(waitCurrent(win, path("p")));
 }
@@ -663,7 +664,7 @@ TEST_F(WinMenus, BadNamesAndVanishedEntriesGiveABoxAndLoseNothing)
     win->delete_file(win, gone);
     QString warned;
     answerBox(QMessageBox::Ok, &warned);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, kit::kHangGuardMs));
     EXPECT_EQ("Error|Cannot remove file\n" + gone.absoluteFilePath() + "\nNo such file or directory", warned);
 
     // A bookmark whose folder was removed is still offered and chosen without harm.
@@ -682,7 +683,7 @@ TEST_F(WinMenus, AFailedOperationShowsTheFolderAsItIsNow)
     writeFile("f/stays.txt", "s");
     win->resize(900, 500);
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
     ASSERT_TRUE(select(win, path("f")));
     sorvik::PreviewDir *dir = win->preview_dir();
     ASSERT_NE(nullptr, dir);
@@ -692,7 +693,8 @@ TEST_F(WinMenus, AFailedOperationShowsTheFolderAsItIsNow)
                 return true;
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing() && listed(gone) && listed(renamedAway); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !dir->is_listing() && listed(gone) && listed(renamedAway); }, kit::kHangGuardMs));
 
     ASSERT_EQ(0, ::unlink(QFile::encodeName(gone).constData()));
     QString asked;
@@ -700,9 +702,9 @@ TEST_F(WinMenus, AFailedOperationShowsTheFolderAsItIsNow)
     win->delete_file(win, QFileInfo(gone));
     QString warned;
     answerBox(QMessageBox::Ok, &warned);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, kit::kHangGuardMs));
     EXPECT_EQ("Error|Cannot remove file\n" + gone + "\nNo such file or directory", warned);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing() && !listed(gone); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing() && !listed(gone); }, kit::kHangGuardMs));
     EXPECT_TRUE(listed(renamedAway));
 
     ASSERT_TRUE(QFile::rename(renamedAway, path("f/elsewhere.txt")));
@@ -710,8 +712,9 @@ TEST_F(WinMenus, AFailedOperationShowsTheFolderAsItIsNow)
     answerInput("new.txt", &seen);
     win->rename_file(win, QFileInfo(renamedAway));
     EXPECT_EQ("Error|Cannot rename file\nNo such file or directory", seen);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !dir->is_listing() && !listed(renamedAway) && listed(path("f/elsewhere.txt")); }, 60000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !dir->is_listing() && !listed(renamedAway) && listed(path("f/elsewhere.txt")); },
+            kit::kHangGuardMs));
 }
 
 } // namespace
@@ -745,7 +748,7 @@ TEST_F(WinMenus, AnUnwritableFolderGivesPermissionDeniedToDeleteAndRename)
     win->delete_file(win, QFileInfo(path("d")));
     QString warned;
     answerBox(QMessageBox::Ok, &warned);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warned.isEmpty(); }, kit::kHangGuardMs));
     EXPECT_EQ("Error|Cannot remove directory\n" + path("d") + "\nPermission denied", warned);
     EXPECT_FALSE(QFile::exists(path("d/free.txt")));
     EXPECT_EQ("i", readFile("d/locked/in.txt"));

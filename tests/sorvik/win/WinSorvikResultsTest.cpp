@@ -4,6 +4,7 @@
 #include "find/FileResult.h"
 #include "find/PanelResults.h"
 #include "find/Sorvik.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -106,7 +107,8 @@ TEST_F(WinResults, TheRowShownNamesItsFileInTheStatusLine)
     win->show_results_panel();
     win->findResults->table()->selectRow(0);
     ASSERT_NE(nullptr, win->labelStatus);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return win->labelStatus->text() == file + "  ( 1.50 KB )"; }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&]() { return win->labelStatus->text() == file + "  ( 1.50 KB )"; }, kit::kHangGuardMs))
         << win->labelStatus->text().toStdString();
 }
 

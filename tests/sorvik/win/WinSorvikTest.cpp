@@ -4,34 +4,35 @@
 #include "kit/BigFile.h"
 #include "kit/BytesRead.h"
 #include "kit/KernelCounter.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/IconInk.h"
-#include "qel/LogMessage.h"
+#include "preview/ContextPreviews.h"
+#include "preview/PreviewDir.h"
+#include "preview/XContainerPreviews.h"
 #include "qel/CommandLine.h"
+#include "qel/LogMessage.h"
 #include "qel/XNode.h"
 #include "qel/find/XContentFilter.h"
 #include "qel/find/XRam.h"
 #include "qel/find/XRamLayer.h"
 #include "qel/find/XRamLayerGroup.h"
 #include "qel/vistra/KernelGUI.h"
-#include "qel/vistra/Qelvane.h"
 #include "qel/vistra/PreviewAscii.h"
 #include "qel/vistra/PreviewHex.h"
+#include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
-#include "preview/ContextPreviews.h"
-#include "preview/PreviewDir.h"
-#include "qel/vistra/XTableViewClassic.h"
-#include "preview/XContainerPreviews.h"
 #include "win/NavigationBar.h"
 #include "win/WinDetails.h"
 #include "win/WinTray.h"
@@ -59,8 +60,6 @@ using sorvik::WinDetails;
 using sorvik::WinSorvik;
 
 namespace {
-
-const int kMainWaitMs = 60000;
 
 template <typename T>
 std::vector<T *> windowsOf()
@@ -200,7 +199,7 @@ TEST_F(MainWindowTest, HistoryMenuAndClearHistory)
     EXPECT_EQ(win->history.state(), History::NEXT);
 
     actions[4]->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->history.count() == 1; }, kMainWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->history.count() == 1; }, kit::kHangGuardMs));
     EXPECT_EQ(historyNames(win), (QStringList{"A"}));
     EXPECT_FALSE(win->navigationBar->btBack->isEnabled());
     EXPECT_FALSE(win->navigationBar->btForward->isEnabled());
@@ -226,7 +225,7 @@ TEST_F(MainWindowTest, HistoryEntryChosenAfterTheWindowWentTouchesNoFreedMemory)
     entry->trigger();
     marker->trigger();
     delete win.data();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, kit::kHangGuardMs));
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR | qel::LOG_LEVEL_WARNING).isEmpty())
         << log.texts().join(QLatin1Char('\n')).toStdString();
 }
@@ -372,7 +371,8 @@ TEST_F(MainWindowTest, RootFolderAndTreeColours)
     EXPECT_TRUE(win->treeView->styleSheet().contains(QStringLiteral("#f3e7e3"))) << win->treeView->styleSheet().toStdString();
 
     win->treeView->set_root_path(path(QStringLiteral("C")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(sorvik::gConfig.root) == QDir(path(QStringLiteral("C"))); }, kMainWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QDir(sorvik::gConfig.root) == QDir(path(QStringLiteral("C"))); }, kit::kHangGuardMs))
         << "a root change in the tree is stored";
     delete win;
 
@@ -527,10 +527,10 @@ TEST_F(MainWindowTest, PreviewRoutingRefreshAndViewSwitch)
 
     win->navigationBar->btThumbs->click();
     EXPECT_EQ(win->dirViewBits.flags(), 2u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kMainWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kit::kHangGuardMs));
     win->navigationBar->btThumbs->click();
     EXPECT_EQ(win->dirViewBits.flags(), 0u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kMainWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kit::kHangGuardMs));
 }
 
 TEST_F(MainWindowTest, ThumbnailSizeButtonsStepTheDirectoryPreview)

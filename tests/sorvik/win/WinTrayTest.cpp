@@ -2,15 +2,16 @@
 #include "win/WinTray.h"
 
 #include "config/WinSorvikConfig.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/Kernel.h"
 #include "qel/Logger.h"
 #include "qel/XNode.h"
 #include "qel/XTimer.h"
+#include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XMenu.h"
-#include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XTools.h"
 
 #include <QAbstractButton>
@@ -172,7 +173,7 @@ TEST_F(TrayTest, ClosingTheOnlyWindowEndsTheLoop)
     QTimer::singleShot(50, win, [win]() { win->close(); });
     kit::LogCapture log;
     // The tray's own check ends the loop (0), not the limit (99), which only a hang reaches.
-    EXPECT_EQ(runLoop(60000), 0);
+    EXPECT_EQ(runLoop(kit::kHangGuardMs), 0);
     EXPECT_TRUE(log.hasText(QStringLiteral("WinSorvik::quit_the_app")));
 }
 
@@ -190,7 +191,7 @@ TEST_F(TrayTest, AHiddenOrASecondWindowKeepsTheProgram)
     EXPECT_EQ(runLoopOverACheck(60000), 99) << "one of two windows closed";
     EXPECT_FALSE(log.hasText(QStringLiteral("WinSorvik::quit_the_app")));
     second->close();
-    EXPECT_EQ(runLoop(60000), 0);
+    EXPECT_EQ(runLoop(kit::kHangGuardMs), 0);
 }
 
 TEST_F(TrayTest, HidingWithoutATrayCloses)

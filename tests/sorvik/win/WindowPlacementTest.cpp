@@ -7,6 +7,7 @@
 #include "config/WinLang.h"
 #include "data/Bookmarks.h"
 #include "data/XAppManager.h"
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/WhenShown.h"
 #include "qel/XTree.h"
@@ -75,7 +76,7 @@ protected:
         win->resize(free.width() / 2, free.height() / 2);
         win->move(free.topLeft() + QPoint(free.width() / 2 - 20, free.height() / 2 - 20));
         win->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
     }
     void TearDown() override
     {
@@ -150,7 +151,7 @@ TEST_F(WindowPlacement, EveryWindowShrinksTo640x480)
     const auto check = [&](QWidget *w, const char *name) {
         ASSERT_NE(nullptr, w) << name;
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << name;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kit::kHangGuardMs)) << name;
         w->resize(small);
         QCoreApplication::processEvents();
         EXPECT_LE(w->width(), small.width()) << name << " minimum " << w->minimumSizeHint().width();

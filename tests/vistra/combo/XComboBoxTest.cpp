@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -208,7 +209,7 @@ TEST(XComboBox, FrameworkEditorTrimsAndOpensTheList)
     EXPECT_EQ(box->lineEdit(), edit);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
 
     Recorder r(*box);
     edit->setText(QStringLiteral(" word "));
@@ -220,7 +221,8 @@ TEST(XComboBox, FrameworkEditorTrimsAndOpensTheList)
     kit::LogCapture log;
     EXPECT_FALSE(box->view()->isVisible());
     QTest::keyClick(edit, Qt::Key_Down);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); }, 2000)) << "arrow down opens the list";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); }, kit::kHangGuardMs))
+        << "arrow down opens the list";
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("XComboBox::set_XLineEdit, key arrow up/down")));
     box->hidePopup();
 

@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -32,7 +33,7 @@ struct TwoPanels
         second = splitter.createPanelHorizontal();
         splitter.resize(400, 300);
         splitter.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&splitter));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&splitter, kit::kHangGuardMs));
     }
     XSplitter splitter;
     XPanel *first = nullptr;

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 
 #include "qel/vistra/KernelGUI.h"
@@ -41,9 +42,9 @@ TEST(XStatusBar, TimedMessageFromAWorkerShowsAndClears)
     EXPECT_EQ(bar.currentMessage(), "") << "posted, not written from the worker";
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage() == "from the worker"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage() == "from the worker"; }, kit::kHangGuardMs));
     EXPECT_EQ(shownOn, QThread::currentThreadId());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.currentMessage().isEmpty(); }, kit::kHangGuardMs));
     EXPECT_GE(clock.elapsed(), 100);
 }
 

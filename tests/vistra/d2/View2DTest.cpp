@@ -1,5 +1,6 @@
 #include "View2DTestKit.h"
 
+#include "kit/HangGuard.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XBasicGrid.h"
 #include "qel/vistra/XGrid.h"
@@ -296,7 +297,7 @@ TEST(View2D, RepaintRequestsFromOtherThreadsAreDroppedWithTheWidget)
     QCoreApplication::processEvents();
     const int before = view->contentsCalls;
     std::thread([view] { view->updateWidget2D(); }).join();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->contentsCalls > before; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->contentsCalls > before; }, kit::kHangGuardMs));
 
     std::thread([view] {
         for (int i = 0; i < 20; ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HangGuard.h"
 #include "qel/vistra/XPainter.h"
 #include "qel/vistra/XView2D.h"
 
@@ -36,7 +37,7 @@ inline bool showAt(QWidget &w, int width, int height)
 {
     w.resize(width, height);
     w.show();
-    return QTest::qWaitForWindowExposed(&w) && w.width() == width && w.height() == height;
+    return QTest::qWaitForWindowExposed(&w, kit::kHangGuardMs) && w.width() == width && w.height() == height;
 }
 
 inline void moveCursorTo(QWidget &w, const QPoint &local)

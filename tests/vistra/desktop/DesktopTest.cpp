@@ -1,4 +1,5 @@
 #include "FileManagerLinux.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -64,7 +65,7 @@ protected:
     {
         QFile file(record);
         // The detached script renames the file into place once it is written.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return file.exists(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return file.exists(); }, kit::kHangGuardMs));
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }

@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
@@ -48,7 +49,7 @@ int childBody()
         return 11;
     if (!qel::XTools::showFolderInFileManager(file) || !qel::XTools::showFolderInFileManager(folder))
         return 12;
-    if (!QTest::qWaitFor([&] { return fake.calls.size() == 2; }, 10000))
+    if (!QTest::qWaitFor([&] { return fake.calls.size() == 2; }, kit::kHangGuardMs))
         return 13;
     const QString fileUrl = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
     const QString folderUrl = QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
@@ -63,7 +64,7 @@ int childBody()
     bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
     if (!qel::XTools::showFolderInFileManager(file))
         return 16;
-    if (!QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000))
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(record); }, kit::kHangGuardMs))
         return 17;
     QFile out(record);
     out.open(QIODevice::ReadOnly);
@@ -87,7 +88,7 @@ TEST_F(FileManagerBus, ServiceGetsTheCallOrXdgOpenTheFolder)
         GTEST_SKIP() << "no dbus-daemon";
     QProcess daemon;
     daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(daemon.waitForReadyRead(60000));
+    ASSERT_TRUE(daemon.waitForReadyRead(kit::kHangGuardMs));
     const QString address = QString::fromLatin1(daemon.readLine()).trimmed();
     ASSERT_FALSE(address.isEmpty());
 
@@ -106,9 +107,9 @@ TEST_F(FileManagerBus, ServiceGetsTheCallOrXdgOpenTheFolder)
         {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address, QStringLiteral("QEL_FOLDER=") + folder,
             QStringLiteral("QEL_FILE=") + file, QStringLiteral("QEL_RECORD=") + record,
             QStringLiteral("PATH=") + path(QStringLiteral("bin")) + ":" + qEnvironmentVariable("PATH")},
-        60000);
+        kit::kHangGuardMs);
     daemon.kill();
-    daemon.waitForFinished(5000);
+    daemon.waitForFinished(kit::kHangGuardMs);
     EXPECT_EQ(r.exitCode, 0) << r.err.right(2000).constData();
 }
 

@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
@@ -114,7 +115,7 @@ TEST(DiaStartProcess, RemovedRowIsNotPassedAndEnvironmentIsOverlaid)
     qel::XButton *remove = dialog.findChild<qel::XButton *>("remove_cfg");
     ASSERT_NE(remove, nullptr);
     remove->click();
-    QTRY_COMPARE_WITH_TIMEOUT(parameterNames(&dialog), QStringList{"v"}, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(parameterNames(&dialog), QStringList{"v"}, kit::kHangGuardMs);
     dialog.findChildren<qel::XLineEdit *>().last()->setText("A=1;B=2");
     const qel::XProgramStraight program = dialog.fromGUI();
     EXPECT_EQ(program.getCmd().getProgram(), "/bin/echo");
@@ -146,7 +147,7 @@ TEST(DiaStartProcess, StartNewProcessRunsTheProgramCancelStartsNothing)
         qel::XProcess *p = DiaStartProcess::start_or_restart_Process(nullptr, &node, "x:?/usr/bin/env;");
         if (p == nullptr)
             return 2;
-        if (!p->waitForFinished(60000))
+        if (!p->waitForFinished(kit::kHangGuardMs))
             return 3;
         QCoreApplication::processEvents();
         onModal([](QWidget *w) { buttonNamed(w, "Cancel")->click(); });
@@ -198,7 +199,7 @@ TEST(DiaStartProcess, FitsASmallScreen)
     ASSERT_TRUE(cmd.fromURL("x:?/bin/echo;run;cfg=a.xml;v=1;mode=fast;out=/tmp/out.txt"));
     dialog.setupGui(cmd);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kit::kHangGuardMs));
     dialog.resize(640, 480);
     QCoreApplication::processEvents();
     EXPECT_LE(dialog.width(), 640);
@@ -230,7 +231,7 @@ TEST(DiaStartProcess, AProgramThatCannotStartIsSaidWithTheReason)
 
     qel::XProcess ran;
     ran.start(QStringLiteral("/bin/true"), QStringList());
-    ASSERT_TRUE(ran.waitForFinished(60000));
+    ASSERT_TRUE(ran.waitForFinished(kit::kHangGuardMs));
     EXPECT_FALSE(DiaStartProcess::show_start_failure(nullptr, &ran));
     EXPECT_FALSE(DiaStartProcess::show_start_failure(nullptr, nullptr));
 }

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -279,5 +280,5 @@ TEST(AbstractPanel, LabelsAndFocusTimer)
     delete gone;
     bool later = false;
     QTimer::singleShot(10, [&] { later = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, kit::kHangGuardMs));
 }

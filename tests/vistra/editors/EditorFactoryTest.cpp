@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -195,7 +196,7 @@ TEST(EditorFactory, ParseErrorFlashesRedForASecond)
     EXPECT_EQ(background(number), QColor(Qt::red));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return background(number) != QColor(Qt::red); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return background(number) != QColor(Qt::red); }, kit::kHangGuardMs));
     EXPECT_GE(clock.elapsed(), 900);
 }
 

@@ -1,4 +1,5 @@
 // The editor form's demonstration context, run in-process on the test's kernel.
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PaintedBackground.h"
 
@@ -28,7 +29,7 @@ int runEditorsContext(const std::function<void(QWidget &)> &check)
 {
     qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
     EXPECT_TRUE(kernel.fromString(QStringLiteral("vistra.editors")));
-    const QDeadlineTimer showLimit(60000); // only a context that never shows reaches it
+    const QDeadlineTimer showLimit(kit::kHangGuardMs); // only a context that never shows reaches it
     QTimer timer;
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&]() {
@@ -86,7 +87,7 @@ TEST(EditorsContext, OkNamesEveryFieldThatDoesNotRead)
         ASSERT_NE(ok, nullptr);
         ok->click();
         bothRed = kit::paintedBackground(width) == QColor(Qt::red) && kit::paintedBackground(weights) == QColor(Qt::red);
-        firstFocused = QTest::qWaitFor([&] { return width->getLineEditor()->hasFocus(); }, 60000);
+        firstFocused = QTest::qWaitFor([&] { return width->getLineEditor()->hasFocus(); }, kit::kHangGuardMs);
         for (QWidget *w : window.findChildren<QWidget *>()) {
             auto *label = dynamic_cast<qel::XLabel *>(w);
             if (label && label->text().contains(QLatin1String("does not read")))

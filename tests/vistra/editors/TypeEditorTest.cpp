@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -32,7 +33,7 @@ struct Form
         editor->listenerParseError += [this] { seen << QStringLiteral("error"); };
         window.show();
         QApplication::setActiveWindow(&window);
-        active = QTest::qWaitForWindowActive(&window);
+        active = QTest::qWaitForWindowActive(&window, kit::kHangGuardMs);
     }
     // Types the text over the old one and presses Return.
     void enter(const QString &text)
@@ -206,8 +207,8 @@ TEST(TypeEditor, FocusLater)
     form.after->setFocus();
     ASSERT_TRUE(form.after->hasFocus());
     form.editor->setFocusMS(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.focusInEditor(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.focusInEditor(); }, kit::kHangGuardMs));
     // A label put in front of a shown editor is shown with it.
     XLabel *label = form.editor->insertLabel(QStringLiteral("late"), 0, int(Qt::AlignLeft));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, kit::kHangGuardMs));
 }

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PaintedBackground.h"
@@ -173,7 +174,7 @@ TEST(XPanelTypeEditors, ParseAllFlashesEveryBadField)
     XPanelTypeEditors form(true);
     form.show();
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kit::kHangGuardMs));
     form.fromXML(description.get(), nullptr);
     const auto editors = form.getEditors();
     ASSERT_EQ(editors.size(), 4u);
@@ -191,9 +192,9 @@ TEST(XPanelTypeEditors, ParseAllFlashesEveryBadField)
     for (int good : {0, 2}) {
         EXPECT_NE(kit::paintedBackground(editors[good]), QColor(Qt::red)) << good;
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editors[1]->getLineEditor()->hasFocus(); }, 2000)) << "the first bad one";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editors[1]->getLineEditor()->hasFocus(); }, kit::kHangGuardMs)) << "the first bad one";
     for (int bad : {1, 3}) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(editors[bad]) != QColor(Qt::red); }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(editors[bad]) != QColor(Qt::red); }, kit::kHangGuardMs));
     }
     log.sync();
     EXPECT_TRUE(log.has(LOG_LEVEL_DEBUG, QStringLiteral("XPanelTypeEditors::parseAll, fields:4")));

@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
@@ -81,9 +82,10 @@ TEST(XTypeDialogForm, ButtonsOkAndAccept)
     QTest::mouseClick(button(&dialog, "OK"), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << "a bad field keeps the dialog open";
     EXPECT_EQ(dialog.result(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a->getLineEditor()->hasFocus(); }, 2000)) << "the bad field is focused";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->getLineEditor()->hasFocus(); }, kit::kHangGuardMs))
+        << "the bad field is focused";
     EXPECT_EQ(data->getString("a"), "1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(a) != QColor(Qt::red); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(a) != QColor(Qt::red); }, kit::kHangGuardMs));
 
     a->setStringCurrent("4");
     dialog.getPanelEditors()->getEditorByName("b")->setStringCurrent("new");
@@ -111,7 +113,7 @@ TEST(XTypeDialogForm, RefusedFieldFlashesInBothStyles)
         XTypeDialog dialog(description.get(), data.get(), true, false);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kit::kHangGuardMs));
         qel::AbstractEditor *a = dialog.getPanelEditors()->getEditorByName("a");
         ASSERT_NE(a, nullptr);
         ASSERT_NE(kit::paintedBackground(a), QColor(Qt::red));
@@ -124,7 +126,8 @@ TEST(XTypeDialogForm, RefusedFieldFlashesInBothStyles)
             EXPECT_TRUE(a->getLineEditor()->hasFocus()) << press;
             EXPECT_TRUE(dialog.isVisible()) << press;
             EXPECT_EQ(XNode::saveNodeToString(data.get()), before) << press;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(a) != QColor(Qt::red); }, 60000))
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return kit::paintedBackground(a) != QColor(Qt::red); }, kit::kHangGuardMs))
                 << press << " dark:" << darkStyle;
         }
     }

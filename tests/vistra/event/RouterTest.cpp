@@ -1,6 +1,7 @@
 #include "RouterWidgets.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -181,7 +182,7 @@ TEST(Router, ConsumedRightPressSkipsThePressListButTakesTheFocus)
     layout->addWidget(w);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
     other->setFocus();
     ASSERT_TRUE(other->hasFocus());
 
@@ -381,13 +382,13 @@ TEST(Router, FocusAfterADelayIsDroppedWithTheWidget)
     layout->addWidget(gone);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
     other->setFocus();
     w->setFocusMS(10);
     gone->setFocusMS(5);
     delete gone;
     EXPECT_FALSE(w->hasFocus());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); }, kit::kHangGuardMs));
 }
 
 TEST(RouterDeathTest, NullDispatcherIsFatal)

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -60,7 +61,7 @@ protected:
         if (device == nullptr)
             device = QTest::createTouchDevice();
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kit::kHangGuardMs));
         filter().setRectValid(QRect());
         filter().setOneFingerOnly(true);
         w.installEventFilter(&filter());

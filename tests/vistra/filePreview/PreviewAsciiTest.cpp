@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -206,8 +207,7 @@ TEST_F(TextPreview, LineCountOnTheButtonAndTheRuler)
     ASSERT_TRUE(preview->open_file(QFileInfo(other)));
     EXPECT_TRUE(view->isLoading());
     EXPECT_EQ(button()->text(), "000");
-    for (int i = 0; i < 1000 && view->isLoading(); ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, kit::kHangGuardMs));
     XTextView::setBackgroundLoadThreshold(std::uint64_t(32) << 20);
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(button()->text(), "1.234");
@@ -229,7 +229,7 @@ TEST_F(TextPreview, CancelLoadingStopsTheBackgroundLoad)
     XTextView::setBackgroundLoadThreshold(std::uint64_t(32) << 20);
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(view->count_lines(), 0);
-    qel::XThreadPool::wait_for_all(10000);
+    qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
 }
 
 TEST_F(TextPreview, RulerNumbersPhysicalLines)

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/Later.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
@@ -72,7 +73,7 @@ protected:
     {
         preview.reset();
         // A parse still running on the pool ends before the next test.
-        qel::XThreadPool::wait_for_all(60000);
+        qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -91,7 +92,7 @@ protected:
     // Waits for the background parse to end (the pool idle, its hand-over run).
     void settle()
     {
-        ASSERT_TRUE(qel::XThreadPool::wait_for_all(60000));
+        ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }

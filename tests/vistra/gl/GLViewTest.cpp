@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "qel/vistra/BasicGLView.h"
 #include "qel/vistra/Basic_GL_View.h"
@@ -79,8 +80,8 @@ TEST_F(GLViewXvfb, RendersSceneAndOverlayWithoutGrowingTheAttributeStack)
     ProbeView view;
     view.resize(64, 48);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY(view.renders > 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kit::kHangGuardMs));
+    QTRY_VERIFY_WITH_TIMEOUT(view.renders > 0, kit::kHangGuardMs);
     EXPECT_FALSE(view.getOpenGLVersion().isEmpty());
     const GLint depth = view.stackDepth;
     QImage image;
@@ -102,7 +103,7 @@ TEST_F(GLViewXvfb, TinyViewsRenderAndDegenerateSizesAreSafe)
     ProbeView view;
     view.resize(1, 1);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kit::kHangGuardMs));
     const QImage image = view.grabFramebuffer();
     EXPECT_GT(view.renders, 0);
     EXPECT_FALSE(image.isNull());
@@ -119,11 +120,11 @@ TEST_F(GLViewXvfb, ReparentedViewStillRenders)
     auto *view = new ProbeView;
     (new QVBoxLayout(&first))->addWidget(view);
     first.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-    QTRY_VERIFY(view->renders > 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first, kit::kHangGuardMs));
+    QTRY_VERIFY_WITH_TIMEOUT(view->renders > 0, kit::kHangGuardMs);
     (new QVBoxLayout(&second))->addWidget(view);
     second.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second, kit::kHangGuardMs));
     view->update();
     const QImage image = view->grabFramebuffer();
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));
@@ -134,7 +135,7 @@ TEST_F(GLViewXvfb, CallbackViewCallsWhatIsSet)
     qel::Basic_GL_View bare;
     bare.resize(32, 32);
     bare.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bare));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bare, kit::kHangGuardMs));
     bare.grabFramebuffer(); // renders with no callbacks: nothing happens
 
     ProbeCallbackView view;
@@ -152,7 +153,7 @@ TEST_F(GLViewXvfb, CallbackViewCallsWhatIsSet)
     };
     view.resize(40, 20);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kit::kHangGuardMs));
     const QImage image = view.grabFramebuffer();
     EXPECT_EQ(inits, 1);
     EXPECT_GT(renders, 0);

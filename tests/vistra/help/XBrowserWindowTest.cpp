@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
@@ -295,7 +296,7 @@ TEST(HelpWindow, BoundsComeBackAtTheNextOpen)
     QRect closedAt;
     {
         Help first(":/h/a.html", kBottom, QString(), QString(), true);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(first.w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(first.w, kit::kHangGuardMs));
         first->resize(520, 380);
         first->move(30, 40);
         QTest::qWait(20);
@@ -312,7 +313,7 @@ TEST(HelpWindow, BoundsComeBackAtTheNextOpen)
 TEST(HelpWindow, EscapeCloses)
 {
     Help help(":/h/a.html", kNone, QString(), QString(), true);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help.w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help.w, kit::kHangGuardMs));
     QTest::keyClick(help.w, Qt::Key_Escape);
     deleteClosed();
     EXPECT_TRUE(help.w.isNull());
@@ -420,12 +421,12 @@ TEST(HelpWindow, OkButtonTakesTheFocusLaterAndCloses)
     QElapsedTimer sinceMade;
     sinceMade.start();
     Help help(":/html/about.html", kOk, ":/html/index.html", "About", true);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(help.w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help.w, kit::kHangGuardMs));
     auto buttons = help->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 1);
     auto *ok = buttons.first();
     EXPECT_EQ(ok->text(), "OK");
-    QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), kit::kHangGuardMs);
     EXPECT_GE(sinceMade.elapsed(), 490) << "not before half a second";
     QTest::mouseClick(ok, Qt::LeftButton);
     deleteClosed();
@@ -525,7 +526,7 @@ TEST(HelpWindow, AboutAreaShowsThePointingHand)
     for (const Row &r : rows) {
         AboutAreaScope about(r.on);
         Help help(":/h/a.html", r.set, QString(), QString(), true);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(help.w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help.w, kit::kHangGuardMs));
         QWidget *viewport = help.browser()->viewport();
         QList<bool> hand;
         // Below the area, into it, within it (across a text block), out again.
@@ -552,7 +553,7 @@ TEST(HelpWindow, AboutAreaShowsThePointingHand)
 TEST(HelpWindow, ContextMenuEntries)
 {
     Help help(":/h/a.html", kBottom, QString(), QString(), true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.w, kit::kHangGuardMs));
     const QPoint at = onText(help.browser());
     const QStringList two = {"Copy Selected Text", "Search Selected Text"};
 
@@ -574,7 +575,7 @@ TEST(HelpWindow, ContextMenuCopiesAndOpens)
 {
     UrlRecorder opener;
     Help help(":/h/a.html", kBottom, QString(), QString(), true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.w, kit::kHangGuardMs));
     const QPoint at = onText(help.browser());
     selectAll(help.browser());
     const QString all = help.browser()->toPlainText();
@@ -595,7 +596,7 @@ TEST(HelpWindow, WebSearchEncodesTheSelection)
 {
     UrlRecorder opener;
     Help help(":/h/a.html", kBottom, QString(), QString(), true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.w, kit::kHangGuardMs));
     const QPoint at = onText(help.browser());
     auto searchFor = [&](const QString &text) {
         help.browser()->setPlainText(text);
@@ -663,7 +664,7 @@ TEST(HelpWindow, HelpAndAboutKeysOfATestWindow)
     qel::XTestWindow window(*qel::KernelGUI::kernelGui());
     window.setBounds(20, 20, 300, 200);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
     ASSERT_TRUE(helpWindows().isEmpty());
 
     QTest::keyClick(&window, Qt::Key_F1);
@@ -674,14 +675,14 @@ TEST(HelpWindow, HelpAndAboutKeysOfATestWindow)
     EXPECT_EQ(help->getHomeHTML(), ":/res/html/index.html");
     EXPECT_EQ(help->windowTitle(), "Help");
     EXPECT_NE(help->getClose(), nullptr) << "navigation below the page";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, kit::kHangGuardMs));
     moveMouse(help->getBrowser(), 10);
     EXPECT_EQ(help->getBrowser()->viewport()->cursor().shape(), Qt::PointingHandCursor)
         << "the help key switches the about area on";
     delete help;
 
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
     QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
     opened = helpWindows();
     ASSERT_EQ(opened.size(), 1);

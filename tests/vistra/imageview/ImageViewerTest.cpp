@@ -1,5 +1,6 @@
 #include "ImageViewerTestKit.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -339,7 +340,7 @@ TEST(XImageViewer, ImageFromAWorkerShowsAfterTheRepaintRequest)
         viewer.updateProcessingImage();
     });
     worker.join();
-    QTRY_COMPARE_WITH_TIMEOUT(QColor(viewer.grab().toImage().pixel(100, 50)), QColor(Qt::red), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(viewer.grab().toImage().pixel(100, 50)), QColor(Qt::red), kit::kHangGuardMs);
 }
 
 TEST(XImageViewer, RepaintPostedForAViewerThatIsGoneIsDropped)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HangGuard.h"
 #include "qel/vistra/XImageViewer.h"
 #include "qel/vistra/lw/Button.h"
 #include "qel/vistra/lw/ContentPanel.h"
@@ -25,7 +26,7 @@ inline bool showAt(QWidget &w, int width, int height)
 {
     w.resize(width, height);
     w.show();
-    return QTest::qWaitForWindowExposed(&w) && w.width() == width && w.height() == height;
+    return QTest::qWaitForWindowExposed(&w, kit::kHangGuardMs) && w.width() == width && w.height() == height;
 }
 
 inline QImage grabImage(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }

@@ -1,5 +1,6 @@
-#include "kit/PrintQString.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
+#include "kit/PrintQString.h"
 #include "kit/TestApplication.h"
 
 #include "qel/XThread.h"
@@ -51,7 +52,7 @@ bool watchersIdle()
 // Lets a burst settle: the watchers end and their posted fires run.
 void settle()
 {
-    ASSERT_TRUE(kit::waitFor(watchersIdle, 60000));
+    ASSERT_TRUE(kit::waitFor(watchersIdle, kit::kHangGuardMs));
     QTest::qWait(20);
 }
 

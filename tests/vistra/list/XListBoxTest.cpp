@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -26,7 +27,7 @@ struct ShownBox
             box.addItem(QStringLiteral("row %1").arg(i));
         box.resize(200, 300);
         box.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box, kit::kHangGuardMs));
         auto item = [this](const char *name) {
             return [this, name](QListWidgetItem *it) { calls << QString(name) + " " + it->text(); };
         };
@@ -170,7 +171,7 @@ TEST(XListBox, AddsFromAWorkerKeepCallOrderAndScrollToTheBottom)
     });
     worker.join();
     EXPECT_EQ(s.box.count(), 41) << "posted, not yet inserted";
-    ASSERT_TRUE(QTest::qWaitFor([&s] { return s.box.count() == 44; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&s] { return s.box.count() == 44; }, kit::kHangGuardMs));
     EXPECT_EQ(s.box.item(41)->text(), "one");
     EXPECT_EQ(s.box.item(42)->text(), "two");
     EXPECT_EQ(s.box.item(43)->text(), "three");

@@ -1,4 +1,5 @@
 #include "RowsModel.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -28,7 +29,7 @@ struct ShownList
         view.set_args(&model);
         view.resize(200, 120);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, kit::kHangGuardMs));
     }
     QPoint rowCentre(int row) const { return view.visualRect(model.index(row, 0)).center(); }
 

@@ -1,4 +1,5 @@
 #include "RowsModel.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -118,7 +119,7 @@ TEST(XRuler, FollowsTheListAndIgnoresTheWheel)
     ruler->checkWidth();
     host.resize(400, 300);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, kit::kHangGuardMs));
     EXPECT_EQ(ruler->rowCount(), 5000);
     // The ruler holds the rows in sight, not one per list row.
     EXPECT_LT(ruler->model()->rowCount(), 40);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HangGuard.h"
 #include "qel/vistra/XPainter.h"
 #include "qel/vistra/XView2D.h"
 #include "qel/vistra/lw/Button.h"
@@ -71,7 +72,7 @@ inline bool showAt(QWidget &w, int width, int height)
 {
     w.resize(width, height);
     w.show();
-    return QTest::qWaitForWindowExposed(&w) && w.width() == width && w.height() == height;
+    return QTest::qWaitForWindowExposed(&w, kit::kHangGuardMs) && w.width() == width && w.height() == height;
 }
 
 inline void sendMouse(QWidget &w, QEvent::Type type, const QPoint &local, Qt::MouseButton button = Qt::LeftButton,

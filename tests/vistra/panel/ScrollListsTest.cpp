@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 
 #include "qel/vistra/FlowLayout.h"
@@ -53,7 +54,7 @@ struct List
     bool show()
     {
         panel->show();
-        return QTest::qWaitForWindowExposed(panel.get());
+        return QTest::qWaitForWindowExposed(panel.get(), kit::kHangGuardMs);
     }
 };
 
@@ -77,7 +78,7 @@ TEST(XScrollArea, ThrottledScrollNotification)
     for (int i = 1; i <= 10; ++i)
         list.bar()->setValue(10 + 5 * i);
     EXPECT_EQ(scrolled, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return scrolled == 2; }, 2000)) << scrolled;
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return scrolled == 2; }, kit::kHangGuardMs)) << scrolled;
     // Quiet ticks fire nothing.
     QTest::qWait(250);
     EXPECT_EQ(scrolled, 2);
@@ -110,14 +111,15 @@ TEST(XVScrollPanel, LastElementRequestScrollsToTheEndOnce)
     list.panel->setLastElementVisible();
     for (int i = 0; i < 20; ++i)
         list.panel->panelChildren()->add(tile(150, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 0; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->value() == list.bar()->maximum(); }, 5000)) << list.bar()->value();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 0; }, kit::kHangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->value() == list.bar()->maximum(); }, kit::kHangGuardMs))
+        << list.bar()->value();
     const int end = list.bar()->value();
 
     // The request is used up: a later range change leaves the bar.
     for (int i = 0; i < 10; ++i)
         list.panel->panelChildren()->add(tile(150, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > end; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > end; }, kit::kHangGuardMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(list.bar()->value(), end);
 }
@@ -126,20 +128,20 @@ TEST(XVScrollPanel, BothRequestsEndAtTheStart)
 {
     List list(25);
     ASSERT_TRUE(list.show());
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 100; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 100; }, kit::kHangGuardMs));
     list.bar()->setValue(100);
     list.panel->setFirstElementVisible();
     list.panel->setLastElementVisible();
     const int before = list.bar()->maximum();
     list.panel->panelChildren()->add(tile(150, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > before; }, kit::kHangGuardMs));
     EXPECT_EQ(list.bar()->value(), 0);
 
     // Both flags are cleared.
     list.bar()->setValue(50);
     const int again = list.bar()->maximum();
     list.panel->panelChildren()->add(tile(150, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > again; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > again; }, kit::kHangGuardMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(list.bar()->value(), 50);
 }
@@ -149,7 +151,7 @@ TEST(XVScrollPanel, VisibleComponentsAreTheTilesInView)
     List list(30);
     EXPECT_TRUE(list.panel->get_visible_components().empty());
     ASSERT_TRUE(list.show());
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 0; }, kit::kHangGuardMs));
 
     const auto tilesShown = [&list]() {
         std::set<QWidget *> shown;
@@ -195,7 +197,7 @@ void settle(unsigned ms)
 {
     bool passed = false;
     qel::XTools::run_in_gui_thread([&passed]() { passed = true; }, ms);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return passed; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return passed; }, kit::kHangGuardMs));
 }
 
 TEST(XVScrollPanel, ScrollAndResizeFireViewChanged)
@@ -205,14 +207,14 @@ TEST(XVScrollPanel, ScrollAndResizeFireViewChanged)
     list.panel->listenerViewChanged += [&changed]() { ++changed; };
     ASSERT_TRUE(list.show());
     // The resizes of the first showing, 50 ms later.
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return changed >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return changed >= 1; }, kit::kHangGuardMs));
     settle(80);
     changed = 0;
     list.bar()->setValue(30);
     EXPECT_EQ(changed, 1);
     list.panel->resize(220, 320);
     EXPECT_EQ(changed, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return changed == 2; }, 5000)) << changed;
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return changed == 2; }, kit::kHangGuardMs)) << changed;
 }
 
 TEST(XVScrollPanel, DestroyedBeforeTheDelayedNotification)
@@ -247,7 +249,7 @@ TEST(XScrollPanelVertical, PanelKeepsTheStackedSize)
 
     scroll.resize(200, 150);
     scroll.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll, kit::kHangGuardMs));
     EXPECT_TRUE(rows.back()->visibleRegion().isEmpty());
     scroll.ensureLastWidgetIsVisible();
     QCoreApplication::processEvents();
@@ -317,7 +319,7 @@ TEST(XVScrollPanel, FillInPartsMakesTheViewFirstAndTheRestFromTheEventLoop)
 {
     PartList list;
     list.panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get(), kit::kHangGuardMs));
     list.panel->add_in_parts(3000, list.maker(QStringLiteral("a")));
     // On return the view is covered: its last row lies below the view's end.
     ASSERT_TRUE(list.panel->is_filling());
@@ -332,7 +334,7 @@ TEST(XVScrollPanel, FillInPartsMakesTheViewFirstAndTheRestFromTheEventLoop)
 
     // Appended while the first fill runs: after it, in order.
     list.panel->add_in_parts(2, list.maker(QStringLiteral("b")));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, kit::kHangGuardMs));
     EXPECT_EQ(list.filled, 1);
     EXPECT_FALSE(list.panel->is_filling());
     const QStringList names = list.names();
@@ -342,7 +344,7 @@ TEST(XVScrollPanel, FillInPartsMakesTheViewFirstAndTheRestFromTheEventLoop)
     EXPECT_EQ(names[3000], "b0");
     EXPECT_EQ(names.back(), "b1");
     // The flow's height sets the scroll range.
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 300 * 30 / 5; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.bar()->maximum() > 300 * 30 / 5; }, kit::kHangGuardMs));
 
     // Nothing to make: filled at once.
     list.panel->add_in_parts(0, list.maker(QStringLiteral("c")));
@@ -353,7 +355,7 @@ TEST(XVScrollPanel, ClearOrEndDuringAFillStopsIt)
 {
     PartList list;
     list.panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get(), kit::kHangGuardMs));
     list.panel->add_in_parts(5000, list.maker(QStringLiteral("a")));
     ASSERT_TRUE(list.panel->is_filling());
     list.panel->clear_widgets();
@@ -362,7 +364,7 @@ TEST(XVScrollPanel, ClearOrEndDuringAFillStopsIt)
     const int made = list.made;
     // A new fill after the clear is the only one that goes on.
     list.panel->add_in_parts(3, list.maker(QStringLiteral("b")));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, kit::kHangGuardMs));
     settle(20);
     EXPECT_EQ(list.made, made + 3);
     EXPECT_EQ(list.names(), QStringList({"b0", "b1", "b2"}));
@@ -381,7 +383,7 @@ TEST(XVScrollPanel, FillOfAHiddenPanelEnds)
 {
     PartList list;
     list.panel->add_in_parts(500, list.maker(QStringLiteral("a")));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, kit::kHangGuardMs));
     EXPECT_EQ(list.names().size(), 500);
 }
 
@@ -393,9 +395,9 @@ TEST(XVScrollPanel, EndedListDeletesItsWidgets)
         SCOPED_TRACE(count);
         PartList list;
         list.panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.panel.get(), kit::kHangGuardMs));
         list.panel->add_in_parts(count, list.maker(QStringLiteral("a")));
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return list.filled > 0; }, kit::kHangGuardMs));
         std::vector<QPointer<QWidget>> tiles;
         for (int i = 0; i < list.panel->panelChildren()->countChildren(); ++i)
             tiles.emplace_back(list.panel->panelChildren()->widgetAt(i));
@@ -407,7 +409,9 @@ TEST(XVScrollPanel, EndedListDeletesItsWidgets)
             EXPECT_TRUE(std::all_of(tiles.begin(), tiles.end(), [](const QPointer<QWidget> &t) { return t.isNull(); }));
         }
         EXPECT_TRUE(QTest::qWaitFor(
-            [&]() { return std::all_of(tiles.begin(), tiles.end(), [](const QPointer<QWidget> &t) { return t.isNull(); }); },
-            60000));
+            [&]() {
+                return std::all_of(tiles.begin(), tiles.end(), [](const QPointer<QWidget> &t) { return t.isNull(); });
+            },
+            kit::kHangGuardMs));
     }
 }

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -42,7 +43,7 @@ struct Content
 TEST(XMainPanel, PanelByZOrder)
 {
     Content content;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content.main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content.main, kit::kHangGuardMs));
     EXPECT_EQ(content.main.objectName(), "XMainPanel");
     EXPECT_EQ(content.main.toString(), "XMainPanel");
     const auto centreOf = [](QWidget *w) { return w->mapToGlobal(w->rect().center()); };
@@ -57,7 +58,7 @@ TEST(XMainPanel, DebugClickFlickersTheInnermostPanel)
     qel::XTools::setDebug(true);
     Content content;
     qel::XTools::setDebug(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content.main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&content.main, kit::kHangGuardMs));
     const QPoint inside = content.main.mapFromGlobal(content.inner->mapToGlobal(QPoint(5, 5)));
     // The press reaches the content panel's own listeners: the innermost panel turns red.
     QMouseEvent press(QEvent::MouseButtonPress, inside, content.main.mapToGlobal(inside), Qt::LeftButton,
@@ -176,7 +177,7 @@ TEST(XPanelStacked, OverlayPlacesByAlignmentAndOffset)
     wide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     overlay.addWidget(wide, Qt::AlignLeft | Qt::AlignTop, QPoint(5, 0));
     overlay.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay, kit::kHangGuardMs));
     EXPECT_EQ(corner->geometry(), QRect(70, 20, 20, 20));
     EXPECT_EQ(wide->geometry().x(), 5);
     EXPECT_EQ(wide->geometry().width(), 95);
@@ -206,7 +207,7 @@ TEST(XPanelStackedGlas, GlassCoversTheOtherChildren)
     EXPECT_TRUE(glass->toolTip().isEmpty());
     EXPECT_EQ(glas.toString(), "XPanelStacked");
     glas.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&glas));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&glas, kit::kHangGuardMs));
     EXPECT_EQ(glass->geometry(), QRect(0, 0, 120, 60));
     EXPECT_EQ(glas.children().last(), glass);
     // A click lands on the glass, not on the label below it.

@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -468,12 +469,12 @@ TEST(XPanel, BackgroundsFlashesAndFlickers)
     panel.set_col_flash(QColor(200, 0, 0));
     panel.flash_alert(20);
     EXPECT_TRUE(panel.styleSheet().contains("#c80000")) << qPrintable(panel.styleSheet());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.styleSheet().contains("#efefef"); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.styleSheet().contains("#efefef"); }, kit::kHangGuardMs))
         << qPrintable(panel.styleSheet());
 
     panel.flickerBackround(QColor(0, 0, 250), 20);
     EXPECT_TRUE(panel.styleSheet().contains("#0000fa")) << qPrintable(panel.styleSheet());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.styleSheet().contains("#efefef"); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.styleSheet().contains("#efefef"); }, kit::kHangGuardMs))
         << qPrintable(panel.styleSheet());
 
     // A panel gone before the flicker ends is not touched (AddressSanitizer watches).

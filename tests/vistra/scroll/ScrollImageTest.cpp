@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/gui/PopupDriver.h"
 
@@ -39,7 +40,7 @@ struct ImagePane
     {
         pane.resize(w, h);
         pane.show();
-        return QTest::qWaitForWindowExposed(&pane);
+        return QTest::qWaitForWindowExposed(&pane, kit::kHangGuardMs);
     }
 };
 
@@ -200,7 +201,7 @@ TEST(XScrollImage, MenuChoicesRunTwoHundredMillisecondsLater)
         EXPECT_FLOAT_EQ(p.image->zoom(), 4.0f) << "not at the choice";
         const float fitted = static_cast<float>(QSize(600, 200).scaled(p.image->size(), Qt::KeepAspectRatio).width()) / 600.0f;
         const float expected = entry == QStringLiteral("reset view") ? 1.0f : fitted;
-        QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), expected, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), expected, kit::kHangGuardMs);
         EXPECT_GE(chosen.elapsed(), 190) << qPrintable(entry);
     }
 }

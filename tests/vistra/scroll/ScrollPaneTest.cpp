@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 
 #include "qel/vistra/BasicScrollChild.h"
@@ -204,13 +205,13 @@ TEST(XScrollPane, EveryBarChangeRepaintsTheChild)
     Pane p(1000, 1000);
     p.pane.resize(300, 200);
     p.pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.pane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.pane, kit::kHangGuardMs));
     QCoreApplication::processEvents();
     for (QScrollBar *bar : {p.v(), p.h()}) {
         const int before = p.child->paints;
         // What a click on the bar's arrow does.
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QTRY_VERIFY(p.child->paints > before);
+        QTRY_VERIFY_WITH_TIMEOUT(p.child->paints > before, kit::kHangGuardMs);
     }
     EXPECT_EQ(p.child->paintedV, p.v()->value());
     EXPECT_GT(p.v()->value(), 0);
@@ -221,7 +222,7 @@ TEST(XScrollPane, HidingTheHorizontalBarHidesTheCorner)
     Pane p;
     p.pane.resize(200, 200);
     p.pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.pane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.pane, kit::kHangGuardMs));
     EXPECT_TRUE(p.pane.isScrollBarHorizontalVisible());
     EXPECT_TRUE(p.pane.cornerLabel()->isVisible());
     p.pane.showScrollBarHorizontal(false);
@@ -256,13 +257,13 @@ TEST(XScrollPane, HugeContentScrollsWithOneSmallWidget)
     Pane p(1000000000, 1);
     p.pane.resize(240, 200);
     p.pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.pane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.pane, kit::kHangGuardMs));
     EXPECT_LE(p.child->height(), 200);
     p.child->lines = static_cast<unsigned>(p.child->height());
     p.pane.scrollToPos(qel::SCROLL_LAST_PAGE);
     const int top = 1000000000 - 1 + 2 - p.child->height();
     EXPECT_EQ(p.pane.getPosV(), top);
-    QTRY_COMPARE(p.child->paintedV, top);
+    QTRY_COMPARE_WITH_TIMEOUT(p.child->paintedV, top, kit::kHangGuardMs);
     const QImage img = p.child->grab().toImage();
     // Row 999 999 900 is the last multiple of 100 on the page.
     const int y = 999999900 - top;

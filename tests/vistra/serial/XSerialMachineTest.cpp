@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/PtyPair.h"
@@ -54,8 +55,7 @@ struct Rig
     QString state() const { return qel::XSerialMachine::stateToString(machine->getBits()); }
 };
 
-template <typename F>
-bool waitUntil(F done, int ms = 60000)
+template <typename F> bool waitUntil(F done, int ms = kit::kHangGuardMs)
 {
     QElapsedTimer t;
     t.start();
@@ -414,7 +414,7 @@ TEST(XSerialMachineSend, EverySendArrivesWholeBeforeTheClose)
         kit::LogCapture log;
         const QByteArray sent = machinePattern(size);
         QByteArray received;
-        std::thread reader([&r, &received, size] { received = r.pty.read(size, 60000); });
+        std::thread reader([&r, &received, size] { received = r.pty.read(size, kit::kHangGuardMs); });
         r.machine->setArraySend(sent);
         r.bits() += S::SER_WANT_SEND | S::SER_SEND;
         ASSERT_TRUE(waitUntil([&r] { return !r.bits().isFlag(S::SER_WANT_SEND); }));
@@ -464,7 +464,7 @@ TEST(XSerialMachineSend, APeerThatNeverReadsGetsTheCountedRest)
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
         QStringLiteral("XSerialPort::close, %1 queued bytes not written are dropped").arg(dropped)));
     const int delivered = static_cast<int>(sent.size() - dropped);
-    const QByteArray received = r.pty.read(delivered, 60000);
+    const QByteArray received = r.pty.read(delivered, kit::kHangGuardMs);
     std::printf("XSerialMachine never-reading peer: %d bytes sent, %d received, %lld dropped with a count\n",
         sent.size(), received.size(), static_cast<long long>(dropped));
     EXPECT_TRUE(received == sent.left(delivered));

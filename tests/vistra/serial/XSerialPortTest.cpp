@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/PtyPair.h"
@@ -17,8 +18,7 @@
 namespace {
 
 // Runs the GUI thread's events until `done` holds or `ms` pass.
-template <typename F>
-bool eventsUntil(F done, int ms = 60000)
+template <typename F> bool eventsUntil(F done, int ms = kit::kHangGuardMs)
 {
     QElapsedTimer t;
     t.start();
@@ -121,7 +121,7 @@ TEST(XSerialPort, TheEndOfABurstIsNoError)
     EXPECT_TRUE(port.readAllTheBytes(20, 20, nullptr).isEmpty());
     EXPECT_EQ(port.error(), QSerialPort::NoError);
     ASSERT_TRUE(pty.write("abc"));
-    EXPECT_EQ(port.readAllTheBytes(60000, 50, nullptr), QByteArray("abc"));
+    EXPECT_EQ(port.readAllTheBytes(kit::kHangGuardMs, 50, nullptr), QByteArray("abc"));
     EXPECT_EQ(port.error(), QSerialPort::NoError);
     EXPECT_TRUE(errors.empty());
 }
@@ -193,7 +193,7 @@ TEST(XSerialPortSend, AWaitingSendDeliversEveryByteBeforeTheClose)
         ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
         const QByteArray sent = serialPattern(size);
         QByteArray received;
-        std::thread reader([&pty, &received, size] { received = pty.read(size, 60000); });
+        std::thread reader([&pty, &received, size] { received = pty.read(size, kit::kHangGuardMs); });
         kit::LogCapture log;
         const bool ok = port.sendQByteArray(sent, true);
         const qint64 queued = port.bytesToWrite();
@@ -240,7 +240,7 @@ TEST(XSerialPortSend, APeerThatNeverReadsGetsTheCountedRest)
             QStringLiteral("XSerialPort::close, %1 queued bytes not written are dropped").arg(left)));
         EXPECT_EQ(log.count(QStringLiteral("bytes written")), 0);
         const int delivered = static_cast<int>(sent.size() - left);
-        const QByteArray received = pty.read(delivered, 60000);
+        const QByteArray received = pty.read(delivered, kit::kHangGuardMs);
         std::printf("XSerialPort never-reading peer: %d bytes sent, %d received, %lld dropped with a count\n",
             sent.size(), received.size(), static_cast<long long>(left));
         EXPECT_TRUE(received == sent.left(delivered));
@@ -297,7 +297,7 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
     const QByteArray sent = serialPattern(1024 * 1024);
     QByteArray received;
     std::thread vanisher([&pty, &received] {
-        received = pty.read(4096, 60000);
+        received = pty.read(4096, kit::kHangGuardMs);
         pty.closeMaster();
         pty.closeSlave();
     });

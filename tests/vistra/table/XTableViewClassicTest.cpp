@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -41,7 +42,7 @@ struct Table
         view.listenerSortColumn += [this](int s) { sortClicks << s; };
         if (show) {
             view.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, kit::kHangGuardMs));
             QTest::qWait(20);
         }
     }

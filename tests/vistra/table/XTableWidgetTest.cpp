@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -80,7 +81,7 @@ TEST(XTableWidget, ClicksReachTheListeners)
     table.setItem(1, 2, new QTableWidgetItem(QStringLiteral("filled")));
     table.resize(400, 200);
     table.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table, kit::kHangGuardMs));
 
     QStringList calls;
     table.listenerSectionClicked += [&](int c) { calls << QStringLiteral("section %1").arg(c); };

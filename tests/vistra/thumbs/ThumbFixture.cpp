@@ -1,5 +1,7 @@
 #include "ThumbFixture.h"
 
+#include "kit/HangGuard.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -100,7 +102,7 @@ QString ThumbTest::expectedCacheName(const QString &file, int width)
     md5sum.start(QStringLiteral("md5sum"), QStringList());
     md5sum.write(text);
     md5sum.closeWriteChannel();
-    if (!md5sum.waitForFinished(60000))
+    if (!md5sum.waitForFinished(kit::kHangGuardMs))
         return QString();
     return QString::fromLatin1(md5sum.readAllStandardOutput().left(32)).toUpper() + QStringLiteral(".bin");
 }

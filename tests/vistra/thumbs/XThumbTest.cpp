@@ -1,6 +1,7 @@
 #include "ThumbFixture.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -151,7 +152,7 @@ TEST_F(XThumbs, WorkOnAPoolThreadLoadsCachesAndTellsOnce)
         onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
     };
     qel::XThreadPool::start_function_global([&thumb]() { thumb.work(); });
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return loaded == 1; }, 5000)) << loaded;
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return loaded == 1; }, kit::kHangGuardMs)) << loaded;
     EXPECT_TRUE(onGuiThread);
     EXPECT_TRUE(thumb.is_ready());
     EXPECT_EQ(thumb.get_real_size(), QSize(40, 20));
@@ -159,7 +160,7 @@ TEST_F(XThumbs, WorkOnAPoolThreadLoadsCachesAndTellsOnce)
 
     // A second step does nothing.
     qel::XThreadPool::start_function_global([&thumb]() { thumb.work(); });
-    ASSERT_TRUE(qel::XThreadPool::wait_for_all(10000));
+    ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(loaded, 1);
 
@@ -302,7 +303,7 @@ TEST_F(XThumbs, PixelsByState)
     XThumb thumb;
     thumb.set_file(png, 100u);
     thumb.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thumb));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&thumb, kit::kHangGuardMs));
     const QImage placeholder = thumb.grab().toImage();
     ASSERT_EQ(placeholder.size(), QSize(100, 100));
     thumb.work();
@@ -513,7 +514,7 @@ TEST_F(XThumbs, HostileFilesNeitherHangNorReachOutside)
         thumb.work();
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, kit::kHangGuardMs);
     if (!done) {
         // Let a reader blocked on the FIFO go, so the test can end.
         const int fifoFd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
@@ -525,6 +526,8 @@ TEST_F(XThumbs, HostileFilesNeitherHangNorReachOutside)
     // The document's own square is drawn.
     const QImage picture = thumb.grab().toImage();
     EXPECT_EQ(picture.pixelColor(30, 30), QColor(Qt::red));
+    // The thumb is drawn: a fetch would be waiting to be taken already, the
+    // short wait only picks it up.
     EXPECT_FALSE(server.waitForNewConnection(50));
 
     // A compressed document: its references cannot be checked, so it is not shown.

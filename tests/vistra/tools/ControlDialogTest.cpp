@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/WhenShown.h"
@@ -153,7 +154,7 @@ TEST(XProperties, WorkerSetReachesListenersOnTheGuiThread)
         store.setProperty(QStringLiteral("QEVENT"), qel::XQelProperty<QString>(QStringLiteral("QEVENT"), true));
     });
     worker.join();
-    QTRY_VERIFY(store.hasProperty(QStringLiteral("QEVENT")));
+    QTRY_VERIFY_WITH_TIMEOUT(store.hasProperty(QStringLiteral("QEVENT")), kit::kHangGuardMs);
     EXPECT_TRUE(onGui);
     ASSERT_EQ(seen.size(), 1U);
     EXPECT_EQ(seen[0], "key<QString>:QEVENT, type:bool, value: ( true )");
@@ -197,7 +198,7 @@ TEST(XDiaQelControl, FitsASmallScreen)
     ControlScope scope;
     XDiaQelControl dialog(nullptr);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kit::kHangGuardMs));
     for (int page = 0; page < dialog.getTabs()->count(); ++page) {
         dialog.getTabs()->setCurrentIndex(page);
         dialog.resize(640, 480);

@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PopupDriver.h"
 #include "vistra/kernelGui/KernelAccess.h"
@@ -106,7 +107,7 @@ protected:
         if (!w)
             return nullptr;
         w->resize(width, height);
-        if (!QTest::qWaitForWindowExposed(w))
+        if (!QTest::qWaitForWindowExposed(w, kit::kHangGuardMs))
             return nullptr;
         w->getLoggerComponent()->getScrollPane()->updateScrollDimension();
         w->getLoggerComponent()->getScrollPane()->scrollToPosV(0);
@@ -369,8 +370,8 @@ TEST_F(LogWindowTest, DragMeasuresTheTimeBetweenRows)
     EXPECT_EQ(model().selectedMessages().size(), 5u);
     const QString all = QString::asprintf("%.6f", static_cast<double>(rowTime(7) - rowTime(3)) / 1e6);
     const QString one = QString::asprintf("%.6f", static_cast<double>(rowTime(7) - rowTime(6)) / 1e6);
-    QTRY_COMPARE(c->editDeltaAll->text(), all);
-    QTRY_COMPARE(c->editDeltaOne->text(), one);
+    QTRY_COMPARE_WITH_TIMEOUT(c->editDeltaAll->text(), all, kit::kHangGuardMs);
+    QTRY_COMPARE_WITH_TIMEOUT(c->editDeltaOne->text(), one, kit::kHangGuardMs);
     EXPECT_EQ(all, "0.040000");
     send(l, QEvent::MouseButtonRelease, rowPoint(w, 7), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(w->isAutoScrolling());
@@ -378,13 +379,15 @@ TEST_F(LogWindowTest, DragMeasuresTheTimeBetweenRows)
     // Upwards the same two differences.
     send(l, QEvent::MouseButtonPress, rowPoint(w, 9), Qt::LeftButton, Qt::LeftButton);
     send(l, QEvent::MouseMove, rowPoint(w, 4), Qt::NoButton, Qt::LeftButton);
-    QTRY_COMPARE(c->editDeltaAll->text(), QString::asprintf("%.6f", static_cast<double>(rowTime(9) - rowTime(4)) / 1e6));
-    QTRY_COMPARE(c->editDeltaOne->text(), QString::asprintf("%.6f", static_cast<double>(rowTime(4) - rowTime(3)) / 1e6));
+    QTRY_COMPARE_WITH_TIMEOUT(c->editDeltaAll->text(),
+        QString::asprintf("%.6f", static_cast<double>(rowTime(9) - rowTime(4)) / 1e6), kit::kHangGuardMs);
+    QTRY_COMPARE_WITH_TIMEOUT(c->editDeltaOne->text(),
+        QString::asprintf("%.6f", static_cast<double>(rowTime(4) - rowTime(3)) / 1e6), kit::kHangGuardMs);
 
     // A middle press clears the selection and the fields.
     send(l, QEvent::MouseButtonPress, rowPoint(w, 5), Qt::MiddleButton, Qt::MiddleButton);
     EXPECT_TRUE(model().selectedMessages().empty());
-    QTRY_VERIFY(c->editDeltaAll->text().isEmpty() && c->editDeltaOne->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(c->editDeltaAll->text().isEmpty() && c->editDeltaOne->text().isEmpty(), kit::kHangGuardMs);
 
     // Below the rows: nothing selected, nothing opened.
     send(l, QEvent::MouseButtonPress, rowPoint(w, 40), Qt::LeftButton, Qt::LeftButton);
@@ -418,7 +421,7 @@ TEST_F(LogWindowTest, DraggingNearTheBottomScrollsUntilRelease)
     ASSERT_EQ(w->getCurrentRow(), last);
     EXPECT_TRUE(w->isAutoScrolling());
     EXPECT_TRUE(w->isAutoScrollDown());
-    QTRY_VERIFY_WITH_TIMEOUT(pane->getPosV() >= 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(pane->getPosV() >= 2, kit::kHangGuardMs);
     send(l, QEvent::MouseButtonRelease, QPoint(100, l->height() - 12), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(w->isAutoScrolling());
     const int stopped = pane->getPosV();
@@ -624,7 +627,7 @@ TEST_F(LogWindowTest, BarAndOptionsFitTheDefaultAndASmallWidth)
         ASSERT_TRUE(options && clear);
         const std::vector<QWidget *> bar = {c->editDeltaOne, c->editDeltaAll, c->buttonCopyAll, c->buttonCopySel,
             c->buttonPause, c->buttonAlwaysOnTop, options, clear};
-        EXPECT_TRUE(QTest::qWaitFor([&] { return overlaps(w, bar).isEmpty(); }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlaps(w, bar).isEmpty(); }, kit::kHangGuardMs))
             << width << ": " << overlaps(w, bar).toStdString();
 
         QTest::mouseClick(options, Qt::LeftButton);
@@ -634,7 +637,7 @@ TEST_F(LogWindowTest, BarAndOptionsFitTheDefaultAndASmallWidth)
         panel.push_back(c->comboTimeFormat);
         panel.push_back(c->comboSecondFormat);
         panel.push_back(barButton(w, "Apply"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return overlaps(w, panel).isEmpty(); }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlaps(w, panel).isEmpty(); }, kit::kHangGuardMs))
             << width << ": " << overlaps(w, panel).toStdString();
         EXPECT_LE(w->width(), width) << "the open panel widens nothing";
         EXPECT_LE(w->height(), 480) << "nor does it heighten";
@@ -647,7 +650,7 @@ TEST_F(LogWindowTest, EscapeClosesTheWindowLikeTheOtherToolWindows)
     XLogWindow *w = shown();
     ASSERT_NE(w, nullptr);
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, kit::kHangGuardMs));
     QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(XLogWindow::isLogShown());
@@ -678,7 +681,7 @@ TEST_F(LogWindowTest, LevelBoxesFilterAndClearResumesAPausedList)
     EXPECT_FALSE(XLogWindow::isPause());
     EXPECT_FALSE(c->buttonPause->isChecked());
     EXPECT_EQ(model().allCount(), 0u);
-    QTRY_VERIFY(c->editDeltaAll->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(c->editDeltaAll->text().isEmpty(), kit::kHangGuardMs);
     model().append(windowMessage(5, kBase, QStringLiteral("after")));
     EXPECT_EQ(model().visibleCount(), 1);
 }
@@ -739,7 +742,7 @@ TEST_F(LogWindowTest, DoubleClickOpensTheMessageUnlessTheHookTakesIt)
         found = found || e->text() == "double clicked";
     EXPECT_TRUE(found);
     m->close();
-    QTRY_VERIFY(w->findChildren<qel::WindowMessage *>().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(w->findChildren<qel::WindowMessage *>().isEmpty(), kit::kHangGuardMs);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -143,7 +144,7 @@ TEST(WindowMessage, TheLogWindowOpensAFatalMessageInItsColours)
     EXPECT_EQ(opened->parentWidget(), log);
     // Escape closes it and closing deletes it, preview and all.
     opened->close();
-    QTRY_VERIFY(!opened);
+    QTRY_VERIFY_WITH_TIMEOUT(!opened, kit::kHangGuardMs);
     delete log;
     qel::Logger::getLogger()->removeAppender(appender);
 }
@@ -163,7 +164,7 @@ TEST(WindowMessage, TextAttachmentShowsSizeMd5AndATextPreview)
     file.close();
     QProcess md5sum;
     md5sum.start(QStringLiteral("md5sum"), {file.fileName()});
-    ASSERT_TRUE(md5sum.waitForFinished(60000));
+    ASSERT_TRUE(md5sum.waitForFinished(kit::kHangGuardMs));
     const QString expected = QString::fromLatin1(md5sum.readAllStandardOutput()).section(' ', 0, 0);
     ASSERT_EQ(expected.size(), 32);
 

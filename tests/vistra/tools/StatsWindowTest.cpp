@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "vistra/kernelGui/KernelAccess.h"
@@ -160,7 +161,7 @@ TEST(XStatsWindow, HeaderClicksSortAtTheNextRefresh)
     }
     XStatsWindow *win = scope.open();
     win->getTimer().stop();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
     EXPECT_EQ(column(win, 6), QStringList({"worker", "main"}));
 
     clickHeader(win, 1);
@@ -216,7 +217,7 @@ TEST(XStatsWindow, AutoScrollOnlyWhenTheRowCountChanged)
     StatsScope scope;
     XStatsWindow *win = scope.open();
     win->getTimer().stop();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
     for (int i = 0; i < 40; ++i)
         qel::XTimeSlot slot = XTimeStats::start_slot(QString::number(i));
     QScrollBar *bar = win->getTable()->verticalScrollBar();
@@ -345,12 +346,12 @@ TEST(XStatsWindow, UsableAtASmallScreen)
     XStatsWindow *win = scope.open();
     ASSERT_NE(win, nullptr);
     win->resize(640, 480);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
     EXPECT_LE(win->width(), 640);
     EXPECT_LE(win->height(), 480);
     for (const auto mode : {XStatsWindow::REFRESH::AUTOMATIC, XStatsWindow::REFRESH::MANUAL}) {
         win->getModeGroup()->button(mode)->click();
-        EXPECT_TRUE(QTest::qWaitFor([win] { return controlsOverlap(win).isEmpty(); }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor([win] { return controlsOverlap(win).isEmpty(); }, kit::kHangGuardMs))
             << mode << ": " << controlsOverlap(win).toStdString();
     }
 }
@@ -376,7 +377,7 @@ TEST(XStatsWindow, CtrlPAndStartUpOpenTheWindow)
     StatsScope scope;
     auto *test = new qel::XTestWindow(*qel::KernelGUI::kernelGui());
     test->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(test));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(test, kit::kHangGuardMs));
     kit::LogCapture log;
     QTest::keyClick(test, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("Profile - Time - Statistics")));
@@ -424,7 +425,7 @@ TEST(DummyTasks, FiveSlotsWithTheirTypes)
                 return false;
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(finished(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(finished(), kit::kHangGuardMs);
     QMap<QString, int> types;
     for (const qel::XTimeSlot_Impl &slot : XTimeStats::getInstance().getSortedSlotsCopy(XTimeStats::SORT::NUMBER, true))
         types[slot.messageBegin()] = slot.getSlotType();

@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -60,7 +61,8 @@ TEST_F(FilesBadInput, StrangeNamesAndALinkLoopAreShown)
     view.set_root_path(path());
     // A name that is no UTF-8 does not survive the model's decoding: it is
     // left out, the rest is listed.
-    EXPECT_EQ(rowsWhenListed(view, 5, 10000), (QStringList{"loop", "#hash", "%20pct", "-dash", "line\nfeed"}));
+    EXPECT_EQ(
+        rowsWhenListed(view, 5, kit::kHangGuardMs), (QStringList{"loop", "#hash", "%20pct", "-dash", "line\nfeed"}));
 
     // The link leads back to the folder itself: opening it deep only goes as far as asked.
     const QString deep = path(QStringLiteral("loop/loop/loop/loop"));
@@ -89,7 +91,7 @@ TEST_F(FilesBadInput, HundredThousandEntriesListWithoutStallingTheGuiThread)
     view.setSortingEnabled(true);
     view.resize(400, 400);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kit::kHangGuardMs));
 
     // Ticks of a 10 ms timer while the folder is listed, and the longest gap
     // between two: the listing runs on the model's thread, the GUI thread
@@ -125,7 +127,7 @@ TEST_F(FilesBadInput, AnUnreadableFolderShowsNoChildrenAndDoesNotHang)
             std::_Exit(3);
         XTreeViewFiles view;
         view.set_root_path(root);
-        if (rowsWhenListed(view, 2, 10000).size() != 2)
+        if (rowsWhenListed(view, 2, kit::kHangGuardMs).size() != 2)
             std::_Exit(4);
         const QString locked = root + QStringLiteral("/locked");
         view.openDir(locked);
@@ -149,8 +151,9 @@ TEST_F(FilesBadInput, AnUnreadableFolderShowsNoChildrenAndDoesNotHang)
     writeFile(QStringLiteral("open/seen.txt"), "x");
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("locked"))).constData(), 0), 0);
-    const kit::ChildResult r = kit::runSelf(QStringLiteral("FilesBadInput.AnUnreadableFolderShowsNoChildrenAndDoesNotHang"),
-        {QStringLiteral("QEL_TREE_ROOT=") + path()}, 60000);
+    const kit::ChildResult r
+        = kit::runSelf(QStringLiteral("FilesBadInput.AnUnreadableFolderShowsNoChildrenAndDoesNotHang"),
+            {QStringLiteral("QEL_TREE_ROOT=") + path()}, kit::kHangGuardMs);
     ::chmod(QFile::encodeName(path(QStringLiteral("locked"))).constData(), 0755);
     EXPECT_EQ(r.exitCode, 0) << r.err.right(2000).constData();
 }

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -42,7 +43,7 @@ protected:
     {
         ProxyView_FS_Model &proxy = view->get_model_Proxy();
         // Indexes go stale when the model sorts or lists: ask the view each time.
-        if (!QTest::qWaitFor([&] { return proxy.rowCount(view->rootIndex()) == count; }, 10000))
+        if (!QTest::qWaitFor([&] { return proxy.rowCount(view->rootIndex()) == count; }, kit::kHangGuardMs))
             return {QStringLiteral("rows: %1").arg(proxy.rowCount(view->rootIndex()))};
         const QModelIndex root = view->rootIndex();
         QStringList names;
@@ -65,7 +66,7 @@ protected:
     void showView()
     {
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), kit::kHangGuardMs));
     }
 
     std::unique_ptr<XTreeViewFiles> view;
@@ -159,7 +160,7 @@ TEST_F(FilesFixture, SelectFileExpandsEveryAncestorSelectsAndScrolls)
         return view->verticalScrollBar()->value() > 0
             && view->viewport()->rect().contains(view->visualRect(view->indexFromDir(target)));
     };
-    EXPECT_TRUE(QTest::qWaitFor(scrolledIntoSight, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(scrolledIntoSight, kit::kHangGuardMs));
 
     view->selectFile(QFileInfo(target), true);
     EXPECT_TRUE(view->isExpanded(view->indexFromDir(target)));
@@ -212,7 +213,7 @@ TEST_F(FilesFixture, RootPathTopLevelAndFolder)
     EXPECT_TRUE(view->is_root_path());
     EXPECT_FALSE(view->rootIndex().isValid());
     EXPECT_EQ(roots.size(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return roots.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return roots.size() == 2; }, kit::kHangGuardMs));
     EXPECT_GE(timer.elapsed(), 490);
     EXPECT_EQ(roots[1], "/");
     // The top level is one row, "/".
@@ -296,11 +297,11 @@ TEST_F(FilesFixture, HoveredRowIsTintedInTheLightStyleOnly)
 
     const QColor plain = pixel();
     QTest::mouseMove(view->viewport(), rect.center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel() == QColor(Qt::red); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel() == QColor(Qt::red); }, kit::kHangGuardMs));
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(view.get(), &leave);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel() == plain; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel() == plain; }, kit::kHangGuardMs));
 
     qputenv("QELSTYLE", "dark");
     qel::KernelGUI::kernelGui()->setupQelStyle();

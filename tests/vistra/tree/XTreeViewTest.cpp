@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -36,7 +37,7 @@ protected:
     void showView()
     {
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), kit::kHangGuardMs));
     }
 
     QPoint centre(const QModelIndex &index) const { return view->visualRect(index).center(); }
@@ -60,7 +61,7 @@ TEST_F(TreeFixture, FirstExpansionIsToldOnce200msLater)
     view->collapse(model.index(0, 0));
     view->expand(model.index(0, 0));
     view->expand(model.index(1, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return count == 1; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count == 1; }, kit::kHangGuardMs));
     EXPECT_GE(timer.elapsed(), 190);
     EXPECT_EQ(expanded, 3);
 

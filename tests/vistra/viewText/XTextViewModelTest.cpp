@@ -1,4 +1,5 @@
 #include "kit/BigFile.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -152,7 +153,7 @@ TEST_F(TextModelFile, PhysicalLinesAgreeWithWc)
         const QString file = writeFile(r.name, r.bytes);
         QProcess wc;
         wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), file});
-        ASSERT_TRUE(wc.waitForFinished(60000));
+        ASSERT_TRUE(wc.waitForFinished(kit::kHangGuardMs));
         const int lines = QString::fromUtf8(wc.readAllStandardOutput()).split(' ').first().toInt();
         const std::unique_ptr<XTextViewModel_File> model(XTextViewModel_File::openFile(file));
         ASSERT_TRUE(model) << r.name;

@@ -1,11 +1,12 @@
 #include "kit/BigFile.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
-#include "qel/find/XRam.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 #include "kit/gui/MonoFont.h"
 #include "kit/gui/PopupDriver.h"
+#include "qel/find/XRam.h"
 
 #include "qel/XThreadPool.h"
 #include "qel/vistra/XButton.h"
@@ -98,7 +99,7 @@ qel::XButton *overlayButton(XTextView *view, const QString &text);
 // log; Reload tries again, and a file that reads takes the overlay away.
 TEST_F(TextView, AFileThatCannotBeReadSaysWhyOverNoRows)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), kit::kHangGuardMs));
     view->setText(QStringLiteral("before"), true);
     const QString secret = writeFile("secret.txt", "no\n");
     ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::Permissions()));
@@ -483,13 +484,12 @@ protected:
     void TearDown() override
     {
         XTextView::setBackgroundLoadThreshold(std::uint64_t(32) << 20);
-        qel::XThreadPool::wait_for_all(10000);
+        qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void waitLoaded()
     {
-        for (int i = 0; i < 1000 && view->isLoading(); ++i)
-            QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->isLoading(); }, kit::kHangGuardMs));
     }
     // 8 GiB that take no disk space and long enough to index; empty on failure.
     QString bigSparseFile()
@@ -500,8 +500,7 @@ protected:
     }
     void waitRebuilt()
     {
-        for (int i = 0; i < 1000 && view->isRebuilding(); ++i)
-            QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->isRebuilding(); }, kit::kHangGuardMs));
     }
     // The longest row in bytes.
     unsigned longestRow() const
@@ -644,8 +643,9 @@ TEST_F(TextViewBackground, RebuildsKeepTheOldRowsUntilTheNewOnes)
     for (int width : {520, 470, 430, 390})
         view->resize(width, 300);
     EXPECT_FALSE(view->isRebuilding()); // not before 150 ms of quiet
-    for (int i = 0; i < 500 && resets == 0; ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resets > 0; }, kit::kHangGuardMs));
+    // A second rebuild, which must not come, has nothing to wait for: a
+    // short look, twice the quiet time.
     QTest::qWait(300);
     EXPECT_EQ(resets, 1);
     EXPECT_LE(longestRow(), columns());
@@ -702,7 +702,7 @@ TEST_F(TextViewBackground, CancelAndFailure)
     view->cancelLoad();
     EXPECT_FALSE(view->isLoading());
     EXPECT_EQ(view->count_lines(), 0);
-    qel::XThreadPool::wait_for_all(10000);
+    qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
     log.sync();
     EXPECT_EQ(log.count("cancelled after"), 1);
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
@@ -711,7 +711,7 @@ TEST_F(TextViewBackground, CancelAndFailure)
     ASSERT_TRUE(view->loadFile(big, false));
     QTest::qWait(20);
     view.reset();
-    qel::XThreadPool::wait_for_all(10000);
+    qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
     QFile::remove(big);
 }
 

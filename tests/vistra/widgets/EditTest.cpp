@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -59,7 +60,7 @@ TEST(XLineEdit, ShortcutsDisabledLetTheWindowTakeTheKeys)
         edit->setShortcutsDisabled(disabled);
         window.show();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
         edit->setFocus();
         edit->deselect();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -82,7 +83,7 @@ TEST(XLineEdit, FlashGoesRedThenWhite)
             const QColor c = edit.grab().toImage().pixelColor(40, 12);
             return c == QColor(Qt::white);
         },
-        2000));
+        kit::kHangGuardMs));
 }
 
 TEST(XLineEdit, DroppedFilesReachTheLists)

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
@@ -31,7 +32,7 @@ TEST(XSpacer, PushesItsNeighboursApart)
     layout->addWidget(right);
     row.resize(600, 40);
     row.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row, kit::kHangGuardMs));
     EXPECT_LT(left->geometry().right(), 100);
     EXPECT_GT(right->geometry().left(), 500);
 }
@@ -76,7 +77,7 @@ TEST_F(XSvgWidgetTest, BrokenOrReachingOutFilesShowNothingHarmful)
         w.set_args(file, QSize(0, 0));
         w.resize(40, 40);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kit::kHangGuardMs));
         w.grab();
     }
     qel::XSvgWidget w;

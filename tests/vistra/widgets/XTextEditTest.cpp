@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
@@ -67,7 +68,7 @@ TEST(XTextEdit, TextFromAWorker)
     std::thread worker([&edit] { edit.setString("from a worker"); });
     worker.join();
     EXPECT_EQ(edit.getString(), "before") << "posted to the GUI thread";
-    ASSERT_TRUE(QTest::qWaitFor([&edit] { return edit.text() == "from a worker"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&edit] { return edit.text() == "from a worker"; }, kit::kHangGuardMs));
     edit.setString("at once");
     EXPECT_EQ(edit.getString(), "at once");
 }

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 
 #include "qel/vistra/XColorPicker.h"
@@ -25,7 +26,10 @@ struct Picker
         picker.show();
         picker.listenerColor += [this](QColor c) { fired.push_back(c); };
     }
-    bool ready() { return QTest::qWaitForWindowExposed(&picker) && picker.size() == QSize(220, 220); }
+    bool ready()
+    {
+        return QTest::qWaitForWindowExposed(&picker, kit::kHangGuardMs) && picker.size() == QSize(220, 220);
+    }
 
     void send(QEvent::Type type, const QPoint &at, Qt::KeyboardModifiers mods = Qt::NoModifier,
         const QPoint &global = QPoint(-1, -1))
@@ -68,7 +72,7 @@ TEST(XColorPicker, SizesAndRegionsFollowTheWidget)
     EXPECT_FALSE(p.picker.wheelRegion().contains(QPoint(8, 8))) << "the corner of the square is outside the circle";
 
     p.picker.resize(400, 300);
-    QTRY_COMPARE(p.picker.wheelSize(), 280);
+    QTRY_COMPARE_WITH_TIMEOUT(p.picker.wheelSize(), 280, kit::kHangGuardMs);
     EXPECT_EQ(p.picker.sliderWidth(), 19);
     EXPECT_EQ(p.picker.sliderRegion(), QRegion(280, 5, 19, 270));
 }
@@ -199,7 +203,7 @@ TEST(XColorPickerXvfb, ControlDragTakesTheScreenColour)
     red.setStyleSheet(QStringLiteral("background-color:#c81e32;"));
     red.setGeometry(600, 200, 80, 60);
     red.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&red));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&red, kit::kHangGuardMs));
     Picker p;
     ASSERT_TRUE(p.ready());
     QTest::qWait(100);
@@ -211,7 +215,7 @@ TEST(XColorPickerXvfb, ControlDragTakesTheScreenColour)
             p.send(QEvent::MouseMove, QPoint(300, 100), Qt::ControlModifier, inside);
             return p.picker.color() == QColor(0xc8, 0x1e, 0x32);
         },
-        2000))
+        kit::kHangGuardMs))
         << p.picker.color().name().toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("XColorPicker::XColorPicker, mouse drag special !")));
     EXPECT_TRUE(log.contains(QStringLiteral("colScreen:")));

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "qel/QelTime.h"
 #include "qel/vistra/XAnimWidget.h"
 #include "qel/vistra/XDockWidget.h"
@@ -50,7 +51,7 @@ TEST(XDockWidget, FloatingDockingAndVisibilityFireTheirLists)
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
     window.resize(400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kit::kHangGuardMs));
     ASSERT_FALSE(areas.empty());
     EXPECT_EQ(areas.back(), Qt::LeftDockWidgetArea);
     window.addDockWidget(Qt::RightDockWidgetArea, dock);
@@ -60,7 +61,7 @@ TEST(XDockWidget, FloatingDockingAndVisibilityFireTheirLists)
     dock->setFloating(false);
     EXPECT_EQ(topLevel, (std::vector<bool>{true, false}));
 
-    QTRY_VERIFY(!visible.empty() && visible.back());
+    QTRY_VERIFY_WITH_TIMEOUT(!visible.empty() && visible.back(), kit::kHangGuardMs);
     dock->hide();
     EXPECT_FALSE(visible.back());
 }

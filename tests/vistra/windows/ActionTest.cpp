@@ -1,5 +1,6 @@
 #include "vistra/windows/WindowKit.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -110,7 +111,7 @@ TEST(XAction, DelayedRunUsesTheListenersOfTheTrigger)
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(action -= id);
     action += [&calls] { calls.push_back(QStringLiteral("added later")); };
-    ASSERT_TRUE(QTest::qWaitFor([&calls] { return !calls.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&calls] { return !calls.empty(); }, kit::kHangGuardMs));
     EXPECT_GE(clock.elapsed(), 450);
     EXPECT_EQ(calls, std::vector<QString>{"listener"});
     EXPECT_EQ(ranOn, QApplication::instance()->thread());
@@ -140,7 +141,7 @@ TEST(XAction, KeysAndTexts)
     action.setString(QStringLiteral("from the GUI thread"));
     EXPECT_EQ(action.text(), "from the GUI thread");
     std::thread([&action] { action.setString(QStringLiteral("from a worker")); }).join();
-    EXPECT_TRUE(QTest::qWaitFor([&action] { return action.text() == "from a worker"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&action] { return action.text() == "from a worker"; }, kit::kHangGuardMs));
 }
 
 TEST(StandardActions, IdsAndKeysOfAWindow)
@@ -313,7 +314,7 @@ TEST(StandardEffects, EscapeAsksTheCloseDialog)
         return false;
     });
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window.isVisible());

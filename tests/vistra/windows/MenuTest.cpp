@@ -1,5 +1,6 @@
 #include "vistra/windows/WindowKit.h"
 
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 
 #include "qel/vistra/ColorAction.h"
@@ -108,7 +109,7 @@ TEST(XMenu, ReopeningAContextMenuLeavesNothingBehind)
     int hotKey = 0;
     qel::XTools::addHotKey(&window, Qt::Key_F7, [&hotKey] { ++hotKey; });
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
     const int children = window.findChildren<QObject *>().size();
     const QList<QAction *> actions = window.actions();
     int chosen = 0;
@@ -131,7 +132,7 @@ TEST(XMenu, ReopeningAContextMenuLeavesNothingBehind)
         // The offscreen platform does not hand the focus back after a popup.
         window.activateWindow();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
         QTest::keyClick(&window, Qt::Key_F7);
         EXPECT_EQ(hotKey, i);
     }
@@ -184,7 +185,7 @@ TEST(XColorMenu, SeventeenColoursAndAClickOnRed)
     EXPECT_FALSE(parentMenu.isVisible());
 
     // The menu form is dropped once the event loop runs again.
-    EXPECT_TRUE(QTest::qWaitFor([&colours] { return colours.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&colours] { return colours.isNull(); }, kit::kHangGuardMs));
 }
 
 TEST(XColorMenu, MenuBarFormIsOwnedByTheBar)

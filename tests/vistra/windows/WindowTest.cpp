@@ -1,5 +1,6 @@
 #include "vistra/windows/WindowKit.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "vistra/kernelGui/KernelAccess.h"
@@ -124,7 +125,7 @@ TEST(WindowState, FullScreenIsSavedAndRestored)
     window.setNodeWin(&node);
     window.setBounds(kArgument);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kit::kHangGuardMs));
     std::vector<bool> fired;
     window.listenerFullScreen += [&fired](bool on) { fired.push_back(on); };
     // Parts with settings of their own write them after the window's state.
@@ -238,7 +239,7 @@ TEST(WindowClose, CloseDialogCanKeepAMainWindowOpen)
         return allow;
     });
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kit::kHangGuardMs));
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(asked, 1);
@@ -268,7 +269,7 @@ TEST(WindowShow, FirstShowOnceThenShownEveryTime)
     int hidden = 0;
     window.listenerHidden += [&hidden] { ++hidden; };
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
     EXPECT_EQ(QApplication::focusWidget(), edit);
     window.hide();
     window.show();
@@ -289,7 +290,7 @@ TEST(WindowResize, ResizedFiresBeforeTheWrapperList)
     };
     window.resize(321, 123);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kit::kHangGuardMs));
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0], "resized");
     EXPECT_EQ(order[1], "window 321x123");
@@ -438,7 +439,7 @@ TEST(XTestWindow, StandardSetUp)
 
     window->setBounds(20, 30, 240, 120);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, kit::kHangGuardMs));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->getNodeWin()->getString(QStringLiteral("bounds")), qel::qt::toString(window->getBounds()));

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
@@ -230,7 +231,7 @@ TEST_F(XmlEditorEdits, ConfirmationIsRefusedWholeAndTheBadFieldFlashes)
 {
     editor->show();
     QApplication::setActiveWindow(editor.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get(), kit::kHangGuardMs));
     // Above the maximum, and no number at all; in the dark style, whose sheet
     // gives every widget (labels too) a ground of its own, as well.
     const struct
@@ -262,7 +263,7 @@ TEST_F(XmlEditorEdits, ConfirmationIsRefusedWholeAndTheBadFieldFlashes)
         EXPECT_EQ(n->getLineEditor()->text(), QString::fromLatin1(c.bad)) << c.bad << ": the typed text stays";
         ASSERT_TRUE(log.sync());
         EXPECT_EQ(log.count("XmlEditor::onConfirmation, 'n': PARSE PROBLEM"), 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(n) != QColor(Qt::red); }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::paintedBackground(n) != QColor(Qt::red); }, kit::kHangGuardMs))
             << c.bad << " dark:" << c.dark;
     }
 

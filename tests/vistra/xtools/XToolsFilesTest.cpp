@@ -1,5 +1,6 @@
 #include "../kernelGui/KernelAccess.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -43,7 +44,7 @@ QString md5sumOf(const QByteArray &text)
     md5sum.start(QStringLiteral("md5sum"), QStringList());
     md5sum.write(text);
     md5sum.closeWriteChannel();
-    if (!md5sum.waitForFinished(60000))
+    if (!md5sum.waitForFinished(kit::kHangGuardMs))
         return QString();
     return QString::fromLatin1(md5sum.readAllStandardOutput().left(32)).toUpper();
 }

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -103,18 +104,21 @@ TEST(XToolsPanel, FlashAndFlickerReturnToThePanelBackground)
     panel.set_col_flash(QColor(Qt::yellow));
     panel.flash_alert(30);
     EXPECT_EQ(panel.styleSheet(), ".QFrame{background-color:#ffff00;}");
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#efefef;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]() { return panel.styleSheet() == ".QFrame{background-color:#efefef;}"; }, kit::kHangGuardMs));
 
     panel.flickerBackround(QColor(Qt::red), 30);
     EXPECT_EQ(panel.styleSheet(), ".QFrame{background-color:#ff0000;}");
     {
         // The colour to return to is the one of the style in force at the start.
         DarkStyle dark;
-        EXPECT_TRUE(QTest::qWaitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#efefef;}"; }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&]() { return panel.styleSheet() == ".QFrame{background-color:#efefef;}"; }, kit::kHangGuardMs));
         panel.flickerBackround(QColor(Qt::blue), 20);
         panel.flash_alert(20);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return panel.styleSheet() == ".QFrame{background-color:#2d3339;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]() { return panel.styleSheet() == ".QFrame{background-color:#2d3339;}"; }, kit::kHangGuardMs));
 }
 
 // The restores a deleted panel's flicker and flash left behind come due and
@@ -133,7 +137,8 @@ TEST(XToolsPanel, FlickerOfAPanelDeletedMeanwhileTouchesNoFreedMemory)
     XPanel kept(Qt::Vertical);
     kept.flickerBackround(QColor(Qt::red), 20);
     kept.flash_alert(20);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return kept.styleSheet() == ".QFrame{background-color:#efefef;}"; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]() { return kept.styleSheet() == ".QFrame{background-color:#efefef;}"; }, kit::kHangGuardMs));
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR | qel::LOG_LEVEL_WARNING).isEmpty())
         << log.texts().join(QLatin1Char('\n')).toStdString();
 }
@@ -143,7 +148,7 @@ TEST(XToolsPanel, SyntheticClicksReachAPanelsListeners)
     XPanel panel(Qt::Vertical);
     panel.resize(120, 80);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, kit::kHangGuardMs));
     int presses = 0;
     int releases = 0;
     panel.listenerMousePress += [&](const qel::XMouseEvent &) { ++presses; };

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -40,7 +41,7 @@ TEST(XToolsPosting, OnTheGuiThread)
     qint64 ranAfter = -1;
     XTools::run_in_gui_thread([&]() { ranAfter = timer.elapsed(); }, 100);
     EXPECT_EQ(ranAfter, -1);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return ranAfter >= 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return ranAfter >= 0; }, kit::kHangGuardMs));
     EXPECT_GE(ranAfter, 95);
 }
 
@@ -59,7 +60,7 @@ TEST(XToolsPosting, FromAWorkerWithoutTheDelay)
             600000);
     });
     worker.join();
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return ran.load(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return ran.load(); }, kit::kHangGuardMs));
     EXPECT_TRUE(onGui.load());
 }
 
@@ -115,7 +116,7 @@ TEST(XToolsScreen, CentredOverTheOpenerAsFarAsTheScreenLets)
     QWidget opener;
     opener.setGeometry(free.left() + 40, free.top() + 30, 300, 200);
     opener.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener, kit::kHangGuardMs));
     auto *inner = new QLabel(QStringLiteral("x"), &opener);
     // The frame is taken to be the opener's.
     const QSize border = opener.frameGeometry().size() - opener.size();
@@ -154,7 +155,7 @@ TEST(XToolsScreen, WidgetRectangleOnTheScreen)
     EXPECT_EQ(XTools::rect_widget_global(&window), QRect());
     EXPECT_FALSE(XTools::is_cursor_inside_widget(&window));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kit::kHangGuardMs));
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(XTools::rect_widget_global(inner), QRect(origin + QPoint(10, 20), QSize(30, 40)));
     QCursor::setPos(origin + QPoint(15, 25));
@@ -244,7 +245,7 @@ TEST(XToolsScreen, SyntheticMouseInput)
     probe.setMouseTracking(true);
     probe.setGeometry(30, 30, 100, 60);
     probe.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe, kit::kHangGuardMs));
     const QPoint centre = probe.rect().center();
 
     XTools::sendMousePress(&probe, QPoint(), Qt::RightButton);
@@ -311,10 +312,11 @@ TEST(XToolsScreenXvfb, GrabsTheColourOfAScreenPixel)
     red.setStyleSheet(QStringLiteral("background-color:#c81e32;"));
     red.setGeometry(300, 200, 80, 60);
     red.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&red));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&red, kit::kHangGuardMs));
     QTest::qWait(100);
     const QPoint inside = red.mapToGlobal(QPoint(40, 30));
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return XTools::grabScreenColor(inside) == QColor(0xc8, 0x1e, 0x32); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]() { return XTools::grabScreenColor(inside) == QColor(0xc8, 0x1e, 0x32); }, kit::kHangGuardMs))
         << XTools::grabScreenColor(inside).name().toStdString();
 }
 

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -203,7 +204,8 @@ TEST(XToolsStyle, FlashSetsTheSecondColourLater)
     QLabel label;
     XTools::flash_widget(&label, QColor(Qt::red), QColor(Qt::transparent), 60);
     EXPECT_EQ(label.styleSheet(), ".QLabel{background-color:#ff0000;}");
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return label.styleSheet() == ".QLabel{background-color:transparent;}"; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]() { return label.styleSheet() == ".QLabel{background-color:transparent;}"; }, kit::kHangGuardMs));
 
     kit::LogCapture log;
     XTools::flash_widget(nullptr, QColor(Qt::red), QColor(Qt::white), 10);
@@ -218,7 +220,7 @@ TEST(XToolsStyle, FlashOfAWidgetDeletedMeanwhileIsDropped)
     delete label;
     bool later = false;
     XTools::run_in_gui_thread([&later]() { later = true; }, 80);
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return later; }));
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return later; }, kit::kHangGuardMs));
 }
 
 TEST(XToolsStyle, FlashOfAnEditableComboBox)
@@ -235,7 +237,9 @@ TEST(XToolsStyle, FlashOfAnEditableComboBox)
     editable.setEditable(true);
     XTools::flash_combobox_editable(&editable, 20);
     EXPECT_EQ(editable.lineEdit()->styleSheet(), ".QLineEdit{background-color:#ff0000;}");
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return editable.lineEdit()->styleSheet() == ".QLineEdit{background-color:#ffffff;}"; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&]() { return editable.lineEdit()->styleSheet() == ".QLineEdit{background-color:#ffffff;}"; },
+            kit::kHangGuardMs));
 }
 
 TEST(XToolsStyle, ColourDialogCancelledKeepsTheColour)

@@ -4,6 +4,7 @@
 #include "qel/MersenneTwister.h"
 #include "qel/XMem.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -151,7 +152,7 @@ TEST_F(ArrayToolsTag, TagTextAgreesWithMd5sum)
     const QString file = writeFile("data.bin", data);
     QProcess md5sum;
     md5sum.start("md5sum", {file});
-    ASSERT_TRUE(md5sum.waitForFinished(60000));
+    ASSERT_TRUE(md5sum.waitForFinished(kit::kHangGuardMs));
     const QByteArray hex = md5sum.readAllStandardOutput().left(32).toUpper();
     ASSERT_EQ(hex.size(), 32);
     QByteArray expected;

@@ -1,6 +1,7 @@
 #include "PrintQString.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 
 #include "qel/Environment.h"
@@ -185,7 +186,7 @@ TEST_F(FileTools, FileFactsReachAChildIntact)
     QProcess child;
     child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     child.start("/bin/sh", {"-c", "printf '%s|%s|%s|%s' \"$G_FILE\" \"$G_BASE\" \"$G_SUFFIX\" \"$G_PATH\""});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(kit::kHangGuardMs));
     const QByteArray out = child.readAllStandardOutput();
     EXPECT_EQ(QString::fromUtf8(out),
               QString::fromUtf8("Отчёт über.tar.gz|Отчёт über|gz|") + QFileInfo(file).absoluteFilePath());

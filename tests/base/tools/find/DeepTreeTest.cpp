@@ -1,6 +1,7 @@
 // Trees deeper than the longest path the system takes in one call are
 // walked and read to the bottom.
 
+#include "kit/HangGuard.h"
 #include "qel/XDirInfo.h"
 #include "qel/XLineReaderDA.h"
 #include "qel/find/XContentFilter.h"
@@ -140,7 +141,7 @@ TEST_F(DeepTree, ThreeThousandLevelsAreListedAndTheDeepestFilesRead)
     // find lists the same number of files.
     QProcess find;
     find.start("find", {path("deep"), "-type", "f"});
-    ASSERT_TRUE(find.waitForFinished(60000));
+    ASSERT_TRUE(find.waitForFinished(kit::kHangGuardMs));
     EXPECT_EQ(find.readAllStandardOutput().count('\n'), 3);
 
     qel::find::XContentFilter filter;

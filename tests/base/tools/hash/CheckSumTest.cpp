@@ -1,6 +1,7 @@
 #include "qel/CheckSum.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -47,11 +48,12 @@ struct Flags
     qel::XAtomic<int> percent{-7};
 };
 
-// Polls until pred holds or 20 s pass.
+// Polls until pred holds or only a hang is left.
 template <typename Pred>
 bool waitUntil(Pred pred)
 {
-    for (int i = 0; i < 20000 && !pred(); ++i)
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kit::kHangGuardMs);
+    while (!pred() && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return pred();
 }
@@ -116,7 +118,7 @@ TEST_F(CheckSumFile, ManySmallFilesAgreeWithMd5sum)
         files << writeFile(QStringLiteral("small%1.txt").arg(i), randomBytes(i * 37 % 9000, quint32(1000 + i)));
     QProcess p;
     p.start(QStringLiteral("md5sum"), files);
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(kit::kHangGuardMs));
     const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
     ASSERT_GE(lines.size(), files.size());
     Flags r;

@@ -1,6 +1,7 @@
 #include "qel/MD5.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -21,7 +22,7 @@ QString md5sumOf(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("md5sum"), {path});
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(kit::kHangGuardMs))
         return QString();
     return QString::fromLatin1(p.readAllStandardOutput().left(32)).toUpper();
 }

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 
 #include "qel/CommandLine.h"
@@ -32,8 +33,8 @@ QString childDir() { return qEnvironmentVariable("QEL_LOGTEST_DIR"); }
 
 kit::ChildResult runChild(const char *testName, const QString &dir)
 {
-    const kit::ChildResult result =
-        kit::runSelf(QString::fromLatin1(testName), {QStringLiteral("QEL_LOGTEST_DIR=") + dir}, 60000);
+    const kit::ChildResult result
+        = kit::runSelf(QString::fromLatin1(testName), {QStringLiteral("QEL_LOGTEST_DIR=") + dir}, kit::kHangGuardMs);
     EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
     return result;
 }
@@ -45,7 +46,7 @@ QByteArray readFile(const QString &path)
 }
 
 // Waits until the file holds the text (the logger thread writes it).
-bool waitForText(const QString &path, const QByteArray &text, int timeoutMs = 60000)
+bool waitForText(const QString &path, const QByteArray &text, int timeoutMs = kit::kHangGuardMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
@@ -173,7 +174,7 @@ TEST(LogFile, UnwritableFolderRunsWithoutFile)
         for (const char *rotate : {"", "day"}) {
             QTemporaryDir dir;
             const kit::ChildResult result = kit::runSelf(QStringLiteral("LogFile.UnwritableFolderRunsWithoutFile"),
-                {"QEL_LOGTEST_DIR=" + dir.path(), QStringLiteral("QEL_LOGTEST_ROTATE=") + rotate}, 60000);
+                {"QEL_LOGTEST_DIR=" + dir.path(), QStringLiteral("QEL_LOGTEST_ROTATE=") + rotate}, kit::kHangGuardMs);
             EXPECT_EQ(result.exitCode, 0) << rotate << result.out.constData() << result.err.constData();
         }
         return;

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -24,7 +25,7 @@ protected:
         process.setProcessEnvironment(env);
         process.setProgram(QStringLiteral(QEL_PROCESS_ECHO));
         process.start();
-        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_TRUE(process.waitForFinished(kit::kHangGuardMs));
         QFile file(out);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -102,7 +103,7 @@ TEST_F(XProcessTest, MissingProgramReachesTheErrorListenerOnly)
     process.listenerExit.add([&](bool) { ++exits; });
     process.setProgram(path("no-such-program"));
     process.start();
-    EXPECT_FALSE(process.waitForStarted(10000));
+    EXPECT_FALSE(process.waitForStarted(kit::kHangGuardMs));
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(exits, 0);
     EXPECT_EQ(process.toString(), "[0], NOT RUNNING err:FailedToStart");
@@ -153,7 +154,7 @@ TEST_F(XProcessTest, OwnConsoleSendsTheChildsOutputToTheNullDevice)
     process.setProgram("/bin/echo");
     process.setArguments({"hello"});
     process.start();
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(process.waitForFinished(kit::kHangGuardMs));
     EXPECT_EQ(process.bytesAvailable(), 0);
     EXPECT_EQ(process.exitCode(), 0);
 }

@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 #include "kit/TestApplication.h"
@@ -63,7 +64,7 @@ protected:
     static bool waitForEnd(qel::XProcess *process)
     {
         QPointer<qel::XProcess> watched(process);
-        return kit::waitFor([&] { return watched.isNull(); }, 30000);
+        return kit::waitFor([&] { return watched.isNull(); }, kit::kHangGuardMs);
     }
 
     QString m_path;

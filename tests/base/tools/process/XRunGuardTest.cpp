@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 
 #include "qel/XRunGuard.h"
 
@@ -15,10 +16,6 @@
 
 namespace {
 
-// Only against a hang: a helper started under AddressSanitizer on two loaded
-// cores took over ten seconds to start and end.
-const int kHelperMs = 60000;
-
 // A key no other run uses.
 QString freshKey() { return "qel-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -31,10 +28,10 @@ struct Holder
     bool start(const QString &key)
     {
         process.start(QStringLiteral(QEL_RUNGUARD_HOLDER), {key, "hold"});
-        if (!process.waitForStarted(kHelperMs))
+        if (!process.waitForStarted(kit::kHangGuardMs))
             return false;
         while (!process.canReadLine()) {
-            if (!process.waitForReadyRead(kHelperMs))
+            if (!process.waitForReadyRead(kit::kHangGuardMs))
                 return false;
         }
         firstLine = QString::fromUtf8(process.readLine()).trimmed();
@@ -43,7 +40,7 @@ struct Holder
     void release()
     {
         process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(kHelperMs)) << "the holder ended";
+        EXPECT_TRUE(process.waitForFinished(kit::kHangGuardMs)) << "the holder ended";
     }
 };
 
@@ -53,9 +50,9 @@ int tryOnce(const QString &key)
 {
     QProcess process;
     process.start(QStringLiteral(QEL_RUNGUARD_HOLDER), {key});
-    if (!process.waitForFinished(kHelperMs)) {
+    if (!process.waitForFinished(kit::kHangGuardMs)) {
         process.kill();
-        process.waitForFinished();
+        process.waitForFinished(kit::kHangGuardMs);
         return -1;
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -112,7 +109,7 @@ TEST(XRunGuard, KilledHolderDoesNotBlockTheNextStart)
     ASSERT_TRUE(holder.start(key));
     EXPECT_EQ(holder.firstLine, "run=1");
     holder.process.kill(); // SIGKILL: no destructor runs
-    holder.process.waitForFinished(10000);
+    holder.process.waitForFinished(kit::kHangGuardMs);
 
     qel::XRunGuard guard(key);
     EXPECT_FALSE(guard.is_another_instance_running());

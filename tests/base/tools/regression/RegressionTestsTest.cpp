@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QEL_REGRESSION_RUNNER, args);
-        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_TRUE(process.waitForFinished(kit::kHangGuardMs));
         RunResult r;
         r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         r.out = QString::fromUtf8(process.readAll());

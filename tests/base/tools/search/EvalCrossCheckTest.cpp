@@ -1,5 +1,6 @@
-#include "kit/LogCapture.h"
 #include "SearchTestUtil.h"
+#include "kit/HangGuard.h"
+#include "kit/LogCapture.h"
 
 #include "kit/TempDir.h"
 
@@ -132,7 +133,7 @@ QSet<QString> grepFiles(const QStringList &args, const QString &root)
 {
     QProcess grep;
     grep.start("grep", args + QStringList{root});
-    grep.waitForFinished(60000);
+    grep.waitForFinished(kit::kHangGuardMs);
     QSet<QString> out;
     for (const QByteArray &line : grep.readAllStandardOutput().split('\n')) {
         if (!line.isEmpty())
@@ -148,7 +149,7 @@ TEST_F(EvalCrossCheck, FilesWithHitsEqualGrep)
     QStringList files;
     QProcess find;
     find.start("find", {root, "-type", "f"});
-    find.waitForFinished(60000);
+    find.waitForFinished(kit::kHangGuardMs);
     for (const QByteArray &line : find.readAllStandardOutput().split('\n')) {
         if (!line.isEmpty())
             files << QString::fromUtf8(line);
@@ -188,7 +189,7 @@ TEST_F(EvalCrossCheck, FilesWithHitsEqualGrep)
         }
         QProcess grep;
         grep.start("sh", {"-c", QStringLiteral("grep -rhoF '%1' '%2' | wc -l").arg(QString::fromUtf8(term), root)});
-        grep.waitForFinished(60000);
+        grep.waitForFinished(kit::kHangGuardMs);
         EXPECT_EQ(ours, grep.readAllStandardOutput().trimmed().toULongLong()) << term;
     }
 }
@@ -200,7 +201,7 @@ TEST_F(EvalCrossCheck, ThreadsWithTheirOwnCopiesGiveTheSequentialResult)
     std::vector<QString> files;
     QProcess find;
     find.start("find", {root, "-type", "f"});
-    find.waitForFinished(60000);
+    find.waitForFinished(kit::kHangGuardMs);
     for (const QByteArray &line : find.readAllStandardOutput().split('\n')) {
         if (!line.isEmpty())
             files.push_back(QString::fromUtf8(line));

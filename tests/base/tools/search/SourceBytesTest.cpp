@@ -3,6 +3,7 @@
 
 #include "SearchTestUtil.h"
 
+#include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 
 #include <QProcess>
@@ -136,7 +137,7 @@ std::map<QString, std::set<qint64>> grepOffsets(const QStringList &files, const 
     if (ignoreCase)
         args << "-i";
     grep.start("grep", args << "--" << term << files);
-    grep.waitForFinished(60000);
+    grep.waitForFinished(kit::kHangGuardMs);
     std::map<QString, std::set<qint64>> out;
     for (const QByteArray &line : grep.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(':');

@@ -6,6 +6,8 @@
 #include "SearchTestUtil.h"
 
 #include "kit/BigFile.h"
+#include "kit/BytesRead.h"
+#include "kit/HangGuard.h"
 #include "kit/TempDir.h"
 #include "qel/XLineIndexControl.h"
 
@@ -13,10 +15,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using qel::find::XContentFilter;
 using namespace searchtest;
@@ -205,13 +214,46 @@ protected:
     }
 };
 
-} // namespace
+// The page faults of thread `tid` of this process so far, as getrusage
+// gives them to the thread itself (minflt and majflt of its stat); -1 when
+// not known.
+std::int64_t pageFaultsOf(long tid)
+{
+    std::FILE *f = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/stat").c_str(), "r");
+    if (!f)
+        return -1;
+    char text[1024] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = '\0';
+    // The thread's name, in parentheses, may hold anything.
+    const char *rest = std::strrchr(text, ')');
+    char state = 0;
+    long long skip = 0;
+    long long minflt = 0;
+    long long majflt = 0;
+    if (!rest
+        || std::sscanf(rest + 1, " %c %lld %lld %lld %lld %lld %lld %lld %lld %lld", &state, &skip, &skip, &skip, &skip,
+               &skip, &skip, &minflt, &skip, &majflt)
+            != 10)
+        return -1;
+    return minflt + majflt;
+}
 
-// Runs the query over the reader on another thread, waits for three rises
-// of the progress, stops and gives the milliseconds from the stop until the
-// search returned, with its result.
-std::int64_t stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader, qel::find::XRamLayer &layer,
-                                std::size_t &rises)
+// What a search did after it was told to stop.
+struct AfterStop
+{
+    std::size_t rises = 0; // of the progress before the stop (3 when the search got that far)
+    std::int64_t progressed = -1; // bytes the progress rose by from the stop on
+    std::int64_t faults = -1; // page faults of the searching thread from the stop on
+    std::int64_t progressTotal = 0; // the progress when the search returned
+};
+
+// Runs the query over the reader on another thread, waits for three rises of
+// the progress, stops and counts what the search did from then on: no clock,
+// so a search that is slow to get the processor on a loaded machine is not
+// taken for one that runs on.
+AfterStop stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader, qel::find::XRamLayer &layer)
 {
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> progress{0};
@@ -220,31 +262,45 @@ std::int64_t stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &read
     control.progress = &progress;
     control.startFile(reader.getMemorySize());
     std::atomic<bool> done{false};
+    std::atomic<long> tid{0};
+    std::int64_t faultsAtEnd = -1;
     std::thread searching([&] {
+        tid = long(::syscall(SYS_gettid));
         filter.seekHome();
         layer = filter.find(0, reader, &control);
+        faultsAtEnd = kit::threadPageFaults();
         done = true;
     });
     std::vector<std::int64_t> seen;
     const auto start = std::chrono::steady_clock::now();
-    while (!done && seen.size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    while (!done && seen.size() < 3
+        && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kit::kHangGuardMs)) {
         const std::int64_t now = progress.load();
         if (now > 0 && (seen.empty() || now > seen.back()))
             seen.push_back(now);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     stop = true;
-    const auto stopped = std::chrono::steady_clock::now();
+    // Read after the flag is set: a thread that loses the processor between
+    // a read before it and the store would see the search run on.
+    const std::int64_t atStop = progress.load();
+    const std::int64_t faultsAtStop = tid ? pageFaultsOf(tid) : -1;
     searching.join();
-    rises = seen.size();
-    EXPECT_LT(progress.load(), std::int64_t(reader.getMemorySize()));
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped).count();
+    AfterStop after;
+    if (faultsAtStop >= 0 && faultsAtEnd >= faultsAtStop)
+        after.faults = faultsAtEnd - faultsAtStop;
+    after.rises = seen.size();
+    after.progressTotal = progress.load();
+    after.progressed = after.progressTotal - atStop;
+    return after;
 }
 
-// A stop from another thread ends the search of the file within a short
-// while, whatever the query does with the file: the byte search, the index
-// build and regular expressions over lines of a file opened without its
-// index, and every kind of evaluation over an indexed one. The result is
+} // namespace
+
+// A stop from another thread ends the search of the file at the walk's next
+// look at the flag, whatever the query does with the file: the byte search,
+// the index build and regular expressions over lines of a file opened without
+// its index, and every kind of evaluation over an indexed one. The result is
 // empty and flagged incomplete; meanwhile the progress rises in steps.
 TEST_F(StopInAHugeFile, AStopFromAnotherThreadEndsAnyQueryQuickly)
 {
@@ -280,13 +336,28 @@ TEST_F(StopInAHugeFile, AStopFromAnotherThreadEndsAnyQueryQuickly)
         ASSERT_TRUE(filter.isValid());
         qel::XLineReaderDA lazy;
         ASSERT_TRUE(lazy.openFile(file, 65536, false));
+        qel::XLineReaderDA &reader = q.indexed ? indexed : lazy;
+        const std::int64_t size = std::int64_t(reader.getMemorySize());
+        // The indexed file's pages stay mapped from the walks before; let
+        // go of them (they stay in the page cache) so that this walk faults
+        // them in again, as a fresh mapping does.
+        if (q.indexed)
+            ASSERT_EQ(::madvise(const_cast<char *>(reader.getMemory()), std::size_t(size), MADV_DONTNEED), 0);
         qel::find::XRamLayer layer;
-        std::size_t rises = 0;
-        const std::int64_t took = stopWhileSearching(filter, q.indexed ? indexed : lazy, layer, rises);
-        EXPECT_EQ(rises, 3u) << "the progress rises while the file is searched";
-        // Two seconds on a quiet machine; the bound leaves room for a loaded
-        // one and a sanitizer build, far below a search to the end.
-        EXPECT_LT(took, 10000);
+        const AfterStop after = stopWhileSearching(filter, reader, layer);
+        EXPECT_EQ(after.rises, 3u) << "the progress rises while the file is searched";
+        EXPECT_LT(after.progressTotal, size);
+        // The walks look at the flag every few MiB of the file and count
+        // what they walked into the progress: from the stop on it rises by
+        // one stretch or two (an indexed file's unit of 8 MiB at most), while
+        // a search that ran on would count what is left of the GiBs.
+        EXPECT_LE(after.progressed, std::int64_t(64) << 20) << "searched on after the stop";
+        // A search that ran on without counting touched the rest of the
+        // file's mapping: thousands of page faults for the GiB left (a fault
+        // maps at most 64 KiB of it). One that stopped walked a stretch or
+        // two of a few MiB: a few hundred at most.
+        EXPECT_GE(after.faults, 0) << "the searching thread's faults (/proc/self/task/<tid>/stat) are not known";
+        EXPECT_LT(after.faults, 4096) << "read on after the stop";
         EXPECT_FALSE(layer.isValid());
         EXPECT_TRUE(layer.partial);
     }

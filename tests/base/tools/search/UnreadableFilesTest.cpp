@@ -3,6 +3,7 @@
 
 #include "SearchTestUtil.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -77,7 +78,7 @@ bool openRefusedAtOnce(const QString &file, const QString &what)
         qel::XLineReaderDA reader;
         return reader.openFile(file, 65536, true);
     });
-    if (task.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    if (task.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) != std::future_status::ready) {
         ADD_FAILURE() << what.toStdString() << ": openFile blocked";
         const int w = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
         task.wait();

@@ -1,6 +1,7 @@
 #include "qel/AbstractTask.h"
 #include "qel/QelTime.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TestApplication.h"
 
@@ -79,11 +80,11 @@ TEST(AbstractTask, TimeLimitsAndWaits)
     EXPECT_TRUE(task.timeIsUP()); // limit 0
     task.setTimeout(60000);
     EXPECT_FALSE(task.timeIsUP());
-    EXPECT_FALSE(task.wait_for_microseconds(100));
+    EXPECT_FALSE(task.wait_for_microseconds(100)); // the time-out itself: short on purpose
     // Not finished yet: isOK says so.
     EXPECT_FALSE(task.isOK());
     go.set_value();
-    EXPECT_TRUE(task.wait_for_milliseconds(10000));
+    EXPECT_TRUE(task.wait_for_milliseconds(kit::kHangGuardMs));
     EXPECT_TRUE(task.isFinished());
     EXPECT_TRUE(task.isOK());
     EXPECT_EQ(task.toString(), "TASK is ready:true");
@@ -94,7 +95,7 @@ TEST(AbstractTask, TimeLimitsAndWaits)
 
     DemoTask deferred;
     deferred.beginDeferred();
-    EXPECT_FALSE(deferred.wait_for_milliseconds(5));
+    EXPECT_FALSE(deferred.wait_for_milliseconds(5)); // a deferred result never becomes ready by waiting
     EXPECT_EQ(deferred.toString(), "TASK is ready:false");
 
     DemoTask never;
@@ -116,7 +117,7 @@ TEST(AbstractTask, ProgressArrivesOnTheGuiThreadInOrder)
     task.listenerProgressString += [&](QString text) { texts << text; };
     task.begin(go.get_future().share(), 50);
     go.set_value();
-    ASSERT_TRUE(task.wait_for_milliseconds(10000));
+    ASSERT_TRUE(task.wait_for_milliseconds(kit::kHangGuardMs));
     ASSERT_TRUE(kit::waitFor([&] { return values.size() == 50 && texts.size() == 50; }));
     EXPECT_FALSE(offThread);
     for (std::uint32_t i = 0; i < 50; ++i)
@@ -133,7 +134,7 @@ TEST(AbstractTask, ReportsQueuedForADeletedTaskAreDropped)
         task->listenerProgress += [&](std::uint32_t) { ++calls; };
         task->begin(go.get_future().share(), 200);
         go.set_value();
-        ASSERT_TRUE(task->wait_for_milliseconds(10000));
+        ASSERT_TRUE(task->wait_for_milliseconds(kit::kHangGuardMs));
         // The reports wait in the GUI thread's queue; the task goes first.
         delete task;
     }

@@ -1,6 +1,8 @@
 // The console frame and runner as a user meets them: a program with known
 // contexts (qel_context_runner) started with different command lines.
 
+#include "kit/HangGuard.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -41,9 +43,9 @@ RunOutput runProgram(const QString &program, const QStringList &arguments, const
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, arguments);
     RunOutput run;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(kit::kHangGuardMs)) {
         process.kill();
-        process.waitForFinished();
+        process.waitForFinished(kit::kHangGuardMs);
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

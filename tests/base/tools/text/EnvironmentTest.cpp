@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 
 #include "qel/Environment.h"
@@ -75,7 +76,7 @@ TEST(Environment, NonAsciiValuesReachChildProcesses)
 
     QProcess child;
     child.start("/usr/bin/printenv", {"QEL_T_FILE"});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(kit::kHangGuardMs));
     EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), file);
 }
 

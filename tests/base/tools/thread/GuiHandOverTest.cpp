@@ -72,6 +72,8 @@ TEST(GuiHandOver, OnTheGuiThreadWithDelayRunsOnceFromTheLoop)
     EXPECT_EQ(runs, 0);
     ASSERT_TRUE(kit::waitFor([&] { return runs > 0; }));
     EXPECT_GE(timer.elapsed(), 39);
+    // Nothing marks a second run that never comes: a short look, longer than
+    // the delay, is all a test can give it (a late one passes unseen).
     kit::waitFor([] { return false; }, 60);
     EXPECT_EQ(runs, 1);
 }
@@ -83,6 +85,8 @@ TEST(GuiHandOver, HugeDelayIsClampedNotWrapped)
     kit::ChildResult r = kit::runInChild([] {
         bool ran = false;
         qel::Kernel::runInGui([&ran] { ran = true; }, (1ull << 32) + 5);
+        // A wrapped delay of 5 ms would have run by now; nothing marks the
+        // run that must not come, so the look is short.
         kit::waitFor([] { return false; }, 80);
         return ran ? 1 : 0;
     });

@@ -2,6 +2,7 @@
 #include "qel/XLightweightThread.h"
 #include "qel/XThreadPool.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TestApplication.h"
 
@@ -165,12 +166,12 @@ TEST(XThreadPool, FunctionsOnTheGlobalAndAPrivatePool)
     XThreadPool pool;
     std::atomic<bool> ran{false};
     pool.start([&ran] { ran = true; });
-    EXPECT_TRUE(pool.waitForDone(60000));
+    EXPECT_TRUE(pool.waitForDone(kit::kHangGuardMs));
     EXPECT_TRUE(ran.load());
 
     auto *t = new Probe;
     pool.start_lwThread(t, true); // the pool deletes it
-    EXPECT_TRUE(pool.waitForDone(60000));
+    EXPECT_TRUE(pool.waitForDone(kit::kHangGuardMs));
 }
 
 TEST(XThreadPool, WaitForAllWithATimeLimit)
@@ -180,7 +181,7 @@ TEST(XThreadPool, WaitForAllWithATimeLimit)
         while (!release.load())
             qel::xSleep(1);
     });
-    EXPECT_FALSE(XThreadPool::wait_for_all(30));
+    EXPECT_FALSE(XThreadPool::wait_for_all(30)); // the time limit itself: short on purpose
     release = true;
     EXPECT_TRUE(XThreadPool::wait_for_all(-1));
 }

@@ -2,6 +2,7 @@
 #include "qel/QelTime.h"
 #include "qel/XThread.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ protected:
     }
 };
 
-bool waitUntil(const std::function<bool()> &done, int ms = 60000)
+bool waitUntil(const std::function<bool()> &done, int ms = kit::kHangGuardMs)
 {
     const std::uint64_t start = qel::getMilliseconds();
     while (!done()) {
@@ -168,7 +169,7 @@ TEST(XThread, BaseDestructorJoinsTheDefaultRun)
     kit::LogCapture log;
     auto t = std::make_unique<XThread>();
     t->start();
-    ASSERT_TRUE(waitUntil([&] { return t->threadID() != 0; }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return t->threadID() != 0; }, kit::kHangGuardMs));
     t.reset(); // default run sleeps in 1 s steps; the destructor waits for it
     // The run's last line was logged before the destructor returned.
     ASSERT_TRUE(log.sync());

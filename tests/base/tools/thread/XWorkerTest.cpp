@@ -5,6 +5,7 @@
 #include "qel/XThreadWorker.h"
 #include "qel/XWorker.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ public:
     std::atomic<bool> released{false};
 };
 
-bool workerWaitUntil(const std::function<bool()> &done, int ms = 60000)
+bool workerWaitUntil(const std::function<bool()> &done, int ms = kit::kHangGuardMs)
 {
     const std::uint64_t start = qel::getMilliseconds();
     while (!done()) {
@@ -72,7 +73,7 @@ bool workerWaitUntil(const std::function<bool()> &done, int ms = 60000)
 }
 
 // Without sleeping, so ten thousand rounds stay short.
-bool spinUntil(const std::function<bool()> &done, int ms = 60000)
+bool spinUntil(const std::function<bool()> &done, int ms = kit::kHangGuardMs)
 {
     const std::uint64_t start = qel::getMilliseconds();
     while (!done()) {
@@ -101,7 +102,7 @@ TEST(XThreadWorker, SleepsWithoutWorkThenWorksThenStops)
     qel::xSleep(100);
     EXPECT_LE(worker.passes.load(), atNull + 1) << "at most the current pass, then asleep";
     w.setWorker(&worker);
-    w.stopThread(60000);
+    w.stopThread(kit::kHangGuardMs);
     EXPECT_TRUE(w.isFinished());
     EXPECT_FALSE(w.isWorking()) << "stopped, even with a worker stored";
 }
@@ -119,7 +120,7 @@ TEST(XThreadWorker, NoLostWakeUp)
         w.setWorker(&worker);
         ASSERT_TRUE(spinUntil([&] { return worker.passes.load() > before; })) << "hang at round " << i;
     }
-    w.stopThread(60000);
+    w.stopThread(kit::kHangGuardMs);
     EXPECT_TRUE(w.isFinished());
 }
 
@@ -139,12 +140,12 @@ TEST(XThreadWorker, StopThreadWaitsAndWarnsWhenThePassDoesNotEnd)
     worker.released = true;
     ASSERT_TRUE(log.sync());
     EXPECT_TRUE(log.contains("XThreadWorker::stopThread, thread not really finished"));
-    EXPECT_TRUE(w.wait(60000));
+    EXPECT_TRUE(w.wait(kit::kHangGuardMs));
 
     qel::XThreadWorker idle;
     idle.startThreadInitial();
     idle.stopThread(0); // returns at once
-    EXPECT_TRUE(idle.wait(60000));
+    EXPECT_TRUE(idle.wait(kit::kHangGuardMs));
 }
 
 // A pass that lasts until its thread is told to stop (at most two minutes),
@@ -220,7 +221,7 @@ TEST(XFunctionWorker, CallsItsFunctionUntilStopped)
     }
     w.stopThread();
     EXPECT_FALSE(w.isWorking());
-    EXPECT_TRUE(w.wait(60000));
+    EXPECT_TRUE(w.wait(kit::kHangGuardMs));
 }
 
 TEST(BaseThread, SleepBreakableFollowsRunning)

@@ -164,6 +164,8 @@ TEST(XTimerOneTimeShot, FiresOnce)
     int calls = 0;
     {
         qel::XTimerOneTimeShot shot(5, [&calls] { ++calls; });
+        // Short looks for a firing that must not come (none marks its
+        // absence): each outlasts the 5-ms interval several times.
         kit::waitFor([] { return false; }, 30);
         EXPECT_EQ(calls, 0) << "not started by the constructor";
         shot.start();

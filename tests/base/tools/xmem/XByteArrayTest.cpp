@@ -1,7 +1,8 @@
 #include "qel/XByteArray.h"
 
-#include "kit/LogCapture.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
+#include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
 #include <QByteArray>
@@ -32,7 +33,7 @@ QByteArray systemZlib(const QByteArray &input)
             {QStringLiteral("-c"), QStringLiteral("import sys,zlib; sys.stdout.buffer.write(zlib.compress(sys.stdin.buffer.read()))")});
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(60000);
+    p.waitForFinished(kit::kHangGuardMs);
     return p.readAllStandardOutput();
 }
 

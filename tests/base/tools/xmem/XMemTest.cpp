@@ -2,8 +2,9 @@
 #include "qel/XMemFile.h"
 #include "qel/XByteArray.h"
 
-#include "kit/LogCapture.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
+#include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
 #include <QBuffer>
@@ -380,7 +381,7 @@ TEST_F(XMemFiles, CompiledInResourcesLoad)
     QProcess rcc;
     rcc.setWorkingDirectory(path(QStringLiteral("res")));
     rcc.start(QStringLiteral("rcc"), {QStringLiteral("--binary"), QStringLiteral("t.qrc"), QStringLiteral("-o"), rccFile});
-    if (!rcc.waitForFinished(60000) || rcc.exitCode() != 0)
+    if (!rcc.waitForFinished(kit::kHangGuardMs) || rcc.exitCode() != 0)
         GTEST_SKIP() << "Qt's resource compiler is not available";
     ASSERT_TRUE(QResource::registerResource(rccFile, QStringLiteral("/")));
     const QString name = QStringLiteral(":/memtest/four.bin");

@@ -5,6 +5,7 @@
 #include "qel/XStringStream.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 #include "kit/TestApplication.h"
@@ -236,7 +237,7 @@ TEST(XmlReader, RandomTreesRoundTrip)
         if (haveXmllint) {
             QProcess lint;
             lint.start("xmllint", {"--noout", path});
-            ASSERT_TRUE(lint.waitForFinished(10000));
+            ASSERT_TRUE(lint.waitForFinished(kit::kHangGuardMs));
             EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().constData();
         }
     }

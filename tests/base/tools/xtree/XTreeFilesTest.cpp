@@ -7,6 +7,7 @@
 #include "qel/XTypeSupporter.h"
 
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
 
@@ -41,7 +42,7 @@ QString md5sumOf(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("md5sum"), {path});
-    p.waitForFinished(60000);
+    p.waitForFinished(kit::kHangGuardMs);
     return QString::fromLatin1(p.readAllStandardOutput().left(32)).toUpper();
 }
 

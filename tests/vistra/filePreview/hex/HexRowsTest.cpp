@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -72,7 +73,7 @@ TEST_F(HexRowFiles, ColumnsMatchXxd)
 
     QProcess xxd;
     xxd.start(QStringLiteral("xxd"), {QStringLiteral("-u"), QStringLiteral("-g1"), QStringLiteral("-c16"), path});
-    ASSERT_TRUE(xxd.waitForFinished(60000)) << "xxd is installed by scripts/install-deps.sh";
+    ASSERT_TRUE(xxd.waitForFinished(kit::kHangGuardMs)) << "xxd is installed by scripts/install-deps.sh";
     const QStringList lines = QString::fromLatin1(xxd.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
     MemMapModel model;

@@ -1,5 +1,6 @@
 #include "kit/BigFile.h"
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -145,7 +146,7 @@ TEST_F(PreviewHexTest, OpensAFileAndShowsOnlyItsRows)
     EXPECT_EQ(rows->getLinesPerClientRect(), static_cast<unsigned>(rows->height() / rows->row_height() + 1));
     // A taller window shows more rows: the range shrinks with it.
     window->resize(760, 600);
-    QTRY_VERIFY(rows->height() > 400);
+    QTRY_VERIFY_WITH_TIMEOUT(rows->height() > 400, kit::kHangGuardMs);
     EXPECT_EQ(pane()->scrollBarV()->maximum(), 1000 - rows->height() / rows->row_height() + 1);
 }
 

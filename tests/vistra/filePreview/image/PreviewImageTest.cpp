@@ -1,4 +1,5 @@
 #include "kit/ChildProcess.h"
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -113,7 +114,7 @@ protected:
     {
         // A decode still on the pool must find the preview's result dropped, not freed memory.
         preview.cancel_loading();
-        qel::XThreadPool::wait_for_all(20000);
+        qel::XThreadPool::wait_for_all(kit::kHangGuardMs);
         QCoreApplication::processEvents();
         delete window;
     }
@@ -327,7 +328,7 @@ TEST_F(PreviewImageTest, LargeImagesDecodeOffTheGuiThreadAndTheNewestWins)
 
     ASSERT_TRUE(preview.open_file(QFileInfo(big)));
     EXPECT_TRUE(preview.is_loading());
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), QSize(4100, 4000), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QSize(4100, 4000), kit::kHangGuardMs);
     EXPECT_FALSE(preview.is_loading());
     EXPECT_DOUBLE_EQ(viewer->get_zoom(), fittedZoom(QSize(4100, 4000)));
 
@@ -339,7 +340,7 @@ TEST_F(PreviewImageTest, LargeImagesDecodeOffTheGuiThreadAndTheNewestWins)
             preview.cancel_loading();
         else
             ASSERT_TRUE(preview.open_file(QFileInfo(small)));
-        ASSERT_TRUE(qel::XThreadPool::wait_for_all(30000));
+        ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
         QTest::qWait(50);
         EXPECT_EQ(shown(), QSize(40, 20)) << (byCancel ? "cancelled" : "newer file");
         EXPECT_FALSE(preview.is_loading());

@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
@@ -45,9 +46,9 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(QEL_RUNTIME_PROBE), arguments);
         ProbeRun result;
-        if (!process.waitForFinished(60000)) {
+        if (!process.waitForFinished(kit::kHangGuardMs)) {
             process.kill();
-            process.waitForFinished();
+            process.waitForFinished(kit::kHangGuardMs);
             return result;
         }
         result.out = QString::fromLocal8Bit(process.readAllStandardOutput());

@@ -1,5 +1,6 @@
 #include "Loopback.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/ThreadBlockedTime.h"
@@ -27,9 +28,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(listener.ok());
-        client.reset(BasicSocket::connectToHost("127.0.0.1", listener.port(), false, 5000));
+        client.reset(BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(client);
-        peer = listener.accept(5000);
+        peer = listener.accept(kit::kHangGuardMs);
         ASSERT_GE(peer, 0);
     }
     void TearDown() override
@@ -41,7 +42,7 @@ protected:
     bool buffered(qint64 count)
     {
         for (int i = 0; i < 100 && client->getSocket()->bytesAvailable() < count; ++i) {
-            if (!client->canRead(5000))
+            if (!client->canRead(kit::kHangGuardMs))
                 break;
         }
         return client->getSocket()->bytesAvailable() >= count;
@@ -65,7 +66,7 @@ TEST_F(Connected, SendsStringsAndLinesAsLatin1)
     EXPECT_EQ(client->ipPeer(), "127.0.0.1");
     EXPECT_EQ(client->ipLocal(), "127.0.0.1");
     ASSERT_TRUE(client->sendStringCRLF("x"));
-    ASSERT_TRUE(client->flushWrite(5000));
+    ASSERT_TRUE(client->flushWrite(kit::kHangGuardMs));
     EXPECT_EQ(loopback::receive(peer, 3), QByteArray("x\r\n"));
 
     client->atomicFlagFlush = true; // waits until written
@@ -79,7 +80,7 @@ TEST_F(Connected, SendsStringsAndLinesAsLatin1)
     EXPECT_FALSE(client->sendHttpHeader(nullptr));
     EXPECT_TRUE(log.contains("httpHeader == nullptr"));
 
-    client->close(1000);
+    client->close(kit::kHangGuardMs);
     EXPECT_FALSE(client->isOpen());
     EXPECT_FALSE(BasicSocket::valid(client.get()));
     EXPECT_FALSE(BasicSocket::valid(nullptr));
@@ -173,9 +174,9 @@ TEST_F(Connected, HostilePeersEndTheHeaderRead)
     };
     for (const Row &row : rows) {
         loopback::Listener l;
-        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, 5000));
+        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(c);
-        const int fd = l.accept(5000);
+        const int fd = l.accept(kit::kHangGuardMs);
         ASSERT_GE(fd, 0);
         std::thread writer([&] {
             loopback::sendAll(fd, row.bytes);
@@ -211,7 +212,7 @@ TEST(BasicSocket, RefusedPortGivesNull)
     timer.start();
     // A refusal ends the connect at once, not when its minute has passed (no
     // loaded machine takes half a minute over a refused connect).
-    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, 60000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, kit::kHangGuardMs), nullptr);
     EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "BasicSocket::connectToHost, CONNECTION REFUSED"));
 }
@@ -254,7 +255,8 @@ TEST(BasicSocket, ConnectByUrl)
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, "BasicSocket::connectToHost, url is not valid !"));
 
     loopback::Listener l;
-    std::unique_ptr<BasicSocket> s(BasicSocket::connectToHost(QUrl(QString("ftp://127.0.0.1:%1/").arg(l.port())), 3000));
+    std::unique_ptr<BasicSocket> s(
+        BasicSocket::connectToHost(QUrl(QString("ftp://127.0.0.1:%1/").arg(l.port())), kit::kHangGuardMs));
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->isSSL());
 }
@@ -265,7 +267,7 @@ TEST(BasicSocket, UnresolvableHostAndRefusedPort)
     kit::LogCapture log;
     EXPECT_EQ(BasicSocket::connectToHost("", 80, false, 1000), nullptr);
     EXPECT_TRUE(log.contains("cannot resolve ''"));
-    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, 60000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, kit::kHangGuardMs), nullptr);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "BasicSocket::connectToHost, CONNECTION REFUSED"));
 }
 
@@ -275,18 +277,19 @@ TEST(BasicSocket, CloseDeliversEveryByteAClientSent)
 {
     loopback::Listener listener;
     ASSERT_TRUE(listener.ok());
-    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("127.0.0.1", listener.port(), false, 60000));
+    std::unique_ptr<BasicSocket> client(
+        BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
     ASSERT_TRUE(client);
-    const int peer = listener.accept(60000);
+    const int peer = listener.accept(kit::kHangGuardMs);
     ASSERT_GE(peer, 0);
     const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
     const QByteArray body = loopback::pattern((1 << 20) - head.size());
     QByteArray received;
-    std::thread reader([&] { received = loopback::receive(peer, (1 << 20) + 1, 60000); });
+    std::thread reader([&] { received = loopback::receive(peer, (1 << 20) + 1, kit::kHangGuardMs); });
     kit::LogCapture log;
     EXPECT_TRUE(client->sendString(QString::fromLatin1(head.constData(), head.size())));
     EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
-    client->close(60000);
+    client->close(kit::kHangGuardMs);
     reader.join();
     ::close(peer);
     EXPECT_EQ(received.size(), 1 << 20);
@@ -314,9 +317,9 @@ TEST(BasicSocket, OverLongHeaderLinesFailTheRead)
             line.replace(line.size() - 14, 14, "Injected: evil");
         const QByteArray text = "GET / HTTP/1.1\r\n" + line + "\r\nHost: h\r\n\r\n";
         loopback::Listener l;
-        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, 60000));
+        std::unique_ptr<BasicSocket> c(BasicSocket::connectToHost("127.0.0.1", l.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(c);
-        const int fd = l.accept(60000);
+        const int fd = l.accept(kit::kHangGuardMs);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(loopback::sendAll(fd, text));
         kit::LogCapture log;

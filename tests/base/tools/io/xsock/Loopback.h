@@ -3,6 +3,7 @@
 // Test peers on 127.0.0.1 written with plain POSIX calls, so the classes
 // under test meet a real socket that sends exactly the bytes a test gives.
 
+#include "kit/HangGuard.h"
 #include "kit/Later.h"
 
 #include <QByteArray>
@@ -125,7 +126,7 @@ inline bool readToEnd(int fd, qint64 &bytes, int ms = 60000)
 }
 
 // Reads until `count` bytes came, the peer closed or ms passed without data.
-inline QByteArray receive(int fd, int count, int ms = 60000)
+inline QByteArray receive(int fd, int count, int ms = kit::kHangGuardMs)
 {
     QByteArray out;
     char buf[4096];

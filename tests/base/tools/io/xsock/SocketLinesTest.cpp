@@ -1,5 +1,6 @@
 #include "Loopback.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -36,9 +37,9 @@ protected:
         ASSERT_TRUE(listener.ok());
         client.reset(Socket::createSocket("127.0.0.1", listener.port()));
         ASSERT_TRUE(client);
-        peer = listener.accept(5000);
+        peer = listener.accept(kit::kHangGuardMs);
         ASSERT_GE(peer, 0);
-        client->setTimeoutMilliSeconds(5000, true);
+        client->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
     }
     void TearDown() override
     {
@@ -84,8 +85,8 @@ TEST_F(SockPeer, LinesDropCarriageReturns)
     bool timedOut = false;
     client->receiveString(high, timedOut);
     EXPECT_EQ(high, QString::fromUtf8("\x80\xff")); // kept as data (invalid UTF-8 replaced)
-    EXPECT_EQ(client->readByte(1000), 128);
-    EXPECT_EQ(client->readByte(1000), 255);
+    EXPECT_EQ(client->readByte(kit::kHangGuardMs), 128);
+    EXPECT_EQ(client->readByte(kit::kHangGuardMs), 255);
 }
 
 TEST_F(SockPeer, LongLinesAreCut)
@@ -108,7 +109,7 @@ TEST_F(SockPeer, HeaderLeavesTheBodyInTheSocket)
 {
     send("GET /x HTTP/1.1\r\nHost: h\r\n\r\nbody");
     EXPECT_EQ(client->readHttpHeader(), "GET /x HTTP/1.1\r\nHost: h\r\n\r\n");
-    EXPECT_EQ(QByteArray(client->read(4, 1000)), QByteArray("body"));
+    EXPECT_EQ(QByteArray(client->read(4, kit::kHangGuardMs)), QByteArray("body"));
 }
 
 TEST_F(SockPeer, HeaderLineLimits)
@@ -152,8 +153,8 @@ TEST_F(SockPeer, OverLongHeaderLinesFailTheRead)
             loopback::Listener l;
             std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
             ASSERT_TRUE(c);
-            c->setTimeoutMilliSeconds(60000, true);
-            const int fd = l.accept(60000);
+            c->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
+            const int fd = l.accept(kit::kHangGuardMs);
             ASSERT_GE(fd, 0);
             ASSERT_TRUE(loopback::sendAll(fd, text));
             kit::LogCapture log;
@@ -191,8 +192,8 @@ TEST_F(SockPeer, PeerClosingBetweenRequestsIsNoError)
         loopback::Listener l;
         std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
         ASSERT_TRUE(c);
-        c->setTimeoutMilliSeconds(60000, true);
-        const int fd = l.accept(60000);
+        c->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
+        const int fd = l.accept(kit::kHangGuardMs);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(loopback::sendAll(fd, headerOf(2)));
         qel::HttpHeader first;
@@ -232,7 +233,7 @@ TEST_F(SockPeer, PeerClosingInsideAHeaderClassicAndSock)
     loopback::Listener l;
     std::unique_ptr<Socket> c(Socket::createSocket("127.0.0.1", l.port()));
     ASSERT_TRUE(c);
-    const int fd = l.accept(5000);
+    const int fd = l.accept(kit::kHangGuardMs);
     ASSERT_TRUE(loopback::sendAll(fd, "GET / HTTP/1.1\r\nHost: h\r\nUser-Ag"));
     ::shutdown(fd, SHUT_WR);
     const qel::SockString s = c->readSockHttpHeader();
@@ -265,7 +266,7 @@ TEST_F(SockPeer, MemoryBlocks)
     ASSERT_TRUE(win);
     qel::XMem block(64, 0);
     std::int64_t count = 0;
-    EXPECT_TRUE(win->receiveMemBlock(block, 1000, count));
+    EXPECT_TRUE(win->receiveMemBlock(block, kit::kHangGuardMs, count));
     EXPECT_EQ(count, 10);
     EXPECT_EQ(QByteArray(block.mem(), 10), QByteArray("0123456789"));
 
@@ -277,8 +278,8 @@ TEST_F(SockPeer, MemoryBlocks)
     const int total = 8 << 20;
     qel::XMem big(std::uint64_t(total), 'z');
     QByteArray got;
-    std::thread reader([&] { got = loopback::receive(peer, total, 60000); });
-    EXPECT_TRUE(client->sendMemBlock(big, 30000));
+    std::thread reader([&] { got = loopback::receive(peer, total, kit::kHangGuardMs); });
+    EXPECT_TRUE(client->sendMemBlock(big, kit::kHangGuardMs));
     reader.join();
     EXPECT_EQ(got.size(), total);
     EXPECT_EQ(got.count('z'), total);
@@ -352,7 +353,7 @@ TEST(WinServerSocket, StopReleasesTheAcceptAndServingThreadsBlockedInAHeader)
     auto server = std::make_unique<qel::WinServerSocket>();
     ASSERT_TRUE(server->bind(0, "127.0.0.1"));
     server->listen(kClients);
-    server->setTimeoutMilliSeconds(60000, true);
+    server->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
     const int port = server->boundPort();
     std::atomic<int> reading{0};
     std::atomic<int> failed{0};
@@ -363,7 +364,7 @@ TEST(WinServerSocket, StopReleasesTheAcceptAndServingThreadsBlockedInAHeader)
             Socket *socket = server->accept(&timedOut);
             if (socket == nullptr)
                 break;
-            socket->setTimeoutMilliSeconds(60000, true);
+            socket->setTimeoutMilliSeconds(kit::kHangGuardMs, true);
             serving.emplace_back([&, socket] {
                 std::unique_ptr<Socket> owned(socket);
                 qel::HttpHeader request;
@@ -394,7 +395,7 @@ TEST(WinServerSocket, StopReleasesTheAcceptAndServingThreadsBlockedInAHeader)
     EXPECT_EQ(failed, kClients);
     server.reset();
     for (int fd : clients) {
-        EXPECT_EQ(loopback::receive(fd, 1, 60000), QByteArray());
+        EXPECT_EQ(loopback::receive(fd, 1, kit::kHangGuardMs), QByteArray());
         ::close(fd);
     }
     const int after = loopback::openDescriptors();

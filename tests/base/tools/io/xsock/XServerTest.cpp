@@ -1,5 +1,6 @@
 #include "Loopback.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 
@@ -52,7 +53,7 @@ TEST(XServer, PlainSocketIsDrivenFromAnotherThread)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const int client = loopback::connectTo(server.serverPort());
     ASSERT_GE(client, 0);
-    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(5000));
+    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
     ASSERT_TRUE(taken);
     EXPECT_FALSE(taken->isSSL());
     EXPECT_EQ(taken->ipPeer(), "127.0.0.1");
@@ -67,7 +68,7 @@ TEST(XServer, PlainSocketIsDrivenFromAnotherThread)
         qel::HttpHeader answer(200, "OK", 1);
         answer.setContenLen(2);
         served = taken->sendHttpHeader(&answer) && taken->sendString(request.getResource().mid(1))
-            && taken->flushWrite(5000);
+            && taken->flushWrite(kit::kHangGuardMs);
     });
     ASSERT_TRUE(loopback::sendAll(client, "GET /ok HTTP/1.1\r\nHost: x\r\n\r\n"));
     const QByteArray expected = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
@@ -85,7 +86,7 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const int client = loopback::connectTo(server.serverPort());
     ASSERT_GE(client, 0);
-    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
     ASSERT_TRUE(taken);
     const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
     const QByteArray body = loopback::pattern((1 << 20) - head.size());
@@ -93,9 +94,9 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
     std::atomic<bool> sent{false};
     std::thread sender([&] {
         sent = taken->sendString(QString::fromLatin1(head.constData(), head.size())) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
-        taken->close(60000);
+        taken->close(kit::kHangGuardMs);
     });
-    const QByteArray received = loopback::receive(client, (1 << 20) + 1, 60000);
+    const QByteArray received = loopback::receive(client, (1 << 20) + 1, kit::kHangGuardMs);
     sender.join();
     ::close(client);
     EXPECT_TRUE(sent);
@@ -123,7 +124,7 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
         running = &server;
         std::vector<std::thread> serving;
         while (!server.isStopped()) {
-            BasicSocket *socket = server.pollForNextSocket(60000);
+            BasicSocket *socket = server.pollForNextSocket(kit::kHangGuardMs);
             if (socket == nullptr)
                 continue;
             serving.emplace_back([&, socket] {
@@ -160,7 +161,7 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
     EXPECT_EQ(failed, kClients);
     for (int fd : clients) {
         // Each client sees its connection end.
-        EXPECT_EQ(loopback::receive(fd, 1, 60000), QByteArray());
+        EXPECT_EQ(loopback::receive(fd, 1, kit::kHangGuardMs), QByteArray());
         ::close(fd);
     }
     const int after = loopback::openDescriptors();
@@ -305,12 +306,12 @@ protected:
         openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
                                   "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout",
                                   dir->filePath("key.pem"), "-out", dir->filePath("cert.pem")});
-        made = openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+        made = openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
         // A second pair, whose key belongs to no certificate of the first.
         openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
                                   "/CN=other", "-keyout", dir->filePath("otherkey.pem"), "-out",
                                   dir->filePath("othercert.pem")});
-        made = made && openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+        made = made && openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
     }
     static void TearDownTestSuite()
     {
@@ -355,25 +356,25 @@ protected:
                     return;
                 port = server.serverPort();
                 std::unique_ptr<BasicSocket> s;
-                for (int i = 0; i < 100 && !s && !stop; ++i)
+                for (int i = 0; i < kit::kHangGuardMs / 50 && !s && !stop; ++i)
                     s.reset(server.pollForNextSocket(50));
                 if (!s)
                     return;
                 tookOne = true;
                 wasSsl = s->isSSL();
                 // The serving side's waits drive its handshake.
-                for (int i = 0; i < 50 && !s->getSocket()->canReadLine(); ++i) {
+                for (int i = 0; i < kit::kHangGuardMs / 100 && !s->getSocket()->canReadLine(); ++i) {
                     if (!s->canRead(100) && s->state() != QAbstractSocket::ConnectedState)
                         break;
                 }
                 const QString line = s->receiveString(1024);
                 if (!line.isEmpty()) {
                     s->sendStringCRLF(line);
-                    s->flushWrite(5000);
+                    s->flushWrite(kit::kHangGuardMs);
                 }
-                s->close(1000);
+                s->close(kit::kHangGuardMs);
             });
-            for (int i = 0; i < 500 && port == 0; ++i)
+            for (int i = 0; i < kit::kHangGuardMs / 10 && port == 0; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         void join()
@@ -398,7 +399,7 @@ TEST_F(Tls, UntrustedCertificateGivesNull)
     server.start();
     ASSERT_NE(server.port, 0);
     kit::LogCapture log;
-    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", server.port, true, 5000), nullptr);
+    EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", server.port, true, kit::kHangGuardMs), nullptr);
     server.join();
     EXPECT_TRUE(log.contains("TLS handshake with 127.0.0.1:"));
     EXPECT_TRUE(server.tookOne);
@@ -412,14 +413,14 @@ TEST_F(Tls, TrustedCertificateCarriesALine)
         EchoServer server;
         server.start();
         ASSERT_NE(server.port, 0);
-        std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost(host, server.port, true, 5000));
+        std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost(host, server.port, true, kit::kHangGuardMs));
         if (!client) {
             server.join();
             FAIL() << host;
         }
         EXPECT_TRUE(client->isSSL());
         EXPECT_TRUE(client->sendStringCRLF("secret line"));
-        for (int i = 0; i < 50 && !client->getSocket()->canReadLine(); ++i)
+        for (int i = 0; i < kit::kHangGuardMs / 100 && !client->getSocket()->canReadLine(); ++i)
             client->canRead(100);
         EXPECT_EQ(client->receiveString(1024), "secret line") << host;
         server.join();
@@ -433,7 +434,7 @@ TEST_F(Tls, ConnectByHttpsUrl)
     server.start();
     ASSERT_NE(server.port, 0);
     std::unique_ptr<BasicSocket> client(
-        BasicSocket::connectToHost(QUrl(QString("https://localhost:%1/").arg(int(server.port))), 5000));
+        BasicSocket::connectToHost(QUrl(QString("https://localhost:%1/").arg(int(server.port))), kit::kHangGuardMs));
     EXPECT_TRUE(client && client->isSSL());
     client.reset();
     server.join();
@@ -463,21 +464,21 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
             return;
         }
         port = xserver.serverPort();
-        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(60000));
+        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
         if (!taken)
             return;
         sent = taken->sendString(QString::fromLatin1(head.constData(), head.size())) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
-        taken->close(60000);
+        taken->close(kit::kHangGuardMs);
     });
     for (int i = 0; i < 6000 && port == 0 && listening; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(port, 0);
-    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, 60000));
+    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
     QByteArray received;
     if (client) {
         QTcpSocket *s = client->getSocket();
         while (received.size() <= (1 << 20)) {
-            if (s->bytesAvailable() == 0 && !s->waitForReadyRead(60000))
+            if (s->bytesAvailable() == 0 && !s->waitForReadyRead(kit::kHangGuardMs))
                 break;
             received += s->readAll();
         }

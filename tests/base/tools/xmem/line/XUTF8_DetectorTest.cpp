@@ -1,3 +1,4 @@
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 
 #include "qel/XUTF8_Detector.h"
@@ -196,7 +197,7 @@ TEST_F(XUTF8_DetectorPython, CountsAgreeWithPython)
                          "for ch in t: c[len(ch.encode('utf-8')) - 1] += 1\n"
                          "print(*c, t.count('\\n'))\n",
                          file});
-    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_TRUE(py.waitForFinished(kit::kHangGuardMs));
     const QStringList want = QString::fromLatin1(py.readAllStandardOutput()).trimmed().split(' ');
     ASSERT_EQ(want.size(), 5);
 
