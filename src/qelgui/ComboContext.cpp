@@ -67,8 +67,14 @@ int combo(qel::KernelGUI &kernel)
 
     root->resize(420, 300);
     root->show();
-    // The history opens once at the start, as the arrow keys would open it.
-    QTimer::singleShot(300, history, [history] { history->showPopup(); });
+    // The history opens once at the start, as the arrow keys would open it;
+    // not when the window was closed meanwhile (a run closed after a time on a
+    // slow machine): a list shown over a closed window would keep the program
+    // running after its last window went.
+    QTimer::singleShot(300, history, [history] {
+        if (history->window()->isVisible())
+            history->showPopup();
+    });
     return kernel.exec();
 }
 
