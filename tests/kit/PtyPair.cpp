@@ -122,4 +122,12 @@ void PtyPair::closeSlave()
     m_slave = -1;
 }
 
+QByteArray PtyPair::pattern(int count)
+{
+    QByteArray bytes(count, '\0');
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 4093) % 256);
+    return bytes;
+}
+
 } // namespace kit

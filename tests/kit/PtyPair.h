@@ -28,6 +28,9 @@ public:
     QByteArray read(int count, int timeoutMs = kit::kHangGuardMs);
     // Whatever arrives within `timeoutMs` (0: only what is there now).
     QByteArray readAvailable(int timeoutMs = 0);
+
+    // `count` bytes of every value, in an order that shows a lost or moved block.
+    static QByteArray pattern(int count);
     // The line speed the port set on the terminal, in baud (0: unknown).
     int slaveSpeed() const;
     void closeMaster();

@@ -379,14 +379,6 @@ TEST(XSerialMachineBurst, OneMegabyteArrivesWhole)
 
 namespace {
 
-QByteArray machinePattern(int count)
-{
-    QByteArray bytes(count, '\0');
-    for (int i = 0; i < count; ++i)
-        bytes[i] = static_cast<char>((i * 7 + i / 4093) % 256);
-    return bytes;
-}
-
 // The number after `prefix` in the first line that holds it, or -1.
 qint64 numberAfter(const QStringList &lines, const QString &prefix)
 {
@@ -412,7 +404,7 @@ TEST(XSerialMachineSend, EverySendArrivesWholeBeforeTheClose)
         r.machine->setSendTimeoutMs(60000);
         ASSERT_TRUE(openRig(r));
         kit::LogCapture log;
-        const QByteArray sent = machinePattern(size);
+        const QByteArray sent = kit::PtyPair::pattern(size);
         QByteArray received;
         std::thread reader([&r, &received, size] { received = r.pty.read(size, kit::kHangGuardMs); });
         r.machine->setArraySend(sent);
@@ -443,7 +435,7 @@ TEST(XSerialMachineSend, APeerThatNeverReadsGetsTheCountedRest)
     ASSERT_TRUE(openRig(r));
     kit::LogCapture log;
     // Far more than a pseudo-terminal holds.
-    const QByteArray sent = machinePattern(256 * 1024);
+    const QByteArray sent = kit::PtyPair::pattern(256 * 1024);
     r.machine->setArraySend(sent);
     r.bits() += S::SER_WANT_SEND | S::SER_SEND;
     const QString gaveUp = QStringLiteral("XSerialMachine::_sendMessage - not all byte were written, ");

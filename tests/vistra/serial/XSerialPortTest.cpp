@@ -161,15 +161,6 @@ TEST(XSerialPort, ReadyReadReachesItsListeners)
 
 namespace {
 
-// `count` bytes of every value, in an order that shows a lost or moved block.
-QByteArray serialPattern(int count)
-{
-    QByteArray bytes(count, '\0');
-    for (int i = 0; i < count; ++i)
-        bytes[i] = static_cast<char>((i * 7 + i / 4093) % 256);
-    return bytes;
-}
-
 // The number in "<prefix><number>..." of the first line that starts so, or -1.
 qint64 countAfter(const QStringList &lines, const QString &prefix)
 {
@@ -191,7 +182,7 @@ TEST(XSerialPortSend, AWaitingSendDeliversEveryByteBeforeTheClose)
         ASSERT_TRUE(pty.isValid());
         qel::XSerialPort port;
         ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
-        const QByteArray sent = serialPattern(size);
+        const QByteArray sent = kit::PtyPair::pattern(size);
         QByteArray received;
         std::thread reader([&pty, &received, size] { received = pty.read(size, kit::kHangGuardMs); });
         kit::LogCapture log;
@@ -222,7 +213,7 @@ TEST(XSerialPortSend, APeerThatNeverReadsGetsTheCountedRest)
         port.setSendTimeoutMs(50);
         EXPECT_EQ(port.sendTimeoutMs(), 50);
         // Far more than a pseudo-terminal holds; Latin-1 text for the ASCII send.
-        const QByteArray sent = ascii ? QByteArray(256 * 1024, 'a') : serialPattern(256 * 1024);
+        const QByteArray sent = ascii ? QByteArray(256 * 1024, 'a') : kit::PtyPair::pattern(256 * 1024);
         kit::LogCapture log;
         qel::XSerialPort::atomicFlagDebug = true;
         const bool ok = ascii ? port.sendStringAsAscii(QString::fromLatin1(sent), true) : port.sendQByteArray(sent, true);
@@ -294,7 +285,7 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
     qel::XSerialPort port;
     ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
     port.setSendTimeoutMs(60000);
-    const QByteArray sent = serialPattern(1024 * 1024);
+    const QByteArray sent = kit::PtyPair::pattern(1024 * 1024);
     QByteArray received;
     std::thread vanisher([&pty, &received] {
         received = pty.read(4096, kit::kHangGuardMs);
