@@ -25,6 +25,35 @@
 
 namespace wintest {
 
+// The program's own language table while it lives; the table, its path and the
+// language before it come back at its end. End it after the fixture's windows.
+class ProgramLangTable
+{
+public:
+    ProgramLangTable()
+        : m_table(qel::XTools::nGUI)
+        , m_path(qel::XTools::get_lang_path())
+        , m_lang(qel::XTools::lang)
+    {
+        qel::XTools::nGUI = nullptr;
+        qel::XTools::set_lang_path(QStringLiteral(":/sk/lang/lang.xml"));
+    }
+    ~ProgramLangTable()
+    {
+        delete qel::XTools::nGUI;
+        qel::XTools::nGUI = m_table;
+        qel::XTools::set_lang_path(m_path);
+        qel::XTools::lang = m_lang;
+    }
+    ProgramLangTable(const ProgramLangTable &) = delete;
+    ProgramLangTable &operator=(const ProgramLangTable &) = delete;
+
+private:
+    qel::XNode *m_table;
+    QString m_path;
+    QString m_lang;
+};
+
 // Main windows in-process on the program's node tree ("GUI"/"Window", "GUI"/"View")
 // of their own, over a temporary folder; start folder and root folder off.
 // Every main and details window is deleted after each test, and the

@@ -97,11 +97,7 @@ protected:
     void SetUp() override
     {
         wintest::MainWindowFixture::SetUp();
-        m_savedTable = qel::XTools::nGUI;
-        m_savedPath = qel::XTools::get_lang_path();
-        m_savedLang = qel::XTools::lang;
-        qel::XTools::nGUI = nullptr;
-        qel::XTools::set_lang_path(QStringLiteral(":/sk/lang/lang.xml"));
+        m_langTable = std::make_unique<wintest::ProgramLangTable>();
         sorvik::gConfig.countThreads = 2;
         // Three files, two with the word, 24 bytes in all.
         m_folder = path(QStringLiteral("tree"));
@@ -112,10 +108,7 @@ protected:
     void TearDown() override
     {
         wintest::MainWindowFixture::TearDown();
-        delete qel::XTools::nGUI;
-        qel::XTools::nGUI = m_savedTable;
-        qel::XTools::set_lang_path(m_savedPath);
-        qel::XTools::lang = m_savedLang;
+        m_langTable.reset();
     }
 
     // A shown window in the language with the tree selected and the switches set.
@@ -158,9 +151,7 @@ protected:
             << when << ", minimum " << win->minimumSizeHint().width() << "x" << win->minimumSizeHint().height();
     }
 
-    qel::XNode *m_savedTable = nullptr;
-    QString m_savedPath;
-    QString m_savedLang;
+    std::unique_ptr<wintest::ProgramLangTable> m_langTable;
     QString m_folder;
 };
 

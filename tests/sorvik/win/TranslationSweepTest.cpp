@@ -327,11 +327,7 @@ protected:
     void SetUp() override
     {
         wintest::MainWindowFixture::SetUp();
-        m_savedTable = qel::XTools::nGUI;
-        m_savedPath = qel::XTools::get_lang_path();
-        m_savedLang = qel::XTools::lang;
-        qel::XTools::nGUI = nullptr;
-        qel::XTools::set_lang_path(QStringLiteral(":/sk/lang/lang.xml"));
+        m_langTable = std::make_unique<wintest::ProgramLangTable>();
         m_savedApps = sorvik::XAppManager::get_copy();
         sorvik::XAppManager::set_file_path(QFileInfo(path(QStringLiteral("sorvik-apps.bin"))));
         sorvik::XAppManager::set_defaults();
@@ -357,10 +353,7 @@ protected:
         sorvik::Bookmarks::tree().clear();
         sorvik::XAppManager::set_tree(std::move(m_savedApps));
         wintest::MainWindowFixture::TearDown();
-        delete qel::XTools::nGUI;
-        qel::XTools::nGUI = m_savedTable;
-        qel::XTools::set_lang_path(m_savedPath);
-        qel::XTools::lang = m_savedLang;
+        m_langTable.reset();
     }
 
     template <typename W>
@@ -523,9 +516,7 @@ protected:
         return s.texts;
     }
 
-    qel::XNode *m_savedTable = nullptr;
-    QString m_savedPath;
-    QString m_savedLang;
+    std::unique_ptr<wintest::ProgramLangTable> m_langTable;
     qel::XTree m_savedApps;
 };
 
