@@ -3,6 +3,7 @@
 // has the kit's main without one): every value the library documents, read before any
 // code of the library has run; and what loading the library costs in files.
 #include "VistraInit_p.h"
+#include "kit/HangGuard.h"
 
 #include "qel/XErrorMap.h"
 #include "qel/XNode.h"
@@ -223,7 +224,7 @@ QSet<QString> openedFiles(const QString &program, const QTemporaryDir &dir, bool
     strace.start(QStringLiteral("strace"),
         {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"), QStringLiteral("trace=open,openat"),
             QStringLiteral("-o"), trace, program});
-    *ran = strace.waitForFinished(60000) && strace.exitStatus() == QProcess::NormalExit && strace.exitCode() == 0;
+    *ran = strace.waitForFinished(kit::kHangGuardMs) && strace.exitStatus() == QProcess::NormalExit && strace.exitCode() == 0;
     QSet<QString> files;
     QFile file(trace);
     if (!*ran || !file.open(QIODevice::ReadOnly))
@@ -245,7 +246,7 @@ TEST(VistraLoadTime, LoadingOpensNoFileOfItsOwnAndExitsClean)
 {
     QProcess probe;
     probe.start(QStringLiteral("strace"), {QStringLiteral("-V")});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+    if (!probe.waitForFinished(kit::kHangGuardMs) || probe.exitCode() != 0)
         GTEST_SKIP() << "strace not installed (scripts/install-deps.sh installs it): the file check is skipped";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -268,6 +269,6 @@ TEST(VistraLoadTime, LoadingOpensNoFileOfItsOwnAndExitsClean)
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" QEL_LSAN_SUPP));
     run.setProcessEnvironment(env);
     run.start(QStringLiteral(QEL_EMPTY_VISTRA), QStringList());
-    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_TRUE(run.waitForFinished(kit::kHangGuardMs));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
 }

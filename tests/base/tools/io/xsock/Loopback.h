@@ -111,7 +111,7 @@ inline bool sendAll(int fd, const QByteArray &bytes)
 
 // Reads until the connection ends (0 or an error such as a reset) or ms
 // pass without a byte; false in that last case. `bytes` counts what came.
-inline bool readToEnd(int fd, qint64 &bytes, int ms = 60000)
+inline bool readToEnd(int fd, qint64 &bytes, int ms = kit::kHangGuardMs)
 {
     char buf[65536];
     for (;;) {
@@ -158,6 +158,6 @@ inline QByteArray pattern(int count)
 }
 
 // A minute: the delay of a peer in kit::Later that a short time-out must cut.
-constexpr int LATE_PEER_MS = 60000;
+constexpr int LATE_PEER_MS = kit::kHangGuardMs;
 
 } // namespace loopback

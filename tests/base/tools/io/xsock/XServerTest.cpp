@@ -202,7 +202,7 @@ TEST(XServer, AnExpiredCloseEndsTheConnectionAtOnce)
         ASSERT_GE(client, 0);
         kit::LogCapture log;
         const int before = loopback::openDescriptors();
-        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
         ASSERT_TRUE(taken);
         shrinkSendBuffer(taken.get());
         const QByteArray body = loopback::pattern(1 << 20);
@@ -220,7 +220,7 @@ TEST(XServer, AnExpiredCloseEndsTheConnectionAtOnce)
         QElapsedTimer timer;
         timer.start();
         qint64 got = 0;
-        const bool ended = loopback::readToEnd(client, got, 60000);
+        const bool ended = loopback::readToEnd(client, got, kit::kHangGuardMs);
         std::printf("close(%d) with %lld bytes dropped: the peer read %lld bytes and saw the end after %lld ms\n", ms,
                     static_cast<long long>(left), static_cast<long long>(got), static_cast<long long>(timer.elapsed()));
         EXPECT_TRUE(ended) << "close(" << ms << ")";
@@ -252,7 +252,7 @@ TEST(XServer, StopWithoutAWaitingPollRefusesNewcomers)
             if (fd < 0)
                 continue; // refused
             qint64 got = 0;
-            EXPECT_TRUE(loopback::readToEnd(fd, got, 60000)) << (fd == early ? "early" : "late");
+            EXPECT_TRUE(loopback::readToEnd(fd, got, kit::kHangGuardMs)) << (fd == early ? "early" : "late");
             EXPECT_EQ(got, 0);
             ::close(fd);
         }
@@ -268,7 +268,7 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
     ASSERT_GE(client, 0);
-    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
     ASSERT_TRUE(taken);
     shrinkSendBuffer(taken.get());
     const QByteArray body = loopback::pattern(1 << 20);
@@ -280,7 +280,7 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
     });
     // The flush is under way once the first bytes reach the peer.
     pollfd p{client, POLLIN, 0};
-    EXPECT_EQ(::poll(&p, 1, 60000), 1);
+    EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1);
     server.stop();
     serving.join();
     EXPECT_EQ(flushed, 0);
@@ -506,7 +506,7 @@ TEST_F(Tls, PlainTextOnTheTlsPortIsATlsError)
         const int client = loopback::connectTo(server.serverPort());
         ASSERT_GE(client, 0);
         ASSERT_TRUE(loopback::sendAll(client, bytes));
-        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(60000));
+        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
         ASSERT_TRUE(taken);
         kit::LogCapture log;
         qel::HttpHeader request;
