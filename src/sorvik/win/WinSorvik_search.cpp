@@ -376,7 +376,7 @@ void WinSorvik::on_progress_tick()
     }
     if (findState == FIND_SCANNING && labelScan) {
         const qel::XDirInfo &dir = thScanDir.dirInfo;
-        labelScan->setText(qel::xformat("Dirs:$, Files:$, Bytes:$", qel::format1000(dir.countDirs.load()),
+        labelScan->setText(translated("Dirs:$, Files:$, Bytes:$", qel::format1000(dir.countDirs.load()),
             qel::format1000(dir.countFiles.load()), qel::formatBytes(static_cast<double>(dir.countBytes.load()))));
     }
 }

@@ -427,6 +427,9 @@ protected:
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return win->stackFind->currentWidget() == win->pageScanResult; }, kit::kHangGuardMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !win->is_search_running(); }, kit::kHangGuardMs));
+        // The scan's count is shown only when a progress tick came while it ran:
+        // one tick here sweeps it however fast the scan was.
+        win->on_progress_tick();
         QCoreApplication::processEvents();
         s.window(win, QStringLiteral("main window, names found"));
         win->on_escape_key();
