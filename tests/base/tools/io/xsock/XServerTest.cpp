@@ -491,6 +491,81 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
     EXPECT_FALSE(log.contains("not written"));
 }
 
+// A TLS client whose peer takes nothing: close(500) and flushWrite(500) give
+// up at their limit. Both ends' buffers are small, so the system holds well
+// under 1 MiB of the stream; a call that encrypts the whole queue before it
+// looks at the clock encrypts all of it, one that hands the TLS layer its
+// bytes in slices encrypts only what the buffers took and one slice more.
+TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
+{
+    trustTheCertificate();
+    constexpr int QUEUED = 8 << 20;
+    constexpr qint64 ENCRYPTED_MAX = 2 << 20;
+    const QByteArray body = loopback::pattern(QUEUED);
+    for (const bool close : {true, false}) {
+        std::atomic<quint16> port{0};
+        std::atomic<bool> listening{true};
+        std::atomic<bool> done{false};
+        std::thread server([&] {
+            QSslConfiguration config;
+            XServer xserver;
+            if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem"))
+                || !xserver.listen(QHostAddress::LocalHost, 0)) {
+                listening = false;
+                return;
+            }
+            xserver.sslConfiguration = &config;
+            const int small = SMALL_BUFFER;
+            ::setsockopt(int(xserver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            port = xserver.serverPort();
+            std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+            if (!taken)
+                return;
+            // Finishes the handshake, then reads nothing.
+            qobject_cast<QSslSocket *>(taken->getSocket())->waitForEncrypted(kit::kHangGuardMs);
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::unique_ptr<BasicSocket> client;
+        if (port != 0)
+            client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+        if (!client) {
+            done = true;
+            server.join();
+            FAIL() << "no TLS connection";
+        }
+        shrinkSendBuffer(client.get());
+        auto *tls = qobject_cast<QSslSocket *>(client->getSocket());
+        qint64 encrypted = 0;
+        // The clear-text bytes the TLS layer took from its buffer.
+        QObject::connect(tls, &QSslSocket::bytesWritten, tls, [&encrypted](qint64 n) { encrypted += n; });
+        ASSERT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
+        kit::LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        if (close)
+            client->close(500);
+        else
+            EXPECT_FALSE(client->flushWrite(500));
+        const qint64 elapsed = timer.elapsed();
+        done = true;
+        server.join();
+        const char *call = close ? "close(500)" : "flushWrite(500)";
+        std::printf("TLS %s with %d bytes queued: %lld ms, %lld bytes encrypted\n", call, QUEUED,
+                    static_cast<long long>(elapsed), static_cast<long long>(encrypted));
+        EXPECT_LE(encrypted, ENCRYPTED_MAX) << call;
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const QString prefix = close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
+        const qint64 left = numberAfter(warnings, prefix);
+        EXPECT_GE(left, QUEUED - ENCRYPTED_MAX) << warnings.join('\n').toStdString();
+        const QString line = close ? QString("%1%2 bytes not written within 500 ms are dropped").arg(prefix).arg(left)
+                                   : QString("%1%2 bytes not written within 500 ms").arg(prefix).arg(left);
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << warnings.join('\n').toStdString();
+    }
+}
+
 // Plain text or other bytes on the TLS port end the handshake: the serving
 // side says so once at WARN with the socket's TLS error, not as an orderly
 // close of the peer.
