@@ -8,6 +8,7 @@
 #include "qel/HttpHeader.h"
 #include "qel/XServer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -489,6 +490,51 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
     EXPECT_EQ(received.size(), 1 << 20);
     EXPECT_TRUE(received == head + body);
     EXPECT_FALSE(log.contains("not written"));
+}
+
+// A client that sends far more than one slice and never waits: its event
+// loop alone writes the rest, and the serving side reads every byte.
+TEST_F(Tls, AClientsEventLoopWritesEveryByteItSent)
+{
+    trustTheCertificate();
+    const QByteArray body = loopback::pattern(1 << 20);
+    std::atomic<quint16> port{0};
+    std::atomic<bool> listening{true};
+    std::atomic<bool> whole{false};
+    QByteArray received;
+    std::thread server([&] {
+        QSslConfiguration config;
+        XServer xserver;
+        if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem"))
+            || !xserver.listen(QHostAddress::LocalHost, 0)) {
+            listening = false;
+            return;
+        }
+        xserver.sslConfiguration = &config;
+        port = xserver.serverPort();
+        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+        if (!taken)
+            return;
+        while (received.size() < body.size() && taken->canRead(kit::kHangGuardMs))
+            received += taken->getSocket()->readAll();
+        whole = true;
+    });
+    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::unique_ptr<BasicSocket> client;
+    if (port != 0)
+        client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+    if (client) {
+        EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
+        QElapsedTimer timer;
+        timer.start();
+        while (!whole && timer.elapsed() < kit::kHangGuardMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    server.join();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(received.size(), body.size());
+    EXPECT_TRUE(received == body);
 }
 
 // A TLS client whose peer takes nothing: close(500) and flushWrite(500) give
