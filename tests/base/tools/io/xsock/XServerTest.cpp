@@ -646,6 +646,106 @@ TEST_F(Tls, PlainTextOnTheTlsPortIsATlsError)
     }
 }
 
+// The first record a TLS client sends: its hello, taken from a Qt client
+// that a plain listener never answers.
+QByteArray clientHello()
+{
+    loopback::Listener listener;
+    std::thread client([port = listener.port()] {
+        QSslSocket s;
+        s.connectToHostEncrypted("localhost", port);
+        s.waitForEncrypted(kit::kHangGuardMs);
+    });
+    const int fd = listener.accept(kit::kHangGuardMs);
+    QByteArray hello = loopback::receive(fd, 5);
+    if (hello.size() == 5)
+        hello += loopback::receive(fd, quint8(hello.at(3)) << 8 | quint8(hello.at(4)));
+    ::close(fd);
+    client.join();
+    return hello;
+}
+
+// A client that leaves before its TLS handshake is done is no orderly end:
+// the serving side says so once at WARN. A client that ends after its
+// handshake, as a kept-alive one does between requests, ends in order.
+TEST_F(Tls, AnAbandonedHandshakeIsNoOrderlyEnd)
+{
+    trustTheCertificate();
+    const QByteArray hello = clientHello();
+    ASSERT_GT(hello.size(), 5);
+    ASSERT_EQ(hello.at(0), 0x16) << "a handshake record";
+    enum class Client { Raw, RawReset, Tls };
+    struct Row
+    {
+        const char *name;
+        Client client;
+        QByteArray bytes;
+        bool orderly;
+    };
+    const Row rows[] = {
+        {"nothing, then close", Client::Raw, QByteArray(), false},
+        {"hello, then close", Client::Raw, hello, false},
+        {"hello, then reset", Client::RawReset, hello, false},
+        {"cut hello, then close", Client::Raw, hello.left(hello.size() / 2), false},
+        {"handshake, then close", Client::Tls, QByteArray(), true},
+    };
+    QSslConfiguration config;
+    ASSERT_TRUE(XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem")));
+    for (const Row &row : rows) {
+        kit::LogCapture log;
+        std::atomic<quint16> port{0};
+        std::atomic<bool> listening{true};
+        std::atomic<int> read{-1};
+        std::thread server([&] {
+            XServer xserver;
+            xserver.sslConfiguration = &config;
+            if (!xserver.listen(QHostAddress::LocalHost, 0)) {
+                listening = false;
+                return;
+            }
+            port = xserver.serverPort();
+            std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+            if (!taken)
+                return;
+            qel::HttpHeader request;
+            read = request.fromSocket(taken.get(), false) ? 1 : 0;
+        });
+        for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (row.client == Client::Tls) {
+            std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+            EXPECT_TRUE(client) << row.name;
+            // The client's last handshake message goes out before the end.
+            if (client)
+                client->close(kit::kHangGuardMs);
+        } else {
+            const int fd = loopback::connectTo(port);
+            EXPECT_GE(fd, 0) << row.name;
+            EXPECT_TRUE(loopback::sendAll(fd, row.bytes)) << row.name;
+            if (row.client == Client::RawReset) {
+                const struct linger none = {1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &none, sizeof none);
+            }
+            ::close(fd);
+        }
+        server.join();
+        EXPECT_EQ(read, 0) << row.name;
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const QStringList infos = log.texts(qel::LOG_LEVEL_INFO);
+        const std::string all = log.texts().join('\n').toStdString();
+        if (row.orderly) {
+            EXPECT_TRUE(warnings.isEmpty()) << row.name << ":\n" << all;
+            EXPECT_TRUE(infos.contains("HttpHeader::fromSocket, the peer closed the connection")) << row.name << ":\n"
+                                                                                                   << all;
+        } else {
+            EXPECT_EQ(warnings.size(), 1) << row.name << ":\n" << all;
+            EXPECT_TRUE(!warnings.isEmpty() && warnings.first().contains("before the TLS handshake completed"))
+                << row.name << ":\n" << all;
+            EXPECT_FALSE(log.contains("the peer closed the connection")) << row.name << ":\n" << all;
+        }
+    }
+}
+
 TEST_F(Tls, SetupRefusesMissingOrUnreadableFiles)
 {
     const QString garbage = dir->filePath("garbage.pem");
