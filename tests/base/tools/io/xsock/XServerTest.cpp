@@ -261,38 +261,50 @@ TEST(XServer, StopWithoutAWaitingPollRefusesNewcomers)
     }
 }
 
-// A serving thread flushing to a peer that never reads, cut off by stop():
-// the flush fails and says how many bytes it could not write.
+// A serving thread flushing or closing towards a peer that never reads, cut
+// off by stop() long before its limit: the call says how many bytes it
+// could not write and that the server stopped, not that time ran out.
 TEST(XServer, AWriteCutOffByStopIsCounted)
 {
-    XServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
-    ASSERT_GE(client, 0);
-    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-    ASSERT_TRUE(taken);
-    shrinkSendBuffer(taken.get());
-    const QByteArray body = loopback::pattern(1 << 20);
-    kit::LogCapture log;
-    std::atomic<int> flushed{-1};
-    std::thread serving([&] {
-        const bool ok = taken->sendString(QString::fromLatin1(body.constData(), body.size())) && taken->flushWrite(60000);
-        flushed = ok ? 1 : 0;
-    });
-    // The flush is under way once the first bytes reach the peer.
-    pollfd p{client, POLLIN, 0};
-    EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1);
-    server.stop();
-    serving.join();
-    EXPECT_EQ(flushed, 0);
-    const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
-    const qint64 left = numberAfter(warnings, "BasicSocket::flushWrite, ");
-    EXPECT_GT(left, 0) << warnings.join('\n').toStdString();
-    EXPECT_LE(left, body.size());
-    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
-                        QString("BasicSocket::flushWrite, %1 bytes not written within 60000 ms: the server stopped").arg(left)))
-        << warnings.join('\n').toStdString();
-    ::close(client);
+    for (const bool close : {false, true}) {
+        const char *call = close ? "close(60000)" : "flushWrite(60000)";
+        XServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
+        ASSERT_GE(client, 0);
+        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
+        ASSERT_TRUE(taken);
+        shrinkSendBuffer(taken.get());
+        const QByteArray body = loopback::pattern(1 << 20);
+        kit::LogCapture log;
+        std::atomic<int> flushed{-1};
+        std::thread serving([&] {
+            bool ok = taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+            if (close)
+                taken->close(60000);
+            else
+                ok = ok && taken->flushWrite(60000);
+            flushed = ok ? 1 : 0;
+        });
+        // The write-out is under way once the first bytes reach the peer.
+        pollfd p{client, POLLIN, 0};
+        EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1) << call;
+        server.stop();
+        serving.join();
+        EXPECT_EQ(flushed, close ? 1 : 0) << call;
+        if (close)
+            EXPECT_FALSE(taken->isOpen());
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const QString prefix = close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
+        const qint64 left = numberAfter(warnings, prefix);
+        EXPECT_GT(left, 0) << call << ":\n" << warnings.join('\n').toStdString();
+        EXPECT_LE(left, body.size()) << call;
+        const QString line = close ? QString("%1%2 bytes not written are dropped: the server stopped").arg(prefix).arg(left)
+                                   : QString("%1%2 bytes not written: the server stopped").arg(prefix).arg(left);
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << call << ":\n" << warnings.join('\n').toStdString();
+        EXPECT_FALSE(log.contains("within")) << call;
+        ::close(client);
+    }
 }
 
 // A self-signed certificate for localhost and 127.0.0.1, made once per run.

@@ -275,6 +275,9 @@ void BasicSocket::resetConnection()
         ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &none, sizeof none);
     }
     sock->abort();
+    // Qt leaves a connection that has already ended open as a device.
+    if (sock->isOpen())
+        sock->close();
     if (tlsQueue)
         tlsQueue->clear();
 }
@@ -291,11 +294,15 @@ bool BasicSocket::flushWrite(int ms)
         return false;
     }
     const qint64 left = writeOut(ms);
-    if (left > 0) {
-        logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms$", left, ms, endReason());
-        return false;
-    }
-    return true;
+    if (left == 0)
+        return true;
+    // Only a connection that still stands ran out of time; an ended one
+    // names its end.
+    if (sock->state() == QAbstractSocket::ConnectedState)
+        logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms", left, ms);
+    else
+        logWarn("BasicSocket::flushWrite, $ bytes not written$", left, endReason());
+    return false;
 }
 
 void BasicSocket::close(int ms)
@@ -306,8 +313,11 @@ void BasicSocket::close(int ms)
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
     if (left > 0) {
         // The reset also drops what the system holds unsent or unacknowledged.
-        logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", left + heldBySystem(),
-                std::max(ms, 0));
+        const qint64 dropped = left + heldBySystem();
+        if (sock->state() == QAbstractSocket::ConnectedState)
+            logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", dropped, std::max(ms, 0));
+        else
+            logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, endReason());
         // A close would wait for the event loop to write them, and a socket
         // without one would stay half open: the peer sees the end now.
         resetConnection();
