@@ -299,8 +299,10 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
         const qint64 left = numberAfter(warnings, prefix);
         EXPECT_GT(left, 0) << call << ":\n" << warnings.join('\n').toStdString();
         EXPECT_LE(left, body.size()) << call;
-        const QString line = close ? QString("%1%2 bytes not written are dropped: the server stopped").arg(prefix).arg(left)
-                                   : QString("%1%2 bytes not written: the server stopped").arg(prefix).arg(left);
+        const QString line = QString(close ? "%1%2 bytes not written are dropped: the server stopped"
+                                           : "%1%2 bytes not written: the server stopped")
+                                 .arg(prefix)
+                                 .arg(left);
         EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << call << ":\n" << warnings.join('\n').toStdString();
         EXPECT_FALSE(log.contains("within")) << call;
         ::close(client);
