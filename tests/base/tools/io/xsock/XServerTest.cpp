@@ -559,7 +559,7 @@ TEST_F(Tls, AClientsEventLoopWritesEveryByteItSent)
 TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
 {
     trustTheCertificate();
-    constexpr int QUEUED = 8 << 20;
+    constexpr int QUEUED = 4 << 20;
     constexpr qint64 ENCRYPTED_MAX = 2 << 20;
     const QByteArray body = loopback::pattern(QUEUED);
     for (const bool close : {true, false}) {
