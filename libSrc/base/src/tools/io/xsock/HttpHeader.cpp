@@ -230,8 +230,9 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
                         "completed");
             else
                 logInfo("HttpHeader::fromSocket, the peer closed the connection");
-        } else
+        } else {
             logWarn("HttpHeader::fromSocket, read 1.... ?$", readFailure(socket));
+        }
         return false;
     }
     QString collected;
