@@ -159,13 +159,14 @@ TEST(XSerialMachineSend, SendsTheBufferOnEachRequestAndKeepsIt)
     EXPECT_TRUE(r.machine->hasBytesToSend());
     r.bits() += S::SER_WANT_SEND;
     EXPECT_EQ(r.pty.read(4), QByteArray("ping"));
-    ASSERT_TRUE(waitUntil([&r] { return !r.bits().isFlag(S::SER_WANT_SEND); }));
+    ASSERT_TRUE(waitUntil([&r] { return !r.bits().isFlag(S::SER_WANT_SEND | S::SER_SEND); }));
+    EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
     EXPECT_EQ(r.machine->arraySend(), QByteArray("ping"));
     r.bits() += S::SER_WANT_SEND;
     EXPECT_EQ(r.pty.read(4), QByteArray("ping"));
 
     // An empty buffer: the request is taken and said to send nothing,
-    // nothing is written, the port stays open.
+    // nothing is written, the port stays open and SER_SEND tells the owner.
     kit::LogCapture log;
     r.machine->clearBytesToSend();
     EXPECT_FALSE(r.machine->hasBytesToSend());
@@ -173,7 +174,7 @@ TEST(XSerialMachineSend, SendsTheBufferOnEachRequestAndKeepsIt)
     const QString empty = QStringLiteral("XSerialMachine::_sendMessage, the send buffer is empty, nothing sent");
     ASSERT_TRUE(waitUntil([&log, &empty] { return log.has(qel::LOG_LEVEL_WARNING, empty); }));
     EXPECT_TRUE(r.pty.readAvailable(50).isEmpty());
-    EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
+    EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ |SER_SEND");
 }
 
 TEST(XSerialMachineSend, OpenOnAnOpenPortKeepsItOpen)
@@ -394,7 +395,7 @@ qint64 numberAfter(const QStringList &lines, const QString &prefix)
 
 // The owner sends, asks for the close as soon as the machine took the
 // request (while the send still runs) and the peer reads every byte. A good
-// send clears SER_SEND.
+// send leaves no SER_SEND behind.
 TEST(XSerialMachineSend, EverySendArrivesWholeBeforeTheClose)
 {
     for (const int size : {64 * 1024, 1024 * 1024}) {
@@ -408,13 +409,13 @@ TEST(XSerialMachineSend, EverySendArrivesWholeBeforeTheClose)
         QByteArray received;
         std::thread reader([&r, &received, size] { received = r.pty.read(size, kit::kHangGuardMs); });
         r.machine->setArraySend(sent);
-        r.bits() += S::SER_WANT_SEND | S::SER_SEND;
+        r.bits() += S::SER_WANT_SEND;
         ASSERT_TRUE(waitUntil([&r] { return !r.bits().isFlag(S::SER_WANT_SEND); }));
         r.bits() += S::SER_WANT_CLOSE;
         ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); }));
         reader.join();
         std::printf("XSerialMachine %d bytes sent, %d received\n", sent.size(), received.size());
-        EXPECT_FALSE(r.bits().isFlag(S::SER_SEND)) << size;
+        EXPECT_EQ(r.state(), "SER_WANT_READ |SER_CLOSED") << size;
         EXPECT_EQ(received.size(), size);
         EXPECT_TRUE(received == sent) << size;
         EXPECT_TRUE(r.pty.readAvailable().isEmpty()) << size;
@@ -423,42 +424,69 @@ TEST(XSerialMachineSend, EverySendArrivesWholeBeforeTheClose)
     }
 }
 
-// A peer that never reads: the step gives up at the machine's limit, says
-// how many bytes are left and keeps SER_SEND; the close drops the rest with
-// its count, and the peer finds exactly the bytes before them.
-TEST(XSerialMachineSend, APeerThatNeverReadsGetsTheCountedRest)
+// A peer that never reads, and a device that vanishes in the middle of the
+// send: the step gives up, says how many bytes are left and why, and keeps
+// SER_SEND, so the word differs from that of a good send; the close drops
+// the rest with its count, and a peer that stays finds exactly the bytes
+// before them.
+TEST(XSerialMachineSend, AFailedSendIsCountedAndKeepsItsMark)
 {
-    Rig r;
-    ASSERT_TRUE(r.pty.isValid());
-    r.machine->setSendTimeoutMs(50);
-    EXPECT_EQ(r.machine->sendTimeoutMs(), 50);
-    ASSERT_TRUE(openRig(r));
-    kit::LogCapture log;
-    // Far more than a pseudo-terminal holds.
-    const QByteArray sent = kit::PtyPair::pattern(256 * 1024);
-    r.machine->setArraySend(sent);
-    r.bits() += S::SER_WANT_SEND | S::SER_SEND;
-    const QString gaveUp = QStringLiteral("XSerialMachine::_sendMessage - not all byte were written, ");
-    ASSERT_TRUE(waitUntil([&log, &gaveUp] { return log.contains(gaveUp); }));
-    r.bits() += S::SER_WANT_CLOSE;
-    ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); }));
-    EXPECT_TRUE(r.bits().isFlag(S::SER_SEND));
+    for (const bool vanish : {false, true}) {
+        const char *name = vanish ? "device vanishes" : "peer never reads";
+        Rig r;
+        ASSERT_TRUE(r.pty.isValid());
+        // The device that vanishes is given a limit that only a hang reaches.
+        const int limit = vanish ? 60000 : 50;
+        r.machine->setSendTimeoutMs(limit);
+        EXPECT_EQ(r.machine->sendTimeoutMs(), limit);
+        ASSERT_TRUE(openRig(r));
+        kit::LogCapture log;
+        // Far more than a pseudo-terminal holds.
+        const QByteArray sent = kit::PtyPair::pattern(256 * 1024);
+        QByteArray first;
+        std::thread vanisher;
+        if (vanish) {
+            vanisher = std::thread([&r, &first] {
+                first = r.pty.read(4096, kit::kHangGuardMs);
+                r.pty.closeMaster();
+                r.pty.closeSlave();
+            });
+        }
+        r.machine->setArraySend(sent);
+        r.bits() += S::SER_WANT_SEND;
+        const QString gaveUp = QStringLiteral("XSerialMachine::_sendMessage - not all byte were written, ");
+        ASSERT_TRUE(waitUntil([&log, &gaveUp] { return log.contains(gaveUp); })) << name;
+        if (vanisher.joinable())
+            vanisher.join();
+        EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ |SER_SEND") << name;
+        r.bits() += S::SER_WANT_CLOSE;
+        ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); })) << name;
+        EXPECT_EQ(r.state(), "SER_WANT_READ |SER_SEND |SER_CLOSED") << name;
 
-    const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
-    const qint64 left = numberAfter(warnings, gaveUp);
-    const qint64 dropped = numberAfter(warnings, QStringLiteral("XSerialPort::close, "));
-    ASSERT_GT(left, 0) << warnings.join(QLatin1Char(10)).toStdString();
-    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, gaveUp + QStringLiteral("%1 bytes left after 50 ms").arg(left)))
-        << warnings.join(QLatin1Char(10)).toStdString();
-    // Later steps' read waits may write a little more, never less.
-    EXPECT_GT(dropped, 0) << warnings.join(QLatin1Char(10)).toStdString();
-    EXPECT_LE(dropped, left);
-    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
-        QStringLiteral("XSerialPort::close, %1 queued bytes not written are dropped").arg(dropped)));
-    const int delivered = static_cast<int>(sent.size() - dropped);
-    const QByteArray received = r.pty.read(delivered, kit::kHangGuardMs);
-    std::printf("XSerialMachine never-reading peer: %d bytes sent, %d received, %lld dropped with a count\n",
-        sent.size(), received.size(), static_cast<long long>(dropped));
-    EXPECT_TRUE(received == sent.left(delivered));
-    EXPECT_TRUE(r.pty.readAvailable().isEmpty());
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const std::string all = warnings.join(QLatin1Char(10)).toStdString();
+        const qint64 left = numberAfter(warnings, gaveUp);
+        const qint64 dropped = numberAfter(warnings, QStringLiteral("XSerialPort::close, "));
+        ASSERT_GT(left, 0) << name << ":\n" << all;
+        const QString why = vanish ? QStringLiteral(": the device is gone") : QStringLiteral(" after 50 ms");
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, gaveUp + QStringLiteral("%1 bytes left%2").arg(left).arg(why)))
+            << name << ":\n" << all;
+        // Later steps' read waits may write a little more, never less.
+        EXPECT_GT(dropped, 0) << name << ":\n" << all;
+        EXPECT_LE(dropped, left) << name;
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+            QStringLiteral("XSerialPort::close, %1 queued bytes not written are dropped").arg(dropped)))
+            << name << ":\n" << all;
+        if (vanish) {
+            EXPECT_TRUE(first == sent.left(4096));
+            EXPECT_LE(left, sent.size() - first.size());
+            continue;
+        }
+        const int delivered = static_cast<int>(sent.size() - dropped);
+        const QByteArray received = r.pty.read(delivered, kit::kHangGuardMs);
+        std::printf("XSerialMachine never-reading peer: %d bytes sent, %d received, %lld dropped with a count\n",
+            sent.size(), received.size(), static_cast<long long>(dropped));
+        EXPECT_TRUE(received == sent.left(delivered));
+        EXPECT_TRUE(r.pty.readAvailable().isEmpty());
+    }
 }

@@ -254,7 +254,8 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
     const Row rows[] = {
         {"empty", QByteArray(), true, false, QStringLiteral("XSerialPort::sendQByteArray, nothing to send")},
         {"not open", QByteArray("abc"), false, false, QStringLiteral("XSerialPort::sendQByteArray, cannot write 3 bytes")},
-        {"peer gone", QByteArray("abc"), true, true, QStringLiteral("XSerialPort::sendQByteArray, 3 bytes not written within 60000 ms")},
+        {"peer gone", QByteArray("abc"), true, true,
+            QStringLiteral("XSerialPort::sendQByteArray, 3 bytes not written: the device is gone")},
     };
     for (const Row &row : rows) {
         kit::PtyPair pty;
@@ -278,8 +279,9 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
         EXPECT_EQ(port.sendQByteArray(row.bytes, false), row.peerGone) << row.name;
     }
 
-    // The other end vanishes in the middle of a send: false, and the count
-    // of what is left excludes at least the bytes that arrived.
+    // The other end vanishes in the middle of a send: false, and the line
+    // names the cause with a count of what is left that excludes at least
+    // the bytes that arrived.
     kit::PtyPair pty;
     ASSERT_TRUE(pty.isValid());
     qel::XSerialPort port;
@@ -299,6 +301,7 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
     EXPECT_TRUE(received == sent.left(4096));
     EXPECT_GT(left, 0);
     EXPECT_LE(left, sent.size() - received.size());
-    EXPECT_EQ(countAfter(log.texts(qel::LOG_LEVEL_WARNING), QStringLiteral("XSerialPort::sendQByteArray, ")), left)
+    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+        QStringLiteral("XSerialPort::sendQByteArray, %1 bytes not written: the device is gone").arg(left)))
         << log.texts().join(QLatin1Char(10)).toStdString();
 }

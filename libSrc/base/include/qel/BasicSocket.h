@@ -25,6 +25,7 @@ namespace qel {
 
 class ConnectionWatch;
 class HttpHeader;
+class TlsWriteQueue;
 
 // The address text, IPv4 for an IPv4 or IPv4-mapped address ("10.0.0.1"),
 // the full text for any other IPv6 address ("fe80::1").
@@ -61,6 +62,8 @@ public:
     bool canWrite(int ms);
     // Writes until nothing is buffered or ms has passed: true once every byte
     // is written; false (with a WARN line giving the count left) otherwise.
+    // A TLS socket gets its bytes a slice at a time, so this and close()
+    // overrun their limit by one slice's encryption at most.
     bool flushWrite(int ms);
     // With ms > 0 the buffered bytes get up to ms to be written, all of them,
     // before the close; bytes still left are dropped with a WARN line giving
@@ -100,7 +103,12 @@ protected:
 
 private:
     void takeOver();
+    // Bytes the Qt socket holds unwritten (for TLS, clear and encrypted).
+    qint64 socketUnwritten() const;
+    // Those and the bytes a TLS socket has not been handed yet.
     qint64 unwrittenBytes() const;
+    // Hands a TLS socket its next slice; false when it refused it.
+    bool feedTls();
     // The bytes still unwritten after writing for up to ms, those a failed
     // write dropped included.
     qint64 writeOut(int ms);
@@ -114,6 +122,9 @@ private:
 
     // Set by the server that accepted the socket.
     std::shared_ptr<ConnectionWatch> serverWatch;
+    // For a TLS socket: what it gets in slices (shared by copies, which act
+    // on the same socket).
+    std::shared_ptr<TlsWriteQueue> tlsQueue;
     friend class XServer;
     bool writeBytes(const QByteArray &bytes, const char *failure);
 };

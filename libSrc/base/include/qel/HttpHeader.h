@@ -51,6 +51,8 @@ public:
     // Reads a header from a blocking socket: at most 30 lines of at most 1024
     // bytes (CR LF included; a longer line fails the read), each wait up to
     // 30 s for new data. With readOneMore one further line is read and dropped.
+    // A peer that closes before the first byte ends in order (INFO), unless it
+    // leaves a TLS handshake unfinished (WARN).
     bool fromSocket(BasicSocket *socket, bool readOneMore);
     // Reads a header from a socket of the system socket layer, one byte per
     // receive: at most 30 lines of at most 4000 bytes; false on a failed read,

@@ -193,6 +193,10 @@ int XSerialMachine::work()
             xSleep(10);
     }
     if (bits.isFlag(S::SER_WANT_SEND)) {
+        // SER_SEND marks the request taken until its bytes are written: a
+        // send that fails keeps it, so an owner polling the word sees the
+        // failure. Set first, so the word never shows neither bit.
+        bits += S::SER_SEND;
         bits -= S::SER_WANT_SEND;
         if (_sendMessage())
             bits -= S::SER_SEND;
@@ -307,7 +311,11 @@ bool XSerialMachine::_sendMessage()
     const int limit = m_sendTimeoutMs;
     const qint64 left = port.writeOut(limit);
     if (left > 0) {
-        logWarn("XSerialMachine::_sendMessage - not all byte were written, $ bytes left after $ ms", left, limit);
+        const QString cause = port.writeStopCause();
+        if (cause.isEmpty())
+            logWarn("XSerialMachine::_sendMessage - not all byte were written, $ bytes left after $ ms", left, limit);
+        else
+            logWarn("XSerialMachine::_sendMessage - not all byte were written, $ bytes left: $", left, cause);
         return false;
     }
     return true;

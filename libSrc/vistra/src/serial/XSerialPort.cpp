@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <poll.h>
+
 namespace qel {
 
 XSerialPort::XSerialPort(QObject *parent)
@@ -125,7 +127,11 @@ bool XSerialPort::writeBytes(const QByteArray &bytes, bool wait)
         return written == bytes.size();
     const qint64 left = writeOut(m_sendTimeoutMs);
     if (left > 0) {
-        logWarn("XSerialPort::sendQByteArray, $ bytes not written within $ ms", left, m_sendTimeoutMs);
+        const QString cause = writeStopCause();
+        if (cause.isEmpty())
+            logWarn("XSerialPort::sendQByteArray, $ bytes not written within $ ms", left, m_sendTimeoutMs);
+        else
+            logWarn("XSerialPort::sendQByteArray, $ bytes not written: $", left, cause);
         return false;
     }
     if (written != bytes.size())
@@ -147,6 +153,20 @@ qint64 XSerialPort::writeOut(int ms)
         if (!waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
             return bytesToWrite();
     }
+}
+
+QString XSerialPort::writeStopCause() const
+{
+    if (!isOpen())
+        return QStringLiteral("the port is closed");
+    // An unplugged device, or a pseudo-terminal whose other end has closed,
+    // hangs up; Qt reports it as whatever read or write failed first.
+    pollfd device = {static_cast<int>(handle()), POLLOUT, 0};
+    if (::poll(&device, 1, 0) == 1 && (device.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return QStringLiteral("the device is gone");
+    if (error() == QSerialPort::NoError || error() == QSerialPort::TimeoutError)
+        return QString();
+    return errorString();
 }
 
 void XSerialPort::close()

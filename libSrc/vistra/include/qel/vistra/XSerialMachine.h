@@ -22,7 +22,9 @@ class XThreadWorker;
 // Drives one serial port from a worker thread through its state word: the
 // owner sets SER_WANT_OPEN, SER_WANT_SEND, SER_WANT_CLOSE or SER_WANT_0, and
 // each `work` step opens or closes the port, appends what arrived to the
-// receive buffer, writes the send buffer and answers with status bits.
+// receive buffer, writes the send buffer and answers with status bits. A
+// send request turns into SER_SEND, which goes once every byte is written and
+// stays when the send failed (an empty buffer included).
 //
 // Use: moveToThread(worker), worker.setWorker(&machine),
 // worker.startThreadInitial(), then set the port and the request bits.

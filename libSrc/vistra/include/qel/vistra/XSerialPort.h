@@ -53,6 +53,10 @@ public:
     // Writes the queued bytes until none is left, the port fails or ms has
     // passed; the count still queued.
     qint64 writeOut(int ms);
+    // Why a write-out left bytes: empty when its time ran out on a port that
+    // is still fine, else the cause ("the device is gone", "the port is
+    // closed" or the port's error text).
+    QString writeStopCause() const;
 
     // Queued bytes that were not written are dropped with a WARN line giving
     // their count.

@@ -8,6 +8,7 @@
 #include "qel/HttpHeader.h"
 #include "qel/XServer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -260,38 +261,52 @@ TEST(XServer, StopWithoutAWaitingPollRefusesNewcomers)
     }
 }
 
-// A serving thread flushing to a peer that never reads, cut off by stop():
-// the flush fails and says how many bytes it could not write.
+// A serving thread flushing or closing towards a peer that never reads, cut
+// off by stop() long before its limit: the call says how many bytes it
+// could not write and that the server stopped, not that time ran out.
 TEST(XServer, AWriteCutOffByStopIsCounted)
 {
-    XServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
-    ASSERT_GE(client, 0);
-    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-    ASSERT_TRUE(taken);
-    shrinkSendBuffer(taken.get());
-    const QByteArray body = loopback::pattern(1 << 20);
-    kit::LogCapture log;
-    std::atomic<int> flushed{-1};
-    std::thread serving([&] {
-        const bool ok = taken->sendString(QString::fromLatin1(body.constData(), body.size())) && taken->flushWrite(60000);
-        flushed = ok ? 1 : 0;
-    });
-    // The flush is under way once the first bytes reach the peer.
-    pollfd p{client, POLLIN, 0};
-    EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1);
-    server.stop();
-    serving.join();
-    EXPECT_EQ(flushed, 0);
-    const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
-    const qint64 left = numberAfter(warnings, "BasicSocket::flushWrite, ");
-    EXPECT_GT(left, 0) << warnings.join('\n').toStdString();
-    EXPECT_LE(left, body.size());
-    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
-                        QString("BasicSocket::flushWrite, %1 bytes not written within 60000 ms: the server stopped").arg(left)))
-        << warnings.join('\n').toStdString();
-    ::close(client);
+    for (const bool close : {false, true}) {
+        const char *call = close ? "close(60000)" : "flushWrite(60000)";
+        XServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
+        ASSERT_GE(client, 0);
+        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
+        ASSERT_TRUE(taken);
+        shrinkSendBuffer(taken.get());
+        const QByteArray body = loopback::pattern(1 << 20);
+        kit::LogCapture log;
+        std::atomic<int> flushed{-1};
+        std::thread serving([&] {
+            bool ok = taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+            if (close)
+                taken->close(60000);
+            else
+                ok = ok && taken->flushWrite(60000);
+            flushed = ok ? 1 : 0;
+        });
+        // The write-out is under way once the first bytes reach the peer.
+        pollfd p{client, POLLIN, 0};
+        EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1) << call;
+        server.stop();
+        serving.join();
+        EXPECT_EQ(flushed, close ? 1 : 0) << call;
+        if (close)
+            EXPECT_FALSE(taken->isOpen());
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const QString prefix = close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
+        const qint64 left = numberAfter(warnings, prefix);
+        EXPECT_GT(left, 0) << call << ":\n" << warnings.join('\n').toStdString();
+        EXPECT_LE(left, body.size()) << call;
+        const QString line = QString(close ? "%1%2 bytes not written are dropped: the server stopped"
+                                           : "%1%2 bytes not written: the server stopped")
+                                 .arg(prefix)
+                                 .arg(left);
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << call << ":\n" << warnings.join('\n').toStdString();
+        EXPECT_FALSE(log.contains("within")) << call;
+        ::close(client);
+    }
 }
 
 // A self-signed certificate for localhost and 127.0.0.1, made once per run.
@@ -491,6 +506,126 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
     EXPECT_FALSE(log.contains("not written"));
 }
 
+// A client that sends far more than one slice and never waits: its event
+// loop alone writes the rest, and the serving side reads every byte.
+TEST_F(Tls, AClientsEventLoopWritesEveryByteItSent)
+{
+    trustTheCertificate();
+    const QByteArray body = loopback::pattern(1 << 20);
+    std::atomic<quint16> port{0};
+    std::atomic<bool> listening{true};
+    std::atomic<bool> whole{false};
+    QByteArray received;
+    std::thread server([&] {
+        QSslConfiguration config;
+        XServer xserver;
+        if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem"))
+            || !xserver.listen(QHostAddress::LocalHost, 0)) {
+            listening = false;
+            return;
+        }
+        xserver.sslConfiguration = &config;
+        port = xserver.serverPort();
+        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+        if (!taken)
+            return;
+        while (received.size() < body.size() && taken->canRead(kit::kHangGuardMs))
+            received += taken->getSocket()->readAll();
+        whole = true;
+    });
+    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::unique_ptr<BasicSocket> client;
+    if (port != 0)
+        client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+    if (client) {
+        EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
+        QElapsedTimer timer;
+        timer.start();
+        while (!whole && timer.elapsed() < kit::kHangGuardMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    server.join();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(received.size(), body.size());
+    EXPECT_TRUE(received == body);
+}
+
+// A TLS client whose peer takes nothing: close(500) and flushWrite(500) give
+// up at their limit. Both ends' buffers are small, so the system holds well
+// under 1 MiB of the stream; a call that encrypts the whole queue before it
+// looks at the clock encrypts all of it, one that hands the TLS layer its
+// bytes in slices encrypts only what the buffers took and one slice more.
+TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
+{
+    trustTheCertificate();
+    constexpr int QUEUED = 4 << 20;
+    constexpr qint64 ENCRYPTED_MAX = 2 << 20;
+    const QByteArray body = loopback::pattern(QUEUED);
+    for (const bool close : {true, false}) {
+        std::atomic<quint16> port{0};
+        std::atomic<bool> listening{true};
+        std::atomic<bool> done{false};
+        std::thread server([&] {
+            QSslConfiguration config;
+            XServer xserver;
+            if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem"))
+                || !xserver.listen(QHostAddress::LocalHost, 0)) {
+                listening = false;
+                return;
+            }
+            xserver.sslConfiguration = &config;
+            const int small = SMALL_BUFFER;
+            ::setsockopt(int(xserver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            port = xserver.serverPort();
+            std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+            if (!taken)
+                return;
+            // Finishes the handshake, then reads nothing.
+            qobject_cast<QSslSocket *>(taken->getSocket())->waitForEncrypted(kit::kHangGuardMs);
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::unique_ptr<BasicSocket> client;
+        if (port != 0)
+            client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+        if (!client) {
+            done = true;
+            server.join();
+            FAIL() << "no TLS connection";
+        }
+        shrinkSendBuffer(client.get());
+        auto *tls = qobject_cast<QSslSocket *>(client->getSocket());
+        qint64 encrypted = 0;
+        // The clear-text bytes the TLS layer took from its buffer.
+        QObject::connect(tls, &QSslSocket::bytesWritten, tls, [&encrypted](qint64 n) { encrypted += n; });
+        ASSERT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
+        kit::LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        if (close)
+            client->close(500);
+        else
+            EXPECT_FALSE(client->flushWrite(500));
+        const qint64 elapsed = timer.elapsed();
+        done = true;
+        server.join();
+        const char *call = close ? "close(500)" : "flushWrite(500)";
+        std::printf("TLS %s with %d bytes queued: %lld ms, %lld bytes encrypted\n", call, QUEUED,
+                    static_cast<long long>(elapsed), static_cast<long long>(encrypted));
+        EXPECT_LE(encrypted, ENCRYPTED_MAX) << call;
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const QString prefix = close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
+        const qint64 left = numberAfter(warnings, prefix);
+        EXPECT_GE(left, QUEUED - ENCRYPTED_MAX) << warnings.join('\n').toStdString();
+        const QString line = close ? QString("%1%2 bytes not written within 500 ms are dropped").arg(prefix).arg(left)
+                                   : QString("%1%2 bytes not written within 500 ms").arg(prefix).arg(left);
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << warnings.join('\n').toStdString();
+    }
+}
+
 // Plain text or other bytes on the TLS port end the handshake: the serving
 // side says so once at WARN with the socket's TLS error, not as an orderly
 // close of the peer.
@@ -522,6 +657,106 @@ TEST_F(Tls, PlainTextOnTheTlsPortIsATlsError)
             << log.texts().join('\n').toStdString();
         EXPECT_FALSE(log.contains("peer closed"));
         ::close(client);
+    }
+}
+
+// The first record a TLS client sends: its hello, taken from a Qt client
+// that a plain listener never answers.
+QByteArray clientHello()
+{
+    loopback::Listener listener;
+    std::thread client([port = listener.port()] {
+        QSslSocket s;
+        s.connectToHostEncrypted("localhost", port);
+        s.waitForEncrypted(kit::kHangGuardMs);
+    });
+    const int fd = listener.accept(kit::kHangGuardMs);
+    QByteArray hello = loopback::receive(fd, 5);
+    if (hello.size() == 5)
+        hello += loopback::receive(fd, quint8(hello.at(3)) << 8 | quint8(hello.at(4)));
+    ::close(fd);
+    client.join();
+    return hello;
+}
+
+// A client that leaves before its TLS handshake is done is no orderly end:
+// the serving side says so once at WARN. A client that ends after its
+// handshake, as a kept-alive one does between requests, ends in order.
+TEST_F(Tls, AnAbandonedHandshakeIsNoOrderlyEnd)
+{
+    trustTheCertificate();
+    const QByteArray hello = clientHello();
+    ASSERT_GT(hello.size(), 5);
+    ASSERT_EQ(hello.at(0), 0x16) << "a handshake record";
+    enum class Client { Raw, RawReset, Tls };
+    struct Row
+    {
+        const char *name;
+        Client client;
+        QByteArray bytes;
+        bool orderly;
+    };
+    const Row rows[] = {
+        {"nothing, then close", Client::Raw, QByteArray(), false},
+        {"hello, then close", Client::Raw, hello, false},
+        {"hello, then reset", Client::RawReset, hello, false},
+        {"cut hello, then close", Client::Raw, hello.left(hello.size() / 2), false},
+        {"handshake, then close", Client::Tls, QByteArray(), true},
+    };
+    QSslConfiguration config;
+    ASSERT_TRUE(XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem")));
+    for (const Row &row : rows) {
+        kit::LogCapture log;
+        std::atomic<quint16> port{0};
+        std::atomic<bool> listening{true};
+        std::atomic<int> read{-1};
+        std::thread server([&] {
+            XServer xserver;
+            xserver.sslConfiguration = &config;
+            if (!xserver.listen(QHostAddress::LocalHost, 0)) {
+                listening = false;
+                return;
+            }
+            port = xserver.serverPort();
+            std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+            if (!taken)
+                return;
+            qel::HttpHeader request;
+            read = request.fromSocket(taken.get(), false) ? 1 : 0;
+        });
+        for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (row.client == Client::Tls) {
+            std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+            EXPECT_TRUE(client) << row.name;
+            // The client's last handshake message goes out before the end.
+            if (client)
+                client->close(kit::kHangGuardMs);
+        } else {
+            const int fd = loopback::connectTo(port);
+            EXPECT_GE(fd, 0) << row.name;
+            EXPECT_TRUE(loopback::sendAll(fd, row.bytes)) << row.name;
+            if (row.client == Client::RawReset) {
+                const struct linger none = {1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &none, sizeof none);
+            }
+            ::close(fd);
+        }
+        server.join();
+        EXPECT_EQ(read, 0) << row.name;
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const QStringList infos = log.texts(qel::LOG_LEVEL_INFO);
+        const std::string all = log.texts().join('\n').toStdString();
+        if (row.orderly) {
+            EXPECT_TRUE(warnings.isEmpty()) << row.name << ":\n" << all;
+            EXPECT_TRUE(infos.contains("HttpHeader::fromSocket, the peer closed the connection")) << row.name << ":\n"
+                                                                                                   << all;
+        } else {
+            EXPECT_EQ(warnings.size(), 1) << row.name << ":\n" << all;
+            EXPECT_TRUE(!warnings.isEmpty() && warnings.first().contains("before the TLS handshake completed"))
+                << row.name << ":\n" << all;
+            EXPECT_FALSE(log.contains("the peer closed the connection")) << row.name << ":\n" << all;
+        }
     }
 }
 

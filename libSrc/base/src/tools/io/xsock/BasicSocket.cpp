@@ -1,6 +1,7 @@
 #include "qel/BasicSocket.h"
 
 #include "ConnectionWatch.h"
+#include "TlsWriteQueue.h"
 
 #include "qel/HttpHeader.h"
 #include "qel/Logger.h"
@@ -61,6 +62,13 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
 {
     if (sock == nullptr)
         nullPointerHandling(__FILE__, __LINE__, "sock == NULL");
+    if (auto *tls = qobject_cast<QSslSocket *>(sock)) {
+        tlsQueue = std::make_shared<TlsWriteQueue>();
+        // A socket that an event loop drives takes its next slice when the
+        // last one left; the blocking calls feed it themselves.
+        QObject::connect(
+            tls, &QSslSocket::encryptedBytesWritten, tls, [tls, queue = tlsQueue](qint64) { queue->feed(tls); });
+    }
     logDebug("BasicSocket::BasicSocket");
 }
 
@@ -195,10 +203,11 @@ bool BasicSocket::flushRead(int ms)
 bool BasicSocket::canWrite(int ms)
 {
     takeOver();
+    feedTls();
     return sock->waitForBytesWritten(ms);
 }
 
-qint64 BasicSocket::unwrittenBytes() const
+qint64 BasicSocket::socketUnwritten() const
 {
     qint64 left = sock->bytesToWrite();
     // A TLS socket keeps the encrypted bytes in its inner plain socket.
@@ -207,20 +216,32 @@ qint64 BasicSocket::unwrittenBytes() const
     return left;
 }
 
+qint64 BasicSocket::unwrittenBytes() const
+{
+    return socketUnwritten() + (tlsQueue ? tlsQueue->size() : 0);
+}
+
+bool BasicSocket::feedTls()
+{
+    return !tlsQueue || tlsQueue->feed(static_cast<QSslSocket *>(sock));
+}
+
 qint64 BasicSocket::writeOut(int ms)
 {
     // One waitForBytesWritten writes one block: an accepted socket has no
     // event loop to send the rest, so wait until nothing is left.
     const QDeadlineTimer deadline(std::max(ms, 0));
     for (;;) {
+        feedTls();
         const qint64 left = unwrittenBytes();
         if (left == 0 || sock->state() != QAbstractSocket::ConnectedState || deadline.hasExpired())
             return left;
         if (!sock->waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
             // A write that fails aborts the socket, which empties its buffer:
-            // the bytes it held are lost, not written.
-            const qint64 after = unwrittenBytes();
-            return after == 0 && sock->state() != QAbstractSocket::ConnectedState ? left : after;
+            // the bytes it held are lost, not written, and so is the rest.
+            if (socketUnwritten() == 0 && sock->state() != QAbstractSocket::ConnectedState)
+                return left;
+            return unwrittenBytes();
         }
     }
 }
@@ -254,6 +275,11 @@ void BasicSocket::resetConnection()
         ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &none, sizeof none);
     }
     sock->abort();
+    // Qt leaves a connection that has already ended open as a device.
+    if (sock->isOpen())
+        sock->close();
+    if (tlsQueue)
+        tlsQueue->clear();
 }
 
 bool BasicSocket::flushWrite(int ms)
@@ -268,11 +294,15 @@ bool BasicSocket::flushWrite(int ms)
         return false;
     }
     const qint64 left = writeOut(ms);
-    if (left > 0) {
-        logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms$", left, ms, endReason());
-        return false;
-    }
-    return true;
+    if (left == 0)
+        return true;
+    // Only a connection that still stands ran out of time; an ended one
+    // names its end.
+    if (sock->state() == QAbstractSocket::ConnectedState)
+        logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms", left, ms);
+    else
+        logWarn("BasicSocket::flushWrite, $ bytes not written$", left, endReason());
+    return false;
 }
 
 void BasicSocket::close(int ms)
@@ -283,8 +313,11 @@ void BasicSocket::close(int ms)
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
     if (left > 0) {
         // The reset also drops what the system holds unsent or unacknowledged.
-        logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", left + heldBySystem(),
-                std::max(ms, 0));
+        const qint64 dropped = left + heldBySystem();
+        if (sock->state() == QAbstractSocket::ConnectedState)
+            logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", dropped, std::max(ms, 0));
+        else
+            logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, endReason());
         // A close would wait for the event loop to write them, and a socket
         // without one would stay half open: the peer sees the end now.
         resetConnection();
@@ -349,7 +382,14 @@ QString BasicSocket::ipPeer() const
 bool BasicSocket::writeBytes(const QByteArray &bytes, const char *failure)
 {
     takeOver();
-    if (sock->write(bytes) == -1) {
+    bool taken = false;
+    if (tlsQueue && sock->isWritable()) {
+        tlsQueue->append(bytes);
+        taken = feedTls();
+    } else {
+        taken = sock->write(bytes) != -1;
+    }
+    if (!taken) {
         logError(failure);
         return false;
     }

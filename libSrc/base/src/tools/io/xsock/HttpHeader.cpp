@@ -4,6 +4,7 @@
 #include "qel/Logger.h"
 #include "qel/SecretMask.h"
 
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -218,11 +219,20 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
         // closes it in order: no failure. A connection that a TLS or other
         // error ended is one.
         const QTcpSocket *s = socket->getSocket();
+        const auto *tls = qobject_cast<const QSslSocket *>(s);
         if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0
-            && s->error() == QAbstractSocket::RemoteHostClosedError)
-            logInfo("HttpHeader::fromSocket, the peer closed the connection");
-        else
+            && s->error() == QAbstractSocket::RemoteHostClosedError) {
+            // A client that leaves in the middle of its handshake (a scan, a
+            // client that gave up or refused the certificate) did not end a
+            // connection in order.
+            if (tls != nullptr && !tls->isEncrypted())
+                logWarn("HttpHeader::fromSocket, the peer closed or reset the connection before the TLS handshake "
+                        "completed");
+            else
+                logInfo("HttpHeader::fromSocket, the peer closed the connection");
+        } else {
             logWarn("HttpHeader::fromSocket, read 1.... ?$", readFailure(socket));
+        }
         return false;
     }
     QString collected;
