@@ -8,9 +8,11 @@
 #include "qel/vistra/TestGuiContext.h"
 #include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XLabel.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTypedComboBox.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QTimer>
 
@@ -44,7 +46,7 @@ int combo(qel::KernelGUI &kernel)
         QMenu menu;
         menu.addAction(QStringLiteral("Remove current pattern"),
             [box, say] { say(QStringLiteral("removed %1").arg(box->item_remove(box->currentText()))); });
-        menu.exec(QCursor::pos());
+        qel::XNestedLoop::exec(menu, QCursor::pos(), box);
     });
 
     root->add(new qel::XLabel(QStringLiteral("Font scale (typed values)")), false);

@@ -13,11 +13,11 @@ int MainWindowRun::exec(qel::KernelGUI &kernel)
 {
     const int closeAfterMs = kernel.getInt(QStringLiteral("closeAfterMs"), 0);
     if (closeAfterMs > 0) {
+        // As a window manager closes them: a menu still open is left to the
+        // window it belongs to.
         QTimer::singleShot(closeAfterMs, []() {
-            if (QWidget *popup = QApplication::activePopupWidget())
-                popup->close();
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window->isVisible())
+                if (window->isVisible() && window->windowType() != Qt::Popup)
                     window->close();
             }
         });

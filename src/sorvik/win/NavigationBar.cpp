@@ -6,11 +6,13 @@
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XMouseEvent.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "qel/xformat.h"
 
 #include <QApplication>
+#include <QCursor>
 
 #include <array>
 
@@ -120,7 +122,7 @@ void WinSorvik::NavigationBar::show_history_menu()
 {
     qel::XMenu menu;
     fill_history_menu(menu);
-    menu.exec_at_mouse_Pos();
+    qel::XNestedLoop::exec(menu, QCursor::pos(), this);
 }
 
 int WinSorvik::NavigationBar::thumb_size_step(int sz, bool flagBigger)

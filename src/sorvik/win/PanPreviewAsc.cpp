@@ -23,11 +23,13 @@
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XMenu.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XSlider.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTypedComboBox.h"
 
+#include <QCursor>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -318,7 +320,7 @@ void PanPreviewAsc::sub_menu_filter()
     qel::logDebug("PanPreviewAsc::sub_menu_filter");
     qel::XMenu menu;
     fill_switch_menu(menu);
-    menu.exec_at_mouse_Pos();
+    qel::XNestedLoop::exec(menu, QCursor::pos(), this);
 }
 
 void PanPreviewAsc::fill_switch_menu(qel::XMenu &menu)

@@ -13,6 +13,7 @@
 #include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTypedComboBox.h"
 
@@ -113,7 +114,7 @@ void PanelSearch::on_pattern_menu()
         // The pattern being typed stays; only the list goes.
         comboPattern->setCurrentText(text);
     });
-    menu->exec(QCursor::pos());
+    qel::XNestedLoop::exec(*menu, QCursor::pos());
 }
 
 void PanelSearch::from_node(qel::XNode *nPanSearch)

@@ -11,6 +11,7 @@
 #include "qel/XError.h"
 #include "qel/XFileFilter.h"
 #include "qel/XNode.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/xformat.h"
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XAction.h"
@@ -370,7 +371,7 @@ void WinSorvik::on_filter_menu()
     menu.addSeparator();
     qel::XAction *favourite = menu.createAction(qel::xt(QStringLiteral("Set to favorite filter")));
     QObject::connect(favourite, &QAction::triggered, this, [this]() { filterBits.set_flags(gConfig.filterBits, true); });
-    menu.exec(btFilter->mapToGlobal(QPoint(0, btFilter->height() + 10)));
+    qel::XNestedLoop::exec(menu, btFilter->mapToGlobal(QPoint(0, btFilter->height() + 10)), this);
 }
 
 void WinSorvik::on_filter_bits_changed(std::uint32_t bits)

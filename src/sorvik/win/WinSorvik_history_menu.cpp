@@ -5,6 +5,7 @@
 #include "qel/Logger.h"
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTools.h"
 #include "win/DiaHistory.h"
 
@@ -35,7 +36,7 @@ void WinSorvik::on_edit_history_menu(qel::XComboBox *combo)
             self->edit_combo_history(box);
     };
     menu->addAction(action);
-    menu->exec(QCursor::pos());
+    qel::XNestedLoop::exec(*menu, QCursor::pos());
 }
 
 void WinSorvik::edit_combo_history(qel::XComboBox *combo)

@@ -104,7 +104,7 @@ TEST_F(SorvikContextListing, ListsEveryContextWithItsKeysAndEndsWithZero)
     EXPECT_FALSE(run.out.contains(QStringLiteral("Tests total"))) << run.out.toStdString();
 }
 
-TEST(CloseAfter, EachRoundClosesThePopupThenTheModalBoxThenEveryWindow)
+TEST(CloseAfter, EachRoundClosesTheModalBoxThenEveryWindowThenALonePopup)
 {
     QWidget window;
     window.setWindowTitle(QStringLiteral("window"));
@@ -114,24 +114,24 @@ TEST(CloseAfter, EachRoundClosesThePopupThenTheModalBoxThenEveryWindow)
     QDialog box(&window);
     box.setModal(true);
     box.show();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &box, kit::kHangGuardMs);
     QMenu menu;
     menu.addAction(QStringLiteral("item"));
     menu.popup(QPoint(10, 10));
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &menu, kit::kHangGuardMs);
 
     qel::XCloseAfter::closeStep();
-    EXPECT_FALSE(menu.isVisible());
-    EXPECT_TRUE(box.isVisible());
-    EXPECT_TRUE(window.isVisible());
-
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &box, kit::kHangGuardMs);
-    qel::XCloseAfter::closeStep();
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(window.isVisible()) << "a round closes the box alone";
 
+    // The windows close with the menu still open, as a window manager closes them.
     qel::XCloseAfter::closeStep();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(second.isVisible());
+    EXPECT_TRUE(menu.isVisible());
+
+    qel::XCloseAfter::closeStep();
+    EXPECT_FALSE(menu.isVisible());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPlainTextEdit.h"
 
 #include "qel/Logger.h"
@@ -102,7 +103,7 @@ void XPlainTextEdit::contextMenuEvent(QContextMenuEvent *e)
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
     if (m_contextMenu)
         m_contextMenu(menu.get());
-    menu->exec(e->globalPos());
+    XNestedLoop::exec(*menu, e->globalPos());
 }
 
 } // namespace qel

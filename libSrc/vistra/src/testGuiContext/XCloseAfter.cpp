@@ -32,18 +32,22 @@ bool XCloseAfter::install(KernelGUI &kernel)
 
 void XCloseAfter::closeStep()
 {
-    if (QWidget *popup = QApplication::activePopupWidget()) {
-        popup->close();
-        return;
-    }
     if (QWidget *modal = QApplication::activeModalWidget()) {
         modal->close();
         return;
     }
+    // As a window manager closes windows: a menu still open is left to the
+    // window it belongs to, which ends it; a popup with no window left goes in
+    // the next round.
+    bool closed = false;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
+        if (window->isVisible() && window->windowType() != Qt::Popup) {
             window->close();
+            closed = true;
+        }
     }
+    if (QWidget *popup = QApplication::activePopupWidget(); popup && !closed)
+        popup->close();
 }
 
 } // namespace qel

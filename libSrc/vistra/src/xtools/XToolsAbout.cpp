@@ -1,3 +1,4 @@
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTools.h"
 
 #include "qel/Logger.h"
@@ -41,7 +42,7 @@ void XTools::showAboutQel(QWidget *parent, const QString &title, const QString &
     auto *envButton =
         new XButton(xt(QStringLiteral("Show env")), xt(QStringLiteral("Show Environment Variables of this process")));
     box->addButton(envButton, QMessageBox::AcceptRole);
-    box->exec();
+    XNestedLoop::exec(*box);
     const bool showEnvironment = box->clickedButton() == envButton;
     delete box;
     if (showEnvironment)

@@ -1,3 +1,4 @@
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTools.h"
 
 #include "qel/Logger.h"
@@ -178,7 +179,7 @@ QColor XTools::grabScreenColor(const QPoint &point)
 bool XTools::getTheColor(const QColor &start, QColor &out, QWidget *parent)
 {
     QColorDialog dialog(start, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (XNestedLoop::exec(dialog) != QDialog::Accepted)
         return false;
     out = dialog.currentColor();
     return true;

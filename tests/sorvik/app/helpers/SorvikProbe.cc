@@ -9,6 +9,10 @@
 //   PROBE_MENU     pops the tray menu up beside the window (screenshots)
 //   PROBE_CLOSE_MS closes every window that many ms after the main window shows
 //                  (not in a run that resets)
+//   PROBE_CLOSE_IN_MENU once the main window shows, opens its menu "right"
+//                  (the right-hand list's, on the --file), "tree", "bookmarks"
+//                  or "config" and, while it is open, closes the window as the
+//                  window manager does; prints "PROBE:menu-up" at that moment
 //   PROBE_BOOKMARK once the main window shows, prints the stored bookmark paths
 //                  ("PROBE:bookmarks:<path>|<path>...") and adds this path
 //   PROBE_SETTINGS once the main window shows, opens the settings, picks the
@@ -33,7 +37,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -114,6 +120,33 @@ void closeAll()
     });
 }
 
+void closeInMenu(sorvik::WinSorvik *win, const QByteArray &menu)
+{
+    QPointer<sorvik::WinSorvik> target(win);
+    auto *poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll, target]() {
+        if (!QApplication::activePopupWidget())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        say("PROBE:menu-up");
+        if (target)
+            target->close();
+    });
+    poll->start(20);
+    QTimer::singleShot(0, win, [win, menu]() {
+        const QFileInfo file(QCoreApplication::arguments().value(QCoreApplication::arguments().indexOf("--file") + 1));
+        if (menu == "right")
+            win->on_contextMenu_rightSide(file, nullptr);
+        else if (menu == "tree")
+            win->on_contextMenu_treeView(file);
+        else if (menu == "bookmarks")
+            win->on_bookmarks();
+        else
+            win->on_config_menu();
+    });
+}
+
 void onMainWindowShown(sorvik::WinSorvik *win)
 {
     say("PROBE:shown");
@@ -146,6 +179,11 @@ void onMainWindowShown(sorvik::WinSorvik *win)
             win->on_config();
             closeAll();
         });
+        return;
+    }
+    const QByteArray menu = qgetenv("PROBE_CLOSE_IN_MENU");
+    if (!menu.isEmpty()) {
+        closeInMenu(win, menu);
         return;
     }
     if (qEnvironmentVariableIsSet("PROBE_MENU") && sorvik::WinTray::exists())

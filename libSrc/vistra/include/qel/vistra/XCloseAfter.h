@@ -7,9 +7,11 @@ namespace qel {
 class KernelGUI;
 
 // Lets a demonstration or test run end on its own (tests, screenshots): with
-// the key `closeAfterMs N`, every N ms it closes the open popup, else the
-// active modal box, else every visible top-level window. Repeating matters:
-// closing a window may raise a question box, which the next round closes.
+// the key `closeAfterMs N`, every N ms it closes the active modal box, else
+// every visible top-level window as a window manager would, with any menu of
+// theirs still open (the window ends it), else a popup left alone. Repeating
+// matters: closing a window may raise a question box, which the next round
+// closes.
 // With the key `closeWhenFile <path>` the rounds start once that file exists,
 // so a test that watches the run closes it after the events it waits for,
 // however slow the machine (the file is looked for every 50 ms).

@@ -30,6 +30,9 @@ public:
     void accept() override;
     void reject() override;
     void done(int code) override;
+    // Runs modally; a close of the parent window meanwhile rejects the dialog
+    // and waits for it to return (XNestedLoop).
+    int exec() override;
     // Runs the dialog modally; whether its result equals code.
     bool isExecOK(int code);
 

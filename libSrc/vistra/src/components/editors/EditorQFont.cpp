@@ -4,6 +4,7 @@
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
+#include "qel/vistra/XNestedLoop.h"
 
 #include <QFontDialog>
 #include <QIcon>
@@ -41,7 +42,7 @@ void EditorQFont::openDialog()
         [this](const QFont &font) { setValueCurrent(font); });
     QObject::connect(&dialog, &QFontDialog::fontSelected, this, [this](const QFont &font) { setValueCurrent(font); });
     QPointer<QWidget> alive(this);
-    const int result = dialog.exec();
+    const int result = XNestedLoop::exec(dialog, this);
     if (alive && result != QDialog::Accepted)
         setValueCurrent(before);
 }

@@ -1,3 +1,4 @@
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XScrollImage.h"
 
 #include "qel/Logger.h"
@@ -143,7 +144,7 @@ void XScrollImage::onContextMenu(const XMouseEvent &e)
         if (self)
             static_cast<XScrollImage *>(self.data())->onFitInFrame();
     };
-    menu.exec(e.posGlobal());
+    XNestedLoop::exec(menu, e.posGlobal());
     // The actions belong to this widget; the run took copies at the choice,
     // so they go now instead of piling up with every menu.
     delete reset;

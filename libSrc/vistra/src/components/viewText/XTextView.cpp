@@ -1,3 +1,4 @@
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTextView.h"
 
 #include "qel/FileTools.h"
@@ -18,6 +19,7 @@
 #include "components/viewText/RowMeasure_p.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -690,7 +692,7 @@ void XTextView::on_standard_context_menu()
     // Without a parent the menu owns its entries, so none stay behind on the view.
     XMenu menu;
     addStandardContextMenu(menu);
-    menu.exec_at_mouse_Pos();
+    XNestedLoop::exec(menu, QCursor::pos(), this);
 }
 
 void XTextView::close_file()

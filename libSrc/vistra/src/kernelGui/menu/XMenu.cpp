@@ -2,6 +2,7 @@
 
 #include "qel/XError.h"
 #include "qel/vistra/XAction.h"
+#include "qel/vistra/XNestedLoop.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -99,7 +100,7 @@ XMenu *XMenu::createSubMenu(QMenu *menu, const QString &title)
 
 XAction *XMenu::exec_at_mouse_Pos()
 {
-    return dynamic_cast<XAction *>(exec(QCursor::pos()));
+    return dynamic_cast<XAction *>(XNestedLoop::exec(*this, QCursor::pos()));
 }
 
 } // namespace qel

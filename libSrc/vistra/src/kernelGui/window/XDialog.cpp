@@ -4,6 +4,7 @@
 #include "qel/QtToString.h"
 #include "qel/XNode.h"
 #include "qel/vistra/XMainPanel.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTools.h"
 
 #include <QMoveEvent>
@@ -54,6 +55,12 @@ void XDialog::reject()
     QDialog::reject();
     cleanupBeforeFinalClose();
     listenerClosed.fire();
+}
+
+int XDialog::exec()
+{
+    const XNestedLoop guard(this);
+    return QDialog::exec();
 }
 
 bool XDialog::isExecOK(int code)

@@ -7,6 +7,7 @@
 #include "qel/vistra/Splitter.h"
 #include "qel/vistra/XEnterEvent.h"
 #include "qel/vistra/XMouseEvent.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPanelOldSplit.h"
 
 #include <QMenu>
@@ -90,7 +91,7 @@ void SplitMouse::mousePressRight(const XMouseEvent &e)
         menu.addAction(&swap);
         menu.addSeparator();
         menu.addAction(&orientation);
-        menu.exec(e.posGlobal());
+        XNestedLoop::exec(menu, e.posGlobal(), m_panel);
     }
     logDebug("MouseSplitContext::~mouseContextMenu");
 }

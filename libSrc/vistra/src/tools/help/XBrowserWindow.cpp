@@ -14,6 +14,7 @@
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XMouseEvent.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XTools.h"
 
@@ -388,7 +389,7 @@ void XBrowserWindow::context_menu(QContextMenuEvent *e)
         XAction *copyUrl = menu.createAction(QStringLiteral("Copy URL"));
         *copyUrl += [link] { XClipboard::setText(link.toString()); };
     }
-    menu.exec(e->globalPos());
+    XNestedLoop::exec(menu, e->globalPos(), this);
 }
 
 void XBrowserWindow::searchSelectedText(const QString &selection)

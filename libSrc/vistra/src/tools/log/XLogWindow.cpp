@@ -23,6 +23,7 @@
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XMouseEvent.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XRuntime.h"
 #include "qel/vistra/XScrollPane.h"
 #include "qel/vistra/XTools.h"
@@ -803,7 +804,7 @@ void XLogWindow::onContextMenuOneMessage(const LogMessage *msg, const QPoint &gl
     *menu.createAction(QStringLiteral("copy whole message")) += ([this, msg] {
         XClipboard::setText(wholeLine(msg));
     });
-    menu.exec(global);
+    XNestedLoop::exec(menu, global);
 }
 
 void XLogWindow::onContextMenuOneMessage(const std::vector<LogMessage *> &list, const QPoint &global)
@@ -816,7 +817,7 @@ void XLogWindow::onContextMenuOneMessage(const std::vector<LogMessage *> &list, 
     *menu.createAction(QStringLiteral("copy %1 messages (whole)").arg(count)) += ([this] {
         XClipboard::setText(textSelected(true));
     });
-    menu.exec(global);
+    XNestedLoop::exec(menu, global);
 }
 
 } // namespace qel

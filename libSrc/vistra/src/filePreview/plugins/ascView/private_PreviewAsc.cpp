@@ -13,6 +13,7 @@
 #include "qel/vistra/XClipboard.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XMouseEvent.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XPanelStacked.h"
 #include "qel/vistra/XQelKeyEvent.h"
@@ -21,6 +22,7 @@
 #include "qel/vistra/XTextViewModel.h"
 #include "qel/vistra/XTools.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QLayout>
 
@@ -366,7 +368,7 @@ void PreviewAscii::Impl::on_context_menu()
     // Without a parent the menu owns its actions, so none outlive it.
     XMenu menu;
     fill_context_menu(menu, textView->getSelectedText(0));
-    menu.exec_at_mouse_Pos();
+    XNestedLoop::exec(menu, QCursor::pos(), textView);
 }
 
 QUrl PreviewAscii::Impl::web_search_url(const WebSearchEngine &engine, const QString &selection)

@@ -8,6 +8,7 @@
 #include "qel/vistra/XClipboard.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XMouseEvent.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XScrollPane.h"
 #include "qel/vistra/XTools.h"
@@ -208,7 +209,7 @@ void PreviewHex::Impl::on_context_menu(const XMouseEvent &e)
     *zoomIn += [this] { zoom(true); };
     *zoomOut += [this] { zoom(false); };
     *copy += [this] { on_copy_line(); };
-    menu.exec(e.posGlobal());
+    XNestedLoop::exec(menu, e.posGlobal());
     // The actions belong to the component; they go with the menu.
     delete zoomIn;
     delete zoomOut;

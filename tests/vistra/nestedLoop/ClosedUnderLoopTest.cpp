@@ -1,0 +1,326 @@
+// A window closed while one of its menus or dialogs runs a nested loop: the
+// close of the window manager (close() with WA_DeleteOnClose) comes from a
+// timer inside that loop. Before the guard, the window's deferred delete ran
+// inside the loop and freed the menu on the stack under its exec.
+#include "kit/HangGuard.h"
+#include "kit/PrintQString.h"
+#include "kit/gui/PreviewWindow.h"
+
+#include "qel/LogMessageString.h"
+#include "qel/Logger.h"
+#include "qel/vistra/AppenderGui.h"
+#include "qel/vistra/LineComponent.h"
+#include "qel/vistra/LoggerComponent.h"
+#include "qel/vistra/ModelLogMessageGui.h"
+#include "qel/vistra/PreviewHex.h"
+#include "qel/vistra/RendererLine.h"
+#include "qel/vistra/RendererModelLogMessages.h"
+#include "qel/vistra/XAction.h"
+#include "qel/vistra/XBox.h"
+#include "qel/vistra/XBoxInput.h"
+#include "qel/vistra/XDialog.h"
+#include "qel/vistra/XLogWindow.h"
+#include "qel/vistra/XMenu.h"
+#include "qel/vistra/XNestedLoop.h"
+#include "qel/vistra/XScrollImage.h"
+#include "qel/vistra/XScrollPane.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QWidget *topLoop()
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    return popup ? popup : QApplication::activeModalWidget();
+}
+
+// Once `isUp` holds inside the running loop, closes `window` as the window
+// manager's delete does.
+class CloseWhenUp
+{
+public:
+    CloseWhenUp(QWidget *window, std::function<bool()> isUp)
+        : m_window(window)
+        , m_isUp(std::move(isUp))
+    {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (!m_isUp())
+                return;
+            m_poll.stop();
+            m_fired = true;
+            if (m_window)
+                m_window->close();
+            m_stillUp = m_isUp();
+            // A loop the close left running would never end by itself.
+            QTimer::singleShot(kit::kHangGuardMs, &m_poll, [this] {
+                for (QWidget *up = topLoop(); up; up = topLoop()) {
+                    m_hung = true;
+                    up->close();
+                }
+            });
+        });
+        m_poll.start();
+    }
+
+    bool fired() const { return m_fired; }
+    // Whether the menu or dialog was still up right after the close.
+    bool stillUp() const { return m_stillUp; }
+    // Whether the menu or dialog had to be ended after the hang guard.
+    bool hung() const { return m_hung; }
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<bool()> m_isUp;
+    QTimer m_poll;
+    bool m_fired = false;
+    bool m_stillUp = false;
+    bool m_hung = false;
+};
+
+bool popupUp()
+{
+    return QApplication::activePopupWidget() != nullptr;
+}
+bool modalUp()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+void mouse(QWidget *w, QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void rightPress(QWidget *w, const QPoint &at)
+{
+    mouse(w, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+}
+
+// A window that goes when it is closed, shown and exposed.
+QWidget *closableWindow(QWidget *content = nullptr)
+{
+    auto *window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(window);
+    if (content)
+        layout->addWidget(content);
+    window->resize(400, 300);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window, kit::kHangGuardMs));
+    return window;
+}
+
+// Runs `open` (which returns when its loop has), closing `window` from inside
+// the loop; the window must outlive the open call and go on the next pass of
+// the loop that opened it.
+void expectClosedAfterLoop(QWidget *window, const std::function<bool()> &isUp, const std::function<void()> &open)
+{
+    QPointer<QWidget> alive(window);
+    bool closedInside = false;
+    QObject::connect(window, &QObject::destroyed, [&closedInside] { closedInside = true; });
+    {
+        const CloseWhenUp closer(window, isUp);
+        open();
+        ASSERT_TRUE(closer.fired()) << "the loop never came up";
+        EXPECT_FALSE(closer.stillUp()) << "the close left its menu or dialog open";
+        EXPECT_FALSE(closer.hung()) << "the menu or dialog ran on under the closed window";
+    }
+    EXPECT_FALSE(closedInside) << "deleted under its own loop";
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(alive->isVisible()) << "the held close was not made again";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive) << "the window stayed";
+    EXPECT_FALSE(popupUp());
+    EXPECT_FALSE(modalUp());
+}
+
+// ---- the library's own context menus --------------------------------------------------
+
+TEST(ClosedUnderMenu, ScrollImageMenu)
+{
+    auto *image = new qel::XScrollImage;
+    auto *pane = new qel::XScrollPane(image);
+    QWidget *window = closableWindow(pane);
+    image->setImage(QImage(600, 200, QImage::Format_RGB32));
+    image->setZoom(4.0f);
+    QPointer<qel::XScrollImage> guard(image);
+    expectClosedAfterLoop(window, popupUp, [image] { rightPress(image, QPoint(20, 20)); });
+    EXPECT_FALSE(guard);
+}
+
+TEST(ClosedUnderMenu, HexPreviewMenu)
+{
+    auto preview = std::make_unique<qel::PreviewHex>();
+    preview->ini();
+    QWidget *window = closableWindow(preview->widget_preview());
+    qel::hexViewer::LineComponent *rows = window->findChild<qel::hexViewer::LineComponent *>();
+    ASSERT_NE(rows, nullptr);
+    expectClosedAfterLoop(window, popupUp, [rows] { rightPress(rows, QPoint(30, 30)); });
+    // The preview whose widget its window took goes quietly.
+    preview.reset();
+}
+
+TEST(ClosedUnderMenu, LogWindowMenus)
+{
+    auto *appender = dynamic_cast<qel::AppenderGui *>(qel::createAppenderGui());
+    ASSERT_NE(appender, nullptr);
+    qel::Logger::getLogger()->addAppender(appender);
+    appender->getModel().clear();
+    appender->getModel().setLevelMask(qel::LOG_LEVEL_ALL);
+    appender->getModel().setPaused(false);
+    for (std::uint32_t seq = 1; seq <= 2; ++seq) {
+        auto *msg = new qel::LogMessageString(QStringLiteral("message %1").arg(seq));
+        msg->setSequenceNumber(seq);
+        msg->setLogLevel(qel::LOG_LEVEL_INFO);
+        appender->getModel().append(msg);
+    }
+    // One selected row, then both: the menus of one message and of several.
+    for (const bool both : {false, true}) {
+        SCOPED_TRACE(both ? "two messages" : "one message");
+        qel::XLogWindow *w = qel::XLogWindow::showLog(true, false);
+        ASSERT_NE(w, nullptr);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->resize(760, 400);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kit::kHangGuardMs));
+        w->getLoggerComponent()->getScrollPane()->updateScrollDimension();
+        w->getLoggerComponent()->getScrollPane()->scrollToPosV(0);
+        qel::RendererModelLogMessages *list = w->getLoggerComponent()->getScrollLogger();
+        list->repaint();
+        const qel::RendererLine &line = *list->rendererLine;
+        const QPoint first(100, line.marginTop + line.lineHeight / 2);
+        const QPoint second(100, line.marginTop + line.lineHeight + line.lineDist + line.lineHeight / 2);
+        mouse(list, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+        if (both)
+            mouse(list, QEvent::MouseMove, second, Qt::NoButton, Qt::LeftButton);
+        mouse(list, QEvent::MouseButtonRelease, both ? second : first, Qt::LeftButton, Qt::NoButton);
+        ASSERT_EQ(appender->getModel().selectedMessages().size(), both ? 2u : 1u);
+        expectClosedAfterLoop(w, popupUp, [list, first] { rightPress(list, first); });
+        EXPECT_EQ(qel::XLogWindow::get_LogWindow(), nullptr);
+    }
+    qel::Logger::getLogger()->removeAppender(appender);
+    appender->getModel().clear();
+}
+
+// ---- every way a loop runs under the guard ----------------------------------------------
+
+struct LoopCase
+{
+    const char *name;
+    bool (*isUp)();
+    // Runs the loop for `window`; sets `touched` when code after the loop would
+    // act on the window's behalf.
+    std::function<void(QWidget *window, QWidget *inside, bool &touched)> run;
+};
+
+TEST(ClosedUnderLoop, EveryGuardedLoopOfTheWindow)
+{
+    const std::vector<LoopCase> cases = {
+        {"menu parented to a widget inside", popupUp,
+            [](QWidget *, QWidget *inside, bool &touched) {
+                qel::XMenu menu(inside);
+                menu.createAction(QStringLiteral("entry"));
+                touched = menu.exec_at_mouse_Pos() != nullptr;
+            }},
+        {"unparented menu for an owner", popupUp,
+            [](QWidget *, QWidget *inside, bool &touched) {
+                qel::XMenu menu;
+                menu.createAction(QStringLiteral("entry"));
+                touched = qel::XNestedLoop::exec(menu, QCursor::pos(), inside) != nullptr;
+            }},
+        {"framework dialog", modalUp,
+            [](QWidget *window, QWidget *, bool &touched) {
+                qel::XDialog dialog(window);
+                touched = dialog.exec() == QDialog::Accepted;
+            }},
+        {"plain dialog", modalUp,
+            [](QWidget *window, QWidget *, bool &touched) {
+                QDialog dialog(window);
+                touched = qel::XNestedLoop::exec(dialog) == QDialog::Accepted;
+            }},
+        {"question", modalUp,
+            [](QWidget *window, QWidget *, bool &touched) {
+                touched = qel::XBox::ask_yes_no(window, QStringLiteral("t"), QStringLiteral("q")) == qel::XBox::YES;
+            }},
+        {"message", modalUp,
+            [](QWidget *window, QWidget *, bool &) {
+                qel::XBox::info(window, QStringLiteral("t"), QStringLiteral("i"));
+            }},
+        {"text input", modalUp,
+            [](QWidget *window, QWidget *, bool &touched) {
+                touched
+                    = !qel::XBoxInput::get_text(window, QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("l"))
+                           .isEmpty();
+            }},
+        // The dialog of a menu's entry: both loops end, the close comes after the outer one.
+        {"dialog opened by a menu entry", modalUp,
+            [](QWidget *window, QWidget *inside, bool &touched) {
+                qel::XMenu menu(inside);
+                qel::XAction *entry = menu.createAction(QStringLiteral("entry"));
+                *entry += [window, &touched] {
+                    qel::XDialog dialog(window);
+                    touched = dialog.exec() == QDialog::Accepted;
+                };
+                QTimer::singleShot(0, entry, [entry] { entry->trigger(); });
+                qel::XNestedLoop::exec(menu, QCursor::pos());
+            }},
+    };
+    for (const LoopCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *inside = new QWidget;
+        QWidget *window = closableWindow(inside);
+        bool touched = false;
+        expectClosedAfterLoop(window, c.isUp, [&] { c.run(window, inside, touched); });
+        EXPECT_FALSE(touched);
+    }
+}
+
+// A close of another window leaves the menu running, and the menu's own
+// dismissal or its dialog's close are the loop's own business.
+TEST(ClosedUnderLoop, OtherClosesPassThrough)
+{
+    std::unique_ptr<QWidget> window(closableWindow());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPointer<QWidget> other(closableWindow());
+    {
+        qel::XMenu menu(window.get());
+        menu.createAction(QStringLiteral("entry"));
+        bool otherGoneWhileUp = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!popupUp())
+                return;
+            if (other) {
+                other->close();
+                return;
+            }
+            otherGoneWhileUp = true;
+            menu.close();
+        });
+        poll.start(5);
+        EXPECT_EQ(menu.exec_at_mouse_Pos(), nullptr);
+        poll.stop();
+        EXPECT_TRUE(otherGoneWhileUp) << "the other window waited for a menu that is not its own";
+        EXPECT_TRUE(window->isVisible());
+    }
+    QDialog dialog(window.get());
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+    EXPECT_EQ(qel::XNestedLoop::exec(dialog), QDialog::Rejected);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
