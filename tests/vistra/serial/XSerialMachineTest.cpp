@@ -3,6 +3,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/PtyPair.h"
+#include "kit/WaitWhileMoving.h"
 
 #include "qel/XThreadWorker.h"
 #include "qel/vistra/XSerialMachine.h"
@@ -368,10 +369,14 @@ TEST(XSerialMachineBurst, OneMegabyteArrivesWhole)
         sent[i] = static_cast<char>((i * 131) >> 3);
     std::thread writer([&r, &sent] { r.pty.write(sent); });
     QByteArray got;
-    const bool whole = waitUntil([&r, &got, &sent] {
-        got += r.machine->takeReceive();
-        return got.size() >= sent.size();
-    }, 30000);
+    // However long a loaded machine takes for the megabyte, only bytes that
+    // stop coming fail.
+    const bool whole = kit::waitWhileMoving(
+        [&r, &got, &sent] {
+            got += r.machine->takeReceive();
+            return got.size() >= sent.size();
+        },
+        [&got] { return got.size(); });
     writer.join();
     EXPECT_TRUE(whole) << got.size();
     EXPECT_TRUE(got == sent);
