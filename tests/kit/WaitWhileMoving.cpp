@@ -7,7 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace kit {
@@ -37,41 +37,62 @@ bool waitWhileMoving(const std::function<bool()> &done, const std::function<std:
     return true;
 }
 
-bool finishWhileMoving(QProcess &process, int stillMs)
+namespace {
+
+// The output the process has written so far and not yet been read.
+qint64 unread(QProcess &process)
+{
+    const QProcess::ProcessChannel channel = process.readChannel();
+    process.setReadChannel(QProcess::StandardOutput);
+    qint64 bytes = process.bytesAvailable();
+    process.setReadChannel(QProcess::StandardError);
+    bytes += process.bytesAvailable();
+    process.setReadChannel(channel);
+    return bytes;
+}
+
+bool finishWhile(QProcess &process, int stillMs, bool processorCounts)
 {
     const std::int64_t pid = process.processId();
-    const auto written = [&process]() {
-        const QProcess::ProcessChannel channel = process.readChannel();
-        process.setReadChannel(QProcess::StandardOutput);
-        qint64 bytes = process.bytesAvailable();
-        process.setReadChannel(QProcess::StandardError);
-        bytes += process.bytesAvailable();
-        process.setReadChannel(channel);
-        return bytes;
+    const auto moved = [&process, pid, processorCounts]() {
+        return unread(process) + (processorCounts ? processCpuSeconds(pid) : 0);
     };
     QElapsedTimer still;
     still.start();
-    std::int64_t last = processCpuSeconds(pid) + written();
+    std::int64_t last = moved();
     // The process's own waits read its output and see its end without
     // running the caller's other events.
     while (!process.waitForFinished(50) && process.state() != QProcess::NotRunning) {
-        const std::int64_t now = processCpuSeconds(pid) + written();
+        const std::int64_t now = moved();
         if (now != last) {
             last = now;
             still.restart();
         } else if (still.elapsed() > stillMs) {
-            std::fprintf(stderr, "kit::finishWhileMoving: process %lld neither ran a second nor wrote for %d ms\n",
-                static_cast<long long>(pid), stillMs);
+            std::fprintf(stderr, "kit: process %lld did not move for %d ms\n", static_cast<long long>(pid), stillMs);
             return false;
         }
     }
     return true;
 }
 
-std::int64_t processCpuSeconds(std::int64_t pid)
+} // namespace
+
+bool finishWhileMoving(QProcess &process, int stillMs)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lld/stat", static_cast<long long>(pid));
+    return finishWhile(process, stillMs, true);
+}
+
+bool finishWhileWriting(QProcess &process, int stillMs)
+{
+    return finishWhile(process, stillMs, false);
+}
+
+namespace {
+
+// utime + stime of a /proc/.../stat file, with cutime + cstime (the children
+// waited for) when asked, in clock ticks; -1 when unreadable.
+long long statTicks(const char *path, bool withChildren)
+{
     std::FILE *f = std::fopen(path, "r");
     if (!f)
         return -1;
@@ -93,20 +114,51 @@ std::int64_t processCpuSeconds(std::int64_t pid)
             p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %lld %lld", &utime, &stime, &cutime, &cstime)
         != 4)
         return -1;
-    const long ticks = ::sysconf(_SC_CLK_TCK);
-    const long long total = static_cast<long long>(utime + stime) + cutime + cstime;
-    return ticks > 0 ? total / ticks : total / 100;
+    return static_cast<long long>(utime + stime) + (withChildren ? cutime + cstime : 0);
 }
 
-std::int64_t otherThreadsCpuSeconds()
+std::int64_t ticksToSeconds(long long ticks)
 {
-    struct timespec process = {};
-    struct timespec thread = {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
-    const std::int64_t processNs = std::int64_t(process.tv_sec) * 1000000000 + process.tv_nsec;
-    const std::int64_t threadNs = std::int64_t(thread.tv_sec) * 1000000000 + thread.tv_nsec;
-    return (processNs - threadNs) / 1000000000;
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    return perSecond > 0 ? ticks / perSecond : ticks / 100;
+}
+
+} // namespace
+
+std::int64_t processCpuSeconds(std::int64_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/stat", static_cast<long long>(pid));
+    const long long ticks = statTicks(path, true);
+    return ticks < 0 ? -1 : ticksToSeconds(ticks);
+}
+
+std::int64_t poolCpuSeconds()
+{
+    long long ticks = 0;
+    DIR *tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    while (const dirent *entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        char path[96];
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/comm", entry->d_name);
+        char name[32] = {};
+        if (std::FILE *f = std::fopen(path, "r")) {
+            if (!std::fgets(name, sizeof name, f))
+                name[0] = '\0';
+            std::fclose(f);
+        }
+        if (std::strncmp(name, "Thread (pooled)", 15) != 0)
+            continue;
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", entry->d_name);
+        const long long t = statTicks(path, false);
+        if (t > 0)
+            ticks += t;
+    }
+    ::closedir(tasks);
+    return ticksToSeconds(ticks);
 }
 
 } // namespace kit

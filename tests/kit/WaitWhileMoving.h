@@ -25,17 +25,26 @@ bool waitWhileMoving(
 // whole second nor wrote for `stillMs`; it is left running then.
 bool finishWhileMoving(QProcess &process, int stillMs = kit::kHangGuardMs);
 
+// The same for a program with windows that logs as it goes: only its output
+// counts. Hung in its event loop, such a program still spends processor time
+// on its timers (seconds a minute under AddressSanitizer), so that time
+// cannot tell it from one that works.
+bool finishWhileWriting(QProcess &process, int stillMs = kit::kHangGuardMs);
+
 // Progress for work the test cannot count itself, in whole seconds of
-// processor time: an idle program's timers take a few milliseconds a minute,
-// which must not count as moving, while work does many seconds even on a
-// loaded machine.
+// processor time, so that a few timer ticks do not count as moving. An idle
+// program under AddressSanitizer may still spend a second a minute on its
+// timers: these suit work without them (a checksum tool, a test body, the
+// pool's work), not a program with windows (see finishWhileWriting).
 
 // The processor time of the process `pid` (a child of this one) and of its
 // children it has waited for; -1 when the process is gone.
 std::int64_t processCpuSeconds(std::int64_t pid);
 
-// The processor time of this process's threads other than the calling one:
-// the pool's work, while the caller only waits for it.
-std::int64_t otherThreadsCpuSeconds();
+// The processor time of this process's pool threads (Qt names them
+// "Thread (pooled)"): work handed to the pool, while the caller waits for it.
+// Other threads that go on working meanwhile (a file model's fetching for a
+// view) do not count.
+std::int64_t poolCpuSeconds();
 
 } // namespace kit

@@ -62,8 +62,8 @@ protected:
         ProbeRun r;
         // A start that restarts itself takes over a minute under
         // AddressSanitizer on two loaded cores: only a probe that stops
-        // running fails.
-        if (!kit::finishWhileMoving(p)) {
+        // logging fails.
+        if (!kit::finishWhileWriting(p)) {
             p.kill();
             p.waitForFinished(kit::kHangGuardMs);
         }
@@ -80,16 +80,15 @@ protected:
         return finish(p);
     }
 
-    // Waits until the probe says its main window shows, while it runs or writes.
+    // Waits until the probe says its main window shows, while it logs.
     static bool waitShown(QProcess &p, QString &out)
     {
-        const std::int64_t pid = p.processId();
         kit::waitWhileMoving(
             [&]() {
                 out += QString::fromLocal8Bit(p.readAll());
                 return out.contains(QStringLiteral("PROBE:shown")) || p.state() == QProcess::NotRunning;
             },
-            [&]() { return kit::processCpuSeconds(pid) + out.size(); });
+            [&]() { return out.size(); });
         out += QString::fromLocal8Bit(p.readAll());
         return out.contains(QStringLiteral("PROBE:shown"));
     }

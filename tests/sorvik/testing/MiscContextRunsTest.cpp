@@ -80,18 +80,14 @@ TEST_F(SorvikMiscContextRuns, EachContextShowsClosesAndLogsItsLines)
     }
     // Reads the children as they write; each is asked to close once all its
     // lines are in. A child under AddressSanitizer on loaded cores is slow:
-    // only children that all stop running and writing fail.
+    // only children that all stop logging fail (an idle one still spends
+    // processor time on its timers).
     std::vector<QString> outs(runs.size());
     std::vector<bool> asked(runs.size(), false);
-    std::vector<std::int64_t> pids;
-    for (const std::unique_ptr<QProcess> &child : children) {
-        EXPECT_TRUE(child->waitForStarted(kit::kHangGuardMs));
-        pids.push_back(child->processId());
-    }
     const auto moved = [&]() {
         std::int64_t sum = 0;
         for (std::size_t i = 0; i < runs.size(); ++i)
-            sum += kit::processCpuSeconds(pids[i]) + outs[i].size();
+            sum += outs[i].size() + (children[i]->state() == QProcess::NotRunning ? 1 : 0);
         return sum;
     };
     const auto round = [&]() {

@@ -46,8 +46,8 @@ inline ProgramRun runProgram(const QStringList &args, const QString &data, const
     if (!process.waitForStarted(kit::kHangGuardMs))
         return run;
     // An ASan program on two loaded cores is slow: only one that stops
-    // running fails.
-    if (!kit::finishWhileMoving(process)) {
+    // logging fails.
+    if (!kit::finishWhileWriting(process)) {
         process.kill();
         process.waitForFinished(kit::kHangGuardMs);
     }

@@ -614,8 +614,8 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
     ASSERT_NE(dir, nullptr);
     // On two loaded cores under AddressSanitizer the listing takes over a
     // minute (the tree lists the folder too). Its rows arrive at its end, so
-    // the work of the other threads is what shows that it goes on.
-    EXPECT_TRUE(kit::waitWhileMoving([&] { return !dir->is_listing(); }, [] { return kit::otherThreadsCpuSeconds(); }));
+    // the pool's work is what shows that it goes on.
+    EXPECT_TRUE(kit::waitWhileMoving([&] { return !dir->is_listing(); }, [] { return kit::poolCpuSeconds(); }));
     EXPECT_EQ(dir->table()->model()->rowCount(), 100000);
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms\n",
