@@ -1,5 +1,6 @@
 #include "kit/ChildProcess.h"
 #include "kit/HangGuard.h"
+#include "kit/WaitWhileMoving.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,28 +30,36 @@ namespace kit {
 
 namespace {
 
-// Reads both pipes until the child closes them. A child that has not done so
-// by the deadline is killed (which closes them); returns false then.
-bool drainPipes(pid_t pid, int outFd, int errFd, QByteArray &out, QByteArray &err, int timeoutMs)
+// Reads both pipes until the child closes them. A child that neither ran
+// nor wrote for `stillMs` is killed (which closes them); returns false then.
+bool drainPipes(pid_t pid, int outFd, int errFd, QByteArray &out, QByteArray &err, int stillMs)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     int open = 2;
     char buffer[4096];
-    QElapsedTimer timer;
-    timer.start();
+    QElapsedTimer still;
+    still.start();
+    std::int64_t last = processCpuSeconds(pid);
     bool killed = false;
     while (open > 0) {
-        // After the kill, a few seconds more for what is still in the pipes
-        // (a process the child started may hold them open).
-        const qint64 limit = killed ? qint64(timeoutMs) + 5000 : qint64(timeoutMs);
-        const int ready = poll(fds, 2, int(std::max<qint64>(0, limit - timer.elapsed())));
+        const int ready = poll(fds, 2, 100);
         if (ready < 0 && errno != EINTR)
             break;
+        const std::int64_t now = processCpuSeconds(pid) + out.size() + err.size();
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
         if (ready == 0) {
-            if (killed)
+            // After the kill, a few seconds more for what is still in the
+            // pipes (a process the child started may hold them open).
+            if (killed && still.elapsed() > 5000)
                 break;
-            ::kill(pid, SIGKILL);
-            killed = true;
+            if (!killed && still.elapsed() > stillMs) {
+                ::kill(pid, SIGKILL);
+                killed = true;
+                still.restart();
+            }
             continue;
         }
         for (int i = 0; i < 2 && ready > 0; ++i) {
@@ -75,7 +84,7 @@ bool drainPipes(pid_t pid, int outFd, int errFd, QByteArray &out, QByteArray &er
 
 } // namespace
 
-ChildResult runInChild(const std::function<int()> &body, int timeoutMs)
+ChildResult runInChild(const std::function<int()> &body, int stillMs)
 {
     ChildResult result;
     int outPipe[2];
@@ -99,8 +108,9 @@ ChildResult runInChild(const std::function<int()> &body, int timeoutMs)
     close(errPipe[1]);
     // Even a child that only runs the forking thread's code may meet a lock
     // another thread of ours held at the fork; it must fail the test, not hang it.
-    if (!drainPipes(pid, outPipe[0], errPipe[0], result.out, result.err, timeoutMs))
-        result.err += "\nkit::runInChild: killed after " + QByteArray::number(timeoutMs) + " ms\n";
+    if (!drainPipes(pid, outPipe[0], errPipe[0], result.out, result.err, stillMs))
+        result.err
+            += "\nkit::runInChild: killed, it neither ran nor wrote for " + QByteArray::number(stillMs) + " ms\n";
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status))
@@ -127,16 +137,17 @@ QProcess *startSelf(const QString &testName, const QStringList &extraEnv)
     return process;
 }
 
-ChildResult finishSelf(QProcess &process, int timeoutMs)
+ChildResult finishSelf(QProcess &process, int stillMs)
 {
     ChildResult result;
-    if (!process.waitForFinished(timeoutMs)) {
+    if (!finishWhileMoving(process, stillMs)) {
         process.kill();
         process.waitForFinished(kit::kHangGuardMs);
         // What the child wrote until then tells where it stood.
         result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError() + QByteArray("\nkit::runSelf: killed after ")
-            + QByteArray::number(timeoutMs) + " ms\n";
+        result.err = process.readAllStandardError()
+            + QByteArray("\nkit::runSelf: killed, it neither ran nor wrote for ") + QByteArray::number(stillMs)
+            + " ms\n";
         return result;
     }
     result.out = process.readAllStandardOutput();
@@ -208,16 +219,16 @@ bool runSelfAhead(const QStringList &testNames)
     return true;
 }
 
-ChildResult runSelf(const QString &testName, const QStringList &extraEnv, int timeoutMs)
+ChildResult runSelf(const QString &testName, const QStringList &extraEnv, int stillMs)
 {
     const auto ahead = aheadRuns().find(testName);
     if (ahead != aheadRuns().end() && extraEnv.isEmpty()) {
         std::unique_ptr<QProcess> process(ahead->second);
         aheadRuns().erase(ahead);
-        return finishSelf(*process, timeoutMs);
+        return finishSelf(*process, stillMs);
     }
     std::unique_ptr<QProcess> process(startSelf(testName, extraEnv));
-    return finishSelf(*process, timeoutMs);
+    return finishSelf(*process, stillMs);
 }
 
 bool isChild()

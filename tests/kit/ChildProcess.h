@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/HangGuard.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -18,16 +20,19 @@ struct ChildResult
 // Forks, runs `body` in the child with its standard output and error captured,
 // and ends the child with the body's result. Only for bodies that start no
 // threads of the parent's kind: the child has the forking thread alone, and a
-// lock another thread held at the fork stays held there. A child still running
-// after `timeoutMs` is killed (signal 9 in the result).
-ChildResult runInChild(const std::function<int()> &body, int timeoutMs = 120000);
+// lock another thread held at the fork stays held there. However long the
+// child takes, only one that neither runs on a processor nor writes for
+// `stillMs` is killed (signal 9 in the result).
+ChildResult runInChild(const std::function<int()> &body, int stillMs = kit::kHangGuardMs);
 
 // Runs this test executable again, limited to `testName` ("Suite.Case"), with
 // KIT_CHILD=1 in its environment; the test checks isChild() and does the part
 // that ends the process. Use this when the body needs a clean process (the
-// logger running, fatal handlers). The time limit is only against a hang: a
-// child under AddressSanitizer on two loaded cores may take half a minute.
-ChildResult runSelf(const QString &testName, const QStringList &extraEnv = QStringList(), int timeoutMs = 120000);
+// logger running, fatal handlers). A child under AddressSanitizer on two
+// loaded cores may take minutes: only one that neither runs on a processor
+// nor writes for `stillMs` is killed.
+ChildResult runSelf(
+    const QString &testName, const QStringList &extraEnv = QStringList(), int stillMs = kit::kHangGuardMs);
 
 // Starts the child runs of these tests, those of them the filter selects, all
 // at once when the tests begin, so that their waits overlap (the fatal

@@ -6,8 +6,8 @@
 #include "data/XType_App.h"
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
+#include "kit/WaitWhileMoving.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,10 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Only against a hang: a start that restarts itself takes over a minute under
-// AddressSanitizer on two loaded cores.
-const int kRunMs = 150000;
 
 struct ProbeRun
 {
@@ -64,7 +60,10 @@ protected:
     static ProbeRun finish(QProcess &p)
     {
         ProbeRun r;
-        if (!p.waitForFinished(kRunMs)) {
+        // A start that restarts itself takes over a minute under
+        // AddressSanitizer on two loaded cores: only a probe that stops
+        // logging fails.
+        if (!kit::finishWhileWriting(p)) {
             p.kill();
             p.waitForFinished(kit::kHangGuardMs);
         }
@@ -81,16 +80,16 @@ protected:
         return finish(p);
     }
 
-    // Waits until the probe says its main window shows.
+    // Waits until the probe says its main window shows, while it logs.
     static bool waitShown(QProcess &p, QString &out)
     {
-        const QDeadlineTimer limit(kRunMs); // only a hang reaches it
-        while (!limit.hasExpired() && !out.contains(QStringLiteral("PROBE:shown"))) {
-            p.waitForReadyRead(100);
-            out += QString::fromLocal8Bit(p.readAll());
-            if (p.state() == QProcess::NotRunning)
-                break;
-        }
+        kit::waitWhileMoving(
+            [&]() {
+                out += QString::fromLocal8Bit(p.readAll());
+                return out.contains(QStringLiteral("PROBE:shown")) || p.state() == QProcess::NotRunning;
+            },
+            [&]() { return out.size(); });
+        out += QString::fromLocal8Bit(p.readAll());
         return out.contains(QStringLiteral("PROBE:shown"));
     }
 

@@ -5,7 +5,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
-#include "kit/ThreadCpuTime.h"
+#include "kit/WaitWhileMoving.h"
 
 #include "qel/XDirInfo.h"
 #include "qel/XFileFilter.h"
@@ -63,6 +63,13 @@ struct SearchRun
     bool waitEnd(int ms = kit::kHangGuardMs)
     {
         return QTest::qWaitFor([this]() { return finished > 0; }, ms);
+    }
+    // For runs that read much: however long the whole takes, only bytes that
+    // stop being read for the hang guard fail the wait.
+    bool waitEndWhileReading()
+    {
+        return kit::waitWhileMoving(
+            [this]() { return finished > 0; }, [this]() { return static_cast<std::int64_t>(run->bytes_read()); });
     }
     QStringList paths() const
     {
@@ -365,7 +372,7 @@ TEST_F(SorvikRun, AFiveGibFileCountsInSixtyFourBits)
     std::vector<QFileInfo> files{QFileInfo(big)};
     SearchRun r;
     ASSERT_TRUE(r.start(pointers(files), 2));
-    ASSERT_TRUE(r.waitEnd(240000));
+    ASSERT_TRUE(r.waitEndWhileReading());
     EXPECT_EQ(std::uint64_t(size), r.run->bytes_to_read());
     ASSERT_EQ(1u, r.run->count_results());
     EXPECT_EQ(std::uint64_t(size), r.run->bytes_read());
@@ -510,20 +517,26 @@ TEST_F(SorvikRun, TheWalkedSizesStandForTheFilesStateAsTheScanSawIt)
 
 TEST_F(SorvikRun, AHundredThousandEntriesAreHandedOverAtOnce)
 {
-    // Sizing these on the calling thread costs a stat each (well over the bound).
+    // Sizing the entries on the calling thread would cost a stat each. A
+    // QFileInfo keeps what a stat told it: entries of files that are there
+    // at the handover and gone afterwards show that none was looked at.
+    const int real = 100;
+    for (int i = 0; i < real; ++i)
+        writeFile(QString("gone/f%1.txt").arg(i), QByteArray());
     std::vector<QFileInfo> files;
     files.reserve(100000);
     for (int i = 0; i < 100000; ++i)
-        files.emplace_back(path(QString("gone/f%1.txt").arg(i)));
+        files.emplace_back(path(QString("gone/f%1.txt").arg(i % real)));
     std::vector<const QFileInfo *> list = pointers(files);
     Sorvik run;
-    // Processor time of this thread: a thread that waits for a processor on a
-    // loaded machine does not pass the bound, one that stats every entry does.
-    const double start = kit::threadCpuMs();
     ASSERT_TRUE(run.prepareFiles(std::move(list)));
-    EXPECT_LT(kit::threadCpuMs() - start, 50.0);
     EXPECT_EQ(100000u, run.count_files());
     EXPECT_EQ(0u, run.bytes_to_read());
+    ASSERT_TRUE(QDir(path("gone")).removeRecursively());
+    int statted = 0;
+    for (const QFileInfo &fi : files)
+        statted += fi.exists() ? 1 : 0;
+    EXPECT_EQ(0, statted) << "entries sized on the calling thread";
     // The search finds them gone: nothing read, nothing to read, no results.
     int finished = 0;
     run.listenerFinished += [&finished]() { ++finished; };

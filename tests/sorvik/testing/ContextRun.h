@@ -25,9 +25,8 @@ namespace sorvikTest {
 
 // Runs the context named first in `commandLine`; `act` is called once with
 // the first visible top-level widget of type W. A context that shows nothing
-// of that kind within a minute, or still runs after two, has its windows
-// closed and the test fails: both limits only catch a hang, a slow machine
-// never reaches them. Returns the context's code.
+// of that kind within the hang guard, or still runs the hang guard after it
+// showed, has its windows closed and the test fails. Returns the context's code.
 template <typename W>
 int runContext(const QString &commandLine, const std::function<void(W &)> &act)
 {
@@ -35,33 +34,34 @@ int runContext(const QString &commandLine, const std::function<void(W &)> &act)
     EXPECT_TRUE(kernel.fromString(commandLine));
     QDeadlineTimer showLimit(kit::kHangGuardMs);
     QTimer poll; // dies with this call: no stray check outlives the context
+    QTimer guard;
     QObject::connect(&poll, &QTimer::timeout, [&]() {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *window = dynamic_cast<W *>(w);
             if (window && window->isVisible()) {
                 poll.stop();
+                guard.start(kit::kHangGuardMs);
                 act(*window);
                 return;
             }
         }
         if (showLimit.hasExpired()) {
             poll.stop();
+            guard.start(kit::kHangGuardMs);
             ADD_FAILURE() << "no window of the expected kind: " << qPrintable(commandLine);
             for (QWidget *w : QApplication::topLevelWidgets())
                 w->close();
         }
     });
     poll.start(20);
-    QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, []() {
-        ADD_FAILURE() << "the context still runs after 120 s";
+        ADD_FAILURE() << "the context still runs at the hang guard";
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
     });
-    guard.start(120000);
     return qel::TestContextAdder::getTestContext(kernel.getCommand()).exec(kernel);
 }
 

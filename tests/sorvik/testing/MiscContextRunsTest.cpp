@@ -5,9 +5,9 @@
 // run side by side.
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/WaitWhileMoving.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -79,13 +79,19 @@ TEST_F(SorvikMiscContextRuns, EachContextShowsClosesAndLogsItsLines)
         start(*children.back(), run.arguments);
     }
     // Reads the children as they write; each is asked to close once all its
-    // lines are in. The deadline is only against a hang: a child under
-    // AddressSanitizer on loaded cores is slow.
+    // lines are in. A child under AddressSanitizer on loaded cores is slow:
+    // only children that all stop logging fail (an idle one still spends
+    // processor time on its timers).
     std::vector<QString> outs(runs.size());
     std::vector<bool> asked(runs.size(), false);
-    const QDeadlineTimer deadline(180000);
-    for (bool running = true; running && !deadline.hasExpired();) {
-        running = false;
+    const auto moved = [&]() {
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            sum += outs[i].size() + (children[i]->state() == QProcess::NotRunning ? 1 : 0);
+        return sum;
+    };
+    const auto round = [&]() {
+        bool running = false;
         for (std::size_t i = 0; i < runs.size(); ++i) {
             QProcess &p = *children[i];
             if (p.state() != QProcess::NotRunning) {
@@ -103,11 +109,13 @@ TEST_F(SorvikMiscContextRuns, EachContextShowsClosesAndLogsItsLines)
                 asked[i] = f.open(QIODevice::WriteOnly);
             }
         }
-    }
+        return !running;
+    };
+    kit::waitWhileMoving(round, moved);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         QProcess &p = *children[i];
         const std::string name = runs[i].arguments.join(' ').toStdString();
-        ASSERT_EQ(p.state(), QProcess::NotRunning) << name << ": still runs after 180 s\n" << outs[i].toStdString();
+        ASSERT_EQ(p.state(), QProcess::NotRunning) << name << ": stopped moving\n" << outs[i].toStdString();
         const QString out = outs[i] + QString::fromLocal8Bit(p.readAll());
         const std::string shown = out.toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << name;

@@ -4,6 +4,7 @@
 // configuration below a data folder of the test's own.
 
 #include "kit/HangGuard.h"
+#include "kit/WaitWhileMoving.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -44,8 +45,9 @@ inline ProgramRun runProgram(const QStringList &args, const QString &data, const
     ProgramRun run;
     if (!process.waitForStarted(kit::kHangGuardMs))
         return run;
-    // Only against a hang: an ASan program on two loaded cores is slow.
-    if (!process.waitForFinished(120000)) {
+    // An ASan program on two loaded cores is slow: only one that stops
+    // logging fails.
+    if (!kit::finishWhileWriting(process)) {
         process.kill();
         process.waitForFinished(kit::kHangGuardMs);
     }

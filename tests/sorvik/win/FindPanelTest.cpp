@@ -5,7 +5,6 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
-#include "kit/ThreadCpuTime.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/PopupDriver.h"
 #include "preview/XContainerPreviews.h"
@@ -565,7 +564,7 @@ TEST_F(FindPanel, HistoryComesBackInANewWindow)
     EXPECT_EQ(third->comboContent->currentText(), QStringLiteral("alpha"));
 }
 
-TEST_F(FindPanel, TenThousandStoredItemsRestoreWithinASecond)
+TEST_F(FindPanel, TenThousandStoredItemsRestoreInOneInsertion)
 {
     WinSorvik *first = window();
     std::vector<QString> items;
@@ -574,10 +573,13 @@ TEST_F(FindPanel, TenThousandStoredItemsRestoreWithinASecond)
     first->comboPattern->set_data(items, false);
     first->saveSearchHistory();
     WinSorvik *second = window();
-    // CPU time of this thread: a loaded machine must not fail the check.
-    const double start = kit::threadCpuMs();
+    // Each insertion into the box's model relays out the list: one per item
+    // makes restoring a long history slow, one for all does not.
+    int insertions = 0;
+    QObject::connect(second->comboPattern->model(), &QAbstractItemModel::rowsInserted,
+        [&insertions](const QModelIndex &, int, int) { ++insertions; });
     second->restoreSearchHistory();
-    EXPECT_LT(kit::threadCpuMs() - start, 1000.0);
+    EXPECT_EQ(insertions, 1);
     EXPECT_EQ(second->comboPattern->count(), 10000);
 }
 

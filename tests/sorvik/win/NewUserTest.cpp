@@ -78,12 +78,13 @@ TEST_F(MainWindowNewUser, CtrlNShowsTheNewWindowAtOnceOffsetAndDragsNothing)
     WinSorvik *first = window();
     first->move(100, 80);
     ASSERT_TRUE(select(first, path(QStringLiteral("A"))));
-    // Were the folder dragged, the drag's own loop would wait for a drop:
-    // Esc ends it, so a fault fails instead of hanging.
+    // Were the folder dragged, the drag's own loop would wait for a drop on
+    // a display: Esc ends it, so a fault fails instead of hanging. Whether a
+    // drag ran is told by the drag's own log line, not by this timer.
     QTimer escape;
     escape.setSingleShot(true);
     QObject::connect(&escape, &QTimer::timeout, [first]() { QTest::keyClick(first, Qt::Key_Escape); });
-    escape.start(3000);
+    escape.start(kit::kHangGuardMs);
 
     kit::LogCapture log;
     qel::XTools::set_modifier(Qt::ControlModifier);
@@ -96,8 +97,8 @@ TEST_F(MainWindowNewUser, CtrlNShowsTheNewWindowAtOnceOffsetAndDragsNothing)
     EXPECT_EQ(second->pos(), first->pos() + QPoint(40, 40));
     ASSERT_TRUE(waitCurrent(second, path(QStringLiteral("A"))));
     QTest::qWait(100);
-    EXPECT_TRUE(escape.isActive()) << "no drag loop ran";
-    EXPECT_FALSE(log.contains(QStringLiteral("drop_file, drop"))) << log.texts().join("\n").toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("drop_file, drop"))) << "a drag ran\n"
+                                                                  << log.texts().join("\n").toStdString();
     EXPECT_TRUE(qel::XTools::is_modifier_control()) << "nothing took the Ctrl of the key";
 }
 

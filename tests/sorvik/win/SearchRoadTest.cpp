@@ -11,6 +11,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/WaitWhileMoving.h"
 #include "qel/XLineIndexControl.h"
 #include "qel/XThreadPool.h"
 #include "qel/vistra/Preview.h"
@@ -157,17 +158,17 @@ protected:
 
     QString sparseTree(const QString &name, std::int64_t gib = 5);
     // Quits the program and returns once its event loop ended; a quit that
-    // hangs ends after 30 s with a failure.
+    // hangs ends at the hang guard with a failure.
     static void quit() { quitTime(); }
     // Milliseconds from quitting the program until its event loop ended; a
-    // quit that hangs ends after 30 s with a failure.
+    // quit that hangs ends at the hang guard with a failure.
     static qint64 quitTime()
     {
         QTimer::singleShot(0, []() { WinSorvik::quit_the_app(); });
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(99); });
-        guard.start(30000);
+        guard.start(kit::kHangGuardMs);
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(0, QCoreApplication::exec()) << "the quit ended";
@@ -529,8 +530,8 @@ TEST_F(SearchRoad, ClosingOrQuittingDuringASearch)
         ASSERT_TRUE(QTest::qWaitFor([&]() { return win.isNull(); }, kit::kHangGuardMs));
     }
 
-    // Quitting during the scan ends the program (a quit that hangs fails
-    // after 30 s) once the pool is idle. Only the scan runs then, and a quit
+    // Quitting during the scan ends the program (a quit that hangs fails at
+    // the hang guard) once the pool is idle. Only the scan runs then, and a quit
     // waits for nothing more, so no clock tells whether it stopped the
     // search: that a quit stops a running content search before it waits for
     // the pool is held by the bytes the search read in
@@ -650,7 +651,8 @@ TEST_F(SearchRoad, ProgressRisesInStepsWithinALargeFileAndEndsAtAHundred)
     });
     win->on_find();
     sampler.start(5);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; }, 120000));
+    ASSERT_TRUE(kit::waitWhileMoving([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; },
+        [&]() { return win->searchRun ? static_cast<std::int64_t>(win->searchRun->bytes_read()) : -1; }));
     sampler.stop();
     ASSERT_TRUE(win->searchRun);
     const std::uint64_t total = (std::uint64_t(1) << 30) + kSmallFilesBytes;

@@ -565,7 +565,7 @@ TEST_F(WinConfigFollowUp, YesToRestartRequestsItAndEndsTheLoopWithZeroASecondLat
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(15000);
+    guard.start(kit::kHangGuardMs);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(0, QCoreApplication::exec());

@@ -3,11 +3,12 @@
 #include "config/WinSorvikConfig.h"
 #include "kit/BigFile.h"
 #include "kit/BytesRead.h"
-#include "kit/KernelCounter.h"
 #include "kit/HangGuard.h"
+#include "kit/KernelCounter.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/WaitWhileMoving.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/IconInk.h"
 #include "preview/ContextPreviews.h"
@@ -466,7 +467,7 @@ TEST_F(MainWindowTest, QuitSavesVisibleAndHiddenWindows)
     QTimer::singleShot(0, []() { WinSorvik::quit_application(); });
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, []() { QCoreApplication::exit(99); });
-    guard.start(5000);
+    guard.start(kit::kHangGuardMs);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull());
@@ -611,12 +612,12 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
     // The folder preview reads the folder on the pool; its rows arrive later.
     sorvik::PreviewDir *dir = win->preview_dir();
     ASSERT_NE(dir, nullptr);
-    // Bounded only against a hang (the tree lists the folder too): on two
-    // loaded cores under AddressSanitizer the listing took over a minute.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, 150000));
+    // On two loaded cores under AddressSanitizer the listing takes over a
+    // minute (the tree lists the folder too). Its rows arrive at its end, so
+    // the pool's work is what shows that it goes on.
+    EXPECT_TRUE(kit::waitWhileMoving([&] { return !dir->is_listing(); }, [] { return kit::poolCpuSeconds(); }));
     EXPECT_EQ(dir->table()->model()->rowCount(), 100000);
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
-    EXPECT_LT(clock.elapsed(), 150000);
     std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms\n",
         static_cast<long long>(selected), static_cast<long long>(clock.elapsed()));
 }

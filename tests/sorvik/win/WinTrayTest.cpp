@@ -182,13 +182,13 @@ TEST_F(TrayTest, AHiddenOrASecondWindowKeepsTheProgram)
     kit::LogCapture log;
     WinSorvik *hidden = window(true);
     hidden->hide();
-    EXPECT_EQ(runLoopOverACheck(60000), 99) << "a hidden window lets the program run on";
+    EXPECT_EQ(runLoopOverACheck(kit::kHangGuardMs), 99) << "a hidden window lets the program run on";
 
     WinSorvik *first = window(true);
     WinSorvik *second = window(true);
     hidden->close();
     first->close();
-    EXPECT_EQ(runLoopOverACheck(60000), 99) << "one of two windows closed";
+    EXPECT_EQ(runLoopOverACheck(kit::kHangGuardMs), 99) << "one of two windows closed";
     EXPECT_FALSE(log.hasText(QStringLiteral("WinSorvik::quit_the_app")));
     second->close();
     EXPECT_EQ(runLoop(kit::kHangGuardMs), 0);

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -389,7 +388,8 @@ TEST(XBrowser, HostilePagesLoadWithoutHarm)
     QByteArray big;
     big.reserve(21 << 20);
     const QByteArray filler(64 << 10, 'x');
-    while (big.size() < (20 << 20))
+    int paragraphs = 0;
+    for (; big.size() < (20 << 20); ++paragraphs)
         big += "<p>$(HOME) $(#CSS) <link href=\"a\" href2=\"b\"/> " + filler + "</p>\n";
     big += "$(";
     XBrowser browser;
@@ -397,13 +397,17 @@ TEST(XBrowser, HostilePagesLoadWithoutHarm)
     browser.setReplaceVar([](const QString &name) { return "$(" + name + ")"; });
     browser.setResourceHTML(write("self.html", "<p>$(SELF) $(A$(B)) $($() $(</p>"), true);
     EXPECT_EQ(browser.toPlainText(), "$(SELF) $(A$B)) $($) ");
-    browser.setReplaceVar(&XBrowser::standardVariableReplacement);
+    // One pass over the page: each variable is looked up once, what a value
+    // brings in is not looked at again.
+    int lookups = 0;
+    browser.setReplaceVar([&lookups](const QString &name) {
+        ++lookups;
+        return XBrowser::standardVariableReplacement(name);
+    });
     kit::DarkStyleScope dark;
-    QElapsedTimer timer;
-    timer.start();
     browser.setResourceHTML(write("big.html", big), true);
     EXPECT_GT(browser.document()->blockCount(), 300);
-    EXPECT_LT(timer.elapsed(), 120000);
+    EXPECT_EQ(lookups, 2 * paragraphs);
 }
 
 #include "XBrowserTest.moc"

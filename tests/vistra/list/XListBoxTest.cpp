@@ -1,6 +1,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/WaitWhileMoving.h"
 
 #include "qel/LogMessage.h"
 #include "qel/vistra/XListBox.h"
@@ -209,7 +210,10 @@ TEST(XListBox, AMillionAddsFromFourThreads)
     go = true;
     for (std::thread &w : workers)
         w.join();
-    ASSERT_TRUE(QTest::qWaitFor([&box] { return box.count() == 4 * perThread; }, 120000)) << box.count();
+    // The rows come in while the GUI thread takes the posted adds: however
+    // long that takes, only rows that stop coming fail the wait.
+    ASSERT_TRUE(kit::waitWhileMoving([&box] { return box.count() == 4 * perThread; }, [&box] { return box.count(); }))
+        << box.count();
     // Each thread's texts keep their order.
     std::vector<int> next(4, 0);
     bool ordered = true;

@@ -1,8 +1,10 @@
 #include "kit/ChildProcess.h"
 #include "kit/HangGuard.h"
+#include "kit/KernelCounter.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/PtyPair.h"
+#include "kit/WaitWhileMoving.h"
 
 #include "qel/XThreadWorker.h"
 #include "qel/vistra/XSerialMachine.h"
@@ -15,12 +17,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -28,11 +32,22 @@ namespace {
 
 using S = qel::XSerialMachineState;
 
-// Opens the port's listener lists to the tests.
+// Opens the port's listener lists to the tests and counts the steps.
 class Machine : public qel::XSerialMachine
 {
 public:
     using qel::XSerialMachine::port;
+
+    int work() override
+    {
+        if (tid.load() == 0)
+            tid = static_cast<long>(::syscall(SYS_gettid));
+        ++steps;
+        return qel::XSerialMachine::work();
+    }
+
+    std::atomic<long> steps{0};
+    std::atomic<long> tid{0}; // the worker's thread
 };
 
 // A pseudo-terminal pair and a machine stepping on its own worker thread.
@@ -74,11 +89,21 @@ bool openRig(Rig &r)
     return waitUntil([&r] { return r.bits().isFlag(S::SER_OPEN) && !r.bits().isFlag(S::SER_WANT_OPEN); });
 }
 
-double processCpuMs()
+// The read calls a thread of this process has made so far (syscr); -1 when not known.
+long long readCalls(long tid)
 {
-    struct timespec t = {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+    std::FILE *f = kit::KernelCounter::open(kit::KernelCounter::ThreadIo, tid);
+    if (!f)
+        return -1;
+    long long calls = -1;
+    char key[32];
+    long long value = 0;
+    while (std::fscanf(f, "%31[^:]: %lld\n", key, &value) == 2) {
+        if (std::strcmp(key, "syscr") == 0)
+            calls = value;
+    }
+    std::fclose(f);
+    return calls;
 }
 
 } // namespace
@@ -342,10 +367,20 @@ TEST(XSerialMachineVanish, AMasterClosedWhileReadingKeepsTheRhythmAndANewPortRea
     r.pty.closeSlave();
     ASSERT_TRUE(waitUntil([&errors] { return errors > 0; }));
 
-    const double before = processCpuMs();
+    // Two seconds of the dead port: each step waits a fifth of a second and
+    // tries a read or two, while a machine that retries the port at once
+    // makes thousands of steps or reads. A loaded machine only makes fewer.
+    const bool readsCounted = kit::KernelCounter::presentOrSkip(kit::KernelCounter::ThreadIo);
+    const long stepsBefore = r.machine->steps;
+    const long long readsBefore = readCalls(r.machine->tid);
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double used = processCpuMs() - before;
-    EXPECT_LT(used, 100.0) << "processor ms in 2 s";
+    const long steps = r.machine->steps - stepsBefore;
+    EXPECT_LE(steps, 20) << "steps in 2 s";
+    if (readsCounted) {
+        const long long reads = readCalls(r.machine->tid) - readsBefore;
+        EXPECT_LE(reads, 40) << "read calls in 2 s";
+        std::printf("[ info ] a dead port in 2 s: %ld steps, %lld read calls\n", steps, reads);
+    }
     EXPECT_TRUE(r.bits().isFlag(S::SER_OPEN));
 
     kit::PtyPair second;
@@ -369,10 +404,14 @@ TEST(XSerialMachineBurst, OneMegabyteArrivesWhole)
         sent[i] = static_cast<char>((i * 131) >> 3);
     std::thread writer([&r, &sent] { r.pty.write(sent); });
     QByteArray got;
-    const bool whole = waitUntil([&r, &got, &sent] {
-        got += r.machine->takeReceive();
-        return got.size() >= sent.size();
-    }, 30000);
+    // However long a loaded machine takes for the megabyte, only bytes that
+    // stop coming fail.
+    const bool whole = kit::waitWhileMoving(
+        [&r, &got, &sent] {
+            got += r.machine->takeReceive();
+            return got.size() >= sent.size();
+        },
+        [&got] { return got.size(); });
     writer.join();
     EXPECT_TRUE(whole) << got.size();
     EXPECT_TRUE(got == sent);

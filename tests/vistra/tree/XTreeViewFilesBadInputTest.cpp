@@ -3,6 +3,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/WaitWhileMoving.h"
 
 #include "qel/LogMessage.h"
 #include "qel/vistra/XTreeViewFiles.h"
@@ -27,11 +28,13 @@ using qel::XTreeViewFiles;
 
 namespace {
 
-// The rows below the view's root once there are `count` of them; empty on time-out.
-QStringList rowsWhenListed(XTreeViewFiles &view, int count, int timeoutMs)
+// The rows below the view's root once there are `count` of them; "rows: n"
+// when rows stop coming in for the hang guard with fewer.
+QStringList rowsWhenListed(XTreeViewFiles &view, int count)
 {
     qel::ProxyView_FS_Model &proxy = view.get_model_Proxy();
-    if (!QTest::qWaitFor([&] { return proxy.rowCount(view.rootIndex()) == count; }, timeoutMs))
+    const auto rows = [&] { return proxy.rowCount(view.rootIndex()); };
+    if (!kit::waitWhileMoving([&] { return rows() == count; }, rows))
         return {QStringLiteral("rows: %1").arg(proxy.rowCount(view.rootIndex()))};
     QStringList names;
     for (int r = 0; r < count; ++r)
@@ -61,8 +64,7 @@ TEST_F(FilesBadInput, StrangeNamesAndALinkLoopAreShown)
     view.set_root_path(path());
     // A name that is no UTF-8 does not survive the model's decoding: it is
     // left out, the rest is listed.
-    EXPECT_EQ(
-        rowsWhenListed(view, 5, kit::kHangGuardMs), (QStringList{"loop", "#hash", "%20pct", "-dash", "line\nfeed"}));
+    EXPECT_EQ(rowsWhenListed(view, 5), (QStringList{"loop", "#hash", "%20pct", "-dash", "line\nfeed"}));
 
     // The link leads back to the folder itself: opening it deep only goes as far as asked.
     const QString deep = path(QStringLiteral("loop/loop/loop/loop"));
@@ -109,7 +111,7 @@ TEST_F(FilesBadInput, HundredThousandEntriesListWithoutStallingTheGuiThread)
     QElapsedTimer total;
     total.start();
     view.set_root_path(path());
-    const QStringList names = rowsWhenListed(view, count, 120000);
+    const QStringList names = rowsWhenListed(view, count);
     ASSERT_EQ(names.size(), count);
     EXPECT_EQ(names[0], "e0");
     EXPECT_EQ(names[1], "e1");
@@ -127,7 +129,7 @@ TEST_F(FilesBadInput, AnUnreadableFolderShowsNoChildrenAndDoesNotHang)
             std::_Exit(3);
         XTreeViewFiles view;
         view.set_root_path(root);
-        if (rowsWhenListed(view, 2, kit::kHangGuardMs).size() != 2)
+        if (rowsWhenListed(view, 2).size() != 2)
             std::_Exit(4);
         const QString locked = root + QStringLiteral("/locked");
         view.openDir(locked);

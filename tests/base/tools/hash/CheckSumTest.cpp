@@ -4,6 +4,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
+#include "kit/WaitWhileMoving.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -27,8 +28,13 @@ QString toolDigest(const char *tool, const QString &path)
 {
     QProcess p;
     p.start(QString::fromLatin1(tool), {path});
-    if (!p.waitForFinished(120000))
+    // The tool's time grows with the file and the machine's load: only a tool
+    // that stops running fails.
+    if (!p.waitForStarted(kit::kHangGuardMs) || !kit::finishWhileMoving(p)) {
+        p.kill();
+        p.waitForFinished(kit::kHangGuardMs);
         return QStringLiteral("<tool failed>");
+    }
     const QByteArray out = p.readAllStandardOutput();
     return QString::fromLatin1(out.left(out.indexOf(' '))).toUpper();
 }

@@ -29,8 +29,8 @@ using namespace qel;
 // starts it runs its body in a fresh copy of this executable.
 #define RUN_BODY_IN_CHILD(suite, name)                                                                                 \
     if (!kit::isChild()) {                                                                                             \
-        const kit::ChildResult result = kit::runSelf(#suite "." #name, {}, 120000);                                   \
-        EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();                            \
+        const kit::ChildResult result = kit::runSelf(#suite "." #name);                                                \
+        EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();                             \
         return;                                                                                                        \
     }
 

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
-
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -154,8 +152,7 @@ TEST(XEventListener, PoolThreadFiresWhileGuiThreadAddsAndRemoves)
         flag->store(true);
     }
     // On a busy machine the pool thread may only start now.
-    for (int waited = 0; fired.load() == 0 && waited < 5000; ++waited)
-        QThread::msleep(1);
+    EXPECT_TRUE(kit::waitFor([&fired] { return fired.load() > 0; }));
     stop.store(true);
     pool.waitForDone();
     EXPECT_GT(fired.load(), 0);

@@ -183,13 +183,13 @@ TEST_F(Connected, HostilePeersEndTheHeaderRead)
             ::shutdown(fd, SHUT_WR);
         });
         kit::LogCapture log;
-        QElapsedTimer timer;
-        timer.start();
+        const kit::ThreadBlockedTime blocked;
         qel::HttpHeader h;
         EXPECT_FALSE(h.fromSocket(c.get(), false)) << row.message;
-        // A read that waits for a packet after the close waits 30 s for it;
-        // these few bytes take a loaded machine far less than 20 s.
-        EXPECT_LT(timer.elapsed(), 20000);
+        // A read that waits for a packet after the close sleeps 30 s for it;
+        // a loaded machine delays the thread, it does not put it to sleep.
+        if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+            EXPECT_LT(blocked.ms(), 20000.0) << row.message;
         EXPECT_TRUE(log.contains(row.message)) << row.message;
         writer.join();
         ::close(fd);
@@ -208,12 +208,12 @@ TEST_F(Connected, NulBytesCutTheLine)
 TEST(BasicSocket, RefusedPortGivesNull)
 {
     kit::LogCapture log;
-    QElapsedTimer timer;
-    timer.start();
-    // A refusal ends the connect at once, not when its minute has passed (no
-    // loaded machine takes half a minute over a refused connect).
+    const kit::ThreadBlockedTime blocked;
+    // A refusal ends the connect at once: the thread does not sleep until
+    // its minute has passed.
     EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", loopback::closedPort(), false, kit::kHangGuardMs), nullptr);
-    EXPECT_LT(timer.elapsed(), 30000);
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 30000.0);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_ERROR, "BasicSocket::connectToHost, CONNECTION REFUSED"));
 }
 
@@ -228,12 +228,14 @@ TEST(BasicSocket, UnansweredConnectTimesOut)
     kit::LogCapture log;
     QElapsedTimer timer;
     timer.start();
+    const kit::ThreadBlockedTime blocked;
     EXPECT_EQ(BasicSocket::connectToHost("127.0.0.1", full.port(), false, 2000), nullptr);
     EXPECT_GE(timer.elapsed(), 1900);
     // The system gives up an unanswered handshake only after more than a
     // minute (its SYN retries): a connect that does not cut its own wait
-    // reaches that, a loaded machine does not come near it.
-    EXPECT_LT(timer.elapsed(), 30000);
+    // sleeps that long, a loaded machine only delays it.
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 30000.0);
     EXPECT_TRUE(log.contains("not open - timout: 2.000 ms reached"));
     ::close(first);
 }

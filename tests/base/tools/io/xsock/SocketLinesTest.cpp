@@ -246,15 +246,17 @@ TEST_F(SockPeer, ReadByteWithASilentPeerTimesOut)
 {
     kit::LogCapture log;
     // The socket's own time-out is long and the peer sends a byte after a
-    // minute: a read that ignores its 200 ms gets that byte after a minute,
-    // which no loaded machine takes for a 200 ms wait.
+    // minute: a read that ignores its 200 ms sleeps a minute for that byte,
+    // while a loaded machine only delays the thread.
     client->setTimeoutMilliSeconds(120000, true);
     kit::Later late(loopback::LATE_PEER_MS, [this] { loopback::sendAll(peer, "x"); });
     QElapsedTimer timer;
     timer.start();
+    const kit::ThreadBlockedTime blocked;
     EXPECT_EQ(client->readByte(200), -1);
     EXPECT_GE(timer.elapsed(), 190);
-    EXPECT_LT(timer.elapsed(), 30000);
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 30000.0);
     late.end();
     EXPECT_TRUE(log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
 }
@@ -333,12 +335,14 @@ TEST(SocketFactory, UnansweredConnectGivesUpAfterTwoSeconds)
     ASSERT_GE(first, 0);
     QElapsedTimer timer;
     timer.start();
+    const kit::ThreadBlockedTime blocked;
     EXPECT_EQ(Socket::createSocket(QUrl(QString("http://127.0.0.1:%1/").arg(full.port()))), nullptr);
     EXPECT_GE(timer.elapsed(), 1900);
     // The system gives up an unanswered handshake only after more than a
     // minute (its SYN retries): a connect that does not cut its own wait
-    // reaches that, a loaded machine does not come near it.
-    EXPECT_LT(timer.elapsed(), 30000);
+    // sleeps that long, a loaded machine only delays it.
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 30000.0);
     ::close(first);
 }
 
@@ -419,13 +423,16 @@ TEST(WinServerSocket, AcceptBindAndTimeOut)
     QElapsedTimer timer;
     {
         // A client arrives after a minute: an accept that does not end at
-        // its 300 ms takes it (or hangs), a slow machine stays far below.
+        // its 300 ms sleeps until it takes it (or hangs), while a slow
+        // machine only delays the thread.
         kit::Later late(loopback::LATE_PEER_MS, [port] { ::close(loopback::connectTo(std::uint16_t(port))); });
         timer.start();
+        const kit::ThreadBlockedTime blocked;
         EXPECT_EQ(server->accept(&timedOut), nullptr);
         EXPECT_TRUE(timedOut);
         EXPECT_GE(timer.elapsed(), 295);
-        EXPECT_LT(timer.elapsed(), 30000);
+        if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+            EXPECT_LT(blocked.ms(), 30000.0);
     }
     // The wait was the one given, not the default second.
     EXPECT_TRUE(acceptLog.contains("WinServerSocket::accept, timeout 300 ms reached"));
@@ -439,12 +446,13 @@ TEST(WinServerSocket, AcceptBindAndTimeOut)
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // arrive during the wait
         client = loopback::connectTo(std::uint16_t(port));
     });
-    timer.restart();
+    const kit::ThreadBlockedTime blocked;
     std::unique_ptr<Socket> taken(server->accept(&timedOut));
     connector.join();
     ASSERT_TRUE(taken);
     EXPECT_FALSE(timedOut);
-    EXPECT_LT(timer.elapsed(), 30000);
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 30000.0);
     EXPECT_EQ(taken->getIP(), "127.0.0.1");
     EXPECT_EQ(taken->getPort(), 4711);
     ::close(client);

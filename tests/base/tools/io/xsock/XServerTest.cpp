@@ -3,6 +3,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/ThreadBlockedTime.h"
 
 #include "qel/BasicSocket.h"
 #include "qel/HttpHeader.h"
@@ -37,14 +38,17 @@ TEST(XServer, PollWithoutClientTimesOut)
     EXPECT_EQ(server.pollForNextSocket(100), nullptr); // not listening: at once
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     // A client arrives after a minute: a poll that does not end at its
-    // 100 ms takes it (or hangs), a slow machine stays far below.
+    // 100 ms sleeps until it takes it (or hangs), while a slow machine only
+    // delays the thread.
     const quint16 port = server.serverPort();
     kit::Later late(loopback::LATE_PEER_MS, [port] { ::close(loopback::connectTo(port)); });
     QElapsedTimer timer;
     timer.start();
+    const kit::ThreadBlockedTime blocked;
     EXPECT_EQ(server.pollForNextSocket(100), nullptr);
     EXPECT_GE(timer.elapsed(), 90);
-    EXPECT_LT(timer.elapsed(), 30000);
+    if (kit::KernelCounter::presentOrSkip(kit::KernelCounter::Schedstat))
+        EXPECT_LT(blocked.ms(), 30000.0);
     late.end();
 }
 
