@@ -136,6 +136,17 @@ TEST(WindowBounds, AStoredSizeLargerThanTheScreenKeepsTheFrameOnIt)
     // Placed while shown: its own frame counts at once.
     first.setBounds(kArgument);
     EXPECT_EQ(first.frameGeometry(), available);
+
+    // Moved by its owner after its bounds were set: the corner stays, the
+    // size is cut to the room from there.
+    const QPoint offset = available.topLeft() + QPoint(40, 30);
+    TestMainWindow third;
+    third.setNodeWin(&node);
+    third.setBounds(kArgument);
+    third.move(offset);
+    third.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&third, kit::kHangGuardMs));
+    EXPECT_EQ(third.frameGeometry(), QRect(offset, available.bottomRight()));
 }
 
 TEST(WindowBounds, EmptyRectangleWarnsAndChangesNothing)

@@ -361,7 +361,7 @@ void AbstractWindow::afterShown()
 {
     if (m_fitFrameWhenShown) {
         m_fitFrameWhenShown = false;
-        WindowFrameFit::fitWhenExposed(m_mainWidget);
+        WindowFrameFit::fitWhenShown(m_mainWidget);
     }
     listenerShown.fire();
     if (!m_shownOnce) {

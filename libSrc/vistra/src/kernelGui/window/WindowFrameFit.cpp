@@ -45,9 +45,17 @@ QRect WindowFrameFit::fit(const QRect &bounds, const QMargins &frame, const QRec
     if (!available.isValid())
         return bounds;
     const QSize border = marginSize(frame);
-    const QSize client
-        = ((bounds.size() + border).boundedTo(available.size()) - border).expandedTo(minimum).expandedTo(QSize(1, 1));
-    QRect placed(bounds.topLeft(), client + border);
+    QRect placed(bounds.topLeft(), bounds.size() + border);
+    if (placed.left() < available.left())
+        placed.moveLeft(available.left());
+    if (placed.top() < available.top())
+        placed.moveTop(available.top());
+    // The corner stays where it was put (an offset shows a window is new);
+    // the size is cut to the room right of and below it.
+    const QSize room(available.right() - placed.left() + 1, available.bottom() - placed.top() + 1);
+    const QSize client = (placed.size().boundedTo(room) - border).expandedTo(minimum).expandedTo(QSize(1, 1));
+    placed.setSize(client + border);
+    // What the minimum size keeps too large moves back, the title bar last.
     if (placed.right() > available.right())
         placed.moveRight(available.right());
     if (placed.bottom() > available.bottom())
@@ -85,29 +93,28 @@ QMargins WindowFrameFit::frameMargins(const QWidget *window, bool &own)
     return QMargins();
 }
 
-void WindowFrameFit::fitWhenExposed(QWidget *window)
+void WindowFrameFit::fitWhenShown(QWidget *window)
 {
     QWindow *handle = window ? window->windowHandle() : nullptr;
     if (!handle)
         return;
-    if (handle->isExposed()) {
-        fitShown(window);
-        return;
-    }
-    handle->installEventFilter(new WindowFrameFit(window, handle));
+    bool own = false;
+    const QMargins frame = frameMargins(window, own);
+    fitShown(window, frame);
+    if (!own && !handle->isExposed())
+        handle->installEventFilter(new WindowFrameFit(window, handle));
 }
 
-bool WindowFrameFit::fitShown(QWidget *window)
+bool WindowFrameFit::fitShown(QWidget *window, const QMargins &frame)
 {
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return false;
-    const QRect frame = window->frameGeometry();
-    const QRect available = availableAt(frame);
-    if (!available.isValid() || available.contains(frame))
+    const QRect bounds(window->pos(), window->size());
+    const QRect fitted = fit(bounds, frame, availableAt(bounds), window->minimumSize());
+    if (fitted == bounds)
         return false;
-    const QRect fitted
-        = fit(QRect(frame.topLeft(), window->size()), marginsOf(window), available, window->minimumSize());
-    logDebug("WindowFrameFit, frame $ cut to the screen's $, bounds $", qt::toString(frame), qt::toString(available),
+    logDebug("WindowFrameFit, bounds $ with the frame $,$,$,$ cut to the screen's $: $", qt::toString(bounds),
+        frame.left(), frame.top(), frame.right(), frame.bottom(), qt::toString(availableAt(bounds)),
         qt::toString(fitted));
     window->resize(fitted.size());
     window->move(fitted.topLeft());
@@ -123,7 +130,7 @@ bool WindowFrameFit::eventFilter(QObject *watched, QEvent *event)
     handle->removeEventFilter(this);
     deleteLater();
     if (m_window)
-        fitShown(m_window);
+        fitShown(m_window, marginsOf(m_window));
     return false;
 }
 

@@ -21,8 +21,9 @@ class WindowFrameFit : public QObject
 {
 public:
     // `bounds` holds the frame's top-left corner and the client area's size
-    // (as windows are placed); the result likewise. The frame is cut to the
-    // available area, though never below `minimum`, and moved into it, the
+    // (as windows are placed); the result likewise. The corner is kept where
+    // it lies in the available area and the frame cut to the room from there,
+    // though never below `minimum`; what is still too large moves back, the
     // top-left corner kept visible first.
     static QRect fit(const QRect &bounds, const QMargins &frame, const QRect &available, const QSize &minimum);
     // The available area of the screen under the centre of `bounds`, the
@@ -31,17 +32,19 @@ public:
     // The window's own frame once it has one (`own` true); else that of
     // another visible top-level window with a frame; else none.
     static QMargins frameMargins(const QWidget *window, bool &own);
-    // Fits the window again at its first exposure, when its frame is known.
-    // The window must have its native window (after its show event).
-    static void fitWhenExposed(QWidget *window);
+    // From the window's show event, before the window manager maps it: fits
+    // the window as it now lies (its owner may have moved it since its bounds
+    // were set) with the frame known so far, and again at its first exposure
+    // when its own frame was not known yet.
+    static void fitWhenShown(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit WindowFrameFit(QWidget *window, QWindow *handle);
-    // The window as it stands, fitted with its frame; false when it already fits.
-    static bool fitShown(QWidget *window);
+    // The window as it stands, fitted with the frame; false when it already fits.
+    static bool fitShown(QWidget *window, const QMargins &frame);
 
     QPointer<QWidget> m_window;
 };
