@@ -55,6 +55,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
@@ -672,7 +673,11 @@ TEST_F(SorvikShowShelpContext, EnglishPageInAHelpWindowWithoutButtons)
 {
     EXPECT_EQ(run<qel::XBrowserWindow>("misc.showShelp",
                   [](qel::XBrowserWindow &w) {
-                      EXPECT_EQ(w.size(), QSize(800, 600));
+                      // 800 x 600 with its frame within the screen (800 x 600 offscreen).
+                      const QRect available = w.screen()->availableGeometry();
+                      const QSize border = w.frameGeometry().size() - w.size();
+                      EXPECT_EQ(w.size(), QSize(800, 600).boundedTo(available.size() - border));
+                      EXPECT_TRUE(available.contains(w.frameGeometry()));
                       EXPECT_EQ(w.getBackward(), nullptr);
                       EXPECT_EQ(w.getClose(), nullptr);
                       EXPECT_TRUE(w.getBrowser()->toPlainText().contains("Sorvik"));
