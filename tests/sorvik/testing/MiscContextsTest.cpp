@@ -55,6 +55,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
@@ -411,10 +412,56 @@ TEST_F(SorvikDirPreviewSimple, OpenDirOpensAndWithoutKeysTheRootOpens)
                       EXPECT_TRUE(w.treeView->selectedFile().filePath().isEmpty());
                   }),
         0);
-    // A path that is not there is the tree's business: its ERROR line, no harm.
-    EXPECT_EQ(run<WinPreview>("misc.dir_preview_simple --select " + path("gone.txt"), [](WinPreview &) { }), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_log.sync() && m_log.contains(path("gone.txt")); }, kit::kHangGuardMs));
-    EXPECT_FALSE(m_log.texts(qel::LOG_LEVEL_ERROR).isEmpty());
+}
+
+// A name or folder that is not there is named in the window, and the folder
+// that is there is opened all the same.
+TEST_F(SorvikDirPreviewSimple, WhatIsNotThereIsNamedInTheWindow)
+{
+    struct Row
+    {
+        const char *name;
+        QString arguments;
+        QString notice; // all of it
+        QString opened; // a folder the tree shows open; empty: only the root
+    };
+    const Row rows[] = {
+        {"bare name", "--openDir " + sub + " --select nosuch.txt", "Not found: nosuch.txt in " + sub, sub},
+        {"absolute path", "--select " + path("gone.txt"), "Not found: " + path("gone.txt"), QString()},
+        {"folder", "--openDir " + path("nodir"), "Folder not found: " + path("nodir"), QString()},
+        {"file as folder", "--openDir " + text, "Folder not found: " + text, QString()},
+        {"both", "--openDir " + path("nodir") + " --select x.txt",
+            "Folder not found: " + path("nodir") + "; Not found: x.txt in " + path("nodir"), QString()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QString notice;
+        EXPECT_EQ(run<WinPreview>("misc.dir_preview_simple " + row.arguments,
+                      [&](WinPreview &w) {
+                          EXPECT_TRUE(
+                              QTest::qWaitFor([&] { return !w.labelNotice->text().isEmpty(); }, kit::kHangGuardMs));
+                          notice = w.labelNotice->text();
+                          EXPECT_TRUE(w.labelNotice->isVisibleTo(&w));
+                          if (!row.opened.isEmpty()) {
+                              EXPECT_TRUE(QTest::qWaitFor(
+                                  [&] { return w.treeView->isExpanded(w.treeView->indexFromDir(row.opened)); },
+                                  kit::kHangGuardMs));
+                          }
+                          EXPECT_TRUE(w.treeView->selectedFile().filePath().isEmpty());
+                      }),
+            0);
+        EXPECT_EQ(notice, row.notice);
+        EXPECT_TRUE(m_log.has(qel::LOG_LEVEL_WARNING, "WinPreview::setUp, " + row.notice));
+        EXPECT_FALSE(m_log.contains("does not exist!")) << "nothing missing is handed to the tree";
+        EXPECT_EQ(m_log.contains("XTreeView::expandRoot"), row.opened.isEmpty());
+    }
+    // Found, nothing is said.
+    EXPECT_EQ(run<WinPreview>("misc.dir_preview_simple --openDir " + path() + " --select b.txt",
+                  [&](WinPreview &w) {
+                      EXPECT_TRUE(shows(w, path("b.txt")));
+                      EXPECT_TRUE(w.labelNotice->text().isEmpty());
+                  }),
+        0);
 }
 
 // The listing's hint reads "--openDir /tmp --select NAME": a name without a
@@ -626,7 +673,11 @@ TEST_F(SorvikShowShelpContext, EnglishPageInAHelpWindowWithoutButtons)
 {
     EXPECT_EQ(run<qel::XBrowserWindow>("misc.showShelp",
                   [](qel::XBrowserWindow &w) {
-                      EXPECT_EQ(w.size(), QSize(800, 600));
+                      // 800 x 600 with its frame within the screen (800 x 600 offscreen).
+                      const QRect available = w.screen()->availableGeometry();
+                      const QSize border = w.frameGeometry().size() - w.size();
+                      EXPECT_EQ(w.size(), QSize(800, 600).boundedTo(available.size() - border));
+                      EXPECT_TRUE(available.contains(w.frameGeometry()));
                       EXPECT_EQ(w.getBackward(), nullptr);
                       EXPECT_EQ(w.getClose(), nullptr);
                       EXPECT_TRUE(w.getBrowser()->toPlainText().contains("Sorvik"));

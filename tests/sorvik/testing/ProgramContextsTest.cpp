@@ -31,9 +31,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,7 +64,10 @@ TEST_F(SorvikProgramContexts, RunWindowShowsTheSampleRecordAndExecReportsAMissin
     int outputId = -1;
     const int code = runContext<WinRunProgram>("apps.run", [&](WinRunProgram &w) {
         EXPECT_EQ(w.windowTitle(), "apps.run");
-        EXPECT_EQ(w.width(), 800);
+        // 800 wide with its frame within the screen (800 wide offscreen).
+        const int border = w.frameGeometry().width() - w.width();
+        EXPECT_EQ(w.width(), std::min(800, w.screen()->availableGeometry().width() - border));
+        EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()));
         sorvik::PanelProgram &form = *w.panel;
         EXPECT_EQ(form.lineName->text(), "sync_photos");
         EXPECT_TRUE(form.linePath->text().startsWith(QDir::homePath() + "/")) << qPrintable(form.linePath->text());

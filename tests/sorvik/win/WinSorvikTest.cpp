@@ -41,18 +41,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -260,7 +262,11 @@ TEST_F(MainWindowTest, DoubleClickOpensTheDetailsWindowForFilesOnly)
     win->treeView->listenerDoubleClickedFile.fire(QFileInfo(path(QStringLiteral("a.txt"))));
     const std::vector<WinDetails *> details = windowsOf<WinDetails>();
     ASSERT_EQ(details.size(), 1u);
-    EXPECT_EQ(details[0]->size(), QSize(800, 500));
+    // 800 x 500 with its frame within the screen (800 x 600 offscreen).
+    const QRect available = details[0]->screen()->availableGeometry();
+    const int border = win->frameGeometry().width() - win->width();
+    EXPECT_EQ(details[0]->size(), QSize(std::min(800, available.width() - border), 500));
+    EXPECT_TRUE(available.contains(details[0]->frameGeometry()));
     EXPECT_EQ(details[0]->windowTitle(), path(QStringLiteral("a.txt")));
     EXPECT_EQ(details[0]->current_file().fileName(), QStringLiteral("a.txt"));
     EXPECT_EQ(details[0]->win_name(), QStringLiteral("Details"));

@@ -97,6 +97,58 @@ TEST(WindowBounds, StoredBoundsWinOnlyWhenUsable)
     }
 }
 
+// The window manager's frame counts: a stored size larger than the screen
+// gives a window whose title bar and borders are on the screen too.
+TEST(WindowBounds, AStoredSizeLargerThanTheScreenKeepsTheFrameOnIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString tooLarge = QStringLiteral("%1,%2,%3,%4")
+                                 .arg(available.x() + 20)
+                                 .arg(available.y() + 20)
+                                 .arg(available.width() + 800)
+                                 .arg(available.height() + 400);
+    XNode node;
+    node.setString(QStringLiteral("bounds"), tooLarge);
+
+    // Its frame is not known before the first show: it is fitted when it shows.
+    TestMainWindow first;
+    first.setNodeWin(&node);
+    first.setBounds(kArgument);
+    first.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first, kit::kHangGuardMs));
+    const QSize border = first.frameGeometry().size() - first.size();
+    ASSERT_FALSE(border.isEmpty()) << "the platform gives windows no frame: nothing to fit";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.frameGeometry() == available; }, kit::kHangGuardMs))
+        << first.frameGeometry().x() << "," << first.frameGeometry().y() << " " << first.frameGeometry().width() << "x"
+        << first.frameGeometry().height();
+
+    // With a framed window on the screen the next one fits before it shows.
+    TestDialog second;
+    second.setNodeWin(&node);
+    second.setBounds(kArgument);
+    EXPECT_EQ(second.pos(), available.topLeft());
+    EXPECT_EQ(second.size(), available.size() - border);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second, kit::kHangGuardMs));
+    EXPECT_EQ(second.frameGeometry(), available);
+    EXPECT_EQ(node.getString(QStringLiteral("bounds")), tooLarge) << "the stored bounds stay until saved";
+
+    // Placed while shown: its own frame counts at once.
+    first.setBounds(kArgument);
+    EXPECT_EQ(first.frameGeometry(), available);
+
+    // Moved by its owner after its bounds were set: the corner stays, the
+    // size is cut to the room from there.
+    const QPoint offset = available.topLeft() + QPoint(40, 30);
+    TestMainWindow third;
+    third.setNodeWin(&node);
+    third.setBounds(kArgument);
+    third.move(offset);
+    third.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&third, kit::kHangGuardMs));
+    EXPECT_EQ(third.frameGeometry(), QRect(offset, available.bottomRight()));
+}
+
 TEST(WindowBounds, EmptyRectangleWarnsAndChangesNothing)
 {
     kit::LogCapture log;

@@ -13,12 +13,14 @@
 #include "qel/vistra/XBox.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XCheckBox.h"
+#include "qel/vistra/XLabel.h"
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XSplitter.h"
 #include "qel/vistra/XTreeViewFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace testVistra {
 namespace showPreview {
@@ -36,6 +38,22 @@ QString selectedPath(const QString &select, const QString &openDir)
     if (QFileInfo(select).isAbsolute())
         return select;
     return QDir(openDir.isEmpty() ? QDir::currentPath() : openDir).absoluteFilePath(select);
+}
+
+// What of the start keys is not there, said where the user looks; empty
+// when everything was found.
+QString missingText(const QString &select, const QString &selected, const QString &openDir, bool dirThere)
+{
+    QStringList lines;
+    if (!openDir.isEmpty() && !dirThere)
+        lines << QStringLiteral("Folder not found: %1").arg(openDir);
+    if (!select.isEmpty() && !QFileInfo::exists(selected)) {
+        if (QFileInfo(select).isAbsolute())
+            lines << QStringLiteral("Not found: %1").arg(select);
+        else
+            lines << QStringLiteral("Not found: %1 in %2").arg(select, QFileInfo(selected).absolutePath());
+    }
+    return lines.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -128,6 +146,7 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
     };
     treeView->showHeaderDetails(header);
     treeView->restoreStates(nTree);
+    labelNotice = row->createLabel(QString(), true);
     row->createSpacer();
     btEnd = row->createButton(QStringLiteral("&end"));
     *btEnd = [this, nWin]() {
@@ -137,9 +156,17 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
 
     listenerFirstShown += [this, select, openDir](std::uint64_t micros) {
         qel::logDebug("WinPreview::setUp, win appeared within $ sec", qel::formatMicrosecond_as_Sec(micros));
-        if (!select.isEmpty())
-            treeView->selectFile(selectedPath(select, openDir), true);
-        else if (!openDir.isEmpty())
+        const QString selected = select.isEmpty() ? QString() : selectedPath(select, openDir);
+        const bool dirThere = !openDir.isEmpty() && QFileInfo(openDir).isDir();
+        const QString missing = missingText(select, selected, openDir, dirThere);
+        if (!missing.isEmpty()) {
+            qel::logWarn("WinPreview::setUp, $", missing);
+            labelNotice->setText(missing);
+        }
+        // A name that is not there still leaves the folder it was looked for in open.
+        if (!selected.isEmpty() && QFileInfo::exists(selected))
+            treeView->selectFile(selected, true);
+        else if (dirThere)
             treeView->openDir(openDir);
         else
             treeView->expandRoot();

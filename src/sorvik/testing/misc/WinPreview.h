@@ -9,6 +9,7 @@ namespace qel {
 class KernelGUI;
 class XButton;
 class XCheckBox;
+class XLabel;
 class XNode;
 class XPanel;
 class XSplitter;
@@ -45,7 +46,8 @@ public:
 
     // Once; later calls return at once. `select` is selected when the window
     // first shows (a name without a folder is looked up in `openDir`), else
-    // `openDir` opened, else the tree's root expanded.
+    // `openDir` opened, else the tree's root expanded. A name or folder that
+    // is not there is named in `labelNotice`, and what is there is opened.
     void setUp(const QString &select, const QString &openDir);
 
     qel::XTreeViewFiles *treeView = nullptr;
@@ -53,6 +55,7 @@ public:
     qel::XSplitter *splitter = nullptr;
     qel::XButton *btGetSel = nullptr;
     qel::XCheckBox *checkHeader = nullptr;
+    qel::XLabel *labelNotice = nullptr;
     qel::XButton *btEnd = nullptr;
 
 private:

@@ -65,7 +65,9 @@ public:
     // Position with the frame, size of the client area.
     QRect getBounds() const;
     // A usable stored "bounds" wins over the argument; otherwise the argument
-    // is used and stored. The result is fitted to the screen.
+    // is used and stored. The result is fitted to the screen, and the whole
+    // window with its frame to the available area of the screen it opens on
+    // (again at the first show when the frame was not known yet).
     void setBounds(const QRect &rect);
     void setBounds(int x, int y, int width, int height);
     // A stored "fullScreen" wins over the argument.
@@ -145,6 +147,7 @@ private:
     QString m_helpPage;
     QString m_helpHome;
     XNode *m_nodeWin = nullptr;
+    bool m_fitFrameWhenShown = false;
 };
 
 } // namespace qel

@@ -1,5 +1,6 @@
 #include "qel/vistra/AbstractWindow.h"
 
+#include "kernelGui/window/WindowFrameFit.h"
 #include "qel/Logger.h"
 #include "qel/QelTime.h"
 #include "qel/QtToString.h"
@@ -237,6 +238,11 @@ void AbstractWindow::setBounds(const QRect &rect)
     }
     target = XTools::adapt_to_screen_limits(target);
     QWidget *widget = checkedWidget("widgetWindow == NULL");
+    // The screen's limits hold for the whole window, title bar and borders too.
+    bool ownFrame = false;
+    const QMargins frame = WindowFrameFit::frameMargins(widget, ownFrame);
+    target = WindowFrameFit::fit(target, frame, WindowFrameFit::availableAt(target), widget->minimumSize());
+    m_fitFrameWhenShown = !ownFrame;
     widget->move(target.topLeft());
     widget->resize(target.size());
     restore_state(m_nodeWin);
@@ -353,6 +359,10 @@ bool AbstractWindow::updateInGuiThread()
 
 void AbstractWindow::afterShown()
 {
+    if (m_fitFrameWhenShown) {
+        m_fitFrameWhenShown = false;
+        WindowFrameFit::fitWhenShown(m_mainWidget);
+    }
     listenerShown.fire();
     if (!m_shownOnce) {
         m_shownOnce = true;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+class QWindow;
+
+namespace qel {
+
+// Keeps a top-level window whole on the screen it opens on: its frame (the
+// title bar and borders the window manager adds) inside that screen's
+// available area, not only its client area. The frame is known once the
+// window manager has taken the window; before that the frame of a window
+// already on the screen stands in for it, and the window is fitted again
+// when it first shows with a frame of its own. GUI thread only.
+class WindowFrameFit : public QObject
+{
+public:
+    // `bounds` holds the frame's top-left corner and the client area's size
+    // (as windows are placed); the result likewise. The corner is kept where
+    // it lies in the available area and the frame cut to the room from there,
+    // though never below `minimum`; what is still too large moves back, the
+    // top-left corner kept visible first.
+    static QRect fit(const QRect &bounds, const QMargins &frame, const QRect &available, const QSize &minimum);
+    // The available area of the screen under the centre of `bounds`, the
+    // primary screen's when no screen is there; empty without any screen.
+    static QRect availableAt(const QRect &bounds);
+    // The window's own frame once it has one (`own` true); else that of
+    // another visible top-level window with a frame; else none.
+    static QMargins frameMargins(const QWidget *window, bool &own);
+    // From the window's show event, before the window manager maps it: fits
+    // the window as it now lies (its owner may have moved it since its bounds
+    // were set) with the frame known so far, and again at its first exposure
+    // when its own frame was not known yet.
+    static void fitWhenShown(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit WindowFrameFit(QWidget *window, QWindow *handle);
+    // The window as it stands, fitted with the frame; false when it already fits.
+    static bool fitShown(QWidget *window, const QMargins &frame);
+
+    QPointer<QWidget> m_window;
+};
+
+} // namespace qel
