@@ -8,6 +8,7 @@
 #include "qel/vistra/XButtonGroupTyped.h"
 #include "qel/vistra/XCheckBox.h"
 #include "qel/vistra/XComboBox.h"
+#include "qel/vistra/XFileDialog.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XMainPanel.h"
@@ -157,7 +158,7 @@ QString DiaSorvikConfig::ask_folder(QWidget *parent, const QString &title, const
 {
     if (chooseFolder)
         return chooseFolder(parent, title, start);
-    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+    return qel::XFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
 }
 
 void DiaSorvikConfig::setup(const WinSorvikConfig &record)

@@ -4,6 +4,7 @@
 #include "qel/Logger.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XCheckBox.h"
+#include "qel/vistra/XFileDialog.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XTools.h"
@@ -161,19 +162,20 @@ void PanelProgram::set_working_dir(const QString &path)
 
 void PanelProgram::on_path()
 {
-    set_path_file(QFileDialog::getOpenFileName(this, QStringLiteral("Select Path"), QString(), QString()));
+    set_path_file(qel::XFileDialog::getOpenFileName(this, QStringLiteral("Select Path"), QString(), QString()));
 }
 
 void PanelProgram::on_icon()
 {
-    const QString path = QFileDialog::getOpenFileName(this, qel::xt(QStringLiteral("Select Icon")), iconFolder, QString());
+    const QString path
+        = qel::XFileDialog::getOpenFileName(this, qel::xt(QStringLiteral("Select Icon")), iconFolder, QString());
     if (!path.isEmpty())
         set_icon_file(path);
 }
 
 void PanelProgram::on_working_dir()
 {
-    set_working_dir(QFileDialog::getExistingDirectory(
+    set_working_dir(qel::XFileDialog::getExistingDirectory(
         this, qel::xt(QStringLiteral("Select a Directory")), QDir::currentPath(), QFileDialog::ShowDirsOnly));
 }
 

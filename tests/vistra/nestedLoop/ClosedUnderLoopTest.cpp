@@ -19,6 +19,7 @@
 #include "qel/vistra/XBox.h"
 #include "qel/vistra/XBoxInput.h"
 #include "qel/vistra/XDialog.h"
+#include "qel/vistra/XFileDialog.h"
 #include "qel/vistra/XLogWindow.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XNestedLoop.h"
@@ -28,8 +29,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -277,6 +280,26 @@ TEST(ClosedUnderLoop, EveryGuardedLoopOfTheWindow)
                 };
                 QTimer::singleShot(0, entry, [entry] { entry->trigger(); });
                 qel::XNestedLoop::exec(menu, QCursor::pos());
+            }},
+        // The one-call file choosers, as the programs call them.
+        {"file to open", modalUp,
+            [](QWidget *, QWidget *inside, bool &touched) {
+                const QTemporaryDir dir;
+                touched
+                    = !qel::XFileDialog::getOpenFileName(inside, QStringLiteral("t"), dir.path(), QString()).isEmpty();
+            }},
+        {"file to save", modalUp,
+            [](QWidget *, QWidget *inside, bool &touched) {
+                const QTemporaryDir dir;
+                touched = !qel::XFileDialog::getSaveFileName(inside, QStringLiteral("t"),
+                    dir.filePath(QStringLiteral("a.xml")), QStringLiteral("XML (*.xml)"),
+                    QFileDialog::DontUseNativeDialog)
+                               .isEmpty();
+            }},
+        {"folder", modalUp,
+            [](QWidget *, QWidget *inside, bool &touched) {
+                const QTemporaryDir dir;
+                touched = !qel::XFileDialog::getExistingDirectory(inside, QStringLiteral("t"), dir.path()).isEmpty();
             }},
     };
     for (const LoopCase &c : cases) {

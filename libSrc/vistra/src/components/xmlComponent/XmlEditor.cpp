@@ -10,6 +10,7 @@
 #include "qel/vistra/AbstractEditor.h"
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XButton.h"
+#include "qel/vistra/XFileDialog.h"
 #include "qel/vistra/XMLTreeConfig.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XMouseEvent.h"
@@ -143,8 +144,8 @@ bool XmlEditor::loadFile(const QString &fileName)
 
 void XmlEditor::load()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Load File"),
-        QString::fromLatin1(kStartFile), QString::fromLatin1(kFilter), nullptr, QFileDialog::DontUseNativeDialog);
+    const QString name = XFileDialog::getOpenFileName(this, QStringLiteral("Load File"),
+        QString::fromLatin1(kStartFile), QString::fromLatin1(kFilter), QFileDialog::DontUseNativeDialog);
     if (!name.isEmpty())
         loadFile(name);
 }
@@ -198,8 +199,8 @@ bool XmlEditor::saveAs()
         logTest("XmlEditor1::saveAs, nRoot == nullptr");
         return false;
     }
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save File"),
-        QString::fromLatin1(kStartFile), QString::fromLatin1(kFilter), nullptr, QFileDialog::DontUseNativeDialog);
+    const QString name = XFileDialog::getSaveFileName(this, QStringLiteral("Save File"),
+        QString::fromLatin1(kStartFile), QString::fromLatin1(kFilter), QFileDialog::DontUseNativeDialog);
     return saveAsFile(name);
 }
 
