@@ -41,7 +41,7 @@ if(NOT suites)
   # A program whose tests are all gone, all disabled or all in suites run
   # elsewhere would otherwise leave no entry, and its fault no trace.
   set(name "${NAME_PREFIX}${exe_name}.NO_SUITE")
-  set(content "add_test([==[${name}]==] [==[${CMAKE_EXE}]==] -DEXE=[==[${EXE}]==] -P [==[${NO_SUITE_SCRIPT}]==])\n")
+  set(content "add_test([==[${name}]==] [==[${CMAKE_EXE}]==] [==[-DEXE=${EXE}]==] -P [==[${NO_SUITE_SCRIPT}]==])\n")
   if(LABELS)
     string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABELS}]==])\n")
   endif()
