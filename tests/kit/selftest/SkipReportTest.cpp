@@ -1,5 +1,5 @@
-#include "kit/HangGuard.h"
 #include "kit/SkipReport.h"
+#include "kit/HangGuard.h"
 
 #include <gtest/gtest.h>
 
