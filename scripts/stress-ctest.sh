@@ -1,26 +1,69 @@
 #!/usr/bin/env bash
-# Runs the suites that wait on time, threads, child programs and windows, and
-# those that prove a reader or a search stopped by counting what it did,
-# several times in a row on two pinned cores (0 and 1) while every other core
-# is kept busy and the two test cores carry busy loops of their own at the
-# lowest priority, against an already built test tree:
-#   scripts/stress-ctest.sh [BUILD_DIR]        (default: build-test beside this folder)
-# ROUNDS=<n> rounds (default 3), JOBS=<n> CTest's parallel entries (default 2),
-# ONLY=<regular expression> narrows the chosen entries further.
+# Runs the suites that wait on time, threads, child programs and windows, those
+# that wait on long work (a search of a 5 GiB file, big listings, a checksum
+# child, the browser's loads) and those that prove a reader or a search stopped
+# by counting what it did, several times in a row on a few pinned cores (0 and
+# 1 by default) while every other core is kept busy and the test cores carry
+# busy loops of their own at the lowest priority, against an already built test
+# tree:
+#   scripts/stress-ctest.sh [--cores LIST] [BUILD_DIR]
+# --cores takes taskset's list form (0,1 or 2-3 or 0,4-5); BUILD_DIR defaults
+# to build-test beside this folder.
+# ROUNDS=<n> rounds (default 3), JOBS=<n> CTest's parallel entries (default:
+# one per test core), ONLY=<regular expression> narrows the chosen entries
+# further.
 # Chosen: the programs' context entries (sorvik.*, qelgui.*), every suite of
 # the program's context and start tests (test_sorvik_testing, test_sorvik_app),
-# of the time, thread and log tests of the core library, of its socket, file,
-# line index and search tests, of the program's and the library's previews,
-# and the tray, result panel, search road and details suites. The burners are
-# started here and ended on every exit.
+# of its content search and main window (test_sorvik_find, test_sorvik_win), of
+# the time, thread, log and checksum tests of the core library, of its socket,
+# file, line index and search tests, of the program's and the library's
+# previews, of the library's tree view, list box and browser, and the tray,
+# result panel and details suites. The burners are started here and ended on
+# every exit.
 # Prints each round's result; exits non-zero when any round failed.
 set -uo pipefail
 
+usage() { echo "usage: $0 [--cores LIST] [BUILD_DIR]" >&2; exit 2; }
+
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
-build="$(cd "${1:-$root/build-test}" 2>/dev/null && pwd)" || { echo "no build tree: ${1:-$root/build-test}" >&2; exit 2; }
+core_list=0,1
+build_arg=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cores) [ $# -ge 2 ] || usage; core_list=$2; shift 2 ;;
+    --cores=*) core_list=${1#--cores=}; shift ;;
+    -h|--help) usage ;;
+    -*) usage ;;
+    *) [ -z "$build_arg" ] || usage; build_arg=$1; shift ;;
+  esac
+done
+build="$(cd "${build_arg:-$root/build-test}" 2>/dev/null && pwd)" || { echo "no build tree: ${build_arg:-$root/build-test}" >&2; exit 2; }
+
+# The test cores, one by one, from taskset's list form.
+cores=$(nproc --all)
+declare -A is_test_core=()
+test_cores=()
+IFS=, read -ra parts <<<"$core_list"
+for part in "${parts[@]}"; do
+  if [[ "$part" =~ ^([0-9]+)$ ]]; then
+    first=${BASH_REMATCH[1]} last=$first
+  elif [[ "$part" =~ ^([0-9]+)-([0-9]+)$ ]]; then
+    first=${BASH_REMATCH[1]} last=${BASH_REMATCH[2]}
+  else
+    echo "bad core list: '$core_list' (e.g. 0,1 or 2-3)" >&2; exit 2
+  fi
+  for ((c = first; c <= last; ++c)); do
+    [ "$c" -lt "$cores" ] || { echo "no core $c: this machine has cores 0-$((cores - 1))" >&2; exit 2; }
+    [ -n "${is_test_core[$c]:-}" ] && continue
+    is_test_core[$c]=1
+    test_cores+=("$c")
+  done
+done
+[ ${#test_cores[@]} -gt 0 ] || { echo "bad core list: '$core_list'" >&2; exit 2; }
+core_list=$(IFS=,; echo "${test_cores[*]}")
 rounds="${ROUNDS:-3}"
-jobs="${JOBS:-2}"
+jobs="${JOBS:-${#test_cores[@]}}"
 export ONLY="${ONLY:-}"
 command -v taskset >/dev/null || { echo "taskset is needed (util-linux)" >&2; exit 2; }
 command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 2; }
@@ -29,17 +72,19 @@ command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 2; }
 # The entries, by the program each runs (CTest's own listing).
 regex=$(cd "$build" && ctest --show-only=json-v1 | python3 -c '
 import json, os, re, sys
-programs = {"test_sorvik_testing", "test_sorvik_app", "test_base_tools_time", "test_base_tools_thread",
-            "test_base_tools_log", "test_base_tools_io_xsock", "test_base_tools_io", "test_base_tools_files",
+programs = {"test_sorvik_testing", "test_sorvik_app", "test_sorvik_find", "test_sorvik_win",
+            "test_base_tools_time", "test_base_tools_thread", "test_base_tools_log", "test_base_tools_hash",
+            "test_base_tools_io_xsock", "test_base_tools_io", "test_base_tools_files",
             "test_base_tools_xmem_line", "test_base_tools_search", "test_sorvik_preview",
-            "test_vistra_filePreview", "test_vistra_filePreview_hex", "test_vistra_filePreview_image"}
-suites = {"TrayTest", "ShownPanel", "SearchRoad", "DetailsTest"}
+            "test_vistra_filePreview", "test_vistra_filePreview_hex", "test_vistra_filePreview_image",
+            "test_vistra_tree", "test_vistra_list", "test_vistra_browser"}
+suites = {"TrayTest", "ShownPanel", "DetailsTest"}
 names = []
 for t in json.load(sys.stdin)["tests"]:
     name = t["name"]
     command = t.get("command") or [""]
     program = os.path.basename(command[0])
-    if name.endswith(".LIST_FAILED") or name.endswith("_NOT_BUILT"):
+    if name.endswith((".LIST_FAILED", ".NO_SUITE", "_NOT_BUILT")):
         continue
     if (program in programs or name in suites or re.match(r"(sorvik|qelgui)\.", name)) and not name.endswith(".tsan"):
         if re.search(os.environ.get("ONLY", ""), name):
@@ -48,12 +93,12 @@ print("^(" + "|".join(names) + ")$" if names else "")
 ')
 [ -n "$regex" ] || { echo "no entries found in $build (built?)" >&2; exit 2; }
 count=$(cd "$build" && ctest -N -R "$regex" | awk '/Total Tests:/ {print $3}')
-echo "entries: $count, rounds: $rounds, on cores 0,1 with -j$jobs"
+echo "entries: $count, rounds: $rounds, on cores $core_list with -j$jobs"
 
-# One burner per core other than 0 and 1, and one on each of the two test
-# cores at nice 19: those take what the tests leave and make a test that
-# wakes up wait for its slice, so that a round also covers a starved test
-# (a machine of two cores gets these two only).
+# One burner per core other than the test cores, and one on each test core at
+# nice 19: those take what the tests leave and make a test that wakes up wait
+# for its slice, so that a round also covers a starved test (a machine with no
+# other cores gets these only).
 burners=()
 stop_burners() {
   local pid
@@ -67,20 +112,21 @@ stop_burners() {
 }
 trap stop_burners EXIT
 trap 'exit 130' INT TERM
-cores=$(nproc --all)
-for ((c = 2; c < cores; ++c)); do
+other_cores=()
+for ((c = 0; c < cores; ++c)); do
+  [ -n "${is_test_core[$c]:-}" ] && continue
   taskset -c "$c" sh -c 'while :; do :; done' &
   burners+=($!)
+  other_cores+=("$c")
 done
-others=${#burners[@]}
-for c in 0 1; do
+for c in "${test_cores[@]}"; do
   nice -n 19 taskset -c "$c" sh -c 'while :; do :; done' &
   burners+=($!)
 done
-if [ "$others" -gt 0 ]; then
-  echo "burners: $others on cores 2-$((cores - 1)), 2 at nice 19 on cores 0,1"
+if [ ${#other_cores[@]} -gt 0 ]; then
+  echo "burners: ${#other_cores[@]} on cores $(IFS=,; echo "${other_cores[*]}"), ${#test_cores[@]} at nice 19 on cores $core_list"
 else
-  echo "burners: 2 at nice 19 on cores 0,1"
+  echo "burners: ${#test_cores[@]} at nice 19 on cores $core_list"
 fi
 
 # The environment test.sh gives the suite.
@@ -93,7 +139,7 @@ failed=0
 for ((r = 1; r <= rounds; ++r)); do
   log="$build/stress-round-$r.log"
   start=$(date +%s)
-  (cd "$build" && taskset -c 0,1 ctest -R "$regex" -j "$jobs" --output-on-failure) >"$log" 2>&1
+  (cd "$build" && taskset -c "$core_list" ctest -R "$regex" -j "$jobs" --output-on-failure) >"$log" 2>&1
   rc=$?
   summary=$(grep -E 'tests passed|tests failed out of' "$log" | tail -n 1)
   load=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -1,8 +1,9 @@
 # Runs at CTest time (from the include file qel_add_suite_tests writes): lists
 # the tests of one GoogleTest executable and writes one CTest entry per test
 # suite into CTEST_FILE. Inputs: EXE, CTEST_FILE, NAME_PREFIX, TIMEOUT,
-# ENVIRONMENT, LABELS. An entry whose tests all skipped ends with 77 (the kit's
-# test mains, kit/SkipReport.h) and shows as skipped.
+# ENVIRONMENT, LABELS, LAUNCHER, CMAKE_EXE, NO_SUITE_SCRIPT. An entry whose
+# tests all skipped ends with 77 (the kit's test mains, kit/SkipReport.h) and
+# shows as skipped.
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE list_errors
@@ -36,11 +37,27 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+if(NOT suites)
+  # A program whose tests are all gone, all disabled or all in suites run
+  # elsewhere would otherwise leave no entry, and its fault no trace.
+  set(name "${NAME_PREFIX}${exe_name}.NO_SUITE")
+  set(content "add_test([==[${name}]==] [==[${CMAKE_EXE}]==] [==[-DEXE=${EXE}]==] -P [==[${NO_SUITE_SCRIPT}]==])\n")
+  if(LABELS)
+    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABELS}]==])\n")
+  endif()
+  file(WRITE "${CTEST_FILE}" "${content}")
+  return()
+endif()
+
+set(launch "")
+foreach(part IN LISTS LAUNCHER)
+  string(APPEND launch "[==[${part}]==] ")
+endforeach()
 set(content "")
 foreach(suite IN LISTS suites)
   set(name "${NAME_PREFIX}${suite}")
   string(APPEND content
-    "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "add_test([==[${name}]==] ${launch}[==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${TIMEOUT} COST ${count_${suite}} SKIP_RETURN_CODE 77"
     " ENVIRONMENT [==[${ENVIRONMENT}]==]")
   if(LABELS)

@@ -216,12 +216,14 @@ struct Rig
     }
     void flood(int perThread, const std::function<void(int)> &guiStep)
     {
+        // Counted before the producers start: a message delivered before the
+        // count would be counted twice, and the loop would wait for it forever.
+        const std::uint64_t target = logger.delivered.load() + std::uint64_t(kThreads) * perThread;
         std::atomic<bool> done{false};
         std::thread producers([&] {
             produce(logger, kThreads, perThread);
             done = true;
         });
-        const std::uint64_t target = logger.delivered.load() + std::uint64_t(kThreads) * perThread;
         for (int step = 0; !done.load() || logger.delivered.load() < target; ++step) {
             gui.runAll();
             guiStep(step);

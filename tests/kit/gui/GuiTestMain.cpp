@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 // The main of every GUI test executable: a KernelGUI is the application object,
-// the home and data folders are a temporary folder, and the font set is the
+// the home, data, configuration and cache folders are a temporary folder, and the font set is the
 // project's (DejaVu only) with DejaVu Sans 10 pt as application font, so text
 // measures the same everywhere.
 int main(int argc, char **argv)
@@ -38,8 +38,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "GUI test main: no temporary folder for HOME\n");
         return 1;
     }
+    // Every XDG folder too: a caller's own would win over the home, and Mesa
+    // takes its shader cache's home from the password database, not HOME.
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/.cache")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -454,8 +454,10 @@ TEST_F(SorvikRun, TheHandOverSizesNothingTheSearchSumsTheSizesBeforeReading)
     int last = 0;
     bool sawSum = false;
     while (finished == 0) {
-        const std::uint64_t toRead = run.bytes_to_read();
+        // The share first: a sum still 0 after it was read was 0 when the
+        // share was made (the other order sees a sum made between the reads).
         const int percent = run.progress_percent();
+        const std::uint64_t toRead = run.bytes_to_read();
         EXPECT_TRUE(toRead == 0 || toRead == expected) << toRead;
         if (toRead == 0) {
             EXPECT_EQ(0, percent);

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -64,6 +65,32 @@ void runOnThreads(const std::vector<std::function<void()>> &jobs)
     for (auto &t : threads)
         t.join();
 }
+
+// Runs a step on a thread of Qt's global pool, where the library runs its
+// steps, and tells its end through an atomic flag. There Qt Gui scales a big
+// picture on the calling thread; from any other thread it splits the scaling
+// over the pool and waits on a semaphore that ThreadSanitizer cannot see, so
+// that its own allocations show as races.
+class PoolStep
+{
+public:
+    explicit PoolStep(std::function<void()> step)
+        : m_done(std::make_shared<std::atomic<bool>>(false))
+    {
+        qel::XThreadPool::start_function_global([step = std::move(step), done = m_done]() {
+            step();
+            done->store(true);
+        });
+    }
+
+    bool waitForEnd() const
+    {
+        return QTest::qWaitFor([this]() { return m_done->load(); }, kit::kHangGuardMs);
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_done;
+};
 
 QImage decodeJpeg(qel::XByteArray bytes)
 {
@@ -387,7 +414,7 @@ TEST_F(XThumbs, DeletedOrRefilledWhileTheStepRuns)
         thumb->set_file(photo, 128u);
         auto job = thumb->create_work();
         delete thumb;
-        std::thread(job).join();
+        ASSERT_TRUE(PoolStep(job).waitForEnd());
         QCoreApplication::processEvents();
     }
     // The widget goes while its step decodes; the step's post is dropped.
@@ -397,14 +424,14 @@ TEST_F(XThumbs, DeletedOrRefilledWhileTheStepRuns)
         int loaded = 0;
         thumb->listenerLoaded += [&loaded]() { ++loaded; };
         std::atomic<bool> started{false};
-        std::thread worker([thumb, &started]() {
+        const PoolStep step([thumb, &started]() {
             started = true;
             thumb->work();
         });
         while (!started || thumb->is_ini())
             std::this_thread::yield();
         delete thumb;
-        worker.join();
+        ASSERT_TRUE(step.waitForEnd());
         QCoreApplication::processEvents();
         EXPECT_EQ(loaded, 0);
     }
@@ -416,7 +443,7 @@ TEST_F(XThumbs, DeletedOrRefilledWhileTheStepRuns)
         thumb.listenerLoaded += [&loaded]() { ++loaded; };
         auto job = thumb.create_work();
         thumb.set_file(path(QStringLiteral("none")), 80u);
-        std::thread(job).join();
+        ASSERT_TRUE(PoolStep(job).waitForEnd());
         QCoreApplication::processEvents();
         EXPECT_EQ(loaded, 0);
     }

@@ -242,8 +242,9 @@ bool XSerialMachine::_openConnection(AtomicBits &state)
         QMutexLocker lock(&mutex);
         rate = m_baud;
     }
+    // The reasons are logged before the error is raised: an owner that sees
+    // the error finds them in the log.
     if (!port.openSerial(name, rate)) {
-        state += S::SER_ERROR;
         logError("XSerialMachine::_openConnection, cannot open serial '$' $/8/N/1 ", name, rate);
         if (port.error() == QSerialPort::PermissionError) {
             // Qt gives the same error for a device held by another process
@@ -257,6 +258,7 @@ bool XSerialMachine::_openConnection(AtomicBits &state)
                 logError("Serial: '$' is in use by another process", name);
             }
         }
+        state += S::SER_ERROR;
         return false;
     }
     if (flagDebug)
@@ -264,8 +266,8 @@ bool XSerialMachine::_openConnection(AtomicBits &state)
     state -= S::SER_CLOSED | S::SER_WANT_OPEN;
     state += S::SER_OPEN;
     if (!port.clear(QSerialPort::AllDirections)) {
-        state += S::SER_ERROR;
         logError("XSerialMachine::_openConnection, serial clear problems");
+        state += S::SER_ERROR;
         return false;
     }
     return true;
