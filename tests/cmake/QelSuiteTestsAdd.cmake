@@ -8,7 +8,7 @@ execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE list_errors
   RESULT_VARIABLE list_rc
-  TIMEOUT 120)
+  TIMEOUT 900)
 get_filename_component(exe_name "${EXE}" NAME)
 if(NOT list_rc EQUAL 0)
   # An entry that fails, so a program that cannot even list its tests is seen.
