@@ -4,6 +4,7 @@
 // a menu does.
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
+#include "kit/WaitWhileMoving.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +44,9 @@ ProbeResult runProbe(const QTemporaryDir &data, const QString &file, const QStri
     ProbeResult r;
     if (!p.waitForStarted(kit::kHangGuardMs))
         return r;
-    // Only against a hang: an ASan program on two loaded cores is slow.
-    if (!p.waitForFinished(150000)) {
+    // An ASan program on two loaded cores is slow: only one that stops
+    // logging fails.
+    if (!kit::finishWhileWriting(p)) {
         p.kill();
         p.waitForFinished(kit::kHangGuardMs);
     }

@@ -5,13 +5,15 @@
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/WaitWhileMoving.h"
+
+#include "ProgramRun.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -29,28 +31,26 @@ TEST_F(ClosedUnderMenuContext, TheTimedCloseComesWhileEachMenuIsOpen)
         const QString data = path(name);
         ASSERT_TRUE(QDir().mkpath(data));
         const QString trigger = path(name + QStringLiteral(".close"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QELTESTING"), QStringLiteral("X"));
-        env.insert(QStringLiteral("qelShowState"), QStringLiteral("2"));
-        env.remove(QStringLiteral("KIT_CHILD"));
         QProcess p;
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(sorvikTest::programEnvironment(data));
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(SORVIK_EXE), {"sorvik.main", "--menu", name, "--closeWhenFile", trigger});
         ASSERT_TRUE(p.waitForStarted(kit::kHangGuardMs));
         // The close is asked once the menu is opening: the round comes inside its loop.
         QString out;
         const QString opening = QStringLiteral("sorvik.main, menu <%1>").arg(name);
-        QDeadlineTimer limit(kit::kHangGuardMs * 2); // only a hang reaches it
-        while (!out.contains(opening) && p.state() != QProcess::NotRunning && !limit.hasExpired()) {
+        // A start that stops logging is a hang; a slow one is not.
+        QDeadlineTimer still(kit::kHangGuardMs);
+        while (!out.contains(opening) && p.state() != QProcess::NotRunning && !still.hasExpired()) {
             p.waitForReadyRead(100);
-            out += QString::fromLocal8Bit(p.readAll());
+            const QByteArray more = p.readAll();
+            if (!more.isEmpty())
+                still.setRemainingTime(kit::kHangGuardMs);
+            out += QString::fromLocal8Bit(more);
         }
         ASSERT_TRUE(out.contains(opening)) << qPrintable(out);
         QFile(trigger).open(QIODevice::WriteOnly);
-        if (!p.waitForFinished(kit::kHangGuardMs * 2)) {
+        if (!kit::finishWhileWriting(p)) {
             p.kill();
             p.waitForFinished(kit::kHangGuardMs);
         }

@@ -19,10 +19,9 @@ struct ProgramRun
     QString out; // standard output and error, where the log goes
 };
 
-// `extraEnv`: "NAME=value" pairs. `asNobody`: as user and group 65534 (through
-// setpriv; the caller checks that it is root and that setpriv exists).
-inline ProgramRun runProgram(const QStringList &args, const QString &data, const QStringList &extraEnv = QStringList(),
-    bool asNobody = false)
+// The environment of a run with its configuration below `data`; `extraEnv`:
+// "NAME=value" pairs.
+inline QProcessEnvironment programEnvironment(const QString &data, const QStringList &extraEnv = QStringList())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), data);
@@ -34,8 +33,16 @@ inline ProgramRun runProgram(const QStringList &args, const QString &data, const
         const int eq = pair.indexOf(QLatin1Char('='));
         env.insert(pair.left(eq), pair.mid(eq + 1));
     }
+    return env;
+}
+
+// `extraEnv`: "NAME=value" pairs. `asNobody`: as user and group 65534 (through
+// setpriv; the caller checks that it is root and that setpriv exists).
+inline ProgramRun runProgram(const QStringList &args, const QString &data, const QStringList &extraEnv = QStringList(),
+    bool asNobody = false)
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(programEnvironment(data, extraEnv));
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (asNobody)
         process.start(QStringLiteral("setpriv"),
