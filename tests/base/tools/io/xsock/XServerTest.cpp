@@ -347,6 +347,16 @@ protected:
 
     static QString file(const char *name) { return dir->filePath(name); }
 
+    // Serves TLS with the test's certificate on a free loopback port; false
+    // when it cannot.
+    static bool listenTls(XServer &server, QSslConfiguration &config)
+    {
+        if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem")))
+            return false;
+        server.sslConfiguration = &config;
+        return server.listen(QHostAddress::LocalHost, 0);
+    }
+
     static void trustTheCertificate()
     {
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
@@ -473,12 +483,7 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
     std::thread server([&] {
         QSslConfiguration config;
         XServer xserver;
-        if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem"))) {
-            listening = false;
-            return;
-        }
-        xserver.sslConfiguration = &config;
-        if (!xserver.listen(QHostAddress::LocalHost, 0)) {
+        if (!listenTls(xserver, config)) {
             listening = false;
             return;
         }
@@ -523,12 +528,10 @@ TEST_F(Tls, AClientsEventLoopWritesEveryByteItSent)
     std::thread server([&] {
         QSslConfiguration config;
         XServer xserver;
-        if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem"))
-            || !xserver.listen(QHostAddress::LocalHost, 0)) {
+        if (!listenTls(xserver, config)) {
             listening = false;
             return;
         }
-        xserver.sslConfiguration = &config;
         port = xserver.serverPort();
         std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
         if (!taken)
@@ -573,12 +576,10 @@ TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
         std::thread server([&] {
             QSslConfiguration config;
             XServer xserver;
-            if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem"))
-                || !xserver.listen(QHostAddress::LocalHost, 0)) {
+            if (!listenTls(xserver, config)) {
                 listening = false;
                 return;
             }
-            xserver.sslConfiguration = &config;
             const int small = SMALL_BUFFER;
             ::setsockopt(int(xserver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
             port = xserver.serverPort();
