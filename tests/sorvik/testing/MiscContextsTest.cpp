@@ -51,8 +51,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileSystemModel>
-#include <QHelpEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
