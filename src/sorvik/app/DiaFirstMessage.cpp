@@ -59,7 +59,8 @@ void DiaFirstMessage::setup()
     m_browser->setOpenExternalLinks(false);
     m_browser->setOpenLinks(false);
     m_browser->setDocMargin(0);
-    m_browser->setMinimumSize(800, 500);
+    // The page scrolls: on a small screen the buttons below it stay in reach.
+    setMinimumGivingWay(m_browser, QSize(800, 500));
     m_browser->setResourceHTML(page(English), true);
 
     auto *row = content->add(new qel::XPanel(Qt::Horizontal), false);

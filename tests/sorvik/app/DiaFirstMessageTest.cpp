@@ -1,5 +1,6 @@
 #include "app/DiaFirstMessage.h"
 
+#include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "qel/Logger.h"
@@ -8,6 +9,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -108,4 +112,38 @@ TEST(DiaFirstMessage, CodesAndPages)
     kit::LogCapture log;
     dialog.group()->select(static_cast<DiaFirstMessage::DaLang>(5));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("XButtonGroupTyped<TYPE>::select, bt with ID:5 does not exist")));
+}
+
+// On whatever screen it opens (offscreen 800x600 with a frame, and CTest
+// entries of their own under Xvfb at 640x480 and 1920x1080): the whole
+// dialog, frame included, on the screen and every button in the window; on a
+// screen with room the page keeps its 800x500.
+TEST(DiaFirstMessageScreen, FitsTheScreenItOpensOn)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const bool roomy = available.width() >= 800 + 100 && available.height() >= 500 + 100;
+    runWith([&](DiaFirstMessage *d) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(d->frameGeometry()); }, kit::kHangGuardMs))
+            << qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                              .arg(d->frameGeometry().x())
+                              .arg(d->frameGeometry().y())
+                              .arg(d->frameGeometry().width())
+                              .arg(d->frameGeometry().height())
+                              .arg(available.width())
+                              .arg(available.height()));
+        const QList<QAbstractButton *> buttons = d->findChildren<QAbstractButton *>();
+        EXPECT_EQ(buttons.size(), 5);
+        for (const QAbstractButton *button : buttons) {
+            EXPECT_TRUE(d->rect().contains(QRect(button->mapTo(d, QPoint()), button->size())))
+                << qPrintable(button->text());
+        }
+        if (roomy) {
+            EXPECT_EQ(d->browser()->size(), QSize(800, 500));
+            EXPECT_EQ(d->browser()->minimumSize(), QSize(800, 500));
+        } else {
+            EXPECT_FALSE(QSize(800, 500).boundedTo(d->browser()->minimumSize()) == QSize(800, 500))
+                << "the page's minimum gave way";
+        }
+        d->close();
+    });
 }

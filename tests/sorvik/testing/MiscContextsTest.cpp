@@ -10,6 +10,7 @@
 #include "preview/XContainerPreviews.h"
 #include "testing/misc/DirViewContexts.h"
 #include "testing/misc/WinPreview.h"
+#include "win/ElidingLabel.h"
 #include "win/PanPreviewAsc.h"
 #include "win/WinDetails.h"
 #include "win/WinProperties.h"
@@ -51,6 +52,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
@@ -60,6 +62,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -429,7 +432,7 @@ TEST_F(SorvikDirPreviewSimple, WhatIsNotThereIsNamedInTheWindow)
         {"bare name", "--openDir " + sub + " --select nosuch.txt", "Not found: nosuch.txt in " + sub, sub},
         {"absolute path", "--select " + path("gone.txt"), "Not found: " + path("gone.txt"), QString()},
         {"folder", "--openDir " + path("nodir"), "Folder not found: " + path("nodir"), QString()},
-        {"file as folder", "--openDir " + text, "Folder not found: " + text, QString()},
+        {"file as folder", "--openDir " + text, "Not a folder: " + text, QString()},
         {"both", "--openDir " + path("nodir") + " --select x.txt",
             "Folder not found: " + path("nodir") + "; Not found: x.txt in " + path("nodir"), QString()},
     };
@@ -462,6 +465,47 @@ TEST_F(SorvikDirPreviewSimple, WhatIsNotThereIsNamedInTheWindow)
                       EXPECT_TRUE(w.labelNotice->text().isEmpty());
                   }),
         0);
+}
+
+// A missing folder longer than a screen is wide: the window stays on the
+// screen with its buttons, and the notice shows both ends of the path, the
+// whole in its tip and in the log.
+TEST_F(SorvikDirPreviewSimple, ALongMissingFolderIsCutInTheMiddle)
+{
+    const QString end = QStringLiteral("/end-of-path");
+    QString missing = path("start-of-path");
+    while (missing.size() < 300)
+        missing += QStringLiteral("/folder");
+    missing = missing.left(300 - end.size()) + end;
+    ASSERT_EQ(missing.size(), 300);
+    const QString whole = "Folder not found: " + missing;
+    QString shown;
+    EXPECT_EQ(run<WinPreview>("misc.dir_preview_simple --openDir " + missing,
+                  [&](WinPreview &w) {
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return !w.labelNotice->text().isEmpty(); }, kit::kHangGuardMs));
+                      // The layouts take the notice's size through the requests it posted.
+                      QCoreApplication::sendPostedEvents();
+                      const QRect available = w.screen()->availableGeometry();
+                      const QRect frame = w.frameGeometry();
+                      EXPECT_TRUE(available.contains(frame))
+                          << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+                      // Nor may the window be made wider later: its layout's minimum fits too.
+                      EXPECT_LE(w.minimumSizeHint().width(), available.width());
+                      EXPECT_TRUE(w.rect().contains(QRect(w.btEnd->mapTo(&w, QPoint()), w.btEnd->size())));
+                      auto *notice = dynamic_cast<sorvik::ElidingLabel *>(w.labelNotice);
+                      ASSERT_NE(notice, nullptr);
+                      EXPECT_EQ(notice->text(), whole);
+                      shown = notice->shownText();
+                      QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), notice->mapToGlobal(QPoint(2, 2)));
+                      QApplication::sendEvent(notice, &tip);
+                      EXPECT_EQ(QToolTip::text(), whole);
+                      QToolTip::hideText();
+                  }),
+        0);
+    EXPECT_LT(shown.size(), whole.size());
+    EXPECT_TRUE(shown.startsWith("Folder not found: " + missing.left(8))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(end)) << shown.toStdString();
+    EXPECT_TRUE(m_log.has(qel::LOG_LEVEL_WARNING, "WinPreview::setUp, " + whole));
 }
 
 // The listing's hint reads "--openDir /tmp --select NAME": a name without a

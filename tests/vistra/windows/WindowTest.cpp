@@ -149,6 +149,38 @@ TEST(WindowBounds, AStoredSizeLargerThanTheScreenKeepsTheFrameOnIt)
     EXPECT_EQ(third.frameGeometry(), QRect(offset, available.bottomRight()));
 }
 
+// A view's minimum larger than the screen gives way by as much as the
+// window, frame included, would reach past the available area, and no more;
+// a minimum that fits is kept.
+TEST(WindowBounds, AMinimumGivesWayToASmallerScreenOnly)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize tooLarge = available.size() + QSize(200, 100);
+    for (const QSize wanted : {tooLarge, QSize(300, 200)}) {
+        SCOPED_TRACE(wanted.width());
+        TestDialog dialog;
+        qel::XMainPanel *content = dialog.createContentPanel(true);
+        auto *view = content->add(new QWidget(), true);
+        auto *below = content->add(new qel::XLabel(QStringLiteral("below the view")));
+        dialog.setMinimumGivingWay(view, wanted);
+        EXPECT_EQ(view->minimumSize(), wanted) << "before it shows";
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kit::kHangGuardMs));
+        const QSize border = dialog.frameGeometry().size() - dialog.size();
+        ASSERT_FALSE(border.isEmpty()) << "the platform gives windows no frame: nothing to fit";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(dialog.frameGeometry()); }, kit::kHangGuardMs))
+            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+        if (wanted == tooLarge) {
+            EXPECT_EQ(dialog.minimumSize() + border, available.size());
+            EXPECT_LT(view->minimumWidth(), wanted.width());
+            EXPECT_LT(view->minimumHeight(), wanted.height());
+        } else {
+            EXPECT_EQ(view->minimumSize(), wanted);
+        }
+        EXPECT_TRUE(dialog.rect().contains(QRect(below->mapTo(&dialog, QPoint()), below->size())));
+    }
+}
+
 TEST(WindowBounds, EmptyRectangleWarnsAndChangesNothing)
 {
     kit::LogCapture log;

@@ -2,6 +2,7 @@
 
 #include "preview/AbstractPreviewDir.h"
 #include "preview/XContainerPreviews.h"
+#include "win/ElidingLabel.h"
 
 #include "qel/Logger.h"
 #include "qel/NumberTexts.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QStringList>
 
 namespace testVistra {
@@ -45,8 +47,12 @@ QString selectedPath(const QString &select, const QString &openDir)
 QString missingText(const QString &select, const QString &selected, const QString &openDir, bool dirThere)
 {
     QStringList lines;
-    if (!openDir.isEmpty() && !dirThere)
-        lines << QStringLiteral("Folder not found: %1").arg(openDir);
+    if (!openDir.isEmpty() && !dirThere) {
+        if (QFileInfo::exists(openDir))
+            lines << QStringLiteral("Not a folder: %1").arg(openDir);
+        else
+            lines << QStringLiteral("Folder not found: %1").arg(openDir);
+    }
     if (!select.isEmpty() && !QFileInfo::exists(selected)) {
         if (QFileInfo(select).isAbsolute())
             lines << QStringLiteral("Not found: %1").arg(select);
@@ -146,8 +152,13 @@ void WinPreview::setUp(const QString &select, const QString &openDir)
     };
     treeView->showHeaderDetails(header);
     treeView->restoreStates(nTree);
-    labelNotice = row->createLabel(QString(), true);
-    row->createSpacer();
+    // A missing path may be longer than any screen is wide: the notice takes
+    // the room left in the row and shows the path's both ends.
+    auto *notice = row->add(new sorvik::ElidingLabel(Qt::ElideMiddle), true);
+    QFont bold = notice->font();
+    bold.setBold(true);
+    notice->setFont(bold);
+    labelNotice = notice;
     btEnd = row->createButton(QStringLiteral("&end"));
     *btEnd = [this, nWin]() {
         splitter->stateToNode(nWin, kSplitter);

@@ -70,6 +70,12 @@ public:
     // (again at the first show when the frame was not known yet).
     void setBounds(const QRect &rect);
     void setBounds(int x, int y, int width, int height);
+    // `child` (a view that scrolls or wraps what it cannot show) is at least
+    // `minimum` on a screen with room for the window so; on a smaller screen
+    // its minimum gives way as far as the window, frame included, would reach
+    // past the available area. The window is fitted to the screen when it
+    // shows, and whenever its bounds are set.
+    void setMinimumGivingWay(QWidget *child, const QSize &minimum);
     // A stored "fullScreen" wins over the argument.
     void showWindow(bool fullScreen);
     bool is_full_screen() const;

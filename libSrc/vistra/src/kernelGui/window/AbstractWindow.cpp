@@ -241,11 +241,25 @@ void AbstractWindow::setBounds(const QRect &rect)
     // The screen's limits hold for the whole window, title bar and borders too.
     bool ownFrame = false;
     const QMargins frame = WindowFrameFit::frameMargins(widget, ownFrame);
-    target = WindowFrameFit::fit(target, frame, WindowFrameFit::availableAt(target), widget->minimumSize());
+    target = WindowFrameFit::fitWindow(widget, target, frame);
     m_fitFrameWhenShown = !ownFrame;
     widget->move(target.topLeft());
     widget->resize(target.size());
     restore_state(m_nodeWin);
+}
+
+void AbstractWindow::setMinimumGivingWay(QWidget *child, const QSize &minimum)
+{
+    if (!child) {
+        logWarn("AbstractWindow::setMinimumGivingWay, child == NULL");
+        return;
+    }
+    WindowFrameFit::setMinimumGivingWay(child, minimum);
+    QWidget *widget = checkedWidget("widgetWindow == NULL");
+    if (widget->isVisible())
+        WindowFrameFit::fitWhenShown(widget);
+    else
+        m_fitFrameWhenShown = true;
 }
 
 void AbstractWindow::saveStateToXml()

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -13,6 +14,9 @@
 namespace qel {
 
 namespace {
+
+// The minimum a child asks for where the screen has room for it.
+const char *const kMinimumGivingWay = "qelMinimumGivingWay";
 
 QSize marginSize(const QMargins &m)
 {
@@ -67,6 +71,49 @@ QRect WindowFrameFit::fit(const QRect &bounds, const QMargins &frame, const QRec
     return QRect(placed.topLeft(), client);
 }
 
+QRect WindowFrameFit::fitWindow(QWidget *window, const QRect &bounds, const QMargins &frame)
+{
+    const QRect available = availableAt(bounds);
+    giveWay(window, frame, available);
+    return fit(bounds, frame, available, window->minimumSize());
+}
+
+void WindowFrameFit::setMinimumGivingWay(QWidget *child, const QSize &minimum)
+{
+    child->setProperty(kMinimumGivingWay, minimum);
+    child->setMinimumSize(minimum);
+}
+
+void WindowFrameFit::giveWay(QWidget *window, const QMargins &frame, const QRect &available)
+{
+    QList<QWidget *> giving;
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->property(kMinimumGivingWay).isValid())
+            giving << child;
+    }
+    QLayout *layout = window->layout();
+    if (giving.isEmpty() || !layout || !available.isValid())
+        return;
+    // The window's minimum as its children now ask: the layouts between them
+    // and the window keep their sizes until told.
+    const auto windowMinimum = [&] {
+        for (QWidget *child : giving) {
+            for (QWidget *up = child->parentWidget(); up && up != window; up = up->parentWidget())
+                up->updateGeometry();
+        }
+        layout->invalidate();
+        return layout->totalMinimumSize();
+    };
+    for (QWidget *child : giving)
+        child->setMinimumSize(child->property(kMinimumGivingWay).toSize());
+    const QSize over = (windowMinimum() + marginSize(frame) - available.size()).expandedTo(QSize(0, 0));
+    for (QWidget *child : giving)
+        child->setMinimumSize((child->property(kMinimumGivingWay).toSize() - over).expandedTo(QSize(0, 0)));
+    windowMinimum();
+    // The window's own minimum follows its layout now, not at its next show.
+    layout->activate();
+}
+
 QRect WindowFrameFit::availableAt(const QRect &bounds)
 {
     const QScreen *screen = QGuiApplication::screenAt(bounds.center());
@@ -110,7 +157,7 @@ bool WindowFrameFit::fitShown(QWidget *window, const QMargins &frame)
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return false;
     const QRect bounds(window->pos(), window->size());
-    const QRect fitted = fit(bounds, frame, availableAt(bounds), window->minimumSize());
+    const QRect fitted = fitWindow(window, bounds, frame);
     if (fitted == bounds)
         return false;
     logDebug("WindowFrameFit, bounds $ with the frame $,$,$,$ cut to the screen's $: $", qt::toString(bounds),

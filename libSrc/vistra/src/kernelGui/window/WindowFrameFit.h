@@ -26,6 +26,15 @@ public:
     // though never below `minimum`; what is still too large moves back, the
     // top-left corner kept visible first.
     static QRect fit(const QRect &bounds, const QMargins &frame, const QRect &available, const QSize &minimum);
+    // The window's bounds as `fit` gives them on the available area of the
+    // screen under them, once the minimum sizes that give way (below) have
+    // given way to that area.
+    static QRect fitWindow(QWidget *window, const QRect &bounds, const QMargins &frame);
+    // `child` is at least `minimum` wherever its window fits the screen so;
+    // on a smaller screen its minimum gives way as far as its window, frame
+    // included, reaches past the available area. For a child that scrolls or
+    // wraps what it cannot show; applied by fitWindow.
+    static void setMinimumGivingWay(QWidget *child, const QSize &minimum);
     // The available area of the screen under the centre of `bounds`, the
     // primary screen's when no screen is there; empty without any screen.
     static QRect availableAt(const QRect &bounds);
@@ -45,6 +54,9 @@ private:
     explicit WindowFrameFit(QWidget *window, QWindow *handle);
     // The window as it stands, fitted with the frame; false when it already fits.
     static bool fitShown(QWidget *window, const QMargins &frame);
+    // The minimum sizes in `window` that give way, cut so far as the window's
+    // own minimum with `frame` reaches past `available`.
+    static void giveWay(QWidget *window, const QMargins &frame, const QRect &available);
 
     QPointer<QWidget> m_window;
 };
