@@ -63,6 +63,8 @@ public:
     bool canWrite(int ms);
     // Writes until nothing is buffered or ms has passed: true once every byte
     // is written; false (with a WARN line giving the count left) otherwise.
+    // Bytes it counted as lost with an ended connection are not counted
+    // again by a later flushWrite, close() or the end of the socket.
     // A TLS socket gets its bytes a slice at a time, so this and close()
     // overrun their limit by one slice's encryption at most.
     bool flushWrite(int ms);

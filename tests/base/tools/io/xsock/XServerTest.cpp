@@ -117,8 +117,8 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
 TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
 {
     constexpr int kClients = 20;
+    kit::LogCapture log; // before the count: it may start the logger
     const int before = loopback::openDescriptors();
-    kit::LogCapture log;
     std::atomic<XServer *> running{nullptr};
     std::atomic<quint16> port{0};
     std::atomic<int> reading{0};
