@@ -237,6 +237,14 @@ bool listenTls(XServer &server, QSslConfiguration &config)
     return server.listen(QHostAddress::LocalHost, 0);
 }
 
+// Makes clients trust the test's certificate.
+void trustTheCertificate()
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(QSslCertificate::fromPath(certificateFile("cert.pem")));
+    QSslConfiguration::setDefaultConfiguration(config);
+}
+
 // Clients trust the test's certificate while it lives.
 class TrustTheCertificate
 {
@@ -244,9 +252,7 @@ public:
     TrustTheCertificate()
         : saved(QSslConfiguration::defaultConfiguration())
     {
-        QSslConfiguration config = saved;
-        config.addCaCertificates(QSslCertificate::fromPath(certificateFile("cert.pem")));
-        QSslConfiguration::setDefaultConfiguration(config);
+        trustTheCertificate();
     }
     ~TrustTheCertificate() { QSslConfiguration::setDefaultConfiguration(saved); }
     TrustTheCertificate(const TrustTheCertificate &) = delete;
@@ -438,13 +444,6 @@ protected:
     void TearDown() override { QSslConfiguration::setDefaultConfiguration(saved); }
 
     static QString file(const char *name) { return certificateFile(name); }
-
-    static void trustTheCertificate()
-    {
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.addCaCertificates(QSslCertificate::fromPath(file("cert.pem")));
-        QSslConfiguration::setDefaultConfiguration(config);
-    }
 
     // A TLS echo server on its own thread: takes one client and sends back one line.
     struct EchoServer
