@@ -55,13 +55,16 @@ public:
 
     void connectToTheHost(const QHostAddress &address, std::uint16_t port);
     bool waitForConnected(int ms);
-    // Wait up to ms for new data to arrive.
+    // Wait up to ms for new data to arrive. Bytes a TLS socket was given
+    // and has not written yet go out meanwhile, as they do on a plain one.
     bool canRead(int ms);
     bool flushRead(int ms);
     // Wait up to ms until buffered bytes are written.
     bool canWrite(int ms);
     // Writes until nothing is buffered or ms has passed: true once every byte
     // is written; false (with a WARN line giving the count left) otherwise.
+    // Bytes it counted as lost with an ended connection are not counted
+    // again by a later flushWrite, close() or the end of the socket.
     // A TLS socket gets its bytes a slice at a time, so this and close()
     // overrun their limit by one slice's encryption at most.
     bool flushWrite(int ms);
@@ -82,6 +85,9 @@ public:
     QString ipLocal() const;
     QString ipPeer() const;
     QTcpSocket *getSocket() const { return sock; }
+    // True once the server that accepted the socket has stopped: its stop,
+    // not the peer, ended the connection.
+    bool serverStopped() const;
 
     // The text's Latin-1 bytes handed to the socket; with atomicFlagFlush set
     // the call waits (up to 30 s) until they are written.
@@ -112,6 +118,10 @@ private:
     // The bytes still unwritten after writing for up to ms, those a failed
     // write dropped included.
     qint64 writeOut(int ms);
+    // canRead for a TLS socket that still has bytes to write.
+    bool waitWritingTls(int ms);
+    // The bytes of an ended connection not told yet, from `left` unwritten.
+    qint64 untoldLoss(qint64 left) const;
     // ": " and the socket's error text once the connection has ended.
     QString endReason() const;
     // Bytes the system holds for the peer, not yet sent or acknowledged.
@@ -125,6 +135,9 @@ private:
     // For a TLS socket: what it gets in slices (shared by copies, which act
     // on the same socket).
     std::shared_ptr<TlsWriteQueue> tlsQueue;
+    // The unwritten bytes of the ended connection that flushWrite already
+    // counted in its WARN; close and the destructor count only bytes beyond.
+    qint64 lossTold = 0;
     friend class XServer;
     bool writeBytes(const QByteArray &bytes, const char *failure);
 };

@@ -52,7 +52,8 @@ public:
     // bytes (CR LF included; a longer line fails the read), each wait up to
     // 30 s for new data. With readOneMore one further line is read and dropped.
     // A peer that closes before the first byte ends in order (INFO), unless it
-    // leaves a TLS handshake unfinished (WARN).
+    // leaves a TLS handshake unfinished (WARN); so does the stop of the server
+    // that accepted the socket. A read that the stop cuts off says so.
     bool fromSocket(BasicSocket *socket, bool readOneMore);
     // Reads a header from a socket of the system socket layer, one byte per
     // receive: at most 30 lines of at most 4000 bytes; false on a failed read,

@@ -113,9 +113,11 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
 // Twenty clients each stop in the middle of their header, each held by its
 // own serving thread in a 30 s wait. Stopping the server from another thread
 // wakes the poll and every serving thread, and leaves no descriptor open.
+// Each cut read says that the server stopped, not that the peer closed.
 TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
 {
     constexpr int kClients = 20;
+    kit::LogCapture log; // before the count: it may start the logger
     const int before = loopback::openDescriptors();
     std::atomic<XServer *> running{nullptr};
     std::atomic<quint16> port{0};
@@ -164,6 +166,8 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
     std::printf("XServer stop with %d blocked clients: %lld ms\n", kClients, static_cast<long long>(stopMs));
     RecordProperty("stopMs", int(stopMs));
     EXPECT_EQ(failed, kClients);
+    EXPECT_EQ(log.count("HttpHeader::fromSocket, read 2.... ?: the server stopped"), kClients);
+    EXPECT_FALSE(log.contains("closed the connection")) << log.texts().join('\n').toStdString();
     for (int fd : clients) {
         // Each client sees its connection end.
         EXPECT_EQ(loopback::receive(fd, 1, kit::kHangGuardMs), QByteArray());
@@ -194,6 +198,69 @@ void shrinkSendBuffer(BasicSocket *socket)
     const int size = SMALL_BUFFER;
     ::setsockopt(int(socket->getSocket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
 }
+
+// A self-signed certificate for localhost and 127.0.0.1 ("cert.pem",
+// "key.pem") and a second pair whose key belongs to no certificate of the
+// first ("othercert.pem", "otherkey.pem"), made once per run on first use;
+// null when openssl could not make them.
+const QTemporaryDir *certificates()
+{
+    static const std::unique_ptr<QTemporaryDir> dir = [] {
+        auto made = std::make_unique<QTemporaryDir>();
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                  "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout",
+                                  made->filePath("key.pem"), "-out", made->filePath("cert.pem")});
+        bool ok = openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                  "/CN=other", "-keyout", made->filePath("otherkey.pem"), "-out",
+                                  made->filePath("othercert.pem")});
+        ok = ok && openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
+        return ok ? std::move(made) : std::unique_ptr<QTemporaryDir>();
+    }();
+    return dir.get();
+}
+
+QString certificateFile(const char *name)
+{
+    return certificates() != nullptr ? certificates()->filePath(name) : QString();
+}
+
+// Serves TLS with the test's certificate on a free loopback port; false
+// when it cannot.
+bool listenTls(XServer &server, QSslConfiguration &config)
+{
+    if (!XServer::setupSSLConfig(config, certificateFile("cert.pem"), certificateFile("key.pem")))
+        return false;
+    server.sslConfiguration = &config;
+    return server.listen(QHostAddress::LocalHost, 0);
+}
+
+// Makes clients trust the test's certificate.
+void trustTheCertificate()
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(QSslCertificate::fromPath(certificateFile("cert.pem")));
+    QSslConfiguration::setDefaultConfiguration(config);
+}
+
+// Clients trust the test's certificate while it lives.
+class TrustTheCertificate
+{
+public:
+    TrustTheCertificate()
+        : saved(QSslConfiguration::defaultConfiguration())
+    {
+        trustTheCertificate();
+    }
+    ~TrustTheCertificate() { QSslConfiguration::setDefaultConfiguration(saved); }
+    TrustTheCertificate(const TrustTheCertificate &) = delete;
+    TrustTheCertificate &operator=(const TrustTheCertificate &) = delete;
+
+private:
+    const QSslConfiguration saved;
+};
 
 // A peer that never reads and a close whose time runs out: the WARN gives
 // the count, the peer sees the end at once while the socket object still
@@ -267,102 +334,116 @@ TEST(XServer, StopWithoutAWaitingPollRefusesNewcomers)
 
 // A serving thread flushing or closing towards a peer that never reads, cut
 // off by stop() long before its limit: the call says how many bytes it
-// could not write and that the server stopped, not that time ran out.
+// could not write and that the server stopped, not that time ran out. The
+// count is told once: a close after the cut flush (as a server makes) and
+// the socket's end add no second count of the same bytes, also over TLS,
+// where the bytes stay queued in the socket after its connection ended.
 TEST(XServer, AWriteCutOffByStopIsCounted)
 {
-    for (const bool close : {false, true}) {
-        const char *call = close ? "close(60000)" : "flushWrite(60000)";
-        XServer server;
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
-        ASSERT_GE(client, 0);
-        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-        ASSERT_TRUE(taken);
-        shrinkSendBuffer(taken.get());
+    ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
+    const TrustTheCertificate trust;
+    struct Row
+    {
+        bool tls;
+        bool close;
+    };
+    for (const Row row : {Row{false, false}, Row{false, true}, Row{true, false}, Row{true, true}}) {
+        const std::string call = std::string(row.tls ? "TLS " : "") + (row.close ? "close(60000)" : "flushWrite(60000)");
         const QByteArray body = loopback::pattern(1 << 20);
-        kit::LogCapture log;
+        std::atomic<XServer *> running{nullptr};
+        std::atomic<quint16> port{0};
+        std::atomic<bool> listening{true};
+        std::atomic<bool> open{true};
         std::atomic<int> flushed{-1};
+        kit::LogCapture log;
+        // The serving thread owns the server, so that a TLS client's
+        // handshake, which the write-out drives, can run meanwhile.
         std::thread serving([&] {
+            QSslConfiguration config;
+            XServer server;
+            if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
+                listening = false;
+                return;
+            }
+            port = server.serverPort();
+            running = &server;
+            std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
+            if (!taken) {
+                running = nullptr;
+                return;
+            }
+            shrinkSendBuffer(taken.get());
             bool ok = taken->sendString(QString::fromLatin1(body.constData(), body.size()));
-            if (close)
-                taken->close(60000);
-            else
+            if (!row.close)
                 ok = ok && taken->flushWrite(60000);
+            taken->close(60000);
+            open = taken->isOpen();
             flushed = ok ? 1 : 0;
+            taken.reset();
+            // The test's thread calls stop() on the server; it stays until then.
+            while (!server.isStopped())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            running = nullptr;
         });
+        for (int i = 0; i < 6000 && running == nullptr && listening; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        XServer *server = running.load();
+        if (server == nullptr) {
+            serving.join();
+            FAIL() << call << ": no server";
+        }
+        int client = -1;
+        std::unique_ptr<BasicSocket> tlsClient;
+        if (row.tls) {
+            tlsClient.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+            if (tlsClient) {
+                // Its last handshake message goes out; from here on it reads nothing.
+                tlsClient->getSocket()->flush();
+                client = int(tlsClient->getSocket()->socketDescriptor());
+            }
+        } else {
+            client = loopback::connectTo(port, SMALL_BUFFER);
+        }
+        EXPECT_GE(client, 0) << call;
         // The write-out is under way once the first bytes reach the peer.
         pollfd p{client, POLLIN, 0};
         EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1) << call;
-        server.stop();
+        server->stop();
         serving.join();
-        EXPECT_EQ(flushed, close ? 1 : 0) << call;
-        if (close)
-            EXPECT_FALSE(taken->isOpen());
+        EXPECT_EQ(flushed, row.close ? 1 : 0) << call;
+        EXPECT_FALSE(open) << call;
         const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
-        const QString prefix = close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
+        const std::string said = warnings.join('\n').toStdString();
+        const QString prefix = row.close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
         const qint64 left = numberAfter(warnings, prefix);
-        EXPECT_GT(left, 0) << call << ":\n" << warnings.join('\n').toStdString();
+        EXPECT_GT(left, 0) << call << ":\n" << said;
         EXPECT_LE(left, body.size()) << call;
-        const QString line = QString(close ? "%1%2 bytes not written are dropped: the server stopped"
-                                           : "%1%2 bytes not written: the server stopped")
+        const QString line = QString(row.close ? "%1%2 bytes not written are dropped: the server stopped"
+                                               : "%1%2 bytes not written: the server stopped")
                                  .arg(prefix)
                                  .arg(left);
-        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << call << ":\n" << warnings.join('\n').toStdString();
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << call << ":\n" << said;
+        EXPECT_EQ(log.count("bytes not written"), 1) << call << ":\n" << said;
         EXPECT_FALSE(log.contains("within")) << call;
-        ::close(client);
+        if (!row.tls)
+            ::close(client);
     }
 }
 
-// A self-signed certificate for localhost and 127.0.0.1, made once per run.
+// The tests over TLS, with the certificate above.
 class Tls : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new QTemporaryDir();
-        QProcess openssl;
-        openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                  "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout",
-                                  dir->filePath("key.pem"), "-out", dir->filePath("cert.pem")});
-        made = openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
-        // A second pair, whose key belongs to no certificate of the first.
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                  "/CN=other", "-keyout", dir->filePath("otherkey.pem"), "-out",
-                                  dir->filePath("othercert.pem")});
-        made = made && openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(made) << "openssl could not make a certificate";
+        dir = certificates();
+        ASSERT_TRUE(dir) << "openssl could not make a certificate";
         ASSERT_TRUE(QSslSocket::supportsSsl());
         saved = QSslConfiguration::defaultConfiguration();
     }
     void TearDown() override { QSslConfiguration::setDefaultConfiguration(saved); }
 
-    static QString file(const char *name) { return dir->filePath(name); }
-
-    // Serves TLS with the test's certificate on a free loopback port; false
-    // when it cannot.
-    static bool listenTls(XServer &server, QSslConfiguration &config)
-    {
-        if (!XServer::setupSSLConfig(config, file("cert.pem"), file("key.pem")))
-            return false;
-        server.sslConfiguration = &config;
-        return server.listen(QHostAddress::LocalHost, 0);
-    }
-
-    static void trustTheCertificate()
-    {
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.addCaCertificates(QSslCertificate::fromPath(file("cert.pem")));
-        QSslConfiguration::setDefaultConfiguration(config);
-    }
+    static QString file(const char *name) { return certificateFile(name); }
 
     // A TLS echo server on its own thread: takes one client and sends back one line.
     struct EchoServer
@@ -414,13 +495,9 @@ protected:
         }
     };
 
-    static QTemporaryDir *dir;
-    static bool made;
+    const QTemporaryDir *dir = nullptr;
     QSslConfiguration saved;
 };
-
-QTemporaryDir *Tls::dir = nullptr;
-bool Tls::made = false;
 
 TEST_F(Tls, UntrustedCertificateGivesNull)
 {
@@ -554,6 +631,131 @@ TEST_F(Tls, AClientsEventLoopWritesEveryByteItSent)
     }
     server.join();
     ASSERT_TRUE(client);
+    EXPECT_EQ(received.size(), body.size());
+    EXPECT_TRUE(received == body);
+}
+
+// A kept-alive TLS connection: the server answers far more than one slice
+// and then reads the next request on the same connection, as an HTTP/1.1
+// server does. Its read wait writes the answer out: the client gets all of
+// it, sends its second request, and the server's read returns that request.
+// A server that wrote the rest only once its read gave up would fail that
+// read with its time-out line.
+TEST_F(Tls, AKeptAliveAnswerGoesOutWhileTheServerReadsTheNextRequest)
+{
+    trustTheCertificate();
+    qel::HttpHeader head(200, "OK", 1);
+    const QByteArray body = loopback::pattern(1 << 20);
+    head.addKeyVal("Content-Length: " + QString::number(body.size()));
+    const QByteArray answer = head.toStringCRLF().toLatin1() + body;
+    std::atomic<quint16> port{0};
+    std::atomic<bool> listening{true};
+    std::atomic<int> firstRead{-1};
+    std::atomic<int> secondRead{-1};
+    QString secondResource;
+    kit::LogCapture log;
+    std::thread server([&] {
+        QSslConfiguration config;
+        XServer xserver;
+        if (!listenTls(xserver, config)) {
+            listening = false;
+            return;
+        }
+        port = xserver.serverPort();
+        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+        if (!taken)
+            return;
+        qel::HttpHeader first;
+        firstRead = first.fromSocket(taken.get(), false) ? 1 : 0;
+        if (firstRead == 0)
+            return;
+        taken->sendHttpHeader(&head);
+        taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+        qel::HttpHeader second;
+        secondRead = second.fromSocket(taken.get(), false) ? 1 : 0;
+        secondResource = second.getResource();
+        taken->close(kit::kHangGuardMs);
+    });
+    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::unique_ptr<BasicSocket> client;
+    if (port != 0)
+        client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+    QByteArray received;
+    if (client) {
+        EXPECT_TRUE(client->sendString("GET /first HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+        while (received.size() < answer.size() && client->canRead(kit::kHangGuardMs))
+            received += client->getSocket()->readAll();
+        EXPECT_TRUE(client->sendString("GET /second HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+        // The server closes once it has read the request.
+        while (client->canRead(kit::kHangGuardMs))
+            received += client->getSocket()->readAll();
+    }
+    server.join();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(firstRead, 1);
+    EXPECT_EQ(received.size(), answer.size());
+    EXPECT_TRUE(received == answer);
+    EXPECT_EQ(secondRead, 1);
+    EXPECT_EQ(secondResource, "/second");
+    // No read or write of the socket failed or ran out of time.
+    const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+    QStringList failures;
+    for (const QString &line : warnings)
+        if (line.startsWith("HttpHeader::") || line.startsWith("BasicSocket::"))
+            failures << line;
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// A blocking TLS client sends a request far larger than one slice and waits
+// for the answer, which its peer gives only once it has every byte: the
+// client's read wait writes the request out, and the answer comes.
+TEST_F(Tls, ABlockingClientsRequestGoesOutWhileItWaitsForTheAnswer)
+{
+    trustTheCertificate();
+    const QByteArray body = loopback::pattern(1 << 20);
+    std::atomic<quint16> port{0};
+    std::atomic<bool> listening{true};
+    std::atomic<bool> answered{false};
+    QByteArray received;
+    std::thread server([&] {
+        QSslConfiguration config;
+        XServer xserver;
+        if (!listenTls(xserver, config)) {
+            listening = false;
+            return;
+        }
+        port = xserver.serverPort();
+        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+        if (!taken)
+            return;
+        while (received.size() < body.size() && taken->canRead(kit::kHangGuardMs))
+            received += taken->getSocket()->readAll();
+        if (received.size() < body.size())
+            return;
+        answered = taken->sendStringCRLF("all there") && taken->flushWrite(kit::kHangGuardMs);
+        // Until the client has read the answer and leaves.
+        while (taken->canRead(kit::kHangGuardMs))
+            taken->getSocket()->readAll();
+        taken->close(kit::kHangGuardMs);
+    });
+    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::unique_ptr<BasicSocket> client;
+    if (port != 0)
+        client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+    QString answer;
+    if (client) {
+        EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
+        while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
+        }
+        answer = client->receiveString(1024);
+        client->close(kit::kHangGuardMs);
+    }
+    server.join();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(answer, "all there");
+    EXPECT_TRUE(answered);
     EXPECT_EQ(received.size(), body.size());
     EXPECT_TRUE(received == body);
 }

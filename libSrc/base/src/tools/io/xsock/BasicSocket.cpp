@@ -16,9 +16,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -179,6 +181,7 @@ void BasicSocket::takeOver()
 
 void BasicSocket::connectToTheHost(const QHostAddress &address, std::uint16_t port)
 {
+    lossTold = 0;
     sock->connectToHost(address, port, QIODevice::ReadWrite);
 }
 
@@ -191,13 +194,64 @@ bool BasicSocket::waitForConnected(int ms)
 bool BasicSocket::canRead(int ms)
 {
     takeOver();
+    if (tlsQueue && unwrittenBytes() > 0)
+        return waitWritingTls(ms);
     return sock->waitForReadyRead(ms);
 }
 
 bool BasicSocket::flushRead(int ms)
 {
-    takeOver();
-    return sock->waitForReadyRead(ms);
+    return canRead(ms);
+}
+
+bool BasicSocket::waitWritingTls(int ms)
+{
+    // QSslSocket's read wait encrypts only what its layer holds when the wait
+    // begins, and the queue gives the layer one slice at a time: the rest
+    // would wait for an event loop or a write call, which a thread waiting
+    // for the answer to its own request never makes. So this wait watches
+    // the connection both ways itself and hands over the next slice whenever
+    // the last one has gone.
+    auto *tls = static_cast<QSslSocket *>(sock);
+    const QDeadlineTimer deadline = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms);
+    if (tls->mode() != QSslSocket::UnencryptedMode && !tls->isEncrypted()
+        && !tls->waitForEncrypted(int(deadline.remainingTime())))
+        return false;
+    const qint64 before = sock->bytesAvailable();
+    for (;;) {
+        // Encrypts what the layer holds and writes what the system takes now
+        // (it also decrypts what has arrived). The slice that the write hands
+        // over as it goes is encrypted in the next round, at once while the
+        // system takes all.
+        for (qint64 unwritten = unwrittenBytes();;) {
+            feedTls();
+            tls->flush();
+            const qint64 now = unwrittenBytes();
+            if (now == 0 || now >= unwritten || tls->encryptedBytesToWrite() > 0)
+                break;
+            unwritten = now;
+        }
+        if (sock->bytesAvailable() > before)
+            return true;
+        if (sock->state() != QAbstractSocket::ConnectedState)
+            return false;
+        if (unwrittenBytes() == 0)
+            return sock->waitForReadyRead(int(deadline.remainingTime()));
+        if (deadline.hasExpired())
+            return false;
+        const short events = tls->encryptedBytesToWrite() > 0 ? short(POLLIN | POLLOUT) : short(POLLIN);
+        pollfd watched{int(sock->socketDescriptor()), events, 0};
+        const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
+        if ((ready < 0 && errno != EINTR) || (ready > 0 && (watched.revents & POLLNVAL) != 0))
+            return false;
+        if (ready <= 0 || (watched.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+            continue;
+        // Takes in what arrived (a reset or the peer's end included).
+        if (tls->waitForReadyRead(0) || sock->bytesAvailable() > before)
+            return true;
+        if (sock->state() != QAbstractSocket::ConnectedState)
+            return false;
+    }
 }
 
 bool BasicSocket::canWrite(int ms)
@@ -246,12 +300,17 @@ qint64 BasicSocket::writeOut(int ms)
     }
 }
 
+bool BasicSocket::serverStopped() const
+{
+    return serverWatch && serverWatch->listeningStopped();
+}
+
 QString BasicSocket::endReason() const
 {
     if (sock->state() == QAbstractSocket::ConnectedState)
         return QString();
     // Qt takes the shutdown of a stop for the peer's close.
-    if (serverWatch && serverWatch->listeningStopped())
+    if (serverStopped())
         return QStringLiteral(": the server stopped");
     return QStringLiteral(": ") + sock->errorString();
 }
@@ -289,8 +348,10 @@ bool BasicSocket::flushWrite(int ms)
     // to wait for (Qt would warn on every call).
     if (!sock->isOpen() || sock->state() != QAbstractSocket::ConnectedState) {
         const qint64 left = sock->isOpen() ? unwrittenBytes() : 0;
-        if (left > 0)
-            logWarn("BasicSocket::flushWrite, $ bytes not written$", left, endReason());
+        if (untoldLoss(left) > 0) {
+            logWarn("BasicSocket::flushWrite, $ bytes not written$", untoldLoss(left), endReason());
+            lossTold = left;
+        }
         return false;
     }
     const qint64 left = writeOut(ms);
@@ -298,11 +359,22 @@ bool BasicSocket::flushWrite(int ms)
         return true;
     // Only a connection that still stands ran out of time; an ended one
     // names its end.
-    if (sock->state() == QAbstractSocket::ConnectedState)
+    if (sock->state() == QAbstractSocket::ConnectedState) {
         logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms", left, ms);
-    else
+    } else {
         logWarn("BasicSocket::flushWrite, $ bytes not written$", left, endReason());
+        // A TLS socket still holds them (a plain one dropped them with its
+        // failed write): the close that follows must not count them again.
+        lossTold = left;
+    }
     return false;
+}
+
+qint64 BasicSocket::untoldLoss(qint64 left) const
+{
+    if (sock->state() == QAbstractSocket::ConnectedState)
+        return left;
+    return std::max<qint64>(left - lossTold, 0);
 }
 
 void BasicSocket::close(int ms)
@@ -313,10 +385,10 @@ void BasicSocket::close(int ms)
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
     if (left > 0) {
         // The reset also drops what the system holds unsent or unacknowledged.
-        const qint64 dropped = left + heldBySystem();
+        const qint64 dropped = untoldLoss(left) + heldBySystem();
         if (sock->state() == QAbstractSocket::ConnectedState)
             logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", dropped, std::max(ms, 0));
-        else
+        else if (dropped > 0)
             logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, endReason());
         // A close would wait for the event loop to write them, and a socket
         // without one would stay half open: the peer sees the end now.
@@ -339,7 +411,9 @@ void BasicSocket::dropUnwritten(const char *where)
     // After close() the loss, if any, is told there.
     const qint64 left = sock->isOpen() ? unwrittenBytes() : 0;
     if (left > 0) {
-        logWarn("$, $ bytes not written are dropped", where, left + heldBySystem());
+        const qint64 dropped = untoldLoss(left) + heldBySystem();
+        if (dropped > 0)
+            logWarn("$, $ bytes not written are dropped", where, dropped);
         resetConnection();
     }
 }

@@ -49,6 +49,9 @@ constexpr int SOCKET_WAIT_MS = 30000;
 // own time-out ended the read (a failed TLS handshake, a reset).
 QString readFailure(BasicSocket *socket)
 {
+    // Qt takes the shutdown of a stop for the peer's close.
+    if (socket->state() != QAbstractSocket::ConnectedState && socket->serverStopped())
+        return QStringLiteral(": the server stopped");
     const QAbstractSocket::SocketError error = socket->getSocket()->error();
     if (error == QAbstractSocket::UnknownSocketError || error == QAbstractSocket::SocketTimeoutError)
         return QString();
@@ -220,8 +223,11 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
         // error ended is one.
         const QTcpSocket *s = socket->getSocket();
         const auto *tls = qobject_cast<const QSslSocket *>(s);
-        if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0
-            && s->error() == QAbstractSocket::RemoteHostClosedError) {
+        if (s->state() != QAbstractSocket::ConnectedState && socket->serverStopped()) {
+            // Between two requests the server's own stop ends the wait.
+            logInfo("HttpHeader::fromSocket, the server stopped");
+        } else if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0
+                   && s->error() == QAbstractSocket::RemoteHostClosedError) {
             // A client that leaves in the middle of its handshake (a scan, a
             // client that gave up or refused the certificate) did not end a
             // connection in order.
