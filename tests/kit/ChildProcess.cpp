@@ -109,8 +109,7 @@ ChildResult runInChild(const std::function<int()> &body, int stillMs)
     // Even a child that only runs the forking thread's code may meet a lock
     // another thread of ours held at the fork; it must fail the test, not hang it.
     if (!drainPipes(pid, outPipe[0], errPipe[0], result.out, result.err, stillMs))
-        result.err
-            += "\nkit::runInChild: killed, it wrote nothing for " + QByteArray::number(stillMs) + " ms\n";
+        result.err += "\nkit::runInChild: killed, it wrote nothing for " + QByteArray::number(stillMs) + " ms\n";
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status))
@@ -145,9 +144,8 @@ ChildResult finishSelf(QProcess &process, int stillMs)
         process.waitForFinished(kit::kHangGuardMs);
         // What the child wrote until then tells where it stood.
         result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError()
-            + QByteArray("\nkit::runSelf: killed, it wrote nothing for ") + QByteArray::number(stillMs)
-            + " ms\n";
+        result.err = process.readAllStandardError() + QByteArray("\nkit::runSelf: killed, it wrote nothing for ")
+            + QByteArray::number(stillMs) + " ms\n";
         return result;
     }
     result.out = process.readAllStandardOutput();

@@ -12,8 +12,7 @@ thread_local std::int64_t t_statCalls = 0;
 
 // The C library's own function of that name, looked up on the first call
 // (threads that race to it find the same one).
-template <typename F>
-F next(std::atomic<F> &cached, const char *name)
+template <typename F> F next(std::atomic<F> &cached, const char *name)
 {
     F f = cached.load(std::memory_order_acquire);
     if (!f) {

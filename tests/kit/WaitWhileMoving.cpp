@@ -14,8 +14,8 @@ namespace kit {
 
 namespace {
 
-bool waitUpTo(const std::function<bool()> &done, const std::function<std::int64_t()> &progress, std::int64_t most,
-    int stillMs)
+bool waitUpTo(
+    const std::function<bool()> &done, const std::function<std::int64_t()> &progress, std::int64_t most, int stillMs)
 {
     QElapsedTimer still;
     still.start();
@@ -28,7 +28,8 @@ bool waitUpTo(const std::function<bool()> &done, const std::function<std::int64_
         if (most >= 0 && now > most) {
             if (done())
                 return true;
-            std::fprintf(stderr, "kit::waitWhileMoving: progress %lld passed the whole of %lld: the work goes round again\n",
+            std::fprintf(stderr,
+                "kit::waitWhileMoving: progress %lld passed the whole of %lld: the work goes round again\n",
                 static_cast<long long>(now), static_cast<long long>(most));
             return false;
         }
@@ -62,9 +63,8 @@ qint64 unread(QProcess &process)
 bool finishWhile(QProcess &process, int stillMs, bool readsCount)
 {
     const std::int64_t pid = process.processId();
-    const auto moved = [&process, pid, readsCount]() {
-        return unread(process) + (readsCount ? processReadBytes(pid) : 0);
-    };
+    const auto moved
+        = [&process, pid, readsCount]() { return unread(process) + (readsCount ? processReadBytes(pid) : 0); };
     QElapsedTimer still;
     still.start();
     std::int64_t last = moved();
@@ -91,8 +91,8 @@ bool waitWhileMoving(const std::function<bool()> &done, const std::function<std:
     return waitUpTo(done, progress, -1, stillMs);
 }
 
-bool waitWhileMovingUpTo(const std::function<bool()> &done, const std::function<std::int64_t()> &progress,
-    std::int64_t most, int stillMs)
+bool waitWhileMovingUpTo(
+    const std::function<bool()> &done, const std::function<std::int64_t()> &progress, std::int64_t most, int stillMs)
 {
     return waitUpTo(done, progress, most, stillMs);
 }

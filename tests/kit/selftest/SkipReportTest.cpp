@@ -106,8 +106,7 @@ TEST(KitSkipReport, ExitCodeAndSkipLines)
         SCOPED_TRACE(std::string(row.filter) + (row.asChild ? " as a child " : " ") + row.env.join(' ').toStdString());
         EXPECT_EQ(runs[i].exitCode, row.exitCode) << runs[i].out.constData() << runs[i].err.constData();
         EXPECT_EQ(runs[i].out.contains(kSkipLine), row.skipLine == kSkipLine) << runs[i].out.constData();
-        EXPECT_EQ(runs[i].out.contains(kCounterSkipLine), row.skipLine == kCounterSkipLine)
-            << runs[i].out.constData();
+        EXPECT_EQ(runs[i].out.contains(kCounterSkipLine), row.skipLine == kCounterSkipLine) << runs[i].out.constData();
     }
 }
 

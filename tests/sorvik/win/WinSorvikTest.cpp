@@ -628,8 +628,9 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
         << "the listing read " << read() << " entries of a folder of 100000: it reads the folder again and again";
     EXPECT_EQ(dir->table()->model()->rowCount(), 100000);
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
-    std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms\n",
-        static_cast<long long>(selected), static_cast<long long>(clock.elapsed()));
+    std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms (%lld entries "
+                "read)\n",
+        static_cast<long long>(selected), static_cast<long long>(clock.elapsed()), static_cast<long long>(read()));
 }
 
 } // namespace
