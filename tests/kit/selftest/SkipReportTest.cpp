@@ -105,8 +105,11 @@ TEST(KitSkipReport, ExitCodeAndSkipLines)
         const Row &row = rows[i];
         SCOPED_TRACE(std::string(row.filter) + (row.asChild ? " as a child " : " ") + row.env.join(' ').toStdString());
         EXPECT_EQ(runs[i].exitCode, row.exitCode) << runs[i].out.constData() << runs[i].err.constData();
-        EXPECT_EQ(runs[i].out.contains(kSkipLine), row.skipLine == kSkipLine) << runs[i].out.constData();
-        EXPECT_EQ(runs[i].out.contains(kCounterSkipLine), row.skipLine == kCounterSkipLine) << runs[i].out.constData();
+        EXPECT_EQ(runs[i].out.contains(kSkipLine), row.skipLine == kSkipLine)
+            << "the skip is named by" << kSkipLine << runs[i].out.constData();
+        EXPECT_EQ(runs[i].out.contains(kCounterSkipLine), row.skipLine == kCounterSkipLine)
+            << "the missing counter's skip is named by" << kCounterSkipLine << "...\n"
+            << runs[i].out.constData();
     }
 }
 
