@@ -76,8 +76,8 @@ bool finishWhile(QProcess &process, int stillMs, bool readsCount)
             last = now;
             still.restart();
         } else if (still.elapsed() > stillMs) {
-            std::fprintf(stderr, "kit: process %lld neither %s for %d ms\n", static_cast<long long>(pid),
-                readsCount ? "read nor wrote" : "wrote", stillMs);
+            std::fprintf(stderr, "kit: process %lld %s for %d ms\n", static_cast<long long>(pid),
+                readsCount ? "neither read nor wrote" : "wrote nothing", stillMs);
             return false;
         }
     }
