@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -12,7 +11,7 @@ thread_local std::int64_t t_statCalls = 0;
 
 // The C library's own function of that name, looked up on the first call
 // (threads that race to it find the same one).
-template <typename F> F next(std::atomic<F> &cached, const char *name)
+template <typename F> F libcCall(std::atomic<F> &cached, const char *name)
 {
     F f = cached.load(std::memory_order_acquire);
     if (!f) {
@@ -35,49 +34,49 @@ KIT_INTERPOSED int stat(const char *path, struct stat *buf)
 {
     static std::atomic<int (*)(const char *, struct stat *)> real{nullptr};
     ++t_statCalls;
-    return next(real, "stat")(path, buf);
+    return libcCall(real, "stat")(path, buf);
 }
 
 KIT_INTERPOSED int lstat(const char *path, struct stat *buf)
 {
     static std::atomic<int (*)(const char *, struct stat *)> real{nullptr};
     ++t_statCalls;
-    return next(real, "lstat")(path, buf);
+    return libcCall(real, "lstat")(path, buf);
 }
 
 KIT_INTERPOSED int stat64(const char *path, struct stat64 *buf)
 {
     static std::atomic<int (*)(const char *, struct stat64 *)> real{nullptr};
     ++t_statCalls;
-    return next(real, "stat64")(path, buf);
+    return libcCall(real, "stat64")(path, buf);
 }
 
 KIT_INTERPOSED int lstat64(const char *path, struct stat64 *buf)
 {
     static std::atomic<int (*)(const char *, struct stat64 *)> real{nullptr};
     ++t_statCalls;
-    return next(real, "lstat64")(path, buf);
+    return libcCall(real, "lstat64")(path, buf);
 }
 
 KIT_INTERPOSED int fstatat(int dir, const char *path, struct stat *buf, int flags)
 {
     static std::atomic<int (*)(int, const char *, struct stat *, int)> real{nullptr};
     ++t_statCalls;
-    return next(real, "fstatat")(dir, path, buf, flags);
+    return libcCall(real, "fstatat")(dir, path, buf, flags);
 }
 
 KIT_INTERPOSED int fstatat64(int dir, const char *path, struct stat64 *buf, int flags)
 {
     static std::atomic<int (*)(int, const char *, struct stat64 *, int)> real{nullptr};
     ++t_statCalls;
-    return next(real, "fstatat64")(dir, path, buf, flags);
+    return libcCall(real, "fstatat64")(dir, path, buf, flags);
 }
 
 KIT_INTERPOSED int statx(int dir, const char *path, int flags, unsigned int mask, struct statx *buf)
 {
     static std::atomic<int (*)(int, const char *, int, unsigned int, struct statx *)> real{nullptr};
     ++t_statCalls;
-    return next(real, "statx")(dir, path, flags, mask, buf);
+    return libcCall(real, "statx")(dir, path, flags, mask, buf);
 }
 
 } // extern "C"

@@ -625,7 +625,7 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
     // the folder show that it goes round and would never end.
     const auto read = [&] { return dir->entries_read() - entriesBefore; };
     EXPECT_TRUE(kit::waitWhileMovingUpTo([&] { return !dir->is_listing(); }, read, 2 * 100000))
-        << "the listing read " << read() << " entries of a folder of 100000: it reads the folder again and again";
+        << "the listing read " << read() << " entries of a folder of 100000 (past 200000 it goes round again)";
     EXPECT_EQ(dir->table()->model()->rowCount(), 100000);
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms (%lld entries "
