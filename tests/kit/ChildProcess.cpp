@@ -30,8 +30,8 @@ namespace kit {
 
 namespace {
 
-// Reads both pipes until the child closes them. A child that neither ran
-// nor wrote for `stillMs` is killed (which closes them); returns false then.
+// Reads both pipes until the child closes them. A child that wrote nothing
+// for `stillMs` is killed (which closes them); returns false then.
 bool drainPipes(pid_t pid, int outFd, int errFd, QByteArray &out, QByteArray &err, int stillMs)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
@@ -39,13 +39,13 @@ bool drainPipes(pid_t pid, int outFd, int errFd, QByteArray &out, QByteArray &er
     char buffer[4096];
     QElapsedTimer still;
     still.start();
-    std::int64_t last = processCpuSeconds(pid);
+    std::int64_t last = 0;
     bool killed = false;
     while (open > 0) {
         const int ready = poll(fds, 2, 100);
         if (ready < 0 && errno != EINTR)
             break;
-        const std::int64_t now = processCpuSeconds(pid) + out.size() + err.size();
+        const std::int64_t now = out.size() + err.size();
         if (now != last) {
             last = now;
             still.restart();
@@ -109,8 +109,7 @@ ChildResult runInChild(const std::function<int()> &body, int stillMs)
     // Even a child that only runs the forking thread's code may meet a lock
     // another thread of ours held at the fork; it must fail the test, not hang it.
     if (!drainPipes(pid, outPipe[0], errPipe[0], result.out, result.err, stillMs))
-        result.err
-            += "\nkit::runInChild: killed, it neither ran nor wrote for " + QByteArray::number(stillMs) + " ms\n";
+        result.err += "\nkit::runInChild: killed, it wrote nothing for " + QByteArray::number(stillMs) + " ms\n";
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status))
@@ -140,14 +139,13 @@ QProcess *startSelf(const QString &testName, const QStringList &extraEnv)
 ChildResult finishSelf(QProcess &process, int stillMs)
 {
     ChildResult result;
-    if (!finishWhileMoving(process, stillMs)) {
+    if (!finishWhileWriting(process, stillMs)) {
         process.kill();
         process.waitForFinished(kit::kHangGuardMs);
         // What the child wrote until then tells where it stood.
         result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError()
-            + QByteArray("\nkit::runSelf: killed, it neither ran nor wrote for ") + QByteArray::number(stillMs)
-            + " ms\n";
+        result.err = process.readAllStandardError() + QByteArray("\nkit::runSelf: killed, it wrote nothing for ")
+            + QByteArray::number(stillMs) + " ms\n";
         return result;
     }
     result.out = process.readAllStandardOutput();

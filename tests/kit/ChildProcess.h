@@ -21,16 +21,16 @@ struct ChildResult
 // and ends the child with the body's result. Only for bodies that start no
 // threads of the parent's kind: the child has the forking thread alone, and a
 // lock another thread held at the fork stays held there. However long the
-// child takes, only one that neither runs on a processor nor writes for
-// `stillMs` is killed (signal 9 in the result).
+// child takes, only one that writes nothing for `stillMs` is killed (signal 9
+// in the result): a body that loops without end spends processor time too.
 ChildResult runInChild(const std::function<int()> &body, int stillMs = kit::kHangGuardMs);
 
 // Runs this test executable again, limited to `testName` ("Suite.Case"), with
 // KIT_CHILD=1 in its environment; the test checks isChild() and does the part
 // that ends the process. Use this when the body needs a clean process (the
 // logger running, fatal handlers). A child under AddressSanitizer on two
-// loaded cores may take minutes: only one that neither runs on a processor
-// nor writes for `stillMs` is killed.
+// loaded cores may take minutes: only one that writes nothing (no test line,
+// no log line) for `stillMs` is killed.
 ChildResult runSelf(
     const QString &testName, const QStringList &extraEnv = QStringList(), int stillMs = kit::kHangGuardMs);
 

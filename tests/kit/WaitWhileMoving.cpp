@@ -1,5 +1,7 @@
 #include "kit/WaitWhileMoving.h"
 
+#include "kit/KernelCounter.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -7,12 +9,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <unistd.h>
 
 namespace kit {
 
-bool waitWhileMoving(const std::function<bool()> &done, const std::function<std::int64_t()> &progress, int stillMs)
+namespace {
+
+bool waitUpTo(
+    const std::function<bool()> &done, const std::function<std::int64_t()> &progress, std::int64_t most, int stillMs)
 {
     QElapsedTimer still;
     still.start();
@@ -22,6 +25,14 @@ bool waitWhileMoving(const std::function<bool()> &done, const std::function<std:
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::int64_t now = progress();
+        if (most >= 0 && now > most) {
+            if (done())
+                return true;
+            std::fprintf(stderr,
+                "kit::waitWhileMoving: progress %lld passed the whole of %lld: the work goes round again\n",
+                static_cast<long long>(now), static_cast<long long>(most));
+            return false;
+        }
         if (now != last) {
             last = now;
             still.restart();
@@ -37,8 +48,6 @@ bool waitWhileMoving(const std::function<bool()> &done, const std::function<std:
     return true;
 }
 
-namespace {
-
 // The output the process has written so far and not yet been read.
 qint64 unread(QProcess &process)
 {
@@ -51,12 +60,11 @@ qint64 unread(QProcess &process)
     return bytes;
 }
 
-bool finishWhile(QProcess &process, int stillMs, bool processorCounts)
+bool finishWhile(QProcess &process, int stillMs, bool readsCount)
 {
     const std::int64_t pid = process.processId();
-    const auto moved = [&process, pid, processorCounts]() {
-        return unread(process) + (processorCounts ? processCpuSeconds(pid) : 0);
-    };
+    const auto moved
+        = [&process, pid, readsCount]() { return unread(process) + (readsCount ? processReadBytes(pid) : 0); };
     QElapsedTimer still;
     still.start();
     std::int64_t last = moved();
@@ -68,7 +76,8 @@ bool finishWhile(QProcess &process, int stillMs, bool processorCounts)
             last = now;
             still.restart();
         } else if (still.elapsed() > stillMs) {
-            std::fprintf(stderr, "kit: process %lld did not move for %d ms\n", static_cast<long long>(pid), stillMs);
+            std::fprintf(stderr, "kit: process %lld %s for %d ms\n", static_cast<long long>(pid),
+                readsCount ? "neither read nor wrote" : "wrote nothing", stillMs);
             return false;
         }
     }
@@ -77,7 +86,18 @@ bool finishWhile(QProcess &process, int stillMs, bool processorCounts)
 
 } // namespace
 
-bool finishWhileMoving(QProcess &process, int stillMs)
+bool waitWhileMoving(const std::function<bool()> &done, const std::function<std::int64_t()> &progress, int stillMs)
+{
+    return waitUpTo(done, progress, -1, stillMs);
+}
+
+bool waitWhileMovingUpTo(
+    const std::function<bool()> &done, const std::function<std::int64_t()> &progress, std::int64_t most, int stillMs)
+{
+    return waitUpTo(done, progress, most, stillMs);
+}
+
+bool finishWhileReading(QProcess &process, int stillMs)
 {
     return finishWhile(process, stillMs, true);
 }
@@ -87,78 +107,23 @@ bool finishWhileWriting(QProcess &process, int stillMs)
     return finishWhile(process, stillMs, false);
 }
 
-namespace {
-
-// utime + stime of a /proc/.../stat file, with cutime + cstime (the children
-// waited for) when asked, in clock ticks; -1 when unreadable.
-long long statTicks(const char *path, bool withChildren)
+std::int64_t processReadBytes(std::int64_t pid)
 {
-    std::FILE *f = std::fopen(path, "r");
+    if (!KernelCounter::present(KernelCounter::ThreadIo))
+        return -1;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/io", static_cast<long long>(pid));
+    std::FILE *f = std::fopen(path, "re");
     if (!f)
         return -1;
-    char line[1024];
-    const bool read = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    if (!read)
-        return -1;
-    // The name in parentheses may hold spaces: the fields count from its end.
-    const char *p = std::strrchr(line, ')');
-    if (!p)
-        return -1;
-    unsigned long long utime = 0;
-    unsigned long long stime = 0;
-    long long cutime = 0;
-    long long cstime = 0;
-    // Fields 3 to 13 are skipped; 14 to 17 are the times in clock ticks.
-    if (std::sscanf(
-            p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %lld %lld", &utime, &stime, &cutime, &cstime)
-        != 4)
-        return -1;
-    return static_cast<long long>(utime + stime) + (withChildren ? cutime + cstime : 0);
-}
-
-std::int64_t ticksToSeconds(long long ticks)
-{
-    const long perSecond = ::sysconf(_SC_CLK_TCK);
-    return perSecond > 0 ? ticks / perSecond : ticks / 100;
-}
-
-} // namespace
-
-std::int64_t processCpuSeconds(std::int64_t pid)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lld/stat", static_cast<long long>(pid));
-    const long long ticks = statTicks(path, true);
-    return ticks < 0 ? -1 : ticksToSeconds(ticks);
-}
-
-std::int64_t poolCpuSeconds()
-{
-    long long ticks = 0;
-    DIR *tasks = ::opendir("/proc/self/task");
-    if (!tasks)
-        return -1;
-    while (const dirent *entry = ::readdir(tasks)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        char path[96];
-        std::snprintf(path, sizeof path, "/proc/self/task/%s/comm", entry->d_name);
-        char name[32] = {};
-        if (std::FILE *f = std::fopen(path, "r")) {
-            if (!std::fgets(name, sizeof name, f))
-                name[0] = '\0';
-            std::fclose(f);
-        }
-        if (std::strncmp(name, "Thread (pooled)", 15) != 0)
-            continue;
-        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", entry->d_name);
-        const long long t = statTicks(path, false);
-        if (t > 0)
-            ticks += t;
+    long long bytes = -1;
+    char line[128];
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "rchar: %lld", &bytes) == 1)
+            break;
     }
-    ::closedir(tasks);
-    return ticksToSeconds(ticks);
+    std::fclose(f);
+    return bytes;
 }
 
 } // namespace kit

@@ -12,39 +12,38 @@ namespace kit {
 // Waits for long work (a search of many GiB, a listing of a crowded folder, a
 // child program) whose total time depends on the machine: no bound is put on
 // it. Posted events of the calling thread run between the looks. Returns true
-// once `done` holds; false only when `progress` (bytes read, rows, entries,
-// any count that grows while the work goes on) gave the same value for
-// `stillMs`, which is a hang however slow or loaded the machine.
+// once `done` holds; false only when `progress` (bytes read, rows, entries:
+// the work's own count, never processor time, which a loop that goes round
+// and round spends too) gave the same value for `stillMs`, which is a hang
+// however slow or loaded the machine.
 bool waitWhileMoving(
     const std::function<bool()> &done, const std::function<std::int64_t()> &progress, int stillMs = kit::kHangGuardMs);
 
-// Waits for a started child program to end while it moves: runs on a
-// processor (it, or children of it it waited for) or writes output. The
-// output stays in the process's buffers for the caller to read; no other
-// event of the caller runs meanwhile. False when the child neither ran a
-// whole second nor wrote for `stillMs`; it is left running then.
-bool finishWhileMoving(QProcess &process, int stillMs = kit::kHangGuardMs);
+// The same for work whose whole is known: false as soon as `progress` passes
+// `most` (a listing that has read more entries than its folder holds twice
+// over goes round again and would never end, however busy it looks).
+bool waitWhileMovingUpTo(const std::function<bool()> &done, const std::function<std::int64_t()> &progress,
+    std::int64_t most, int stillMs = kit::kHangGuardMs);
 
-// The same for a program with windows that logs as it goes: only its output
-// counts. Hung in its event loop, such a program still spends processor time
-// on its timers (seconds a minute under AddressSanitizer), so that time
-// cannot tell it from one that works.
+// Waits for a started tool (a checksum program) that reads its input and
+// writes once at its end: it moves while it reads (the bytes its read calls
+// returned, /proc/<pid>/io) or writes output. Where the kernel does not count
+// a process's reads only its output counts, and the tool's input must then be
+// small enough to be read within `stillMs`. The output stays in the process's
+// buffers for the caller to read; no other event of the caller runs
+// meanwhile. False when the tool neither read nor wrote for `stillMs`; it is
+// left running then.
+bool finishWhileReading(QProcess &process, int stillMs = kit::kHangGuardMs);
+
+// The same for a program that logs as it goes (a test program, a program with
+// windows): only its output counts. Hung in its event loop, such a program
+// still spends processor time on its timers and reads its wake-up events, so
+// neither can tell it from one that works.
 bool finishWhileWriting(QProcess &process, int stillMs = kit::kHangGuardMs);
 
-// Progress for work the test cannot count itself, in whole seconds of
-// processor time, so that a few timer ticks do not count as moving. An idle
-// program under AddressSanitizer may still spend a second a minute on its
-// timers: these suit work without them (a checksum tool, a test body, the
-// pool's work), not a program with windows (see finishWhileWriting).
-
-// The processor time of the process `pid` (a child of this one) and of its
-// children it has waited for; -1 when the process is gone.
-std::int64_t processCpuSeconds(std::int64_t pid);
-
-// The processor time of this process's pool threads (Qt names them
-// "Thread (pooled)"): work handed to the pool, while the caller waits for it.
-// Other threads that go on working meanwhile (a file model's fetching for a
-// view) do not count.
-std::int64_t poolCpuSeconds();
+// The bytes the process `pid` (a child of this one) has passed through
+// read(2)-like calls (rchar of /proc/<pid>/io); -1 when the process is gone or
+// the kernel does not count them.
+std::int64_t processReadBytes(std::int64_t pid);
 
 } // namespace kit

@@ -27,6 +27,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileIconProvider>
 #include <QHash>
@@ -34,6 +35,7 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -58,13 +60,57 @@ QString viewName(int view)
 }
 
 // Files and all folders, hidden ones on request; FIFOs, sockets and devices
-// are system entries and not listed (nor ever opened).
-QFileInfoList readFolder(const QString &path, bool hidden, QDir::SortFlags sort)
+// are system entries and not listed (nor ever opened). Each entry read adds
+// one to `read`, so a crowded folder shows how far its listing has come. The
+// order is QDir's for these flags: folders first (also when reversed), then
+// by size or time (largest and newest first), then by name (in lower case
+// with IgnoreCase).
+QFileInfoList readFolder(const QString &path, bool hidden, QDir::SortFlags sort, std::atomic<std::int64_t> &read)
 {
     QDir::Filters filters = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
     if (hidden)
         filters |= QDir::Hidden;
-    return QDir(path).entryInfoList(filters, sort);
+    struct Entry
+    {
+        QFileInfo info;
+        QString name;
+        qint64 key;
+        bool dir;
+    };
+    const int by = int(sort & QDir::SortByMask);
+    std::vector<Entry> entries;
+    QDirIterator it(path, filters);
+    while (it.hasNext()) {
+        it.next();
+        Entry e{it.fileInfo(), QString(), 0, false};
+        e.name = (sort & QDir::IgnoreCase) ? e.info.fileName().toLower() : e.info.fileName();
+        e.dir = e.info.isDir();
+        if (by == QDir::Size) {
+            e.key = -e.info.size();
+        } else if (by == QDir::Time) {
+            // The local time read as UTC: no time zone is looked up per entry.
+            QDateTime time = e.info.lastModified();
+            time.setTimeSpec(Qt::UTC);
+            e.key = -time.toMSecsSinceEpoch();
+        }
+        entries.push_back(std::move(e));
+        read.fetch_add(1, std::memory_order_relaxed);
+    }
+    const bool dirsFirst = sort & QDir::DirsFirst;
+    const bool reversed = sort & QDir::Reversed;
+    std::sort(entries.begin(), entries.end(), [dirsFirst, reversed](const Entry &a, const Entry &b) {
+        if (dirsFirst && a.dir != b.dir)
+            return a.dir;
+        int r = a.key < b.key ? -1 : (a.key > b.key ? 1 : 0);
+        if (r == 0)
+            r = a.name.compare(b.name);
+        return reversed ? r > 0 : r < 0;
+    });
+    QFileInfoList sorted;
+    sorted.reserve(int(entries.size()));
+    for (Entry &e : entries)
+        sorted.append(std::move(e.info));
+    return sorted;
 }
 
 // A listing that is replaced goes on the pool: freeing a hundred thousand
@@ -211,6 +257,8 @@ public:
     // Counts listings asked for; a listing or a delayed fill for an older
     // count is dropped, and so is everything once the preview is gone.
     std::shared_ptr<std::atomic<std::uint64_t>> generation = std::make_shared<std::atomic<std::uint64_t>>(0);
+    // Entries read by the listings on the pool, kept while a listing outlives the preview.
+    std::shared_ptr<std::atomic<std::int64_t>> entriesRead = std::make_shared<std::atomic<std::int64_t>>(0);
 };
 
 PreviewDir::Impl::~Impl()
@@ -336,6 +384,7 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
     const std::weak_ptr<std::atomic<std::uint64_t>> token = generation;
     const bool withHidden = hidden;
     const QDir::SortFlags sort = sortFlags();
+    const std::shared_ptr<std::atomic<std::int64_t>> read = entriesRead;
     Impl *self = this;
 
     if (view == THUMB && thumbs) {
@@ -343,13 +392,13 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
         const QPointer<WinSorvik> window(dynamic_cast<WinSorvik *>(owner));
         QElapsedTimer asked;
         asked.start();
-        qel::XThreadPool::start_function_global([folder, withHidden, sort, mine, token, self, window, asked] {
+        qel::XThreadPool::start_function_global([folder, withHidden, sort, read, mine, token, self, window, asked] {
             {
                 const auto current = token.lock();
                 if (!current || current->load() != mine)
                     return;
             }
-            auto listing = std::make_shared<QFileInfoList>(readFolder(folder, withHidden, sort));
+            auto listing = std::make_shared<QFileInfoList>(readFolder(folder, withHidden, sort, *read));
             const qint64 waited = asked.elapsed();
             const unsigned delay = waited >= kThumbFillDelayMs ? 0u : kThumbFillDelayMs - unsigned(waited);
             // The grid fills half a second after the request: quick switches
@@ -378,13 +427,13 @@ void PreviewDir::Impl::setFilepath(QWidget *owner, const QString &folder)
         model->setEntries(QFileInfoList());
     if (table)
         table->clearSelection();
-    qel::XThreadPool::start_function_global([folder, withHidden, sort, mine, token, self] {
+    qel::XThreadPool::start_function_global([folder, withHidden, sort, read, mine, token, self] {
         {
             const auto current = token.lock();
             if (!current || current->load() != mine)
                 return;
         }
-        auto listing = std::make_shared<QFileInfoList>(readFolder(folder, withHidden, sort));
+        auto listing = std::make_shared<QFileInfoList>(readFolder(folder, withHidden, sort, *read));
         qel::qt::run_in_Gui_Thread([listing, mine, token, self] {
             const auto current = token.lock();
             if (!current || current->load() != mine)
@@ -592,6 +641,11 @@ const QList<QFileInfo> &PreviewDir::listing() const
 bool PreviewDir::is_listing() const
 {
     return d->pending;
+}
+
+std::int64_t PreviewDir::entries_read() const
+{
+    return d->entriesRead->load(std::memory_order_relaxed);
 }
 
 int PreviewDir::view() const

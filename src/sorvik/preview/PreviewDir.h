@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     const QList<QFileInfo> &listing() const;
     // True from a request until its entries are in the table or the grid.
     bool is_listing() const;
+    // The entries the listings have read so far, all requests together; it
+    // grows while a crowded folder is read (any thread).
+    std::int64_t entries_read() const;
     int view() const;
     // Shows the table or the grid page; the folder is shown again by the next open_file.
     void switch_view(int view);

@@ -4,6 +4,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/StatCalls.h"
 #include "kit/TempDir.h"
 #include "kit/WaitWhileMoving.h"
 
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSemaphore>
@@ -453,7 +455,20 @@ TEST_F(SorvikRun, TheHandOverSizesNothingTheSearchSumsTheSizesBeforeReading)
     // share of the true sum that never falls and never passes 100.
     int last = 0;
     bool sawSum = false;
+    // However slow the machine, the search reads on; only one that neither
+    // ends nor reads a byte for the hang guard fails.
+    QElapsedTimer still;
+    still.start();
+    std::uint64_t readSoFar = 0;
     while (finished == 0) {
+        if (run.bytes_read() != readSoFar) {
+            readSoFar = run.bytes_read();
+            still.restart();
+        } else if (still.elapsed() > kit::kHangGuardMs) {
+            ADD_FAILURE() << "the search has not ended and read nothing for " << kit::kHangGuardMs
+                          << " ms: no end was announced (" << readSoFar << " of " << expected << " bytes read)";
+            break;
+        }
         // The share first: a sum still 0 after it was read was 0 when the
         // share was made (the other order sees a sum made between the reads).
         const int percent = run.progress_percent();
@@ -531,9 +546,13 @@ TEST_F(SorvikRun, AHundredThousandEntriesAreHandedOverAtOnce)
         files.emplace_back(path(QString("gone/f%1.txt").arg(i % real)));
     std::vector<const QFileInfo *> list = pointers(files);
     Sorvik run;
+    // Nor is any entry looked up afresh by its path: the system's stat calls
+    // on this thread are counted, not only what the entries keep.
+    const kit::StatCalls stats;
     ASSERT_TRUE(run.prepareFiles(std::move(list)));
     EXPECT_EQ(100000u, run.count_files());
     EXPECT_EQ(0u, run.bytes_to_read());
+    EXPECT_EQ(0, stats.count()) << "stat calls on the thread that handed 100000 entries over";
     ASSERT_TRUE(QDir(path("gone")).removeRecursively());
     int statted = 0;
     for (const QFileInfo &fi : files)

@@ -612,20 +612,25 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
         QFile f(crowded + QStringLiteral("/f%1").arg(i));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    sorvik::PreviewDir *dir = win->preview_dir();
+    ASSERT_NE(dir, nullptr);
+    const std::int64_t entriesBefore = dir->entries_read();
     clock.start();
     ASSERT_TRUE(select(win, crowded));
     const qint64 selected = clock.elapsed();
     // The folder preview reads the folder on the pool; its rows arrive later.
-    sorvik::PreviewDir *dir = win->preview_dir();
-    ASSERT_NE(dir, nullptr);
     // On two loaded cores under AddressSanitizer the listing takes over a
-    // minute (the tree lists the folder too). Its rows arrive at its end, so
-    // the pool's work is what shows that it goes on.
-    EXPECT_TRUE(kit::waitWhileMoving([&] { return !dir->is_listing(); }, [] { return kit::poolCpuSeconds(); }));
+    // minute (the tree lists the folder too). Its rows arrive at its end: the
+    // entries it has read show that it goes on, and more than two readings of
+    // the folder show that it goes round and would never end.
+    const auto read = [&] { return dir->entries_read() - entriesBefore; };
+    EXPECT_TRUE(kit::waitWhileMovingUpTo([&] { return !dir->is_listing(); }, read, 2 * 100000))
+        << "the listing read " << read() << " entries of a folder of 100000 (past 200000 it goes round again)";
     EXPECT_EQ(dir->table()->model()->rowCount(), 100000);
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
-    std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms\n",
-        static_cast<long long>(selected), static_cast<long long>(clock.elapsed()));
+    std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms (%lld entries "
+                "read)\n",
+        static_cast<long long>(selected), static_cast<long long>(clock.elapsed()), static_cast<long long>(read()));
 }
 
 } // namespace

@@ -29,8 +29,8 @@ QString toolDigest(const char *tool, const QString &path)
     QProcess p;
     p.start(QString::fromLatin1(tool), {path});
     // The tool's time grows with the file and the machine's load: only a tool
-    // that stops running fails.
-    if (!p.waitForStarted(kit::kHangGuardMs) || !kit::finishWhileMoving(p)) {
+    // that stops reading fails.
+    if (!p.waitForStarted(kit::kHangGuardMs) || !kit::finishWhileReading(p)) {
         p.kill();
         p.waitForFinished(kit::kHangGuardMs);
         return QStringLiteral("<tool failed>");
