@@ -80,15 +80,12 @@ public:
                 m_window->close();
             m_stillUp = endsAtOnce && m_isUp();
             // A loop the close left running would never end by itself.
+            // (This timer goes with the poll once the loop has returned.)
             QTimer::singleShot(kit::kHangGuardMs, &m_poll, [this] {
-                for (QWidget *up = topLoop(); up; up = topLoop()) {
-                    m_hung = true;
+                m_hung = true;
+                for (QWidget *up = topLoop(); up; up = topLoop())
                     up->close();
-                }
-                if (m_isUp()) {
-                    m_hung = true;
-                    QDrag::cancel();
-                }
+                QDrag::cancel();
             });
         });
         m_poll.start();
