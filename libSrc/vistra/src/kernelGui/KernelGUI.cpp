@@ -121,6 +121,8 @@ QString KernelGUI::toString() const
 
 int KernelGUI::execute()
 {
+    // A close held under a dialog run before this loop is made in it.
+    XNestedLoop::install();
     return QApplication::exec();
 }
 

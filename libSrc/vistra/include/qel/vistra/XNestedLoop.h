@@ -50,7 +50,9 @@ public:
     // close ended it. The drag object is Qt's to delete afterwards.
     static Qt::DropAction exec(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction);
 
-    // Puts the filter on the application once; the GUI kernel does it as it starts.
+    // Puts the filter on the application once; the GUI kernel does it as it
+    // starts, and again before its event loop runs, which then makes a close
+    // held under a dialog run before it.
     static void install();
     // Whether a drag runs through exec(QDrag*).
     static bool dragRunning();

@@ -105,6 +105,15 @@ public:
         kick();
     }
 
+    // Lets go of loops that have returned and starts the held closes now due:
+    // a loop run before the program's event loop (a first-start dialog) has
+    // level 0, which that event loop never comes back to.
+    void due()
+    {
+        prune();
+        kick();
+    }
+
     bool dragRunning() const
     {
         return std::any_of(m_loops.begin(), m_loops.end(), [](const Loop &l) { return l.drag && l.guard; });
@@ -324,7 +333,8 @@ Qt::DropAction XNestedLoop::exec(QDrag *drag, Qt::DropActions supported, Qt::Dro
 
 void XNestedLoop::install()
 {
-    NestedLoopCloseFilter::get();
+    if (NestedLoopCloseFilter *filter = NestedLoopCloseFilter::get())
+        filter->due();
 }
 
 bool XNestedLoop::dragRunning()
