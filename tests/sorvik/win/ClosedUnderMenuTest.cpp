@@ -27,29 +27,24 @@ using sorvik::WinSorvik;
 
 namespace {
 
-enum class Loop
-{
-    menu,
-    dialog,
-    drag
-};
+enum class LoopKind { menu, dialog, drag };
 
 struct MenuCase
 {
     const char *name;
-    Loop loop;
+    LoopKind loop;
     bool bookmark;
     std::function<void(WinSorvik *win, const QFileInfo &file)> open;
 };
 
-bool loopUp(Loop loop, const QWidget *win)
+bool loopUp(LoopKind loop, const QWidget *win)
 {
     switch (loop) {
-    case Loop::menu:
+    case LoopKind::menu:
         return QApplication::activePopupWidget() != nullptr;
-    case Loop::dialog:
+    case LoopKind::dialog:
         return QApplication::activeModalWidget() != nullptr;
-    case Loop::drag:
+    case LoopKind::drag:
         // The drag's object lives while it runs.
         return win->findChild<QDrag *>() != nullptr;
     }
@@ -131,20 +126,23 @@ TEST_F(WinClosedUnderMenu, EveryMenuAndDialogOfTheMainWindow)
 {
     const QFileInfo file(writeFile("d/a.txt", "a"));
     const std::vector<MenuCase> cases = {
-        {"tree", Loop::menu, false, [](WinSorvik *win, const QFileInfo &f) { win->on_contextMenu_treeView(f); }},
-        {"right-hand list", Loop::menu, false,
+        {"tree", LoopKind::menu, false, [](WinSorvik *win, const QFileInfo &f) { win->on_contextMenu_treeView(f); }},
+        {"right-hand list", LoopKind::menu, false,
             [](WinSorvik *win, const QFileInfo &f) { win->on_contextMenu_rightSide(f, nullptr); }},
-        {"results", Loop::menu, false,
+        {"results", LoopKind::menu, false,
             [](WinSorvik *win, const QFileInfo &f) {
                 WinSorvik::onContextMenu_rightSide_FileResults(win, sorvik::FileResult(qel::find::XRamLayer(), f));
             }},
-        {"bookmarks", Loop::menu, true, [](WinSorvik *win, const QFileInfo &) { win->on_bookmarks(); }},
-        {"configuration", Loop::menu, false, [](WinSorvik *win, const QFileInfo &) { win->on_config_menu(); }},
-        {"filter", Loop::menu, false, [](WinSorvik *win, const QFileInfo &) { win->on_filter_menu(); }},
-        {"history", Loop::menu, false, [](WinSorvik *win, const QFileInfo &) { win->navigationBar->show_history_menu(); }},
-        {"no bookmarks message", Loop::dialog, false, [](WinSorvik *win, const QFileInfo &) { win->on_bookmarks(); }},
-        {"bookmark editor", Loop::dialog, true, [](WinSorvik *win, const QFileInfo &) { win->on_edit_bookmarks(win); }},
-        {"settings dialog", Loop::dialog, false, [](WinSorvik *win, const QFileInfo &) { win->on_config(); }},
+        {"bookmarks", LoopKind::menu, true, [](WinSorvik *win, const QFileInfo &) { win->on_bookmarks(); }},
+        {"configuration", LoopKind::menu, false, [](WinSorvik *win, const QFileInfo &) { win->on_config_menu(); }},
+        {"filter", LoopKind::menu, false, [](WinSorvik *win, const QFileInfo &) { win->on_filter_menu(); }},
+        {"history", LoopKind::menu, false,
+            [](WinSorvik *win, const QFileInfo &) { win->navigationBar->show_history_menu(); }},
+        {"no bookmarks message", LoopKind::dialog, false,
+            [](WinSorvik *win, const QFileInfo &) { win->on_bookmarks(); }},
+        {"bookmark editor", LoopKind::dialog, true,
+            [](WinSorvik *win, const QFileInfo &) { win->on_edit_bookmarks(win); }},
+        {"settings dialog", LoopKind::dialog, false, [](WinSorvik *win, const QFileInfo &) { win->on_config(); }},
     };
     for (const MenuCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +157,7 @@ TEST_F(WinClosedUnderDragXvfb, ResultRow)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs the X server of its own CTest entry";
     const QFileInfo file(writeFile("d/a.txt", "a"));
-    closeUnder({"result row", Loop::drag, false,
+    closeUnder({"result row", LoopKind::drag, false,
                    [](WinSorvik *win, const QFileInfo &f) {
                        std::vector<sorvik::FileResult> results;
                        results.emplace_back(qel::find::XRamLayer(), f);

@@ -9,6 +9,8 @@
 
 #include "qel/LogMessageString.h"
 #include "qel/Logger.h"
+#include "qel/XGenericTypeCreator.h"
+#include "qel/XNode.h"
 #include "qel/vistra/AppenderGui.h"
 #include "qel/vistra/LineComponent.h"
 #include "qel/vistra/LoggerComponent.h"
@@ -22,8 +24,6 @@
 #include "qel/vistra/XDialog.h"
 #include "qel/vistra/XFileDialog.h"
 #include "qel/vistra/XLogWindow.h"
-#include "qel/XGenericTypeCreator.h"
-#include "qel/XNode.h"
 #include "qel/vistra/XMLTreeComponent.h"
 #include "qel/vistra/XMLTreeConfig.h"
 #include "qel/vistra/XMenu.h"
@@ -285,9 +285,9 @@ TEST(ClosedUnderDragXvfb, DirectoryBrowserRow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.rowCount(view->rootIndex()) == 1; }, kit::kHangGuardMs));
     const QPoint row = view->visualRect(proxy.index(0, 0, view->rootIndex())).center();
     QWidget *viewport = view->viewport();
-    expectClosedAfterLoop(window, dragOf(view), [viewport, row] {
-        QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, row);
-    }, false);
+    expectClosedAfterLoop(
+        window, dragOf(view),
+        [viewport, row] { QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, row); }, false);
     EXPECT_FALSE(qel::XNestedLoop::dragRunning());
 }
 

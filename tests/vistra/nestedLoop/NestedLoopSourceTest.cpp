@@ -102,8 +102,8 @@ QStringList namesOfType(const QString &code, const QString &types)
     return names;
 }
 
-const QString kMenuOrDialog = QStringLiteral(
-    "Q\\w*Menu|X\\w*Menu|Q\\w*Dialog|X\\w*Dialog|X?Dia\\w+|QMessageBox|XBox\\w*|\\w+Dialog");
+const QString kMenuOrDialog
+    = QStringLiteral("Q\\w*Menu|X\\w*Menu|Q\\w*Dialog|X\\w*Dialog|X?Dia\\w+|QMessageBox|XBox\\w*|\\w+Dialog");
 const QRegularExpression kMenuOrDialogName(QStringLiteral("^(?:%1)$").arg(kMenuOrDialog));
 const QRegularExpression kTyped(QStringLiteral("(\\w+|[*&>])\\s*$"));
 
@@ -164,11 +164,11 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
             else
                 site(at, QString(), QStringLiteral("a drag run past XNestedLoop::exec(QDrag*)"));
         } else if (loops.contains(receiver)) {
-            site(at, QString(), QStringLiteral("a hand-run event loop: no popup, modal window or drag tells the guard"));
+            site(
+                at, QString(), QStringLiteral("a hand-run event loop: no popup, modal window or drag tells the guard"));
         } else if (!via.isEmpty()
             && (windows.contains(receiver)
-                || (via == QLatin1String("::")
-                    && kMenuOrDialogName.match(receiver).hasMatch()))) {
+                || (via == QLatin1String("::") && kMenuOrDialogName.match(receiver).hasMatch()))) {
             site(at, QStringLiteral("a popup or modal window"), QString());
         } else if (via.isEmpty() && receiver.isEmpty()
             && QRegularExpression(QStringLiteral("^\\s*\\)")).match(rest).hasMatch()) {
@@ -181,8 +181,9 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
             // A context's run or the application's own loop.
             continue;
         } else {
-            site(at, QString(), QStringLiteral("an exec of something the scan cannot tell: make it a popup or modal "
-                                               "window, or run it through XNestedLoop"));
+            site(at, QString(),
+                QStringLiteral("an exec of something the scan cannot tell: make it a popup or modal "
+                               "window, or run it through XNestedLoop"));
         }
     }
 
@@ -191,7 +192,8 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
         site(it.next().capturedStart(), QString(),
             QStringLiteral("a one-call chooser a platform may show natively: use XFileDialog or XNestedLoop::exec"));
     }
-    const QRegularExpression itemDrag(QStringLiteral("\\bsetDragEnabled\\s*\\(\\s*true|\\bQAbstractItemView::Drag(Only|Drop)\\b"));
+    const QRegularExpression itemDrag(
+        QStringLiteral("\\bsetDragEnabled\\s*\\(\\s*true|\\bQAbstractItemView::Drag(Only|Drop)\\b"));
     for (auto it = itemDrag.globalMatch(code); it.hasNext();)
         site(it.next().capturedStart(), QString(), QStringLiteral("a drag Qt runs by itself past XNestedLoop::exec"));
     if (!isGuard && QRegularExpression(QStringLiteral("\\b(eventFilter|notify)\\s*\\(")).match(code).hasMatch()) {
@@ -253,8 +255,8 @@ TEST(NestedLoopScan, EveryLoopOfTheTreeIsUnderTheGuard)
             guardSeen = guardSeen || isGuard;
             const QString relative = path.mid(root.size() + 1);
             for (const LoopSite &s : scan(relative, f.readAll(), isGuard)) {
-                EXPECT_TRUE(s.escape.isEmpty()) << qPrintable(s.where) << ": " << qPrintable(s.text) << "\n  "
-                                                << qPrintable(s.escape);
+                EXPECT_TRUE(s.escape.isEmpty())
+                    << qPrintable(s.where) << ": " << qPrintable(s.text) << "\n  " << qPrintable(s.escape);
                 if (s.escape.isEmpty())
                     ++covered[s.how];
             }

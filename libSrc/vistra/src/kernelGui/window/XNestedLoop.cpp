@@ -46,20 +46,20 @@ bool isProgramWindow(const QWidget *w)
     }
 }
 
-bool isLoopWindow(const QWidget *w)
+bool isNestedLoopWindow(const QWidget *w)
 {
     return w->isWindow() && (w->windowType() == Qt::Popup || w->isModal());
 }
 
 // Nested event loops counted from the outermost: a loop started at level L
 // runs while the level is above L, and has returned once it is L again.
-int loopLevel()
+int eventLoopLevel()
 {
     return QThread::currentThread()->loopLevel();
 }
 
 // One running loop: a popup or modal window shown, a guard, a drag.
-struct Loop
+struct RunningLoop
 {
     QPointer<QWidget> widget; // the popup or modal window; a drag's source
     QPointer<QWidget> owner; // named by a guard
@@ -95,12 +95,13 @@ public:
 
     void addGuard(const XNestedLoop *guard, QWidget *widget, QWidget *owner, bool drag)
     {
-        m_loops.push_back({widget, owner, guard, loopLevel(), drag});
+        m_loops.push_back({widget, owner, guard, eventLoopLevel(), drag});
     }
 
     void removeGuard(const XNestedLoop *guard)
     {
-        m_loops.erase(std::remove_if(m_loops.begin(), m_loops.end(), [guard](const Loop &l) { return l.guard == guard; }),
+        m_loops.erase(
+            std::remove_if(m_loops.begin(), m_loops.end(), [guard](const RunningLoop &l) { return l.guard == guard; }),
             m_loops.end());
         kick();
     }
@@ -116,7 +117,7 @@ public:
 
     bool dragRunning() const
     {
-        return std::any_of(m_loops.begin(), m_loops.end(), [](const Loop &l) { return l.drag && l.guard; });
+        return std::any_of(m_loops.begin(), m_loops.end(), [](const RunningLoop &l) { return l.drag && l.guard; });
     }
 
 protected:
@@ -131,8 +132,8 @@ protected:
             return false;
         auto *w = static_cast<QWidget *>(watched);
         if (type == QEvent::Show) {
-            if (isLoopWindow(w))
-                m_loops.push_back({w, nullptr, nullptr, loopLevel(), false});
+            if (isNestedLoopWindow(w))
+                m_loops.push_back({w, nullptr, nullptr, eventLoopLevel(), false});
             return false;
         }
         if (!hold(w))
@@ -159,7 +160,7 @@ private:
             s_instance = nullptr;
     }
 
-    static bool running(const Loop &l, int level)
+    static bool running(const RunningLoop &l, int level)
     {
         if (l.guard)
             return true;
@@ -168,8 +169,9 @@ private:
 
     void prune()
     {
-        const int level = loopLevel();
-        m_loops.erase(std::remove_if(m_loops.begin(), m_loops.end(), [level](const Loop &l) { return !running(l, level); }),
+        const int level = eventLoopLevel();
+        m_loops.erase(std::remove_if(
+                          m_loops.begin(), m_loops.end(), [level](const RunningLoop &l) { return !running(l, level); }),
             m_loops.end());
     }
 
@@ -178,7 +180,7 @@ private:
     QWidget *innermostWindow() const
     {
         for (auto l = m_loops.rbegin(); l != m_loops.rend(); ++l) {
-            if (!l->drag && l->widget && l->widget->isVisible() && isLoopWindow(l->widget))
+            if (!l->drag && l->widget && l->widget->isVisible() && isNestedLoopWindow(l->widget))
                 return l->widget;
         }
         return nullptr;
@@ -187,7 +189,7 @@ private:
     // Whether ending the loop is part of closing `target`: the loop's window or
     // its owner lies in `target`, or the loop cannot be told to belong to any
     // window (a menu with no parent run with no owner).
-    static bool belongsTo(const Loop &l, const QWidget *target)
+    static bool belongsTo(const RunningLoop &l, const QWidget *target)
     {
         if (!l.widget)
             return !l.drag && !l.owner;
@@ -204,7 +206,7 @@ private:
         return true;
     }
 
-    static void end(const Loop &l)
+    static void end(const RunningLoop &l)
     {
         if (l.drag) {
             QDrag::cancel();
@@ -225,7 +227,7 @@ private:
         // it takes its place.
         if (m_loops.empty() || target->window()->windowType() == Qt::Popup)
             return false;
-        const bool aboveLoop = std::any_of(m_loops.begin(), m_loops.end(), [target](const Loop &l) {
+        const bool aboveLoop = std::any_of(m_loops.begin(), m_loops.end(), [target](const RunningLoop &l) {
             return (l.widget && isAtOrAbove(target, l.widget)) || (l.owner && isAtOrAbove(target, l.owner));
         });
         if (!isProgramWindow(target) && !aboveLoop)
@@ -234,17 +236,18 @@ private:
             return false;
         logDebug("XNestedLoop, close of <$> held until its menu or dialog has returned", target->objectName());
         int level = m_loops.front().level;
-        for (const Loop &l : m_loops)
+        for (const RunningLoop &l : m_loops)
             level = std::min(level, l.level);
-        auto known = std::find_if(
-            m_held.begin(), m_held.end(), [target](const HeldClose &h) { return h.target == target; });
+        auto known
+            = std::find_if(m_held.begin(), m_held.end(), [target](const HeldClose &h) { return h.target == target; });
         if (known == m_held.end())
             m_held.push_back({target, level});
         else
             known->level = std::min(known->level, level);
         // A copy: ending a loop sends events that come back through here.
-        const std::vector<Loop> loops = m_loops;
-        auto outermost = std::find_if(loops.begin(), loops.end(), [target](const Loop &l) { return belongsTo(l, target); });
+        const std::vector<RunningLoop> loops = m_loops;
+        auto outermost
+            = std::find_if(loops.begin(), loops.end(), [target](const RunningLoop &l) { return belongsTo(l, target); });
         for (auto l = loops.rbegin(); outermost != loops.end() && l != loops.rend(); ++l) {
             end(*l);
             if (&*l == &*outermost)
@@ -260,14 +263,14 @@ private:
     {
         if (m_remake.isActive())
             return;
-        const int level = loopLevel();
+        const int level = eventLoopLevel();
         if (std::any_of(m_held.begin(), m_held.end(), [level](const HeldClose &h) { return level <= h.level; }))
             m_remake.start();
     }
 
     void remake()
     {
-        const int level = loopLevel();
+        const int level = eventLoopLevel();
         std::vector<QPointer<QWidget>> due;
         for (auto h = m_held.begin(); h != m_held.end();) {
             if (level <= h->level) {
@@ -286,7 +289,7 @@ private:
     }
 
     static NestedLoopCloseFilter *s_instance;
-    std::vector<Loop> m_loops;
+    std::vector<RunningLoop> m_loops;
     std::vector<HeldClose> m_held;
     QTimer m_remake;
 };
