@@ -1,7 +1,9 @@
 // The main window's demonstration context with one of its menus open when the
 // run's close timer (--closeWhenFile, the rounds of --closeAfterMs started by
 // a file) closes the window: the run ends with exit code 0 and its
-// configuration written.
+// configuration written. One round closes the window (--closeRounds 1): a
+// held close that is never made again leaves the run standing, where a later
+// round would have closed the window for it.
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
@@ -34,7 +36,7 @@ TEST_F(ClosedUnderMenuContext, TheTimedCloseComesWhileEachMenuIsOpen)
         QProcess p;
         p.setProcessEnvironment(sorvikTest::programEnvironment(data));
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(SORVIK_EXE), {"sorvik.main", "--menu", name, "--closeWhenFile", trigger});
+        p.start(QStringLiteral(SORVIK_EXE), {"sorvik.main", "--menu", name, "--closeWhenFile", trigger, "--closeRounds", "1"});
         ASSERT_TRUE(p.waitForStarted(kit::kHangGuardMs));
         // The close is asked once the menu is opening: the round comes inside its loop.
         QString out;
@@ -58,6 +60,7 @@ TEST_F(ClosedUnderMenuContext, TheTimedCloseComesWhileEachMenuIsOpen)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << qPrintable(out);
         EXPECT_EQ(p.exitCode(), 0) << qPrintable(out);
         EXPECT_TRUE(out.contains(QStringLiteral("held until its menu or dialog has returned"))) << qPrintable(out);
+        EXPECT_TRUE(out.contains(QStringLiteral("made again"))) << qPrintable(out);
         // The end-of-run save: the main window's switches, which the first
         // start's default lacks.
         QFile config(data + QStringLiteral("/qelvane/sorvik/sorvik-config.xml"));

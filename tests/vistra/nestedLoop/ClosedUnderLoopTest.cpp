@@ -1,13 +1,16 @@
-// A window closed while one of its menus or dialogs runs a nested loop: the
-// close of the window manager (close() with WA_DeleteOnClose) comes from a
+// A window closed while one of its menus, dialogs or drags runs a nested loop:
+// the close of the window manager (close() with WA_DeleteOnClose) comes from a
 // timer inside that loop. Before the guard, the window's deferred delete ran
-// inside the loop and freed the menu on the stack under its exec.
+// inside the loop and freed the menu, or the widget whose code runs the loop,
+// on the stack under its exec.
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PreviewWindow.h"
 
 #include "qel/LogMessageString.h"
 #include "qel/Logger.h"
+#include "qel/XGenericTypeCreator.h"
+#include "qel/XNode.h"
 #include "qel/vistra/AppenderGui.h"
 #include "qel/vistra/LineComponent.h"
 #include "qel/vistra/LoggerComponent.h"
@@ -21,14 +24,20 @@
 #include "qel/vistra/XDialog.h"
 #include "qel/vistra/XFileDialog.h"
 #include "qel/vistra/XLogWindow.h"
+#include "qel/vistra/XMLTreeComponent.h"
+#include "qel/vistra/XMLTreeConfig.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XScrollImage.h"
 #include "qel/vistra/XScrollPane.h"
+#include "qel/vistra/XTreeViewFiles.h"
+#include "qel/vistra/XmlEditor.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QDrag>
+#include <QFile>
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QPointer>
@@ -55,25 +64,28 @@ QWidget *topLoop()
 class CloseWhenUp
 {
 public:
-    CloseWhenUp(QWidget *window, std::function<bool()> isUp)
+    // `endsAtOnce`: whether the loop is gone right after the close (a drag
+    // ends on its loop's next pass instead).
+    CloseWhenUp(QWidget *window, std::function<bool()> isUp, bool endsAtOnce = true)
         : m_window(window)
         , m_isUp(std::move(isUp))
     {
         m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, endsAtOnce] {
             if (!m_isUp())
                 return;
             m_poll.stop();
             m_fired = true;
             if (m_window)
                 m_window->close();
-            m_stillUp = m_isUp();
+            m_stillUp = endsAtOnce && m_isUp();
             // A loop the close left running would never end by itself.
+            // (This timer goes with the poll once the loop has returned.)
             QTimer::singleShot(kit::kHangGuardMs, &m_poll, [this] {
-                for (QWidget *up = topLoop(); up; up = topLoop()) {
-                    m_hung = true;
+                m_hung = true;
+                for (QWidget *up = topLoop(); up; up = topLoop())
                     up->close();
-                }
+                QDrag::cancel();
             });
         });
         m_poll.start();
@@ -128,26 +140,34 @@ QWidget *closableWindow(QWidget *content = nullptr)
     return window;
 }
 
+// Whether a drag of `source` runs: its drag object lives while it does.
+std::function<bool()> dragOf(QWidget *source)
+{
+    QPointer<QWidget> guard(source);
+    return [guard] { return guard && guard->findChild<QDrag *>(QString(), Qt::FindDirectChildrenOnly) != nullptr; };
+}
+
 // Runs `open` (which returns when its loop has), closing `window` from inside
-// the loop; the window must outlive the open call and go on the next pass of
-// the loop that opened it.
-void expectClosedAfterLoop(QWidget *window, const std::function<bool()> &isUp, const std::function<void()> &open)
+// the loop; the window must outlive the open call, its close must be made
+// again once the loop has returned, and the window go.
+void expectClosedAfterLoop(
+    QWidget *window, const std::function<bool()> &isUp, const std::function<void()> &open, bool endsAtOnce = true)
 {
     QPointer<QWidget> alive(window);
     bool closedInside = false;
     QObject::connect(window, &QObject::destroyed, [&closedInside] { closedInside = true; });
     {
-        const CloseWhenUp closer(window, isUp);
+        const CloseWhenUp closer(window, isUp, endsAtOnce);
         open();
         ASSERT_TRUE(closer.fired()) << "the loop never came up";
-        EXPECT_FALSE(closer.stillUp()) << "the close left its menu or dialog open";
-        EXPECT_FALSE(closer.hung()) << "the menu or dialog ran on under the closed window";
+        EXPECT_FALSE(closer.stillUp()) << "the close left its menu, dialog or drag running";
+        EXPECT_FALSE(closer.hung()) << "the loop ran on under the closed window";
     }
     EXPECT_FALSE(closedInside) << "deleted under its own loop";
     ASSERT_TRUE(alive);
-    EXPECT_FALSE(alive->isVisible()) << "the held close was not made again";
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(alive) << "the window stayed";
+    // Made again from the event loop that ran the code which opened the loop,
+    // once that code has returned.
+    EXPECT_TRUE(QTest::qWaitFor([&alive] { return !alive; }, kit::kHangGuardMs)) << "the held close was not made again";
     EXPECT_FALSE(popupUp());
     EXPECT_FALSE(modalUp());
 }
@@ -219,6 +239,58 @@ TEST(ClosedUnderMenu, LogWindowMenus)
     appender->getModel().clear();
 }
 
+// The XML editor's node menu has no parent and runs with no owner: nothing
+// but the application's state tells that it runs for the editor's window.
+TEST(ClosedUnderMenu, XmlEditorNodeMenu)
+{
+    const char *const types = "<XTreeConfig><XGenericTypes>"
+                              "<Doc><Child type=\"Item\" countMax=\"*\"/></Doc><Item/>"
+                              "</XGenericTypes></XTreeConfig>";
+    qel::XGenericTypeCreator creator;
+    std::unique_ptr<qel::XNode> cfgNode(qel::XNode::parseString(QString::fromLatin1(types), &creator));
+    ASSERT_NE(cfgNode, nullptr);
+    qel::XMLTreeConfig cfg;
+    ASSERT_TRUE(cfg.fromXML(cfgNode.get()));
+    // Declared before the editor's window, so that it outlives the editor.
+    std::unique_ptr<qel::XNode> doc(qel::XNode::parseString(QStringLiteral("<Doc><Item/></Doc>")));
+    ASSERT_NE(doc, nullptr);
+    auto *editor = new qel::XmlEditor;
+    editor->ini(&cfg);
+    editor->setXmlNode(doc.get(), QString());
+    QWidget *window = closableWindow(editor);
+    qel::XMLTreeComponent *tree = editor->getTreeComponent();
+    tree->selectAll(false, false);
+    tree->select(editor->rootNode(), true, true);
+    // The root row is the first one, below the top border.
+    const QPoint row(40, cfg.borderTop + 4);
+    expectClosedAfterLoop(window, popupUp, [tree, row] { rightPress(tree, row); });
+}
+
+// ---- drags: offscreen has none, a CTest entry of its own runs these under Xvfb
+
+// Control-press on a row of the directory browser drags its file out of the
+// program; the drag runs its own loop until the drop.
+TEST(ClosedUnderDragXvfb, DirectoryBrowserRow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the X server of its own CTest entry";
+    const QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("a") == 1);
+    file.close();
+    auto *view = new qel::XTreeViewFiles;
+    QWidget *window = closableWindow(view);
+    view->set_root_path(dir.path());
+    qel::ProxyView_FS_Model &proxy = view->get_model_Proxy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proxy.rowCount(view->rootIndex()) == 1; }, kit::kHangGuardMs));
+    const QPoint row = view->visualRect(proxy.index(0, 0, view->rootIndex())).center();
+    QWidget *viewport = view->viewport();
+    expectClosedAfterLoop(
+        window, dragOf(view),
+        [viewport, row] { QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, row); }, false);
+    EXPECT_FALSE(qel::XNestedLoop::dragRunning());
+}
+
 // ---- every way a loop runs under the guard ----------------------------------------------
 
 struct LoopCase
@@ -238,6 +310,24 @@ TEST(ClosedUnderLoop, EveryGuardedLoopOfTheWindow)
                 qel::XMenu menu(inside);
                 menu.createAction(QStringLiteral("entry"));
                 touched = menu.exec_at_mouse_Pos() != nullptr;
+            }},
+        // Nobody names the window: the close is held all the same.
+        {"menu with no parent run with no owner", popupUp,
+            [](QWidget *, QWidget *, bool &touched) {
+                qel::XMenu menu;
+                menu.createAction(QStringLiteral("entry"));
+                touched = menu.exec_at_mouse_Pos() != nullptr;
+            }},
+        {"plain QMenu::exec", popupUp,
+            [](QWidget *, QWidget *inside, bool &touched) {
+                QMenu menu(inside);
+                menu.addAction(QStringLiteral("entry"));
+                touched = menu.exec(QCursor::pos()) != nullptr;
+            }},
+        {"plain QDialog::exec", modalUp,
+            [](QWidget *, QWidget *inside, bool &touched) {
+                QDialog dialog(inside);
+                touched = dialog.exec() == QDialog::Accepted;
             }},
         {"unparented menu for an owner", popupUp,
             [](QWidget *, QWidget *inside, bool &touched) {
@@ -312,9 +402,10 @@ TEST(ClosedUnderLoop, EveryGuardedLoopOfTheWindow)
     }
 }
 
-// A close of another window leaves the menu running, and the menu's own
-// dismissal or its dialog's close are the loop's own business.
-TEST(ClosedUnderLoop, OtherClosesPassThrough)
+// A close of another window waits for the menu as well, since its code may be
+// what runs the menu, but leaves a menu of a window it does not hold running;
+// the menu's own dismissal and its dialog's close are the loop's own business.
+TEST(ClosedUnderLoop, OtherWindowsWaitWithoutEndingTheMenu)
 {
     std::unique_ptr<QWidget> window(closableWindow());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -322,24 +413,31 @@ TEST(ClosedUnderLoop, OtherClosesPassThrough)
     {
         qel::XMenu menu(window.get());
         menu.createAction(QStringLiteral("entry"));
-        bool otherGoneWhileUp = false;
+        bool fired = false;
+        bool menuUpAfterClose = false;
+        bool otherAliveAfterClose = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!popupUp())
+            if (!popupUp() || !other)
                 return;
-            if (other) {
-                other->close();
-                return;
-            }
-            otherGoneWhileUp = true;
+            poll.stop();
+            fired = true;
+            other->close();
+            menuUpAfterClose = popupUp();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            otherAliveAfterClose = other;
             menu.close();
         });
         poll.start(5);
         EXPECT_EQ(menu.exec_at_mouse_Pos(), nullptr);
         poll.stop();
-        EXPECT_TRUE(otherGoneWhileUp) << "the other window waited for a menu that is not its own";
+        ASSERT_TRUE(fired);
+        EXPECT_TRUE(menuUpAfterClose) << "another window's close ended a menu that is not its own";
+        EXPECT_TRUE(otherAliveAfterClose) << "another window went under the menu";
         EXPECT_TRUE(window->isVisible());
     }
+    EXPECT_TRUE(QTest::qWaitFor([&other] { return !other; }, kit::kHangGuardMs))
+        << "the other window's close was not made again";
     QDialog dialog(window.get());
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
     EXPECT_EQ(qel::XNestedLoop::exec(dialog), QDialog::Rejected);

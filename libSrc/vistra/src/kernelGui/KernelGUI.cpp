@@ -10,6 +10,7 @@
 #include "qel/vistra/LWThread_Key_Press.h"
 #include "qel/vistra/Qelvane.h"
 #include "qel/vistra/XLogWindow.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XStatsWindow.h"
 #include "qel/vistra/XTools.h"
@@ -75,6 +76,9 @@ KernelGUI::KernelGUI(int &argc, char **argv, char **envp, bool insertPlaceholder
     m_filter = new EventFilter(this);
     m_filter->setObjectName(QStringLiteral("KernelGUI"));
     installEventFilter(m_filter);
+    // Every menu, dialog and drag of the program is under the close guard from
+    // here on, whoever runs it.
+    XNestedLoop::install();
 
     // The watchers post from pool threads; the token's shared state must
     // exist before two of them can ask for it at once.
@@ -117,6 +121,8 @@ QString KernelGUI::toString() const
 
 int KernelGUI::execute()
 {
+    // A close held under a dialog run before this loop is made in it.
+    XNestedLoop::install();
     return QApplication::exec();
 }
 

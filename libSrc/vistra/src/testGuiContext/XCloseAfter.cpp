@@ -7,16 +7,20 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qel {
 
 bool XCloseAfter::install(KernelGUI &kernel)
 {
     const QString trigger = kernel.getString(QStringLiteral("closeWhenFile"));
+    // 0: no limit.
+    const int rounds = std::max(0, kernel.getInt(QStringLiteral("closeRounds"), 0));
     if (!trigger.isEmpty()) {
         auto *timer = new QTimer(&kernel);
-        QObject::connect(timer, &QTimer::timeout, [trigger]() {
-            if (QFileInfo::exists(trigger))
-                closeStep();
+        QObject::connect(timer, &QTimer::timeout, [timer, trigger, rounds, closed = 0]() mutable {
+            if (QFileInfo::exists(trigger) && closeStep() && ++closed == rounds)
+                timer->stop();
         });
         timer->start(50);
         return true;
@@ -25,16 +29,19 @@ bool XCloseAfter::install(KernelGUI &kernel)
     if (ms <= 0)
         return true;
     auto *timer = new QTimer(&kernel);
-    QObject::connect(timer, &QTimer::timeout, &XCloseAfter::closeStep);
+    QObject::connect(timer, &QTimer::timeout, [timer, rounds, closed = 0]() mutable {
+        if (closeStep() && ++closed == rounds)
+            timer->stop();
+    });
     timer->start(ms);
     return true;
 }
 
-void XCloseAfter::closeStep()
+bool XCloseAfter::closeStep()
 {
     if (QWidget *modal = QApplication::activeModalWidget()) {
         modal->close();
-        return;
+        return false;
     }
     // As a window manager closes windows: a menu still open is left to the
     // window it belongs to, which ends it; a popup with no window left goes in
@@ -48,6 +55,7 @@ void XCloseAfter::closeStep()
     }
     if (QWidget *popup = QApplication::activePopupWidget(); popup && !closed)
         popup->close();
+    return closed;
 }
 
 } // namespace qel

@@ -2,6 +2,7 @@
 
 #include "FileManagerLinux.h"
 #include "qel/Logger.h"
+#include "qel/vistra/XNestedLoop.h"
 
 #include <QDesktopServices>
 #include <QDrag>
@@ -42,7 +43,9 @@ Qt::DropAction XTools::drop_file(QWidget *source, const QFileInfo &info)
     mime->setUrls({QUrl::fromLocalFile(info.absoluteFilePath())});
     auto *drag = new QDrag(source);
     drag->setMimeData(mime);
-    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    // Under the close guard: a close of the source's window waits for the
+    // drag, which it cancels; neither the drag nor the source is used after.
+    const Qt::DropAction action = XNestedLoop::exec(drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
     logDebug("drop_file, drop *** action:$", drop_action_to_string(action));
     return action;
 }

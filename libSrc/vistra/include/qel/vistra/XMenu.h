@@ -41,9 +41,8 @@ public:
     static XMenu *createSubMenu(QMenu *menu, const QString &title);
 
     // Runs the menu at the pointer; the chosen framework action, or null when
-    // the menu was dismissed or a plain QAction was chosen. The menu's parent is
-    // its owner: a close of that window while the menu runs waits for the menu
-    // (XNestedLoop); an unparented menu runs through XNestedLoop::exec instead.
+    // the menu was dismissed or a plain QAction was chosen. A close of a window
+    // while the menu runs waits for the menu (XNestedLoop), parented or not.
     XAction *exec_at_mouse_Pos();
 
 protected:

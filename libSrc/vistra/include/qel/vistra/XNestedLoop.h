@@ -5,32 +5,37 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <vector>
-
 class QAction;
 class QDialog;
+class QDrag;
 class QMenu;
 class QPoint;
 
 namespace qel {
 
-// Keeps a menu's or dialog's nested event loop from outliving the window whose
-// code runs it. While a guard lives, a close that reaches its owner or a widget
-// above it (the window manager's delete, a timer's close() with
-// WA_DeleteOnClose, the end of a desktop session) is held back: the guarded
-// menu is closed or the dialog rejected at once, together with every guarded
-// loop started inside it, and the close is made again when the outermost
-// guarded loop of that window has returned. The window is thus never deleted
-// under a frame of its own code, a menu or dialog on the stack is never freed
-// by its parent, and the window's closeEvent (its end-of-run save) runs on this
-// path as on every other. The code after exec may still touch the window: its
-// deferred delete comes only when the event loop that opened the menu runs
-// again. Guards nest; GUI thread only.
+// Keeps every nested event loop of the program (a popup menu, a modal dialog
+// or box, a file chooser, a drag) from outliving the window whose code runs
+// it, without any call naming that window. One filter on the application,
+// installed by the GUI kernel, notes each loop as it starts: a popup or modal
+// window being shown (whoever shows it, the library's menu class, a plain
+// QMenu::exec, Qt's own buttons and choosers), a drag run through exec(QDrag*)
+// below. While any of them runs, a close of any of the program's windows that
+// reaches the program (the window manager's delete, a timer's close() with
+// WA_DeleteOnClose, a tray quit, the end of a desktop session) is held back:
+// the loops of that window, and every loop whose window cannot be told (a menu
+// with no parent), are ended at once (menus closed, dialogs rejected, the drag
+// cancelled), and the close is made again once every loop that ran at that
+// moment has returned and the event loop that started the outermost one runs
+// again. The window is thus never deleted under a frame of its own code, the
+// code after exec still finds it, and its closeEvent (its end-of-run save) runs
+// on this path as on every other. A close that Qt drops because a modal window
+// blocks its target never reaches the program. GUI thread only.
 class VISTRA_EXPORT XNestedLoop
 {
 public:
-    // `loop`: the menu or dialog whose exec runs while this lives; `owner`: the
-    // widget whose code runs it, the loop's parent when null.
+    // Names `owner` (the loop's parent when null) as the window of a loop whose
+    // menu or dialog has no parent of its own, while this lives; never needed
+    // for the guard itself.
     explicit XNestedLoop(QWidget *loop, QWidget *owner = nullptr);
     ~XNestedLoop();
     XNestedLoop(const XNestedLoop &) = delete;
@@ -40,16 +45,20 @@ public:
     static QAction *exec(QMenu &menu, const QPoint &globalPos, QWidget *owner = nullptr);
     // The dialog's result; QDialog::Rejected when a close ended it.
     static int exec(QDialog &dialog, QWidget *owner = nullptr);
+    // The program's one way to run a drag (QDrag::exec, a loop until the drop):
+    // the action the target took, Qt::IgnoreAction when it was cancelled or a
+    // close ended it. The drag object is Qt's to delete afterwards.
+    static Qt::DropAction exec(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction);
+
+    // Puts the filter on the application once; the GUI kernel does it as it
+    // starts, and again before its event loop runs, which then makes a close
+    // held under a dialog run before it.
+    static void install();
+    // Whether a drag runs through exec(QDrag*).
+    static bool dragRunning();
 
 private:
-    friend class NestedLoopCloseFilter;
-
-    bool guards(const QWidget *target) const;
-    void end();
-
-    QPointer<QWidget> m_loop;
-    QPointer<QWidget> m_owner;
-    std::vector<QPointer<QWidget>> m_held;
+    XNestedLoop(QWidget *source, bool drag);
 };
 
 } // namespace qel

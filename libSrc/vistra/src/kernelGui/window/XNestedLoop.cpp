@@ -2,23 +2,21 @@
 
 #include "qel/Logger.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDrag>
 #include <QMenu>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace qel {
 
 namespace {
-
-// The running guards, outermost first.
-std::vector<XNestedLoop *> &running()
-{
-    static std::vector<XNestedLoop *> guards;
-    return guards;
-}
 
 // Whether `above` is `widget` or one of its parents, across windows.
 bool isAtOrAbove(const QWidget *above, const QWidget *widget)
@@ -30,95 +28,290 @@ bool isAtOrAbove(const QWidget *above, const QWidget *widget)
     return false;
 }
 
+// A window the user or the program closes as a window: not a menu, tooltip or
+// splash, which come and go on their own.
+bool isProgramWindow(const QWidget *w)
+{
+    if (!w->isWindow())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNestedLoopWindow(const QWidget *w)
+{
+    return w->isWindow() && (w->windowType() == Qt::Popup || w->isModal());
+}
+
+// Nested event loops counted from the outermost: a loop started at level L
+// runs while the level is above L, and has returned once it is L again.
+int eventLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// One running loop: a popup or modal window shown, a guard, a drag.
+struct RunningLoop
+{
+    QPointer<QWidget> widget; // the popup or modal window; a drag's source
+    QPointer<QWidget> owner; // named by a guard
+    const XNestedLoop *guard = nullptr; // runs while that guard lives
+    int level = 0; // the level outside the loop
+    bool drag = false;
+};
+
+struct HeldClose
+{
+    QPointer<QWidget> target;
+    int level = 0; // made again once the loop level is back to this
+};
+
 } // namespace
 
-// Installed on the application while a guard runs.
+// Watches every event of the application for loops starting and closes
+// coming in; see the class comment in the header.
 class NestedLoopCloseFilter : public QObject
 {
 public:
-    static void acquire()
+    static NestedLoopCloseFilter *get()
     {
-        if (!instance && QCoreApplication::instance()) {
-            instance = new NestedLoopCloseFilter();
-            QCoreApplication::instance()->installEventFilter(instance);
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return nullptr;
+        if (!s_instance) {
+            s_instance = new NestedLoopCloseFilter(app);
+            app->installEventFilter(s_instance);
         }
+        return s_instance;
     }
-    static void release()
+
+    void addGuard(const XNestedLoop *guard, QWidget *widget, QWidget *owner, bool drag)
     {
-        if (running().empty()) {
-            delete instance;
-            instance = nullptr;
-        }
+        m_loops.push_back({widget, owner, guard, eventLoopLevel(), drag});
+    }
+
+    void removeGuard(const XNestedLoop *guard)
+    {
+        m_loops.erase(
+            std::remove_if(m_loops.begin(), m_loops.end(), [guard](const RunningLoop &l) { return l.guard == guard; }),
+            m_loops.end());
+        kick();
+    }
+
+    // Lets go of loops that have returned and starts the held closes now due:
+    // a loop run before the program's event loop (a first-start dialog) has
+    // level 0, which that event loop never comes back to.
+    void due()
+    {
+        prune();
+        kick();
+    }
+
+    bool dragRunning() const
+    {
+        return std::any_of(m_loops.begin(), m_loops.end(), [](const RunningLoop &l) { return l.drag && l.guard; });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Close || !watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if (!m_loops.empty())
+            prune();
+        if (!m_held.empty())
+            kick();
+        if ((type != QEvent::Close && type != QEvent::Show) || !watched->isWidgetType())
             return false;
-        auto *target = static_cast<QWidget *>(watched);
-        // A copy: ending a loop sends events that come back through here.
-        const std::vector<XNestedLoop *> guards = running();
-        const auto outermost
-            = std::find_if(guards.begin(), guards.end(), [target](XNestedLoop *g) { return g->guards(target); });
-        if (outermost == guards.end())
+        auto *w = static_cast<QWidget *>(watched);
+        if (type == QEvent::Show) {
+            if (isNestedLoopWindow(w))
+                m_loops.push_back({w, nullptr, nullptr, eventLoopLevel(), false});
             return false;
-        logDebug("XNestedLoop, close of <$> held until its menu or dialog has returned", target->objectName());
-        XNestedLoop &holder = **outermost;
-        if (std::find(holder.m_held.begin(), holder.m_held.end(), target) == holder.m_held.end())
-            holder.m_held.emplace_back(target);
-        for (auto g = guards.rbegin(); g != guards.rend(); ++g) {
-            (*g)->end();
-            if (*g == &holder)
-                break;
         }
+        if (!hold(w))
+            return false;
         event->ignore();
         return true;
     }
 
 private:
-    static NestedLoopCloseFilter *instance;
+    explicit NestedLoopCloseFilter(QObject *parent)
+        : QObject(parent)
+    {
+        m_remake.setSingleShot(true);
+        m_remake.setInterval(0);
+        connect(&m_remake, &QTimer::timeout, this, [this] { remake(); });
+        // An event loop that went back to the level of a held close may have
+        // nothing else to do: it is about to wait, the close is due.
+        if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread()))
+            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { kick(); });
+    }
+    ~NestedLoopCloseFilter() override
+    {
+        if (s_instance == this)
+            s_instance = nullptr;
+    }
+
+    static bool running(const RunningLoop &l, int level)
+    {
+        if (l.guard)
+            return true;
+        return (l.widget && l.widget->isVisible()) || level > l.level;
+    }
+
+    void prune()
+    {
+        const int level = eventLoopLevel();
+        m_loops.erase(std::remove_if(
+                          m_loops.begin(), m_loops.end(), [level](const RunningLoop &l) { return !running(l, level); }),
+            m_loops.end());
+    }
+
+    // The loop window shown last and still up: a close of it, or inside it,
+    // is its own business (a dialog's own close, its box's).
+    QWidget *innermostWindow() const
+    {
+        for (auto l = m_loops.rbegin(); l != m_loops.rend(); ++l) {
+            if (!l->drag && l->widget && l->widget->isVisible() && isNestedLoopWindow(l->widget))
+                return l->widget;
+        }
+        return nullptr;
+    }
+
+    // Whether ending the loop is part of closing `target`: the loop's window or
+    // its owner lies in `target`, or the loop cannot be told to belong to any
+    // window (a menu with no parent run with no owner).
+    static bool belongsTo(const RunningLoop &l, const QWidget *target)
+    {
+        if (!l.widget)
+            return !l.drag && !l.owner;
+        if (l.drag)
+            return isAtOrAbove(target, l.widget);
+        if (isAtOrAbove(target, l.widget) || (l.owner && isAtOrAbove(target, l.owner)))
+            return true;
+        if (l.owner)
+            return false;
+        for (const QWidget *w = l.widget->parentWidget(); w; w = w->parentWidget()) {
+            if (isProgramWindow(w))
+                return false;
+        }
+        return true;
+    }
+
+    static void end(const RunningLoop &l)
+    {
+        if (l.drag) {
+            QDrag::cancel();
+            return;
+        }
+        QWidget *w = l.widget;
+        if (!w || !w->isVisible())
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+
+    bool hold(QWidget *target)
+    {
+        // A menu closes as it comes and goes, also when a dialog opening from
+        // it takes its place.
+        if (m_loops.empty() || target->window()->windowType() == Qt::Popup)
+            return false;
+        const bool aboveLoop = std::any_of(m_loops.begin(), m_loops.end(), [target](const RunningLoop &l) {
+            return (l.widget && isAtOrAbove(target, l.widget)) || (l.owner && isAtOrAbove(target, l.owner));
+        });
+        if (!isProgramWindow(target) && !aboveLoop)
+            return false;
+        if (QWidget *inner = innermostWindow(); inner && isAtOrAbove(inner, target))
+            return false;
+        logDebug("XNestedLoop, close of <$> held until its menu or dialog has returned", target->objectName());
+        int level = m_loops.front().level;
+        for (const RunningLoop &l : m_loops)
+            level = std::min(level, l.level);
+        auto known
+            = std::find_if(m_held.begin(), m_held.end(), [target](const HeldClose &h) { return h.target == target; });
+        if (known == m_held.end())
+            m_held.push_back({target, level});
+        else
+            known->level = std::min(known->level, level);
+        // A copy: ending a loop sends events that come back through here.
+        const std::vector<RunningLoop> loops = m_loops;
+        auto outermost
+            = std::find_if(loops.begin(), loops.end(), [target](const RunningLoop &l) { return belongsTo(l, target); });
+        for (auto l = loops.rbegin(); outermost != loops.end() && l != loops.rend(); ++l) {
+            end(*l);
+            if (&*l == &*outermost)
+                break;
+        }
+        m_remake.start();
+        return true;
+    }
+
+    // Starts the close again from the event loop once one is due; the timer
+    // runs it from that loop itself, never from a frame still on its way out.
+    void kick()
+    {
+        if (m_remake.isActive())
+            return;
+        const int level = eventLoopLevel();
+        if (std::any_of(m_held.begin(), m_held.end(), [level](const HeldClose &h) { return level <= h.level; }))
+            m_remake.start();
+    }
+
+    void remake()
+    {
+        const int level = eventLoopLevel();
+        std::vector<QPointer<QWidget>> due;
+        for (auto h = m_held.begin(); h != m_held.end();) {
+            if (level <= h->level) {
+                due.push_back(h->target);
+                h = m_held.erase(h);
+            } else {
+                ++h;
+            }
+        }
+        for (const QPointer<QWidget> &target : due) {
+            if (!target)
+                continue;
+            logDebug("XNestedLoop, close of <$> made again", target->objectName());
+            target->close();
+        }
+    }
+
+    static NestedLoopCloseFilter *s_instance;
+    std::vector<RunningLoop> m_loops;
+    std::vector<HeldClose> m_held;
+    QTimer m_remake;
 };
 
-NestedLoopCloseFilter *NestedLoopCloseFilter::instance = nullptr;
+NestedLoopCloseFilter *NestedLoopCloseFilter::s_instance = nullptr;
 
 XNestedLoop::XNestedLoop(QWidget *loop, QWidget *owner)
-    : m_loop(loop)
-    , m_owner(owner ? owner : (loop ? loop->parentWidget() : nullptr))
 {
-    running().push_back(this);
-    NestedLoopCloseFilter::acquire();
+    if (NestedLoopCloseFilter *filter = NestedLoopCloseFilter::get())
+        filter->addGuard(this, loop, owner ? owner : (loop ? loop->parentWidget() : nullptr), false);
+}
+
+XNestedLoop::XNestedLoop(QWidget *source, bool drag)
+{
+    if (NestedLoopCloseFilter *filter = NestedLoopCloseFilter::get())
+        filter->addGuard(this, source, nullptr, drag);
 }
 
 XNestedLoop::~XNestedLoop()
 {
-    std::vector<XNestedLoop *> &guards = running();
-    guards.erase(std::remove(guards.begin(), guards.end(), this), guards.end());
-    NestedLoopCloseFilter::release();
-    // Asked again from the frame that ran the loop: the window's deferred
-    // delete then waits for the loop that opened the menu, not for this one.
-    for (const QPointer<QWidget> &held : m_held) {
-        if (held)
-            held->close();
-    }
-}
-
-bool XNestedLoop::guards(const QWidget *target) const
-{
-    // The loop's own close, or a close inside it, is its own business.
-    if (!m_loop || isAtOrAbove(m_loop, target))
-        return false;
-    return isAtOrAbove(target, m_loop) || (m_owner && isAtOrAbove(target, m_owner));
-}
-
-void XNestedLoop::end()
-{
-    if (!m_loop || !m_loop->isVisible())
-        return;
-    if (auto *dialog = qobject_cast<QDialog *>(m_loop.data()))
-        dialog->reject();
-    else
-        m_loop->close();
+    if (NestedLoopCloseFilter *filter = NestedLoopCloseFilter::get())
+        filter->removeGuard(this);
 }
 
 QAction *XNestedLoop::exec(QMenu &menu, const QPoint &globalPos, QWidget *owner)
@@ -131,6 +324,26 @@ int XNestedLoop::exec(QDialog &dialog, QWidget *owner)
 {
     const XNestedLoop guard(&dialog, owner);
     return dialog.exec();
+}
+
+Qt::DropAction XNestedLoop::exec(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction)
+{
+    if (!drag)
+        return Qt::IgnoreAction;
+    const XNestedLoop guard(qobject_cast<QWidget *>(drag->source()), true);
+    return drag->exec(supported, defaultAction);
+}
+
+void XNestedLoop::install()
+{
+    if (NestedLoopCloseFilter *filter = NestedLoopCloseFilter::get())
+        filter->due();
+}
+
+bool XNestedLoop::dragRunning()
+{
+    const NestedLoopCloseFilter *filter = NestedLoopCloseFilter::get();
+    return filter && filter->dragRunning();
 }
 
 } // namespace qel
