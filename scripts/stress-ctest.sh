@@ -4,11 +4,18 @@
 # child, the browser's loads) and those that prove a reader or a search stopped
 # by counting what it did, several times in a row on a few pinned cores (0 and
 # 1 by default) while every other core is kept busy and the test cores carry
-# busy loops of their own at the lowest priority, against an already built test
-# tree:
-#   scripts/stress-ctest.sh [--cores LIST] [BUILD_DIR]
+# busy loops of their own, against an already built test tree:
+#   scripts/stress-ctest.sh [--cores LIST] [--slow N] [--no-burners] [BUILD_DIR]
 # --cores takes taskset's list form (0,1 or 2-3 or 0,4-5); BUILD_DIR defaults
 # to build-test beside this folder.
+# --slow N puts N busy loops on each test core at the tests' own priority, so
+# the scheduler shares every test core out evenly and the tests run on a
+# slower machine: 1 gives them half a core each, 2 a third. Without it the
+# loops on the test cores run at the lowest priority (nice 19): they take only
+# what the tests leave and make a test that wakes up wait for its slice, but
+# the tests keep the whole core.
+# --no-burners leaves the other cores alone, for a machine whose other cores
+# run other work; the loops on the test cores stay.
 # ROUNDS=<n> rounds (default 3), JOBS=<n> CTest's parallel entries (default:
 # one per test core), ONLY=<regular expression> narrows the chosen entries
 # further.
@@ -23,21 +30,27 @@
 # Prints each round's result; exits non-zero when any round failed.
 set -uo pipefail
 
-usage() { echo "usage: $0 [--cores LIST] [BUILD_DIR]" >&2; exit 2; }
+usage() { echo "usage: $0 [--cores LIST] [--slow N] [--no-burners] [BUILD_DIR]" >&2; exit 2; }
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 core_list=0,1
+slow=0
+burn_others=1
 build_arg=
 while [ $# -gt 0 ]; do
   case "$1" in
     --cores) [ $# -ge 2 ] || usage; core_list=$2; shift 2 ;;
     --cores=*) core_list=${1#--cores=}; shift ;;
+    --slow) [ $# -ge 2 ] || usage; slow=$2; shift 2 ;;
+    --slow=*) slow=${1#--slow=}; shift ;;
+    --no-burners) burn_others=0; shift ;;
     -h|--help) usage ;;
     -*) usage ;;
     *) [ -z "$build_arg" ] || usage; build_arg=$1; shift ;;
   esac
 done
+[[ "$slow" =~ ^[0-9]+$ ]] || { echo "bad --slow: '$slow' (busy loops per test core: 1, 2, ...)" >&2; exit 2; }
 build="$(cd "${build_arg:-$root/build-test}" 2>/dev/null && pwd)" || { echo "no build tree: ${build_arg:-$root/build-test}" >&2; exit 2; }
 
 # The test cores, one by one, from taskset's list form.
@@ -95,10 +108,11 @@ print("^(" + "|".join(names) + ")$" if names else "")
 count=$(cd "$build" && ctest -N -R "$regex" | awk '/Total Tests:/ {print $3}')
 echo "entries: $count, rounds: $rounds, on cores $core_list with -j$jobs"
 
-# One burner per core other than the test cores, and one on each test core at
-# nice 19: those take what the tests leave and make a test that wakes up wait
-# for its slice, so that a round also covers a starved test (a machine with no
-# other cores gets these only).
+# One burner per core other than the test cores (unless --no-burners), and on
+# each test core either one at nice 19, which takes what the tests leave and
+# makes a test that wakes up wait for its slice (a round also covers a starved
+# test), or with --slow N that many at the tests' own priority, which leave
+# each test its even share of the core and no more.
 burners=()
 stop_burners() {
   local pid
@@ -113,20 +127,34 @@ stop_burners() {
 trap stop_burners EXIT
 trap 'exit 130' INT TERM
 other_cores=()
-for ((c = 0; c < cores; ++c)); do
-  [ -n "${is_test_core[$c]:-}" ] && continue
-  taskset -c "$c" sh -c 'while :; do :; done' &
-  burners+=($!)
-  other_cores+=("$c")
-done
+if [ "$burn_others" -eq 1 ]; then
+  for ((c = 0; c < cores; ++c)); do
+    [ -n "${is_test_core[$c]:-}" ] && continue
+    taskset -c "$c" sh -c 'while :; do :; done' &
+    burners+=($!)
+    other_cores+=("$c")
+  done
+fi
 for c in "${test_cores[@]}"; do
-  nice -n 19 taskset -c "$c" sh -c 'while :; do :; done' &
-  burners+=($!)
+  if [ "$slow" -gt 0 ]; then
+    for ((i = 0; i < slow; ++i)); do
+      taskset -c "$c" sh -c 'while :; do :; done' &
+      burners+=($!)
+    done
+  else
+    nice -n 19 taskset -c "$c" sh -c 'while :; do :; done' &
+    burners+=($!)
+  fi
 done
-if [ ${#other_cores[@]} -gt 0 ]; then
-  echo "burners: ${#other_cores[@]} on cores $(IFS=,; echo "${other_cores[*]}"), ${#test_cores[@]} at nice 19 on cores $core_list"
+if [ "$slow" -gt 0 ]; then
+  on_test_cores="$slow per core at the tests' priority (1/$((slow + 1)) speed) on cores $core_list"
 else
-  echo "burners: ${#test_cores[@]} at nice 19 on cores $core_list"
+  on_test_cores="1 per core at nice 19 on cores $core_list"
+fi
+if [ ${#other_cores[@]} -gt 0 ]; then
+  echo "burners: ${#other_cores[@]} on cores $(IFS=,; echo "${other_cores[*]}"), $on_test_cores"
+else
+  echo "burners: $on_test_cores"
 fi
 
 # The environment test.sh gives the suite.

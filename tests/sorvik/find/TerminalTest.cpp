@@ -19,14 +19,17 @@
 namespace {
 
 // A stand-in terminal first on PATH records its argument count and working
-// folder ("$#", a line feed, then pwd's output).
+// folder ("$#", a line feed, then pwd's output). Every process object a test
+// makes is deleted before the next test starts: one left behind would be
+// deleted inside a later test's wait and counted there.
 class TerminalStub : public kit::TempDirTest
 {
 protected:
     void SetUp() override
     {
         kit::TempDirTest::SetUp();
-        m_starts = std::make_unique<kit::LogCapture>();
+        m_objects = std::make_unique<kit::LogCapture>();
+        qel::XProcess::atomicFlagDebug = true;
         m_path = qgetenv("PATH");
         stub("#!/bin/sh\n{ echo \"$#\"; pwd; } > \"$TERMINAL_RECORD.tmp\"\n"
              "mv \"$TERMINAL_RECORD.tmp\" \"$TERMINAL_RECORD\"\n");
@@ -36,16 +39,20 @@ protected:
     {
         qputenv("PATH", m_path);
         qunsetenv("TERMINAL_RECORD");
-        // Every terminal of the test has ended and its object is gone, so the
-        // next test sees only its own.
+        // A terminal object goes once its child ended (or failed to start),
+        // which may be well after the call that made it returned.
+        int made = 0;
+        int deleted = 0;
         EXPECT_TRUE(QTest::qWaitFor(
-            [this] {
-                return m_starts->count("open_terminal_windows, processID:")
-                    == m_starts->count("open_terminal_windows, listenerExit, process [");
+            [&] {
+                made = m_objects->countText("XProcess::XProcess");
+                deleted = m_objects->countText("XProcess::~XProcess");
+                return made == deleted;
             },
-            kit::kHangGuardMs));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_starts.reset();
+            kit::kHangGuardMs))
+            << "process objects of this test still there: " << made << " made, " << deleted << " deleted";
+        qel::XProcess::atomicFlagDebug = false;
+        m_objects.reset();
     }
     void stub(const char *script)
     {
@@ -66,7 +73,7 @@ protected:
         return {all.left(cut), all.mid(cut + 1)};
     }
     QByteArray m_path;
-    std::unique_ptr<kit::LogCapture> m_starts;
+    std::unique_ptr<kit::LogCapture> m_objects;
 };
 
 TEST_F(TerminalStub, TheFolderIsOnlyTheWorkingFolder)
@@ -104,7 +111,7 @@ TEST_F(TerminalStub, TheStartAndTheEndAreLoggedWithTheProcessId)
     ASSERT_TRUE(sorvik::open_terminal_windows(path()));
     // Returns before the start is known.
     EXPECT_TRUE(log.hasText("~open_terminal_windows"));
-    // Terminals of other tests may end meanwhile: this one is known by its id.
+    // The start line gives the id the end is known by.
     const QRegularExpression started("^open_terminal_windows, processID:(\\d+) started$");
     QString pid;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -130,14 +137,13 @@ TEST_F(TerminalStub, FailuresAreLoggedAndLeaveNoProcess)
         // (LeakSanitizer would see it otherwise).
         stub("#!/no/such/interpreter\n");
         kit::LogCapture log;
-        qel::XProcess::atomicFlagDebug = true;
         ASSERT_TRUE(sorvik::open_terminal_windows(path()));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return log.contains("open_terminal_windows, processID cannot start_global:"); }, kit::kHangGuardMs));
         EXPECT_TRUE(log.contains("open_terminal_windows, da proc err:"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qel::XProcess::atomicFlagDebug = false;
         ASSERT_TRUE(log.sync());
+        EXPECT_EQ(1, log.countText("XProcess::XProcess"));
         EXPECT_EQ(1, log.countText("XProcess::~XProcess"));
     }
     qputenv("PATH", QFile::encodeName(path("empty")));
