@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -495,6 +496,54 @@ protected:
         }
     };
 
+    // One TLS connection on loopback: `serve` runs on the server's own
+    // thread with the socket it accepted (not at all when none came), and
+    // `client` is connected to it on the test's thread (null when the server
+    // could not listen or the handshake failed). `prepare` sees the
+    // listening server before its port is given out.
+    class OneConnection
+    {
+    public:
+        explicit OneConnection(std::function<void(BasicSocket &)> serve,
+                               std::function<void(XServer &)> prepare = nullptr)
+        {
+            thread = std::thread([this, serve = std::move(serve), prepare = std::move(prepare)] {
+                QSslConfiguration config;
+                XServer xserver;
+                if (!listenTls(xserver, config)) {
+                    listening = false;
+                    return;
+                }
+                if (prepare)
+                    prepare(xserver);
+                port = xserver.serverPort();
+                std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
+                if (taken)
+                    serve(*taken);
+            });
+            for (int i = 0; i < kit::kHangGuardMs / 10 && port == 0 && listening; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (port != 0)
+                client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+        }
+        ~OneConnection() { join(); }
+        OneConnection(const OneConnection &) = delete;
+        OneConnection &operator=(const OneConnection &) = delete;
+
+        void join()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+
+        std::unique_ptr<BasicSocket> client;
+
+    private:
+        std::atomic<quint16> port{0};
+        std::atomic<bool> listening{true};
+        std::thread thread;
+    };
+
     const QTemporaryDir *dir = nullptr;
     QSslConfiguration saved;
 };
@@ -553,28 +602,13 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
     trustTheCertificate();
     const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
     const QByteArray body = loopback::pattern((1 << 20) - head.size());
-    std::atomic<quint16> port{0};
-    std::atomic<bool> listening{true};
     std::atomic<bool> sent{false};
     kit::LogCapture log;
-    std::thread server([&] {
-        QSslConfiguration config;
-        XServer xserver;
-        if (!listenTls(xserver, config)) {
-            listening = false;
-            return;
-        }
-        port = xserver.serverPort();
-        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
-        if (!taken)
-            return;
-        sent = taken->sendString(QString::fromLatin1(head.constData(), head.size())) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
-        taken->close(kit::kHangGuardMs);
+    OneConnection connection([&](BasicSocket &taken) {
+        sent = taken.sendString(QString::fromLatin1(head.constData(), head.size())) && taken.sendString(QString::fromLatin1(body.constData(), body.size()));
+        taken.close(kit::kHangGuardMs);
     });
-    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_NE(port, 0);
-    std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+    std::unique_ptr<BasicSocket> &client = connection.client;
     QByteArray received;
     if (client) {
         QTcpSocket *s = client->getSocket();
@@ -584,7 +618,7 @@ TEST_F(Tls, CloseDeliversEveryByteOverTls)
             received += s->readAll();
         }
     }
-    server.join();
+    connection.join();
     ASSERT_TRUE(client);
     EXPECT_TRUE(sent);
     EXPECT_EQ(received.size(), 1 << 20);
@@ -598,30 +632,14 @@ TEST_F(Tls, AClientsEventLoopWritesEveryByteItSent)
 {
     trustTheCertificate();
     const QByteArray body = loopback::pattern(1 << 20);
-    std::atomic<quint16> port{0};
-    std::atomic<bool> listening{true};
     std::atomic<bool> whole{false};
     QByteArray received;
-    std::thread server([&] {
-        QSslConfiguration config;
-        XServer xserver;
-        if (!listenTls(xserver, config)) {
-            listening = false;
-            return;
-        }
-        port = xserver.serverPort();
-        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
-        if (!taken)
-            return;
-        while (received.size() < body.size() && taken->canRead(kit::kHangGuardMs))
-            received += taken->getSocket()->readAll();
+    OneConnection connection([&](BasicSocket &taken) {
+        while (received.size() < body.size() && taken.canRead(kit::kHangGuardMs))
+            received += taken.getSocket()->readAll();
         whole = true;
     });
-    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::unique_ptr<BasicSocket> client;
-    if (port != 0)
-        client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+    std::unique_ptr<BasicSocket> &client = connection.client;
     if (client) {
         EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
         QElapsedTimer timer;
@@ -629,7 +647,7 @@ TEST_F(Tls, AClientsEventLoopWritesEveryByteItSent)
         while (!whole && timer.elapsed() < kit::kHangGuardMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    server.join();
+    connection.join();
     ASSERT_TRUE(client);
     EXPECT_EQ(received.size(), body.size());
     EXPECT_TRUE(received == body);
@@ -648,39 +666,23 @@ TEST_F(Tls, AKeptAliveAnswerGoesOutWhileTheServerReadsTheNextRequest)
     const QByteArray body = loopback::pattern(1 << 20);
     head.addKeyVal("Content-Length: " + QString::number(body.size()));
     const QByteArray answer = head.toStringCRLF().toLatin1() + body;
-    std::atomic<quint16> port{0};
-    std::atomic<bool> listening{true};
     std::atomic<int> firstRead{-1};
     std::atomic<int> secondRead{-1};
     QString secondResource;
     kit::LogCapture log;
-    std::thread server([&] {
-        QSslConfiguration config;
-        XServer xserver;
-        if (!listenTls(xserver, config)) {
-            listening = false;
-            return;
-        }
-        port = xserver.serverPort();
-        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
-        if (!taken)
-            return;
+    OneConnection connection([&](BasicSocket &taken) {
         qel::HttpHeader first;
-        firstRead = first.fromSocket(taken.get(), false) ? 1 : 0;
+        firstRead = first.fromSocket(&taken, false) ? 1 : 0;
         if (firstRead == 0)
             return;
-        taken->sendHttpHeader(&head);
-        taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+        taken.sendHttpHeader(&head);
+        taken.sendString(QString::fromLatin1(body.constData(), body.size()));
         qel::HttpHeader second;
-        secondRead = second.fromSocket(taken.get(), false) ? 1 : 0;
+        secondRead = second.fromSocket(&taken, false) ? 1 : 0;
         secondResource = second.getResource();
-        taken->close(kit::kHangGuardMs);
+        taken.close(kit::kHangGuardMs);
     });
-    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::unique_ptr<BasicSocket> client;
-    if (port != 0)
-        client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+    std::unique_ptr<BasicSocket> &client = connection.client;
     QByteArray received;
     if (client) {
         EXPECT_TRUE(client->sendString("GET /first HTTP/1.1\r\nHost: localhost\r\n\r\n"));
@@ -691,7 +693,7 @@ TEST_F(Tls, AKeptAliveAnswerGoesOutWhileTheServerReadsTheNextRequest)
         while (client->canRead(kit::kHangGuardMs))
             received += client->getSocket()->readAll();
     }
-    server.join();
+    connection.join();
     ASSERT_TRUE(client);
     EXPECT_EQ(firstRead, 1);
     EXPECT_EQ(received.size(), answer.size());
@@ -714,36 +716,20 @@ TEST_F(Tls, ABlockingClientsRequestGoesOutWhileItWaitsForTheAnswer)
 {
     trustTheCertificate();
     const QByteArray body = loopback::pattern(1 << 20);
-    std::atomic<quint16> port{0};
-    std::atomic<bool> listening{true};
     std::atomic<bool> answered{false};
     QByteArray received;
-    std::thread server([&] {
-        QSslConfiguration config;
-        XServer xserver;
-        if (!listenTls(xserver, config)) {
-            listening = false;
-            return;
-        }
-        port = xserver.serverPort();
-        std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
-        if (!taken)
-            return;
-        while (received.size() < body.size() && taken->canRead(kit::kHangGuardMs))
-            received += taken->getSocket()->readAll();
+    OneConnection connection([&](BasicSocket &taken) {
+        while (received.size() < body.size() && taken.canRead(kit::kHangGuardMs))
+            received += taken.getSocket()->readAll();
         if (received.size() < body.size())
             return;
-        answered = taken->sendStringCRLF("all there") && taken->flushWrite(kit::kHangGuardMs);
+        answered = taken.sendStringCRLF("all there") && taken.flushWrite(kit::kHangGuardMs);
         // Until the client has read the answer and leaves.
-        while (taken->canRead(kit::kHangGuardMs))
-            taken->getSocket()->readAll();
-        taken->close(kit::kHangGuardMs);
+        while (taken.canRead(kit::kHangGuardMs))
+            taken.getSocket()->readAll();
+        taken.close(kit::kHangGuardMs);
     });
-    for (int i = 0; i < 6000 && port == 0 && listening; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::unique_ptr<BasicSocket> client;
-    if (port != 0)
-        client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+    std::unique_ptr<BasicSocket> &client = connection.client;
     QString answer;
     if (client) {
         EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
@@ -752,7 +738,7 @@ TEST_F(Tls, ABlockingClientsRequestGoesOutWhileItWaitsForTheAnswer)
         answer = client->receiveString(1024);
         client->close(kit::kHangGuardMs);
     }
-    server.join();
+    connection.join();
     ASSERT_TRUE(client);
     EXPECT_EQ(answer, "all there");
     EXPECT_TRUE(answered);
@@ -772,35 +758,22 @@ TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
     constexpr qint64 ENCRYPTED_MAX = 2 << 20;
     const QByteArray body = loopback::pattern(QUEUED);
     for (const bool close : {true, false}) {
-        std::atomic<quint16> port{0};
-        std::atomic<bool> listening{true};
         std::atomic<bool> done{false};
-        std::thread server([&] {
-            QSslConfiguration config;
-            XServer xserver;
-            if (!listenTls(xserver, config)) {
-                listening = false;
-                return;
-            }
-            const int small = SMALL_BUFFER;
-            ::setsockopt(int(xserver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-            port = xserver.serverPort();
-            std::unique_ptr<BasicSocket> taken(xserver.pollForNextSocket(kit::kHangGuardMs));
-            if (!taken)
-                return;
-            // Finishes the handshake, then reads nothing.
-            qobject_cast<QSslSocket *>(taken->getSocket())->waitForEncrypted(kit::kHangGuardMs);
-            while (!done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        });
-        for (int i = 0; i < 6000 && port == 0 && listening; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::unique_ptr<BasicSocket> client;
-        if (port != 0)
-            client.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+        OneConnection connection(
+            [&done](BasicSocket &taken) {
+                // Finishes the handshake, then reads nothing.
+                qobject_cast<QSslSocket *>(taken.getSocket())->waitForEncrypted(kit::kHangGuardMs);
+                while (!done)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            },
+            [](XServer &xserver) {
+                const int small = SMALL_BUFFER;
+                ::setsockopt(int(xserver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            });
+        std::unique_ptr<BasicSocket> &client = connection.client;
         if (!client) {
             done = true;
-            server.join();
+            connection.join();
             FAIL() << "no TLS connection";
         }
         shrinkSendBuffer(client.get());
@@ -818,7 +791,7 @@ TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
             EXPECT_FALSE(client->flushWrite(500));
         const qint64 elapsed = timer.elapsed();
         done = true;
-        server.join();
+        connection.join();
         const char *call = close ? "close(500)" : "flushWrite(500)";
         std::printf("TLS %s with %d bytes queued: %lld ms, %lld bytes encrypted\n", call, QUEUED,
                     static_cast<long long>(elapsed), static_cast<long long>(encrypted));
