@@ -10,10 +10,10 @@
 # to build-test beside this folder.
 # --slow N puts N busy loops on each test core at the tests' own priority, so
 # the scheduler shares every test core out evenly and the tests run on a
-# slower machine: 1 gives them half a core each, 2 a third. Without it the
-# loops on the test cores run at the lowest priority (nice 19): they take only
-# what the tests leave and make a test that wakes up wait for its slice, but
-# the tests keep the whole core.
+# slower machine: 1 (the default) gives them half a core each, 2 a third.
+# With 0 the one loop on each test core runs at the lowest priority (nice 19):
+# it takes only what the tests leave and makes a test that wakes up wait for
+# its slice, but the tests keep the whole core.
 # --no-burners leaves the other cores alone, for a machine whose other cores
 # run other work; the loops on the test cores stay.
 # ROUNDS=<n> rounds (default 3), JOBS=<n> CTest's parallel entries (default:
@@ -35,7 +35,7 @@ usage() { echo "usage: $0 [--cores LIST] [--slow N] [--no-burners] [BUILD_DIR]" 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 core_list=0,1
-slow=0
+slow=1
 burn_others=1
 build_arg=
 while [ $# -gt 0 ]; do
@@ -111,7 +111,7 @@ echo "entries: $count, rounds: $rounds, on cores $core_list with -j$jobs"
 # One burner per core other than the test cores (unless --no-burners), and on
 # each test core either one at nice 19, which takes what the tests leave and
 # makes a test that wakes up wait for its slice (a round also covers a starved
-# test), or with --slow N that many at the tests' own priority, which leave
+# test), or with --slow N (1 unless told) that many at the tests' own priority, which leave
 # each test its even share of the core and no more.
 burners=()
 stop_burners() {
