@@ -109,10 +109,10 @@ count=$(cd "$build" && ctest -N -R "$regex" | awk '/Total Tests:/ {print $3}')
 echo "entries: $count, rounds: $rounds, on cores $core_list with -j$jobs"
 
 # One burner per core other than the test cores (unless --no-burners), and on
-# each test core either one at nice 19, which takes what the tests leave and
-# makes a test that wakes up wait for its slice (a round also covers a starved
-# test), or with --slow N (1 unless told) that many at the tests' own priority, which leave
-# each test its even share of the core and no more.
+# each test core either, with --slow 0, one at nice 19, which takes what the
+# tests leave and makes a test that wakes up wait for its slice (a round also
+# covers a starved test), or --slow N (1 unless told) at the tests' own
+# priority, which leave each test its even share of the core and no more.
 burners=()
 stop_burners() {
   local pid
