@@ -30,6 +30,7 @@
 #include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XScrollImage.h"
 #include "qel/vistra/XScrollPane.h"
+#include "qel/vistra/XTextEdit.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "qel/vistra/XmlEditor.h"
 
@@ -289,6 +290,27 @@ TEST(ClosedUnderDragXvfb, DirectoryBrowserRow)
         window, dragOf(view),
         [viewport, row] { QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, row); }, false);
     EXPECT_FALSE(qel::XNestedLoop::dragRunning());
+}
+
+// Selected text dragged out of a text edit: Qt's own drag, which no code of
+// the program starts.
+TEST(ClosedUnderDragXvfb, TextEditSelection)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the X server of its own CTest entry";
+    auto *edit = new qel::XTextEdit(QStringLiteral("dragged words"));
+    QWidget *window = closableWindow(edit);
+    edit->selectAll();
+    QWidget *viewport = edit->viewport();
+    const QPoint from = edit->cursorRect(edit->textCursor()).center() - QPoint(20, 0);
+    const QPoint to = from + QPoint(0, 4 * QApplication::startDragDistance());
+    expectClosedAfterLoop(
+        window, dragOf(viewport),
+        [viewport, from, to] {
+            mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+            mouse(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        },
+        false);
 }
 
 // ---- every way a loop runs under the guard ----------------------------------------------

@@ -1,8 +1,9 @@
 // Every nested event loop of the tree stays under the close guard. The guard
 // sees a loop start by itself when a popup or modal window of ours is shown,
-// whoever shows it; what it cannot see is a drag run past XNestedLoop::exec, a
-// hand-run QEventLoop, a chooser that a platform may show natively (no window
-// of ours), a drag Qt starts for an item view, or a filter that handles a close
+// whoever shows it, and a drag of Qt's own widgets (a text edit's selection, an
+// item view's rows) when a close comes; what it cannot see is a drag of ours
+// run past XNestedLoop::exec, a hand-run QEventLoop, a chooser that a platform
+// may show natively (no window of ours), or a filter that handles a close
 // before it. The scan lists every exec( of the tree, says how each is covered,
 // and fails on any of those, and on an exec it cannot tell.
 #include "kit/PrintQString.h"
@@ -113,7 +114,7 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
     std::vector<LoopSite> sites;
     // Most files have no loop to look at.
     bool any = false;
-    for (const char *word : {"exec", "Dialog::get", "setDragEnabled", "QAbstractItemView::Drag", "QEvent::Close"})
+    for (const char *word : {"exec", "Dialog::get", "QEvent::Close"})
         any = any || bytes.contains(word);
     if (!any)
         return sites;
@@ -192,10 +193,6 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
         site(it.next().capturedStart(), QString(),
             QStringLiteral("a one-call chooser a platform may show natively: use XFileDialog or XNestedLoop::exec"));
     }
-    const QRegularExpression itemDrag(
-        QStringLiteral("\\bsetDragEnabled\\s*\\(\\s*true|\\bQAbstractItemView::Drag(Only|Drop)\\b"));
-    for (auto it = itemDrag.globalMatch(code); it.hasNext();)
-        site(it.next().capturedStart(), QString(), QStringLiteral("a drag Qt runs by itself past XNestedLoop::exec"));
     if (!isGuard && QRegularExpression(QStringLiteral("\\b(eventFilter|notify)\\s*\\(")).match(code).hasMatch()) {
         const QRegularExpression close(QStringLiteral("\\bQEvent::Close\\b"));
         for (auto it = close.globalMatch(code); it.hasNext();)
@@ -222,7 +219,7 @@ TEST(NestedLoopScan, TellsEscapesFromCoveredLoops)
         {"drag made with auto", "void f() { auto *d = new QDrag(this); d->exec(); }", true},
         {"hand-run loop", "void f() { QEventLoop loop; loop.exec(); }", true},
         {"native chooser", "QString f() { return QFileDialog::getOpenFileName(this); }", true},
-        {"item view drag", "void f(QTreeView *v) { v->setDragEnabled(true); }", true},
+        {"item view drag", "void f(QTreeView *v) { v->setDragEnabled(true); }", false},
         {"close filter", "bool F::eventFilter(QObject *o, QEvent *e) { return e->type() == QEvent::Close; }", true},
         {"unknown exec", "void f(Thing &thing) { thing.exec(); }", true},
     };

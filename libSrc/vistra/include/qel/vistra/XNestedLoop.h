@@ -19,7 +19,8 @@ namespace qel {
 // installed by the GUI kernel, notes each loop as it starts: a popup or modal
 // window being shown (whoever shows it, the library's menu class, a plain
 // QMenu::exec, Qt's own buttons and choosers), a drag run through exec(QDrag*)
-// below. While any of them runs, a close of any of the program's windows that
+// below; a drag that Qt's own widgets start (a text edit's selection, an item
+// view's rows) is seen when a close comes. While any of them runs, a close of any of the program's windows that
 // reaches the program (the window manager's delete, a timer's close() with
 // WA_DeleteOnClose, a tray quit, the end of a desktop session) is held back:
 // the loops of that window, and every loop whose window cannot be told (a menu

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace qel {
@@ -128,6 +129,8 @@ protected:
             prune();
         if (!m_held.empty())
             kick();
+        if (type == QEvent::MouseButtonPress)
+            m_pressLevel = eventLoopLevel();
         if ((type != QEvent::Close && type != QEvent::Show) || !watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
@@ -164,7 +167,29 @@ private:
     {
         if (l.guard)
             return true;
+        if (l.drag)
+            return level > l.level;
         return (l.widget && l.widget->isVisible()) || level > l.level;
+    }
+
+    // A drag that Qt's own widgets start (selected text dragged out of a text
+    // edit, an item view's rows) runs past every call of the program: it is
+    // seen here, when a close comes, as a drag object under one of the
+    // program's windows while the event loop runs above the level of the
+    // press that started it. A drag object left over from a drag that has
+    // returned waits at that press's level and counts for nothing.
+    void noteUnguardedDrag()
+    {
+        if (eventLoopLevel() <= m_pressLevel
+            || std::any_of(m_loops.begin(), m_loops.end(), [](const RunningLoop &l) { return l.drag; }))
+            return;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            const QList<QDrag *> drags = top->findChildren<QDrag *>();
+            if (!drags.isEmpty()) {
+                m_loops.push_back({qobject_cast<QWidget *>(drags.first()->parent()), nullptr, nullptr, m_pressLevel, true});
+                return;
+            }
+        }
     }
 
     void prune()
@@ -223,6 +248,7 @@ private:
 
     bool hold(QWidget *target)
     {
+        noteUnguardedDrag();
         // A menu closes as it comes and goes, also when a dialog opening from
         // it takes its place.
         if (m_loops.empty() || target->window()->windowType() == Qt::Popup)
@@ -292,6 +318,8 @@ private:
     std::vector<RunningLoop> m_loops;
     std::vector<HeldClose> m_held;
     QTimer m_remake;
+    // The event loop level of the last mouse press: a drag runs one above it.
+    int m_pressLevel = INT_MAX;
 };
 
 NestedLoopCloseFilter *NestedLoopCloseFilter::s_instance = nullptr;
