@@ -9,9 +9,34 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
+
+namespace {
+
+// Mesa's DRI driver keeps blocks it makes once per process (on some
+// processors, a table of the CPU topology) in its own globals and is unloaded
+// when Qt closes the X display, before the leak check at exit: its globals are
+// then gone, and the blocks read as leaks of an unknown module. Keeping every
+// loaded driver mapped keeps those globals among the leak check's roots, so
+// only a block that nothing holds is reported.
+void keepGraphicsDriversLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *) {
+            const char *name = info->dlpi_name;
+            if (name && std::strstr(name, "/dri/") && std::strstr(name, "_dri.so"))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
 
 // The main of every GUI test executable: a KernelGUI is the application object,
 // the home, data, configuration and cache folders are a temporary folder, and the font set is the
@@ -62,5 +87,7 @@ int main(int argc, char **argv)
             qPrintable(resolved.family()));
         return 1;
     }
-    return kit::SkipReport::runAllTests();
+    const int rc = kit::SkipReport::runAllTests();
+    keepGraphicsDriversLoaded();
+    return rc;
 }
