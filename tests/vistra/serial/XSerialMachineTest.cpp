@@ -186,8 +186,9 @@ TEST(XSerialMachineData, OpensReadsInOrderAndAppendsForASlowOwner)
 
     // The owner takes nothing between the chunks: the second is appended.
     ASSERT_TRUE(r.pty.write("first,"));
-    ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive() == "first,"; }));
-    EXPECT_TRUE(r.bits().isFlag(S::SER_READ));
+    // The step appends the chunk and only then marks it read.
+    ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive() == "first," && r.bits().isFlag(S::SER_READ); }))
+        << r.state().toStdString();
     ASSERT_TRUE(r.pty.write("second,"));
     ASSERT_TRUE(r.pty.write("third"));
     ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive().size() == 18; }));
