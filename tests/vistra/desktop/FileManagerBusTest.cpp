@@ -88,7 +88,9 @@ TEST_F(FileManagerBus, ServiceGetsTheCallOrXdgOpenTheFolder)
         GTEST_SKIP() << "no dbus-daemon";
     QProcess daemon;
     daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(daemon.waitForReadyRead(kit::kHangGuardMs));
+    // The address is the whole first line, which may come in more reads than one.
+    while (!daemon.canReadLine())
+        ASSERT_TRUE(daemon.waitForReadyRead(kit::kHangGuardMs));
     const QString address = QString::fromLatin1(daemon.readLine()).trimmed();
     ASSERT_FALSE(address.isEmpty());
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <grp.h>
 #include <pwd.h>
@@ -50,16 +51,37 @@ public:
     std::atomic<long> tid{0}; // the worker's thread
 };
 
+// The words a flag word's changes leave, those made on other threads than
+// the one that made the recorder, in their order.
+struct Words
+{
+    std::thread::id owner = std::this_thread::get_id();
+    std::mutex mutex;
+    std::vector<unsigned int> list;
+};
+
 // A pseudo-terminal pair and a machine stepping on its own worker thread.
-// The machine goes first at the end, while its worker still runs.
+// The machine goes first at the end, while its worker still runs. Every word
+// the machine's own changes leave is kept: the states an owner polling at the
+// wrong moment would see.
 struct Rig
 {
     kit::PtyPair pty;
     qel::XThreadWorker worker;
     std::unique_ptr<Machine> machine = std::make_unique<Machine>();
+    // Shared with the listener, which the machine's last steps still call.
+    std::shared_ptr<Words> words = std::make_shared<Words>();
 
     Rig()
     {
+        machine->bitsRef().listenerChanged +=
+            [words = words](const qel::BitFlags<unsigned int> &, const qel::BitFlags<unsigned int> &now) {
+                if (std::this_thread::get_id() == words->owner)
+                    return;
+                std::lock_guard<std::mutex> lock(words->mutex);
+                words->list.push_back(now.value());
+            };
+        machine->bitsRef().setEmitChanges(true);
         machine->moveToThread(&worker);
         worker.setWorker(machine.get());
         worker.startThreadInitial();
@@ -68,6 +90,21 @@ struct Rig
 
     qel::AtomicBits &bits() { return machine->bitsRef(); }
     QString state() const { return qel::XSerialMachine::stateToString(machine->getBits()); }
+
+    // The machine's words so far that show half a step: an open port that
+    // is not read, or a read request with the port neither open nor closed.
+    QString halfWords()
+    {
+        std::lock_guard<std::mutex> lock(words->mutex);
+        QStringList half;
+        for (const unsigned int w : words->list) {
+            const bool openNotRead = (w & S::SER_OPEN) && !(w & (S::SER_WANT_READ | S::SER_ERROR));
+            const bool readingNothing = (w & S::SER_WANT_READ) && !(w & (S::SER_OPEN | S::SER_CLOSED));
+            if (openNotRead || readingNothing)
+                half << qel::XSerialMachine::stateToString(w);
+        }
+        return half.join(QStringLiteral(", "));
+    }
 };
 
 template <typename F> bool waitUntil(F done, int ms = kit::kHangGuardMs)
@@ -149,8 +186,9 @@ TEST(XSerialMachineData, OpensReadsInOrderAndAppendsForASlowOwner)
 
     // The owner takes nothing between the chunks: the second is appended.
     ASSERT_TRUE(r.pty.write("first,"));
-    ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive() == "first,"; }));
-    EXPECT_TRUE(r.bits().isFlag(S::SER_READ));
+    // The step appends the chunk and only then marks it read.
+    ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive() == "first," && r.bits().isFlag(S::SER_READ); }))
+        << r.state().toStdString();
     ASSERT_TRUE(r.pty.write("second,"));
     ASSERT_TRUE(r.pty.write("third"));
     ASSERT_TRUE(waitUntil([&r] { return r.machine->arReceive().size() == 18; }));
@@ -248,6 +286,8 @@ TEST(XSerialMachineClose, CloseTwiceThenResetAndANewBaudRate)
     ASSERT_TRUE(waitUntil([&r] { return r.machine->getBits() == 0; }));
     EXPECT_EQ(log.countText(QStringLiteral("XSerialMachine::_closeConnection, serial successfully closed")), 1);
     EXPECT_FALSE(log.contains(QStringLiteral("already closed")));
+    // Each open and close moved the word in one step.
+    EXPECT_EQ(r.halfWords(), QString());
 }
 
 TEST(XSerialMachineLife, DestroyedWhileItsWorkerRunsClosesThePortThere)
@@ -299,6 +339,7 @@ TEST(XSerialMachineErrors, AFailedOpenBlocksEverythingUntilTheOwnerClearsIt)
     ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_OPEN); }));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QStringLiteral("XPingPong::_closeConnection, serial already closed")));
     EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ");
+    EXPECT_EQ(r.halfWords(), QString());
 }
 
 // A device held by another opener is in use, which no group membership

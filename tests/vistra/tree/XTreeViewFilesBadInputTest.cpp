@@ -36,6 +36,11 @@ QStringList rowsWhenListed(XTreeViewFiles &view, int count)
     const auto rows = [&] { return proxy.rowCount(view.rootIndex()); };
     if (!kit::waitWhileMoving([&] { return rows() == count; }, rows))
         return {QStringLiteral("rows: %1").arg(proxy.rowCount(view.rootIndex()))};
+    // A large listing comes in unsorted, with the proxy's dynamic sorting off,
+    // and is sorted once the folder is listed: all rows may be there a moment
+    // before their order is.
+    if (!QTest::qWaitFor([&] { return proxy.dynamicSortFilter(); }, kit::kHangGuardMs))
+        return {QStringLiteral("rows: %1, never sorted").arg(proxy.rowCount(view.rootIndex()))};
     QStringList names;
     for (int r = 0; r < count; ++r)
         names << proxy.index(r, 0, view.rootIndex()).data().toString();

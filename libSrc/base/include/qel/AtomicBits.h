@@ -74,6 +74,10 @@ public:
     bool setFlag(std::uint32_t bits, bool on);
     AtomicBits &operator+=(std::uint32_t bits);
     AtomicBits &operator-=(std::uint32_t bits);
+    // Clears `off` and sets `on` in one atomic step, so no reader sees the
+    // word between the two; reports like setFlag, with the exact old and new
+    // word. Returns the new word.
+    std::uint32_t changeFlags(std::uint32_t off, std::uint32_t on);
     void delFlag(std::uint32_t bits);
     // Sets all bits when none was set, clears all when any was set.
     bool toggleFlag(std::uint32_t bits);

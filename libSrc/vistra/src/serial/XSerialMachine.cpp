@@ -25,6 +25,10 @@ using S = XSerialMachineState;
 // stopped anyway.
 constexpr std::uint64_t kStepWaitMs = 10000;
 
+// An open port is read from the step that opened it: the owner sees both
+// bits arrive together, never an open port that is not read.
+constexpr unsigned int kOpenAndReading = S::SER_OPEN | S::SER_WANT_READ;
+
 // Bytes one step takes from a port that keeps delivering, so that a sender
 // that never pauses cannot keep the machine from sending.
 constexpr int kMaxReadPerStep = 4 * 1024 * 1024;
@@ -171,11 +175,8 @@ int XSerialMachine::work()
         xSleep(500);
         return 0;
     }
-    if (bits.isFlag(S::SER_WANT_OPEN)) {
-        if (!_openConnection(bits))
-            return 0;
-        bits += S::SER_WANT_READ;
-    }
+    if (bits.isFlag(S::SER_WANT_OPEN) && !_openConnection(bits))
+        return 0;
     if (bits.isFlag(S::SER_WANT_0)) {
         _closeConnection(bits);
         bits = 0u;
@@ -195,9 +196,8 @@ int XSerialMachine::work()
     if (bits.isFlag(S::SER_WANT_SEND)) {
         // SER_SEND marks the request taken until its bytes are written: a
         // send that fails keeps it, so an owner polling the word sees the
-        // failure. Set first, so the word never shows neither bit.
-        bits += S::SER_SEND;
-        bits -= S::SER_WANT_SEND;
+        // failure. One step, so the word never shows neither bit.
+        bits.changeFlags(S::SER_WANT_SEND, S::SER_SEND);
         if (_sendMessage())
             bits -= S::SER_SEND;
         else
@@ -209,7 +209,6 @@ int XSerialMachine::work()
 
 bool XSerialMachine::_closeConnection(AtomicBits &state)
 {
-    state -= S::SER_WANT_CLOSE;
     if (port.isOpen()) {
         port.close();
         if (flagDebug)
@@ -217,8 +216,8 @@ bool XSerialMachine::_closeConnection(AtomicBits &state)
     } else {
         logWarn("XPingPong::_closeConnection, serial already closed");
     }
-    state -= S::SER_OPEN;
-    state += S::SER_CLOSED;
+    // One step: an owner sees the request or its answer, never neither.
+    state.changeFlags(S::SER_WANT_CLOSE | S::SER_OPEN, S::SER_CLOSED);
     xSleep(500);
     return true;
 }
@@ -232,8 +231,7 @@ bool XSerialMachine::_openConnection(AtomicBits &state)
     }
     if (port.isOpen()) {
         logWarn("XSerialMachine::_openConnection, serial '$' already open", name);
-        state -= S::SER_WANT_OPEN | S::SER_CLOSED;
-        state += S::SER_OPEN;
+        state.changeFlags(S::SER_WANT_OPEN | S::SER_CLOSED, kOpenAndReading);
         xSleep(10);
         return true;
     }
@@ -263,13 +261,15 @@ bool XSerialMachine::_openConnection(AtomicBits &state)
     }
     if (flagDebug)
         logTest("XSerialMachine::_openConnection, serial successfully opened, serial err:$", static_cast<int>(port.error()));
-    state -= S::SER_CLOSED | S::SER_WANT_OPEN;
-    state += S::SER_OPEN;
     if (!port.clear(QSerialPort::AllDirections)) {
+        // Failed like any open: the port closed again and the request kept,
+        // so clearing the error retries it.
         logError("XSerialMachine::_openConnection, serial clear problems");
+        port.close();
         state += S::SER_ERROR;
         return false;
     }
+    state.changeFlags(S::SER_CLOSED | S::SER_WANT_OPEN, kOpenAndReading);
     return true;
 }
 

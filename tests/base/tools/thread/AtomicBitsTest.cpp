@@ -69,6 +69,8 @@ TEST(AtomicBits, NotificationTable)
         {"setFlag already set still reports", 0x1, true, [](AtomicBits &b) { b.setFlag(0x1, true); }, 0x1, 1, 1, 1},
         {"operator+=", 0x0, true, [](AtomicBits &b) { b += 0x2; }, 0x2, 1, 1, 1},
         {"operator-=", 0x3, true, [](AtomicBits &b) { b -= 0x2; }, 0x1, 1, 1, 1},
+        {"changeFlags", 0x13, true, [](AtomicBits &b) { b.changeFlags(0x3, 0x24); }, 0x34, 1, 1, 1},
+        {"changeFlags emit off", 0x13, false, [](AtomicBits &b) { b.changeFlags(0x3, 0x24); }, 0x34, 0, 0, 0},
         {"delFlag", 0x3, true, [](AtomicBits &b) { b.delFlag(0x1); }, 0x2, 1, 1, 1},
         {"toggleFlag", 0x1, true, [](AtomicBits &b) { b.toggleFlag(0x3); }, 0x0, 1, 1, 1},
         {"set_flag only-if-changed, unchanged", 0x4, false,

@@ -104,6 +104,21 @@ AtomicBits &AtomicBits::operator-=(std::uint32_t bits)
     return *this;
 }
 
+std::uint32_t AtomicBits::changeFlags(std::uint32_t off, std::uint32_t on)
+{
+    std::uint32_t oldValue = m_value.load();
+    std::uint32_t newValue = (oldValue & ~off) | on;
+    // Fails only while another thread changes the word at the same moment.
+    while (!m_value.compare_exchange_weak(oldValue, newValue))
+        newValue = (oldValue & ~off) | on;
+    if (m_emitChanges.load()) {
+        fireChanged(oldValue, newValue);
+        postGui();
+        callInfo(oldValue, newValue);
+    }
+    return newValue;
+}
+
 void AtomicBits::delFlag(std::uint32_t bits)
 {
     setFlag(bits, false);

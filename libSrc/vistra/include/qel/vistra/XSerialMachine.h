@@ -24,7 +24,12 @@ class XThreadWorker;
 // each `work` step opens or closes the port, appends what arrived to the
 // receive buffer, writes the send buffer and answers with status bits. A
 // send request turns into SER_SEND, which goes once every byte is written and
-// stays when the send failed (an empty buffer included).
+// stays when the send failed (an empty buffer included). Each answer moves
+// the word in one step: a request's bit goes as its answer's comes, and
+// SER_OPEN comes with SER_WANT_READ, so an owner never sees an open port that
+// is not read (unless it cleared SER_WANT_READ itself), nor a request that is
+// neither pending nor answered. A failed open leaves the port closed and the
+// request kept beside SER_ERROR.
 //
 // Use: moveToThread(worker), worker.setWorker(&machine),
 // worker.startThreadInitial(), then set the port and the request bits.
