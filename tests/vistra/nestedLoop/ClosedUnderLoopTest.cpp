@@ -40,8 +40,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDrag>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -199,7 +199,11 @@ void expectClosedAfterLoop(
     QWidget *window, const std::function<bool()> &isUp, const std::function<void()> &open, bool endsAtOnce = true)
 {
     QPointer<QWidget> alive(window);
-    window->setObjectName(QStringLiteral("closed window"));
+    // Named by its title when it has no object name.
+    if (window->objectName().isEmpty())
+        window->setWindowTitle(QStringLiteral("closed window"));
+    const QString named = QLatin1Char('<')
+        + (window->objectName().isEmpty() ? window->windowTitle() : window->objectName()) + QStringLiteral("> ");
     kit::LogCapture log;
     bool closedInside = false;
     QObject::connect(window, &QObject::destroyed, [&closedInside] { closedInside = true; });
@@ -218,8 +222,8 @@ void expectClosedAfterLoop(
     EXPECT_FALSE(popupUp());
     EXPECT_FALSE(modalUp());
     // Held once and made once, naming the window.
-    EXPECT_EQ(log.count(QStringLiteral("<closed window> ") + kHeld), 1);
-    EXPECT_EQ(log.count(QStringLiteral("<closed window> ") + kMadeAgain), 1);
+    EXPECT_EQ(log.count(named + kHeld), 1);
+    EXPECT_EQ(log.count(named + kMadeAgain), 1);
 }
 
 // ---- the library's own context menus --------------------------------------------------
@@ -541,7 +545,8 @@ TEST(ClosedUnderLoop, NoLoopHoldsNoClose)
                 QMenu *menu = a->menuBar()->addMenu(QStringLiteral("&Commands"));
                 menu->addAction(QStringLiteral("entry"));
                 QMenuBar *bar = a->menuBar();
-                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+                QTest::mouseClick(
+                    bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
                 return menu;
             }},
         {"QMenu::popup",
@@ -561,8 +566,8 @@ TEST(ClosedUnderLoop, NoLoopHoldsNoClose)
             }},
         {"window-modal box shown with open()",
             [](QMainWindow *a) -> QWidget * {
-                auto *box = new QMessageBox(
-                    QMessageBox::Warning, QStringLiteral("Save"), QStringLiteral("Could not write"), QMessageBox::Ok, a);
+                auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save"),
+                    QStringLiteral("Could not write"), QMessageBox::Ok, a);
                 box->setAttribute(Qt::WA_DeleteOnClose);
                 box->open();
                 return box;
@@ -600,7 +605,8 @@ TEST(ClosedUnderLoop, NoLoopHoldsNoClose)
         EXPECT_FALSE(b);
         EXPECT_LE(closes.count(), 2);
         EXPECT_TRUE(upAfter) << "the close of another window ended it";
-        EXPECT_LE(log.count(QStringLiteral("<window B> ") + kHeld), 1);
+        const QString heldB = QStringLiteral("<window B> ") + kHeld;
+        EXPECT_LE(log.count(heldB), 1);
         delete b;
     }
 }

@@ -230,8 +230,8 @@ TEST(NestedLoopScan, TellsEscapesFromCoveredLoops)
         // An item view's own drag of its rows, made by the program: its drag
         // object is a member the file does not declare.
         {"item view drag of a member",
-            "void V::startDrag(Qt::DropActions a) { m_drag->setMimeData(mime()); m_drag->exec(a); }",
-            "cannot tell", true},
+            "void V::startDrag(Qt::DropActions a) { m_drag->setMimeData(mime()); m_drag->exec(a); }", "cannot tell",
+            true},
         {"item view drag run through the guard",
             "void V::startDrag(Qt::DropActions a) { auto *drag = new QDrag(this); XNestedLoop::exec(drag, a, "
             "defaultDropAction()); }",

@@ -191,9 +191,15 @@ private:
             s_instance = nullptr;
     }
 
-    // Decided by the event loop's level alone: whether a window is up says
-    // nothing of whether a loop runs for it.
-    static bool running(const RunningLoop &l, int level) { return level > l.level; }
+    // Decided by the event loop's level: whether a window is up says nothing
+    // of whether a loop runs for it. A dialog runs one only while modal (exec
+    // makes it so), a window that went away runs none.
+    static bool running(const RunningLoop &l, int level)
+    {
+        if (level <= l.level)
+            return false;
+        return l.guard || l.drag || (l.widget && isNestedLoopWindow(l.widget));
+    }
 
     // A record is kept while its loop runs, while its guard lives, and while
     // its window is up (it may yet run a loop: exec() of a dialog shown before).
@@ -240,7 +246,8 @@ private:
         for (QWidget *top : QApplication::topLevelWidgets()) {
             const QList<QDrag *> drags = top->findChildren<QDrag *>();
             if (!drags.isEmpty()) {
-                m_loops.push_back({qobject_cast<QWidget *>(drags.first()->parent()), nullptr, nullptr, m_pressLevel, true});
+                m_loops.push_back(
+                    {qobject_cast<QWidget *>(drags.first()->parent()), nullptr, nullptr, m_pressLevel, true});
                 return;
             }
         }
@@ -249,8 +256,8 @@ private:
     void prune()
     {
         const int level = eventLoopLevel();
-        m_loops.erase(std::remove_if(
-                          m_loops.begin(), m_loops.end(), [level](const RunningLoop &l) { return !kept(l, level); }),
+        m_loops.erase(
+            std::remove_if(m_loops.begin(), m_loops.end(), [level](const RunningLoop &l) { return !kept(l, level); }),
             m_loops.end());
     }
 
