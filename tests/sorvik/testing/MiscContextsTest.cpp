@@ -498,7 +498,17 @@ TEST_F(SorvikDirPreviewSimple, ALongMissingFolderIsCutInTheMiddle)
                       shown = notice->shownText();
                       QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), notice->mapToGlobal(QPoint(2, 2)));
                       QApplication::sendEvent(notice, &tip);
-                      EXPECT_EQ(QToolTip::text(), whole);
+                      // Whole, in lines that keep the tip on the screen.
+                      EXPECT_EQ(QString(QToolTip::text()).remove(QLatin1Char('\n')), whole);
+                      const QWidget *tipLabel = nullptr;
+                      for (const QWidget *top : QApplication::topLevelWidgets()) {
+                          if (top->inherits("QTipLabel") && top->isVisible())
+                              tipLabel = top;
+                      }
+                      ASSERT_NE(tipLabel, nullptr);
+                      EXPECT_TRUE(available.contains(tipLabel->geometry()))
+                          << tipLabel->x() << "," << tipLabel->y() << " " << tipLabel->width() << "x"
+                          << tipLabel->height();
                       QToolTip::hideText();
                   }),
         0);
