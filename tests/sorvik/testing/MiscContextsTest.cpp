@@ -51,6 +51,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
@@ -509,6 +510,10 @@ TEST_F(SorvikDirPreviewSimple, ALongMissingFolderIsCutInTheMiddle)
                       EXPECT_TRUE(available.contains(tipLabel->geometry()))
                           << tipLabel->x() << "," << tipLabel->y() << " " << tipLabel->width() << "x"
                           << tipLabel->height();
+                      // Qt wraps a wide tip at its spaces only and cuts the rest off at the label's edge.
+                      const QFontMetrics tipFont(tipLabel->font());
+                      for (const QString &line : QToolTip::text().split(QLatin1Char('\n')))
+                          EXPECT_LE(tipFont.horizontalAdvance(line), tipLabel->contentsRect().width()) << line.toStdString();
                       QToolTip::hideText();
                   }),
         0);
