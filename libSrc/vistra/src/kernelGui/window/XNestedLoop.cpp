@@ -163,7 +163,10 @@ protected:
             return false;
         }
         if (type == QEvent::Show) {
-            if (mayRunLoop(w))
+            // Noted once, at the level it first showed at while it stays up.
+            const bool noted = std::any_of(m_loops.begin(), m_loops.end(),
+                [w](const RunningLoop &l) { return !l.guard && !l.drag && l.widget == w; });
+            if (!noted && mayRunLoop(w))
                 m_loops.push_back({w, nullptr, nullptr, eventLoopLevel(), false});
             return false;
         }
