@@ -125,15 +125,14 @@ TEST(CloseAfter, EachRoundClosesTheModalBoxThenEveryWindowThenALonePopup)
     EXPECT_TRUE(window.isVisible()) << "a round closes the box alone";
 
     // The windows are closed with the menu still open, as a window manager
-    // closes them. The menu has no window of its own, so it could be any
-    // window's: the closes end it and are made again once it has gone.
+    // closes them. The menu runs no loop of its own: the closes are made at
+    // once.
     EXPECT_TRUE(qel::XCloseAfter::closeStep());
-    EXPECT_FALSE(menu.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible() && !second.isVisible(); }, kit::kHangGuardMs));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(second.isVisible());
 
     // A popup with no window left goes in a round of its own.
-    menu.popup(QPoint(10, 10));
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &menu, kit::kHangGuardMs);
+    EXPECT_TRUE(menu.isVisible());
     EXPECT_FALSE(qel::XCloseAfter::closeStep());
     EXPECT_FALSE(menu.isVisible());
 }

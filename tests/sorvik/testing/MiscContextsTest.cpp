@@ -51,6 +51,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
@@ -498,7 +499,21 @@ TEST_F(SorvikDirPreviewSimple, ALongMissingFolderIsCutInTheMiddle)
                       shown = notice->shownText();
                       QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), notice->mapToGlobal(QPoint(2, 2)));
                       QApplication::sendEvent(notice, &tip);
-                      EXPECT_EQ(QToolTip::text(), whole);
+                      // Whole, in lines that keep the tip on the screen.
+                      EXPECT_EQ(QString(QToolTip::text()).remove(QLatin1Char('\n')), whole);
+                      const QWidget *tipLabel = nullptr;
+                      for (const QWidget *top : QApplication::topLevelWidgets()) {
+                          if (top->inherits("QTipLabel") && top->isVisible())
+                              tipLabel = top;
+                      }
+                      ASSERT_NE(tipLabel, nullptr);
+                      EXPECT_TRUE(available.contains(tipLabel->geometry()))
+                          << tipLabel->x() << "," << tipLabel->y() << " " << tipLabel->width() << "x"
+                          << tipLabel->height();
+                      // Qt wraps a wide tip at its spaces only and cuts the rest off at the label's edge.
+                      const QFontMetrics tipFont(tipLabel->font());
+                      for (const QString &line : QToolTip::text().split(QLatin1Char('\n')))
+                          EXPECT_LE(tipFont.horizontalAdvance(line), tipLabel->contentsRect().width()) << line.toStdString();
                       QToolTip::hideText();
                   }),
         0);

@@ -224,7 +224,7 @@ TEST_F(SearchFit, AfterASearchAndAfterBackTheWindowShrinksTo640x480)
         EXPECT_TRUE(status->text().startsWith(status->shownText().chopped(1))) << status->shownText().toStdString();
         QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), status->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(status, &tip);
-        EXPECT_EQ(status->text(), QToolTip::text());
+        EXPECT_EQ(status->text(), QString(QToolTip::text()).remove(QLatin1Char('\n')));
         QToolTip::hideText();
         // The table scrolls sideways rather than pushing the window.
         const QTableView *table = win->findResults->table();

@@ -4,6 +4,7 @@
 // inside the loop and freed the menu, or the widget whose code runs the loop,
 // on the stack under its exec.
 #include "kit/HangGuard.h"
+#include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PreviewWindow.h"
 
@@ -35,11 +36,16 @@
 #include "qel/vistra/XmlEditor.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QDrag>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -115,6 +121,44 @@ bool modalUp()
 {
     return QApplication::activeModalWidget() != nullptr;
 }
+// A dialog shown first and then run with exec(): modal without Qt knowing it
+// as its modal window, since it was not shown again.
+bool modalDialogUp()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(w) && w->isVisible() && w->isModal())
+            return true;
+    }
+    return false;
+}
+
+const QString kHeld = QStringLiteral("held until its menu or dialog has returned");
+const QString kMadeAgain = QStringLiteral("made again");
+
+// Counts the Close events that reach one widget, ahead of every filter
+// installed before it.
+class CloseCounter : public QObject
+{
+public:
+    explicit CloseCounter(QWidget *watched)
+        : m_watched(watched)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Close)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_watched;
+    int m_count = 0;
+};
 
 void mouse(QWidget *w, QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
@@ -155,6 +199,12 @@ void expectClosedAfterLoop(
     QWidget *window, const std::function<bool()> &isUp, const std::function<void()> &open, bool endsAtOnce = true)
 {
     QPointer<QWidget> alive(window);
+    // Named by its title when it has no object name.
+    if (window->objectName().isEmpty())
+        window->setWindowTitle(QStringLiteral("closed window"));
+    const QString named = QLatin1Char('<')
+        + (window->objectName().isEmpty() ? window->windowTitle() : window->objectName()) + QStringLiteral("> ");
+    kit::LogCapture log;
     bool closedInside = false;
     QObject::connect(window, &QObject::destroyed, [&closedInside] { closedInside = true; });
     {
@@ -171,6 +221,9 @@ void expectClosedAfterLoop(
     EXPECT_TRUE(QTest::qWaitFor([&alive] { return !alive; }, kit::kHangGuardMs)) << "the held close was not made again";
     EXPECT_FALSE(popupUp());
     EXPECT_FALSE(modalUp());
+    // Held once and made once, naming the window.
+    EXPECT_EQ(log.count(named + kHeld), 1);
+    EXPECT_EQ(log.count(named + kMadeAgain), 1);
 }
 
 // ---- the library's own context menus --------------------------------------------------
@@ -362,6 +415,13 @@ TEST(ClosedUnderLoop, EveryGuardedLoopOfTheWindow)
                 qel::XDialog dialog(window);
                 touched = dialog.exec() == QDialog::Accepted;
             }},
+        // exec() makes it modal without showing it again: no Show tells of it.
+        {"dialog shown, then run", modalDialogUp,
+            [](QWidget *window, QWidget *, bool &touched) {
+                QDialog dialog(window);
+                dialog.show();
+                touched = dialog.exec() == QDialog::Accepted;
+            }},
         {"plain dialog", modalUp,
             [](QWidget *window, QWidget *, bool &touched) {
                 QDialog dialog(window);
@@ -464,6 +524,91 @@ TEST(ClosedUnderLoop, OtherWindowsWaitWithoutEndingTheMenu)
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
     EXPECT_EQ(qel::XNestedLoop::exec(dialog), QDialog::Rejected);
     EXPECT_TRUE(window->isVisible());
+}
+
+// ---- popups and boxes that run no loop of their own ------------------------------------
+
+// Up in window A without a loop of its own, as the program shows them; window
+// B is closed meanwhile, from the program's own event loop level.
+struct NoLoopCase
+{
+    const char *name;
+    // Brings it up in `a`; returns it.
+    std::function<QWidget *(QMainWindow *a)> open;
+};
+
+TEST(ClosedUnderLoop, NoLoopHoldsNoClose)
+{
+    const std::vector<NoLoopCase> cases = {
+        {"menu-bar menu",
+            [](QMainWindow *a) -> QWidget * {
+                QMenu *menu = a->menuBar()->addMenu(QStringLiteral("&Commands"));
+                menu->addAction(QStringLiteral("entry"));
+                QMenuBar *bar = a->menuBar();
+                QTest::mouseClick(
+                    bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+                return menu;
+            }},
+        {"QMenu::popup",
+            [](QMainWindow *a) -> QWidget * {
+                auto *menu = new QMenu(a);
+                menu->addAction(QStringLiteral("entry"));
+                menu->popup(a->mapToGlobal(QPoint(20, 20)));
+                return menu;
+            }},
+        {"combo's list",
+            [](QMainWindow *a) -> QWidget * {
+                auto *combo = new QComboBox;
+                combo->addItems({QStringLiteral("one"), QStringLiteral("two")});
+                a->setCentralWidget(combo);
+                combo->showPopup();
+                return combo->view()->window();
+            }},
+        {"window-modal box shown with open()",
+            [](QMainWindow *a) -> QWidget * {
+                auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save"),
+                    QStringLiteral("Could not write"), QMessageBox::Ok, a);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+                return box;
+            }},
+    };
+    for (const NoLoopCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow a;
+        a.resize(400, 300);
+        a.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a, kit::kHangGuardMs));
+        QPointer<QWidget> b(closableWindow());
+        b->setObjectName(QStringLiteral("window B"));
+        const CloseCounter closes(b);
+        kit::LogCapture log;
+        bool upBefore = false;
+        bool goneAtOnce = false;
+        bool upAfter = false;
+        // The program's event loop, one level above the test's.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QPointer<QWidget> up(c.open(&a));
+            upBefore = QTest::qWaitFor([&up] { return up && up->isVisible(); }, kit::kHangGuardMs);
+            goneAtOnce = b->close() && !b->isVisible();
+            // A close held behind it would come again and again.
+            static_cast<void>(QTest::qWaitFor([&] { return !b || closes.count() > 2; }, kit::kHangGuardMs));
+            upAfter = up && up->isVisible();
+            if (up)
+                up->close();
+            loop.quit();
+        });
+        loop.exec();
+        ASSERT_TRUE(upBefore);
+        EXPECT_TRUE(goneAtOnce);
+        EXPECT_FALSE(b);
+        EXPECT_LE(closes.count(), 2);
+        EXPECT_TRUE(upAfter) << "the close of another window ended it";
+        const QString heldB = QStringLiteral("<window B> ") + kHeld;
+        EXPECT_LE(log.count(heldB), 1);
+        delete b;
+    }
 }
 
 } // namespace

@@ -203,33 +203,54 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
 
 TEST(NestedLoopScan, TellsEscapesFromCoveredLoops)
 {
+    // Each row names what the scan must say of its one site: how it is
+    // covered, or why it escapes; a site said for another reason fails it.
     const struct
     {
         const char *name;
         const char *source;
+        const char *said; // a part of the covering or the escape
         bool escapes;
     } rows[] = {
-        {"library menu", "void f() { XMenu menu; menu.exec_at_mouse_Pos(); }", false},
-        {"plain menu", "void f(QWidget *w) { QMenu menu(w); menu.exec(QCursor::pos()); }", false},
-        {"dialog made with new", "void f() { auto *d = new QDialog(nullptr); d->exec(); }", false},
-        {"program dialog", "void f() { DiaEditBookmarks dialog(this); if (dialog.exec() != 1) return; }", false},
-        {"guarded drag", "void f(QDrag *drag) { XNestedLoop::exec(drag, a, b); }", false},
-        {"comment and text", "// drag->exec(x) QEventLoop loop; loop.exec();\nconst char *t = \"loop.exec()\";", false},
-        {"drag past the guard", "void f() { QDrag *drag = new QDrag(this); drag->exec(Qt::CopyAction); }", true},
-        {"drag made with auto", "void f() { auto *d = new QDrag(this); d->exec(); }", true},
-        {"hand-run loop", "void f() { QEventLoop loop; loop.exec(); }", true},
-        {"native chooser", "QString f() { return QFileDialog::getOpenFileName(this); }", true},
-        {"item view drag", "void f(QTreeView *v) { v->setDragEnabled(true); }", false},
-        {"close filter", "bool F::eventFilter(QObject *o, QEvent *e) { return e->type() == QEvent::Close; }", true},
-        {"unknown exec", "void f(Thing &thing) { thing.exec(); }", true},
+        {"library menu", "void f() { XMenu menu; menu.exec_at_mouse_Pos(); }", "the library's menu", false},
+        {"plain menu", "void f(QWidget *w) { QMenu menu(w); menu.exec(QCursor::pos()); }", "a popup or modal window",
+            false},
+        {"dialog made with new", "void f() { auto *d = new QDialog(nullptr); d->exec(); }", "a popup or modal window",
+            false},
+        {"program dialog", "void f() { DiaEditBookmarks dialog(this); if (dialog.exec() != 1) return; }",
+            "a popup or modal window", false},
+        {"guarded drag", "void f(QDrag *drag) { XNestedLoop::exec(drag, a, b); }", "XNestedLoop::exec", false},
+        {"comment and text", "// drag->exec(x) QEventLoop loop; loop.exec();\nconst char *t = \"loop.exec()\";", "",
+            false},
+        {"drag past the guard", "void f() { QDrag *drag = new QDrag(this); drag->exec(Qt::CopyAction); }",
+            "a drag run past", true},
+        {"drag made with auto", "void f() { auto *d = new QDrag(this); d->exec(); }", "a drag run past", true},
+        {"hand-run loop", "void f() { QEventLoop loop; loop.exec(); }", "a hand-run event loop", true},
+        {"native chooser", "QString f() { return QFileDialog::getOpenFileName(this); }", "natively", true},
+        // An item view's own drag of its rows, made by the program: its drag
+        // object is a member the file does not declare.
+        {"item view drag of a member",
+            "void V::startDrag(Qt::DropActions a) { m_drag->setMimeData(mime()); m_drag->exec(a); }", "cannot tell",
+            true},
+        {"item view drag run through the guard",
+            "void V::startDrag(Qt::DropActions a) { auto *drag = new QDrag(this); XNestedLoop::exec(drag, a, "
+            "defaultDropAction()); }",
+            "XNestedLoop::exec", false},
+        {"close filter", "bool F::eventFilter(QObject *o, QEvent *e) { return e->type() == QEvent::Close; }",
+            "a filter handling a close", true},
+        {"unknown exec", "void f(Thing &thing) { thing.exec(); }", "cannot tell", true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const std::vector<LoopSite> sites = scan(QStringLiteral("f.cpp"), QByteArray(row.source), false);
-        bool escapes = false;
-        for (const LoopSite &s : sites)
-            escapes = escapes || !s.escape.isEmpty();
-        EXPECT_EQ(escapes, row.escapes);
+        if (*row.said == '\0') {
+            EXPECT_TRUE(sites.empty());
+            continue;
+        }
+        ASSERT_EQ(sites.size(), 1u);
+        EXPECT_EQ(!sites.front().escape.isEmpty(), row.escapes);
+        const QString said = row.escapes ? sites.front().escape : sites.front().how;
+        EXPECT_TRUE(said.contains(QLatin1String(row.said))) << qPrintable(said);
     }
 }
 
@@ -261,10 +282,11 @@ TEST(NestedLoopScan, EveryLoopOfTheTreeIsUnderTheGuard)
     }
     ASSERT_TRUE(guardSeen);
     ASSERT_GT(files, 100);
-    // The inventory, and that the scan found the loops it is about.
+    // The inventory; that the scan found the kinds of loop it is about (a
+    // scan that found none would pass every tree) is a floor, not a count.
     for (const auto &entry : covered)
         std::printf("%5d  %s\n", entry.second, qPrintable(entry.first));
-    EXPECT_EQ(covered[QStringLiteral("the guarded drag")], 1) << "the one drag of the program";
+    EXPECT_GE(covered[QStringLiteral("the guarded drag")], 1) << "the guard's own drag was not seen";
     EXPECT_GT(covered[QStringLiteral("a popup or modal window")], 10);
     EXPECT_GT(covered[QStringLiteral("XNestedLoop::exec")], 10);
 }

@@ -16,21 +16,28 @@ namespace qel {
 // Keeps every nested event loop of the program (a popup menu, a modal dialog
 // or box, a file chooser, a drag) from outliving the window whose code runs
 // it, without any call naming that window. One filter on the application,
-// installed by the GUI kernel, notes each loop as it starts: a popup or modal
-// window being shown (whoever shows it, the library's menu class, a plain
-// QMenu::exec, Qt's own buttons and choosers), a drag run through exec(QDrag*)
+// installed by the GUI kernel, notes each window that may run a loop as it
+// shows (a popup, a modal window, a dialog, whoever shows it: the library's
+// menu class, a plain QMenu::exec, Qt's own buttons and choosers, a dialog
+// shown first and run with exec() later), a drag run through exec(QDrag*)
 // below; a drag that Qt's own widgets start (a text edit's selection, an item
-// view's rows) is seen when a close comes. While any of them runs, a close of any of the program's windows that
-// reaches the program (the window manager's delete, a timer's close() with
-// WA_DeleteOnClose, a tray quit, the end of a desktop session) is held back:
-// the loops of that window, and every loop whose window cannot be told (a menu
-// with no parent), are ended at once (menus closed, dialogs rejected, the drag
-// cancelled), and the close is made again once every loop that ran at that
-// moment has returned and the event loop that started the outermost one runs
-// again. The window is thus never deleted under a frame of its own code, the
-// code after exec still finds it, and its closeEvent (its end-of-run save) runs
-// on this path as on every other. A close that Qt drops because a modal window
-// blocks its target never reaches the program. GUI thread only.
+// view's rows) is seen when a close comes. Whether a loop runs is told by the
+// event loop's level alone: one runs while the level is above the one it was
+// noted at, so a new kind of popup or dialog is covered without being named,
+// and one that runs no loop (a menu-bar menu, QMenu::popup, a combo's list, a
+// box shown with open()) never holds a close. While a loop runs, a close of any
+// of the program's windows that reaches the program (the window manager's
+// delete, a timer's close() with WA_DeleteOnClose, a tray quit, the end of a
+// desktop session) is held back: the loops of that window, and every loop
+// whose window cannot be told (a menu with no parent), are ended at once
+// (menus closed, dialogs rejected, the drag cancelled), and the close is made
+// again, once, when the level is back where the outermost loop running at that
+// moment started. Nothing runs while it waits. The window is thus never
+// deleted under a frame of its own code, the code after exec still finds it,
+// and its closeEvent (its end-of-run save) runs on this path as on every
+// other. A popup that runs no loop goes when its window is hidden. A close
+// that Qt drops because a modal window blocks its target never reaches the
+// program. GUI thread only.
 class VISTRA_EXPORT XNestedLoop
 {
 public:

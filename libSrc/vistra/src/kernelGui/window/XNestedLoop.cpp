@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <vector>
 
 namespace qel {
@@ -52,6 +53,24 @@ bool isNestedLoopWindow(const QWidget *w)
     return w->isWindow() && (w->windowType() == Qt::Popup || w->isModal());
 }
 
+// A window that may come to run a loop: a popup or modal window as it shows,
+// and any dialog, which exec() makes modal after a show() of its own without
+// showing it again.
+bool mayRunLoop(const QWidget *w)
+{
+    return isNestedLoopWindow(w) || (w->isWindow() && qobject_cast<const QDialog *>(w));
+}
+
+// How the log names a window: its object name, else its title, else its class.
+QString nameOf(const QWidget *w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    if (!w->windowTitle().isEmpty())
+        return w->windowTitle();
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
 // Nested event loops counted from the outermost: a loop started at level L
 // runs while the level is above L, and has returned once it is L again.
 int eventLoopLevel()
@@ -59,7 +78,10 @@ int eventLoopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
-// One running loop: a popup or modal window shown, a guard, a drag.
+// One loop that runs, or may: a popup, modal window or dialog shown, a guard,
+// a drag. It runs while the event loop is above the level it was noted at: a
+// popup shown with popup(), a combo's list or a box shown with open() runs no
+// loop of its own and never gets there.
 struct RunningLoop
 {
     QPointer<QWidget> widget; // the popup or modal window; a drag's source
@@ -73,6 +95,7 @@ struct HeldClose
 {
     QPointer<QWidget> target;
     int level = 0; // made again once the loop level is back to this
+    bool due = false; // the level has been back there: made on the next pass
 };
 
 } // namespace
@@ -131,11 +154,19 @@ protected:
             kick();
         if (type == QEvent::MouseButtonPress)
             m_pressLevel = eventLoopLevel();
-        if ((type != QEvent::Close && type != QEvent::Show) || !watched->isWidgetType())
+        if ((type != QEvent::Close && type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
+        if (type == QEvent::Hide) {
+            if (!event->spontaneous() && isProgramWindow(w))
+                closePopupsOf(w);
+            return false;
+        }
         if (type == QEvent::Show) {
-            if (isNestedLoopWindow(w))
+            // Noted once, at the level it first showed at while it stays up.
+            const bool noted = std::any_of(m_loops.begin(), m_loops.end(),
+                [w](const RunningLoop &l) { return !l.guard && !l.drag && l.widget == w; });
+            if (!noted && mayRunLoop(w))
                 m_loops.push_back({w, nullptr, nullptr, eventLoopLevel(), false});
             return false;
         }
@@ -163,13 +194,45 @@ private:
             s_instance = nullptr;
     }
 
+    // Decided by the event loop's level: whether a window is up says nothing
+    // of whether a loop runs for it. A dialog runs one only while modal (exec
+    // makes it so), a window that went away runs none.
     static bool running(const RunningLoop &l, int level)
     {
-        if (l.guard)
+        if (level <= l.level)
+            return false;
+        return l.guard || l.drag || (l.widget && isNestedLoopWindow(l.widget));
+    }
+
+    // A record is kept while its loop runs, while its guard lives, and while
+    // its window is up (it may yet run a loop: exec() of a dialog shown before).
+    static bool kept(const RunningLoop &l, int level)
+    {
+        if (l.guard || running(l, level))
             return true;
-        if (l.drag)
-            return level > l.level;
-        return (l.widget && l.widget->isVisible()) || level > l.level;
+        return !l.drag && l.widget && l.widget->isVisible();
+    }
+
+    bool anyRunning(int level) const
+    {
+        return std::any_of(m_loops.begin(), m_loops.end(), [level](const RunningLoop &l) { return running(l, level); });
+    }
+
+    // A popup that runs no loop goes with its window, as a popup of a widget
+    // inside that window.
+    void closePopupsOf(QWidget *window)
+    {
+        const int level = eventLoopLevel();
+        std::vector<QPointer<QWidget>> popups;
+        for (const RunningLoop &l : m_loops) {
+            if (!l.drag && l.widget && l.widget->windowType() == Qt::Popup && l.widget->isVisible()
+                && !running(l, level) && isAtOrAbove(window, l.widget->parentWidget()))
+                popups.push_back(l.widget);
+        }
+        for (const QPointer<QWidget> &popup : popups) {
+            if (popup)
+                popup->close();
+        }
     }
 
     // A drag that Qt's own widgets start (selected text dragged out of a text
@@ -186,7 +249,8 @@ private:
         for (QWidget *top : QApplication::topLevelWidgets()) {
             const QList<QDrag *> drags = top->findChildren<QDrag *>();
             if (!drags.isEmpty()) {
-                m_loops.push_back({qobject_cast<QWidget *>(drags.first()->parent()), nullptr, nullptr, m_pressLevel, true});
+                m_loops.push_back(
+                    {qobject_cast<QWidget *>(drags.first()->parent()), nullptr, nullptr, m_pressLevel, true});
                 return;
             }
         }
@@ -195,17 +259,17 @@ private:
     void prune()
     {
         const int level = eventLoopLevel();
-        m_loops.erase(std::remove_if(
-                          m_loops.begin(), m_loops.end(), [level](const RunningLoop &l) { return !running(l, level); }),
+        m_loops.erase(
+            std::remove_if(m_loops.begin(), m_loops.end(), [level](const RunningLoop &l) { return !kept(l, level); }),
             m_loops.end());
     }
 
     // The loop window shown last and still up: a close of it, or inside it,
     // is its own business (a dialog's own close, its box's).
-    QWidget *innermostWindow() const
+    QWidget *innermostWindow(int level) const
     {
         for (auto l = m_loops.rbegin(); l != m_loops.rend(); ++l) {
-            if (!l->drag && l->widget && l->widget->isVisible() && isNestedLoopWindow(l->widget))
+            if (!l->drag && running(*l, level) && l->widget && l->widget->isVisible() && isNestedLoopWindow(l->widget))
                 return l->widget;
         }
         return nullptr;
@@ -249,29 +313,34 @@ private:
     bool hold(QWidget *target)
     {
         noteUnguardedDrag();
+        const int now = eventLoopLevel();
         // A menu closes as it comes and goes, also when a dialog opening from
         // it takes its place.
-        if (m_loops.empty() || target->window()->windowType() == Qt::Popup)
+        if (!anyRunning(now) || target->window()->windowType() == Qt::Popup)
             return false;
-        const bool aboveLoop = std::any_of(m_loops.begin(), m_loops.end(), [target](const RunningLoop &l) {
+        // A copy of the loops that run: ending a loop sends events that come
+        // back through here.
+        std::vector<RunningLoop> loops;
+        std::copy_if(m_loops.begin(), m_loops.end(), std::back_inserter(loops),
+            [now](const RunningLoop &l) { return running(l, now); });
+        const bool aboveLoop = std::any_of(loops.begin(), loops.end(), [target](const RunningLoop &l) {
             return (l.widget && isAtOrAbove(target, l.widget)) || (l.owner && isAtOrAbove(target, l.owner));
         });
         if (!isProgramWindow(target) && !aboveLoop)
             return false;
-        if (QWidget *inner = innermostWindow(); inner && isAtOrAbove(inner, target))
+        if (QWidget *inner = innermostWindow(now); inner && isAtOrAbove(inner, target))
             return false;
-        logDebug("XNestedLoop, close of <$> held until its menu or dialog has returned", target->objectName());
-        int level = m_loops.front().level;
-        for (const RunningLoop &l : m_loops)
+        int level = loops.front().level;
+        for (const RunningLoop &l : loops)
             level = std::min(level, l.level);
         auto known
             = std::find_if(m_held.begin(), m_held.end(), [target](const HeldClose &h) { return h.target == target; });
-        if (known == m_held.end())
+        if (known == m_held.end()) {
+            logDebug("XNestedLoop, close of <$> held until its menu or dialog has returned", nameOf(target));
             m_held.push_back({target, level});
-        else
+        } else {
             known->level = std::min(known->level, level);
-        // A copy: ending a loop sends events that come back through here.
-        const std::vector<RunningLoop> loops = m_loops;
+        }
         auto outermost
             = std::find_if(loops.begin(), loops.end(), [target](const RunningLoop &l) { return belongsTo(l, target); });
         for (auto l = loops.rbegin(); outermost != loops.end() && l != loops.rend(); ++l) {
@@ -279,27 +348,31 @@ private:
             if (&*l == &*outermost)
                 break;
         }
-        m_remake.start();
         return true;
     }
 
-    // Starts the close again from the event loop once one is due; the timer
-    // runs it from that loop itself, never from a frame still on its way out.
+    // Notes the held closes whose loop has returned and starts them again
+    // from the event loop; the timer runs them from that loop itself, never
+    // from a frame still on its way out. Nothing is armed while a loop still
+    // runs: the drop of the level is seen by the next event or by the event
+    // loop going idle, so a held close costs nothing while it waits.
     void kick()
     {
-        if (m_remake.isActive())
-            return;
         const int level = eventLoopLevel();
-        if (std::any_of(m_held.begin(), m_held.end(), [level](const HeldClose &h) { return level <= h.level; }))
+        bool any = false;
+        for (HeldClose &h : m_held) {
+            h.due = h.due || level <= h.level;
+            any = any || h.due;
+        }
+        if (any && !m_remake.isActive())
             m_remake.start();
     }
 
     void remake()
     {
-        const int level = eventLoopLevel();
         std::vector<QPointer<QWidget>> due;
         for (auto h = m_held.begin(); h != m_held.end();) {
-            if (level <= h->level) {
+            if (h->due) {
                 due.push_back(h->target);
                 h = m_held.erase(h);
             } else {
@@ -309,7 +382,7 @@ private:
         for (const QPointer<QWidget> &target : due) {
             if (!target)
                 continue;
-            logDebug("XNestedLoop, close of <$> made again", target->objectName());
+            logDebug("XNestedLoop, close of <$> made again", nameOf(target));
             target->close();
         }
     }
