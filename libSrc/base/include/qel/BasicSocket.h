@@ -56,7 +56,10 @@ public:
     void connectToTheHost(const QHostAddress &address, std::uint16_t port);
     bool waitForConnected(int ms);
     // Wait up to ms for new data to arrive. Bytes a TLS socket was given
-    // and has not written yet go out meanwhile, as they do on a plain one.
+    // and has not written yet go out meanwhile, as they do on a plain one;
+    // the wait keeps its limit (plus one slice's write) however fast the
+    // peer reads. Bytes that the connection's end leaves unwritten are
+    // counted by the flushWrite, close or end of the socket that follows.
     bool canRead(int ms);
     bool flushRead(int ms);
     // Wait up to ms until buffered bytes are written.
@@ -135,6 +138,9 @@ private:
     // For a TLS socket: what it gets in slices (shared by copies, which act
     // on the same socket).
     std::shared_ptr<TlsWriteQueue> tlsQueue;
+    // For a plain socket: the bytes it held unwritten when its connection
+    // ended, which Qt drops then (shared by copies as well).
+    std::shared_ptr<qint64> droppedAtEnd;
     // The unwritten bytes of the ended connection that flushWrite already
     // counted in its WARN; close and the destructor count only bytes beyond.
     qint64 lossTold = 0;

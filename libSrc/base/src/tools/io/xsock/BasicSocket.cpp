@@ -70,6 +70,18 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
         // last one left; the blocking calls feed it themselves.
         QObject::connect(
             tls, &QSslSocket::encryptedBytesWritten, tls, [tls, queue = tlsQueue](qint64) { queue->feed(tls); });
+    } else {
+        // Qt's plain socket empties its write buffer once the connection has
+        // ended (the peer's end seen by a read wait included), which would
+        // leave nothing to count. It still holds the bytes when it says so.
+        droppedAtEnd = std::make_shared<qint64>(0);
+        QObject::connect(
+            sock, &QAbstractSocket::stateChanged, sock,
+            [plain = sock, dropped = droppedAtEnd](QAbstractSocket::SocketState state) {
+                if (state == QAbstractSocket::UnconnectedState && plain->bytesToWrite() > 0)
+                    *dropped = plain->bytesToWrite();
+            },
+            Qt::DirectConnection);
     }
     logDebug("BasicSocket::BasicSocket");
 }
@@ -182,6 +194,8 @@ void BasicSocket::takeOver()
 void BasicSocket::connectToTheHost(const QHostAddress &address, std::uint16_t port)
 {
     lossTold = 0;
+    if (droppedAtEnd)
+        *droppedAtEnd = 0;
     sock->connectToHost(address, port, QIODevice::ReadWrite);
 }
 
@@ -222,12 +236,13 @@ bool BasicSocket::waitWritingTls(int ms)
         // Encrypts what the layer holds and writes what the system takes now
         // (it also decrypts what has arrived). The slice that the write hands
         // over as it goes is encrypted in the next round, at once while the
-        // system takes all.
+        // system takes all; a peer that reads as fast as it comes would keep
+        // this going for the whole queue, so the limit ends it too.
         for (qint64 unwritten = unwrittenBytes();;) {
             feedTls();
             tls->flush();
             const qint64 now = unwrittenBytes();
-            if (now == 0 || now >= unwritten || tls->encryptedBytesToWrite() > 0)
+            if (now == 0 || now >= unwritten || tls->encryptedBytesToWrite() > 0 || deadline.hasExpired())
                 break;
             unwritten = now;
         }
@@ -272,7 +287,11 @@ qint64 BasicSocket::socketUnwritten() const
 
 qint64 BasicSocket::unwrittenBytes() const
 {
-    return socketUnwritten() + (tlsQueue ? tlsQueue->size() : 0);
+    const qint64 held = socketUnwritten();
+    // Bytes a plain socket dropped at the end count only once it holds none.
+    if (held == 0 && droppedAtEnd)
+        return *droppedAtEnd;
+    return held + (tlsQueue ? tlsQueue->size() : 0);
 }
 
 bool BasicSocket::feedTls()
@@ -339,6 +358,8 @@ void BasicSocket::resetConnection()
         sock->close();
     if (tlsQueue)
         tlsQueue->clear();
+    if (droppedAtEnd)
+        *droppedAtEnd = 0;
 }
 
 bool BasicSocket::flushWrite(int ms)
