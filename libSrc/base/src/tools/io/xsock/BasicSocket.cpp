@@ -69,8 +69,7 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
     // takes its next slice when the last one left; the other waits feed it
     // themselves.
     if (auto *tls = qobject_cast<QSslSocket *>(sock)) {
-        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, tls,
-                         [queue = writeQueue](qint64) { queue->feed(); });
+        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, tls, [queue = writeQueue](qint64) { queue->feed(); });
     } else {
         QObject::connect(
             sock, &QAbstractSocket::bytesWritten, sock, [queue = writeQueue](qint64) { queue->feed(); },
