@@ -8,11 +8,13 @@
 #include "qel/BasicSocket.h"
 #include "qel/HttpHeader.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -357,6 +359,48 @@ TEST(BasicSocket, CloseDeliversEveryByteAClientSent)
     EXPECT_EQ(received.size(), 1 << 20);
     EXPECT_TRUE(received == head + body);
     EXPECT_FALSE(log.contains("not written"));
+}
+
+// A plain client sends far more than one slice and then either waits for
+// the answer, which its peer gives only once it has every byte, or leaves
+// the writing to its event loop: either way the peer gets every byte, in
+// order, and the answer comes.
+TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
+{
+    const QByteArray body = loopback::pattern(4 << 20);
+    for (const bool eventLoop : {false, true}) {
+        const char *name = eventLoop ? "event loop" : "read wait";
+        loopback::Listener listener;
+        ASSERT_TRUE(listener.ok());
+        std::unique_ptr<BasicSocket> client(
+            BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
+        ASSERT_TRUE(client) << name;
+        const int peer = listener.accept(kit::kHangGuardMs);
+        ASSERT_GE(peer, 0) << name;
+        QByteArray received;
+        std::atomic<bool> whole{false};
+        std::thread server([&] {
+            received = loopback::receive(peer, body.size(), kit::kHangGuardMs);
+            whole = true;
+            loopback::sendAll(peer, "all there\n");
+        });
+        kit::LogCapture log;
+        EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << name;
+        if (eventLoop) {
+            QElapsedTimer timer;
+            timer.start();
+            while (!whole && timer.elapsed() < kit::kHangGuardMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
+        }
+        EXPECT_EQ(client->receiveString(1024), "all there") << name;
+        server.join();
+        ::close(peer);
+        EXPECT_EQ(received.size(), body.size()) << name;
+        EXPECT_TRUE(received == body) << name;
+        EXPECT_FALSE(log.contains("not written")) << name;
+    }
 }
 
 // A line that reaches the limit without its LF fails the header: what came
