@@ -7,8 +7,15 @@
 //  (b) a QTcpServer on this thread's event loop, readyRead -> write.
 //  Then 1000 connect-and-close rounds against each. Median of 3 runs each;
 //  wall time, CPU seconds and peak memory are printed beside the figures.
+//  With the argument "keepalive" instead: (c) HTTP/1.1 keep-alive answers of
+//  1 and 16 MiB from a blocking XServer thread (HttpHeader::fromSocket,
+//  sendString, then the read wait for the next request writes the answer
+//  out) to curl, plain and TLS side by side. curl fetches the answer five
+//  times over one connection; the first (connect, handshake) is not counted.
+//  "keepalive 16 plain" runs one row only.
 
 #include "qel/BasicSocket.h"
+#include "qel/HttpHeader.h"
 #include "qel/XServer.h"
 
 #include <QCoreApplication>
@@ -16,8 +23,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -280,11 +291,169 @@ Result withEventServer(bool echo, const std::function<bool(quint16)> &work)
     return r;
 }
 
+// ---- (c) keep-alive answers to curl -------------------------------------------
+
+constexpr int FETCHES = 5; // over one connection; the first is not counted
+
+// Answers every request on the connection with `body` until the peer leaves.
+void serveKeepAlive(qel::BasicSocket *s, const QString &body)
+{
+    for (;;) {
+        qel::HttpHeader request;
+        if (!request.fromSocket(s, false))
+            break;
+        qel::HttpHeader head(200, QStringLiteral("OK"), 1);
+        head.setContenLen(body.size());
+        head.setConnectionKeepAlive();
+        if (!s->sendHttpHeader(&head) || !s->sendString(body))
+            break;
+    }
+    s->close(10000);
+    delete s;
+}
+
+struct KeepAliveResult
+{
+    double answerMs = 0; // median of the fetches after the first
+    double serverCpu = 0;
+    double curlCpu = 0;
+    bool ok = false;
+};
+
+double childCpu()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// One curl run of FETCHES answers of `size` bytes against a server thread.
+KeepAliveResult keepAliveRun(const QString &curl, const QTemporaryDir &certs, bool tls, int size)
+{
+    const QString body(size, QLatin1Char('x'));
+    std::atomic<quint16> port{0};
+    std::atomic<bool> failed{false};
+    std::thread serverThread([&] {
+        QSslConfiguration config;
+        qel::XServer server;
+        if (tls) {
+            if (!qel::XServer::setupSSLConfig(config, certs.filePath(QStringLiteral("cert.pem")),
+                                              certs.filePath(QStringLiteral("key.pem")))) {
+                failed = true;
+                return;
+            }
+            server.sslConfiguration = &config;
+        }
+        if (!server.listen(QHostAddress::LocalHost, 0)) {
+            failed = true;
+            return;
+        }
+        port = server.serverPort();
+        qel::BasicSocket *s = server.pollForNextSocket(30000);
+        if (s == nullptr) {
+            failed = true;
+            return;
+        }
+        serveKeepAlive(s, body);
+    });
+    while (port == 0 && !failed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    KeepAliveResult r;
+    if (failed) {
+        serverThread.join();
+        return r;
+    }
+    const QString url =
+        QStringLiteral("%1://localhost:%2/").arg(tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port);
+    QStringList args{QStringLiteral("-s"), QStringLiteral("-w"), QStringLiteral("%{size_download} %{time_total}\n")};
+    if (tls)
+        args << QStringLiteral("--cacert") << certs.filePath(QStringLiteral("cert.pem"));
+    for (int i = 0; i < FETCHES; ++i)
+        args << QStringLiteral("-o") << QStringLiteral("/dev/null") << url;
+    const Usage before = usageNow();
+    const double curlBefore = childCpu();
+    QProcess p;
+    p.start(curl, args);
+    const bool finished = p.waitForFinished(120000);
+    const QByteArray out = p.readAllStandardOutput();
+    serverThread.join();
+    r.serverCpu = usageNow().cpu - before.cpu;
+    r.curlCpu = childCpu() - curlBefore;
+    std::vector<double> times;
+    bool sizes = true;
+    for (const QByteArray &line : out.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() != 2)
+            continue;
+        sizes = sizes && f[0].toLongLong() == size;
+        times.push_back(f[1].toDouble() * 1000.0);
+    }
+    r.ok = finished && p.exitCode() == 0 && sizes && int(times.size()) == FETCHES;
+    if (!r.ok)
+        std::printf("curl: exit %d, %s\n", p.exitCode(), out.left(200).constData());
+    if (r.ok) {
+        times.erase(times.begin());
+        r.answerMs = median(times);
+    }
+    return r;
+}
+
+// `onlyMiB` > 0 and `only` ("plain", "tls") pick one row, for a profiler.
+int keepAliveCase(int onlyMiB, const QByteArray &only)
+{
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (curl.isEmpty() || openssl.isEmpty()) {
+        std::printf("keep-alive case: curl or openssl not found, not run\n");
+        return 1;
+    }
+    QTemporaryDir certs;
+    QProcess gen;
+    gen.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                        QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                        QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost"),
+                        QStringLiteral("-keyout"), certs.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                        certs.filePath(QStringLiteral("cert.pem"))});
+    if (!gen.waitForFinished(60000) || gen.exitCode() != 0) {
+        std::printf("keep-alive case: openssl could not make a certificate\n");
+        return 1;
+    }
+    std::printf("(c) keep-alive answers to curl, %d fetches over one connection, median of the last %d, "
+                "median of %d runs\n",
+                FETCHES, FETCHES - 1, RUNS);
+    std::printf("%8s %6s %12s %10s %12s %10s %10s\n", "answer", "", "ms/answer", "MB/s", "server CPU s", "curl CPU s",
+                "peak MB");
+    bool allOk = true;
+    for (const int mib : {1, 16}) {
+        for (const bool tls : {false, true}) {
+            if ((onlyMiB > 0 && mib != onlyMiB) || (!only.isEmpty() && only != (tls ? "tls" : "plain")))
+                continue;
+            std::vector<double> ms, serverCpu, curlCpu;
+            for (int run = 0; run < RUNS; ++run) {
+                const KeepAliveResult r = keepAliveRun(curl, certs, tls, mib << 20);
+                allOk = allOk && r.ok;
+                ms.push_back(r.answerMs);
+                serverCpu.push_back(r.serverCpu);
+                curlCpu.push_back(r.curlCpu);
+            }
+            const double m = median(ms);
+            std::printf("%5d MiB %6s %12.1f %10.0f %12.2f %10.2f %10.1f\n", mib, tls ? "TLS" : "plain", m,
+                        m > 0 ? double(mib << 20) / 1e6 / (m / 1000.0) : 0.0, median(serverCpu), median(curlCpu),
+                        double(usageNow().maxRssKb) / 1024.0);
+        }
+    }
+    std::printf("answers complete: %s\n", allOk ? "all" : "SHORT OR FAILED");
+    return allOk ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "keepalive") == 0)
+        return keepAliveCase(argc > 2 ? std::atoi(argv[2]) : 0, argc > 3 ? QByteArray(argv[3]) : QByteArray());
     const qint64 mb = argc > 1 ? std::atoll(argv[1]) : 32;
     qint64 totalLines = 0;
     const std::vector<Share> shares = loadShares(mb * 1000 * 1000, totalLines);

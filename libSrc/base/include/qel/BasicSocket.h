@@ -25,7 +25,7 @@ namespace qel {
 
 class ConnectionWatch;
 class HttpHeader;
-class TlsWriteQueue;
+class WriteQueue;
 
 // The address text, IPv4 for an IPv4 or IPv4-mapped address ("10.0.0.1"),
 // the full text for any other IPv6 address ("fe80::1").
@@ -56,7 +56,10 @@ public:
     void connectToTheHost(const QHostAddress &address, std::uint16_t port);
     bool waitForConnected(int ms);
     // Wait up to ms for new data to arrive. Bytes a TLS socket was given
-    // and has not written yet go out meanwhile, as they do on a plain one.
+    // and has not written yet go out meanwhile, as they do on a plain one;
+    // the wait keeps its limit (plus one slice's write) however fast the
+    // peer reads. Bytes that the connection's end leaves unwritten are
+    // counted by the flushWrite, close or end of the socket that follows.
     bool canRead(int ms);
     bool flushRead(int ms);
     // Wait up to ms until buffered bytes are written.
@@ -111,10 +114,11 @@ private:
     void takeOver();
     // Bytes the Qt socket holds unwritten (for TLS, clear and encrypted).
     qint64 socketUnwritten() const;
-    // Those and the bytes a TLS socket has not been handed yet.
+    // Those, the bytes the socket has not been handed yet and those a plain
+    // one dropped at the connection's end.
     qint64 unwrittenBytes() const;
-    // Hands a TLS socket its next slice; false when it refused it.
-    bool feedTls();
+    // Hands the socket its next slice; false when it refused it.
+    bool feedQueue();
     // The bytes still unwritten after writing for up to ms, those a failed
     // write dropped included.
     qint64 writeOut(int ms);
@@ -132,9 +136,12 @@ private:
 
     // Set by the server that accepted the socket.
     std::shared_ptr<ConnectionWatch> serverWatch;
-    // For a TLS socket: what it gets in slices (shared by copies, which act
-    // on the same socket).
-    std::shared_ptr<TlsWriteQueue> tlsQueue;
+    // What the socket gets in slices (shared by copies, which act on the
+    // same socket).
+    std::shared_ptr<WriteQueue> writeQueue;
+    // For a plain socket: the bytes it held unwritten when its connection
+    // ended, which Qt drops then (shared by copies as well).
+    std::shared_ptr<qint64> droppedAtEnd;
     // The unwritten bytes of the ended connection that flushWrite already
     // counted in its WARN; close and the destructor count only bytes beyond.
     qint64 lossTold = 0;

@@ -8,11 +8,13 @@
 #include "qel/BasicSocket.h"
 #include "qel/HttpHeader.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -196,6 +198,66 @@ TEST_F(Connected, HostilePeersEndTheHeaderRead)
     }
 }
 
+// A plain client queues far more than the system holds and waits for the
+// answer; its peer takes about a megabyte and then ends the connection in
+// one of the ways a peer can. The socket drops what it had not written, and
+// the flushWrite after the wait says so once, with the count and the end's
+// cause; the close and the socket's end add no second count.
+TEST(BasicSocket, APlainQueueLostAtThePeersEndIsCountedOnce)
+{
+    enum class End { Close, Reset, HalfClose };
+    struct Row
+    {
+        const char *name;
+        End end;
+    };
+    const Row rows[] = {{"close", End::Close}, {"reset", End::Reset}, {"half-close", End::HalfClose}};
+    constexpr int QUEUED = 16 << 20;
+    const QByteArray body = loopback::pattern(QUEUED);
+    const QString text = QString::fromLatin1(body.constData(), body.size());
+    for (const Row &row : rows) {
+        loopback::Listener listener;
+        ASSERT_TRUE(listener.ok());
+        std::unique_ptr<BasicSocket> client(
+            BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
+        ASSERT_TRUE(client) << row.name;
+        const int peer = listener.accept(kit::kHangGuardMs);
+        ASSERT_GE(peer, 0) << row.name;
+        qint64 got = 0;
+        std::thread reader([&] {
+            got = loopback::receive(peer, 1 << 20, kit::kHangGuardMs).size();
+            if (row.end == End::Reset) {
+                const struct linger none = {1, 0};
+                ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &none, sizeof none);
+            }
+            // A half-closing peer takes nothing more but keeps its end open.
+            if (row.end == End::HalfClose)
+                ::shutdown(peer, SHUT_WR);
+            else
+                ::close(peer);
+        });
+        kit::LogCapture log;
+        ASSERT_TRUE(client->sendString(text)) << row.name;
+        EXPECT_FALSE(client->canRead(kit::kHangGuardMs)) << row.name;
+        reader.join();
+        EXPECT_FALSE(client->flushWrite(1000)) << row.name;
+        client->close(1000);
+        client.reset();
+        if (row.end == End::HalfClose)
+            ::close(peer);
+        const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
+        const std::string said = warnings.join('\n').toStdString();
+        EXPECT_EQ(log.count("bytes not written"), 1) << row.name << ":\n" << said;
+        const QString prefix = "BasicSocket::flushWrite, ";
+        qint64 lost = -1;
+        for (const QString &line : warnings)
+            if (line.startsWith(prefix) && line.contains(" bytes not written: "))
+                lost = line.mid(prefix.size()).section(' ', 0, 0).toLongLong();
+        EXPECT_GT(lost, 0) << row.name << ":\n" << said;
+        EXPECT_LE(got + lost, QUEUED) << row.name;
+    }
+}
+
 TEST_F(Connected, NulBytesCutTheLine)
 {
     QByteArray text("GET / HTTP/1.1\r\nA: x\0y\r\n\r\n", 26);
@@ -297,6 +359,48 @@ TEST(BasicSocket, CloseDeliversEveryByteAClientSent)
     EXPECT_EQ(received.size(), 1 << 20);
     EXPECT_TRUE(received == head + body);
     EXPECT_FALSE(log.contains("not written"));
+}
+
+// A plain client sends far more than one slice and then either waits for
+// the answer, which its peer gives only once it has every byte, or leaves
+// the writing to its event loop: either way the peer gets every byte, in
+// order, and the answer comes.
+TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
+{
+    const QByteArray body = loopback::pattern(4 << 20);
+    for (const bool eventLoop : {false, true}) {
+        const char *name = eventLoop ? "event loop" : "read wait";
+        loopback::Listener listener;
+        ASSERT_TRUE(listener.ok());
+        std::unique_ptr<BasicSocket> client(
+            BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
+        ASSERT_TRUE(client) << name;
+        const int peer = listener.accept(kit::kHangGuardMs);
+        ASSERT_GE(peer, 0) << name;
+        QByteArray received;
+        std::atomic<bool> whole{false};
+        std::thread server([&] {
+            received = loopback::receive(peer, body.size(), kit::kHangGuardMs);
+            whole = true;
+            loopback::sendAll(peer, "all there\n");
+        });
+        kit::LogCapture log;
+        EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << name;
+        if (eventLoop) {
+            QElapsedTimer timer;
+            timer.start();
+            while (!whole && timer.elapsed() < kit::kHangGuardMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
+        }
+        EXPECT_EQ(client->receiveString(1024), "all there") << name;
+        server.join();
+        ::close(peer);
+        EXPECT_EQ(received.size(), body.size()) << name;
+        EXPECT_TRUE(received == body) << name;
+        EXPECT_FALSE(log.contains("not written")) << name;
+    }
 }
 
 // A line that reaches the limit without its LF fails the header: what came

@@ -111,13 +111,28 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
     EXPECT_FALSE(log.contains("not written"));
 }
 
-// Twenty clients each stop in the middle of their header, each held by its
-// own serving thread in a 30 s wait. Stopping the server from another thread
-// wakes the poll and every serving thread, and leaves no descriptor open.
-// Each cut read says that the server stopped, not that the peer closed.
+// Twenty-one clients, each held by its own serving thread in a 30 s wait:
+// stopped in the middle of their header's second line, of its first line,
+// or idle before a request. Stopping the server from another thread wakes
+// the poll and every serving thread, and leaves no descriptor open. Each
+// cut read says that the server stopped, not that the peer closed: a cut
+// request as a failure, an idle connection's end as a plain INFO.
 TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
 {
-    constexpr int kClients = 20;
+    struct Row
+    {
+        QByteArray sent;
+        std::uint32_t level;
+        const char *said;
+    };
+    const Row rows[] = {
+        {"GET / HTTP/1.1\r\nHost: h\r\nUser-Ag", qel::LOG_LEVEL_WARNING,
+         "HttpHeader::fromSocket, read 2.... ?: the server stopped"},
+        {"GET /body HT", qel::LOG_LEVEL_WARNING, "HttpHeader::fromSocket, read 1.... ?: the server stopped"},
+        {"", qel::LOG_LEVEL_INFO, "HttpHeader::fromSocket, the server stopped"},
+    };
+    constexpr int kRows = int(sizeof rows / sizeof rows[0]);
+    constexpr int kClients = 7 * kRows;
     kit::LogCapture log; // before the count: it may start the logger
     const int before = loopback::openDescriptors();
     std::atomic<XServer *> running{nullptr};
@@ -153,7 +168,7 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
     std::vector<int> clients;
     for (int i = 0; i < kClients; ++i) {
         clients.push_back(loopback::connectTo(port));
-        EXPECT_TRUE(loopback::sendAll(clients.back(), "GET / HTTP/1.1\r\nHost: h\r\nUser-Ag"));
+        EXPECT_TRUE(loopback::sendAll(clients.back(), rows[i % kRows].sent));
     }
     for (int i = 0; i < 6000 && reading < kClients; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -167,7 +182,12 @@ TEST(XServer, StopReleasesServingThreadsBlockedInAHeader)
     std::printf("XServer stop with %d blocked clients: %lld ms\n", kClients, static_cast<long long>(stopMs));
     RecordProperty("stopMs", int(stopMs));
     EXPECT_EQ(failed, kClients);
-    EXPECT_EQ(log.count("HttpHeader::fromSocket, read 2.... ?: the server stopped"), kClients);
+    for (const Row &row : rows) {
+        int count = 0;
+        for (const QString &line : log.texts(row.level))
+            count += line == row.said ? 1 : 0;
+        EXPECT_EQ(count, kClients / kRows) << row.said << ":\n" << log.texts().join('\n').toStdString();
+    }
     EXPECT_FALSE(log.contains("closed the connection")) << log.texts().join('\n').toStdString();
     for (int fd : clients) {
         // Each client sees its connection end.
@@ -744,6 +764,63 @@ TEST_F(Tls, ABlockingClientsRequestGoesOutWhileItWaitsForTheAnswer)
     EXPECT_TRUE(answered);
     EXPECT_EQ(received.size(), body.size());
     EXPECT_TRUE(received == body);
+}
+
+// A TLS client with a large queue polls for an answer with a short canRead
+// while its peer reads every byte as fast as it comes (or has half-closed
+// its end and still reads). The wait keeps its limit: after the limit it
+// hands the TLS layer one slice more at most (the layer may hold one
+// already), however much the system would still take. A wait that writes
+// on while the system takes all writes the whole queue.
+TEST_F(Tls, AShortReadWaitKeepsItsLimitWhileThePeerReads)
+{
+    trustTheCertificate();
+    struct Row
+    {
+        int ms;
+        bool halfClose;
+    };
+    const Row rows[] = {{0, false}, {200, false}, {200, true}};
+    constexpr int CHUNK = 16 << 20;
+    constexpr int CHUNKS = 8;
+    constexpr qint64 LATE_MAX = 2 * 256 * 1024; // two slices
+    const QByteArray chunk = loopback::pattern(CHUNK);
+    const QString text = QString::fromLatin1(chunk.constData(), chunk.size());
+    for (const Row &row : rows) {
+        const std::string name = "canRead(" + std::to_string(row.ms) + (row.halfClose ? "), half-closed peer" : ")");
+        OneConnection connection([&row](BasicSocket &taken) {
+            auto *tls = qobject_cast<QSslSocket *>(taken.getSocket());
+            if (!tls->waitForEncrypted(kit::kHangGuardMs))
+                return;
+            // From here on the peer takes the stream as it is, undecrypted.
+            const int fd = int(tls->socketDescriptor());
+            if (row.halfClose)
+                ::shutdown(fd, SHUT_WR);
+            qint64 got = 0;
+            loopback::readToEnd(fd, got, kit::kHangGuardMs);
+        });
+        std::unique_ptr<BasicSocket> &client = connection.client;
+        ASSERT_TRUE(client) << name;
+        auto *tls = qobject_cast<QSslSocket *>(client->getSocket());
+        for (int i = 0; i < CHUNKS; ++i)
+            ASSERT_TRUE(client->sendString(text)) << name;
+        QElapsedTimer timer;
+        qint64 late = 0;
+        // The clear-text bytes the TLS layer took after the limit.
+        QObject::connect(tls, &QSslSocket::bytesWritten, tls, [&](qint64 n) {
+            if (timer.elapsed() >= row.ms)
+                late += n;
+        });
+        timer.start();
+        EXPECT_FALSE(client->canRead(row.ms)) << name;
+        const qint64 elapsed = timer.elapsed();
+        std::printf("TLS %s with %d bytes queued: %lld ms, %lld bytes handed over after the limit\n", name.c_str(),
+                    CHUNK * CHUNKS, static_cast<long long>(elapsed), static_cast<long long>(late));
+        EXPECT_LE(late, LATE_MAX) << name;
+        kit::LogCapture log;
+        client->close(0);
+        connection.join();
+    }
 }
 
 // A TLS client whose peer takes nothing: close(500) and flushWrite(500) give

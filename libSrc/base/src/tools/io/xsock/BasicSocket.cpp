@@ -1,7 +1,7 @@
 #include "qel/BasicSocket.h"
 
 #include "ConnectionWatch.h"
-#include "TlsWriteQueue.h"
+#include "WriteQueue.h"
 
 #include "qel/HttpHeader.h"
 #include "qel/Logger.h"
@@ -64,12 +64,28 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
 {
     if (sock == nullptr)
         nullPointerHandling(__FILE__, __LINE__, "sock == NULL");
+    writeQueue = std::make_shared<WriteQueue>(sock);
+    // A socket that an event loop drives, or a plain one in a wait of Qt's,
+    // takes its next slice when the last one left; the other waits feed it
+    // themselves.
     if (auto *tls = qobject_cast<QSslSocket *>(sock)) {
-        tlsQueue = std::make_shared<TlsWriteQueue>();
-        // A socket that an event loop drives takes its next slice when the
-        // last one left; the blocking calls feed it themselves.
+        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, tls, [queue = writeQueue](qint64) { queue->feed(); });
+    } else {
         QObject::connect(
-            tls, &QSslSocket::encryptedBytesWritten, tls, [tls, queue = tlsQueue](qint64) { queue->feed(tls); });
+            sock, &QAbstractSocket::bytesWritten, sock, [queue = writeQueue](qint64) { queue->feed(); },
+            Qt::DirectConnection);
+        // Qt's plain socket empties its write buffer once the connection
+        // has ended (the peer's end seen by a read wait included), which
+        // would leave nothing to count. It still holds the bytes when it
+        // says so.
+        droppedAtEnd = std::make_shared<qint64>(0);
+        QObject::connect(
+            sock, &QAbstractSocket::stateChanged, sock,
+            [plain = sock, dropped = droppedAtEnd](QAbstractSocket::SocketState state) {
+                if (state == QAbstractSocket::UnconnectedState && plain->bytesToWrite() > 0)
+                    *dropped = plain->bytesToWrite();
+            },
+            Qt::DirectConnection);
     }
     logDebug("BasicSocket::BasicSocket");
 }
@@ -182,6 +198,8 @@ void BasicSocket::takeOver()
 void BasicSocket::connectToTheHost(const QHostAddress &address, std::uint16_t port)
 {
     lossTold = 0;
+    if (droppedAtEnd)
+        *droppedAtEnd = 0;
     sock->connectToHost(address, port, QIODevice::ReadWrite);
 }
 
@@ -194,7 +212,7 @@ bool BasicSocket::waitForConnected(int ms)
 bool BasicSocket::canRead(int ms)
 {
     takeOver();
-    if (tlsQueue && unwrittenBytes() > 0)
+    if (isSSL() && unwrittenBytes() > 0)
         return waitWritingTls(ms);
     return sock->waitForReadyRead(ms);
 }
@@ -222,12 +240,13 @@ bool BasicSocket::waitWritingTls(int ms)
         // Encrypts what the layer holds and writes what the system takes now
         // (it also decrypts what has arrived). The slice that the write hands
         // over as it goes is encrypted in the next round, at once while the
-        // system takes all.
+        // system takes all; a peer that reads as fast as it comes would keep
+        // this going for the whole queue, so the limit ends it too.
         for (qint64 unwritten = unwrittenBytes();;) {
-            feedTls();
+            feedQueue();
             tls->flush();
             const qint64 now = unwrittenBytes();
-            if (now == 0 || now >= unwritten || tls->encryptedBytesToWrite() > 0)
+            if (now == 0 || now >= unwritten || tls->encryptedBytesToWrite() > 0 || deadline.hasExpired())
                 break;
             unwritten = now;
         }
@@ -257,7 +276,7 @@ bool BasicSocket::waitWritingTls(int ms)
 bool BasicSocket::canWrite(int ms)
 {
     takeOver();
-    feedTls();
+    feedQueue();
     return sock->waitForBytesWritten(ms);
 }
 
@@ -272,12 +291,15 @@ qint64 BasicSocket::socketUnwritten() const
 
 qint64 BasicSocket::unwrittenBytes() const
 {
-    return socketUnwritten() + (tlsQueue ? tlsQueue->size() : 0);
+    const qint64 held = socketUnwritten();
+    // Bytes a plain socket dropped at the end count only once it holds none.
+    const qint64 dropped = held == 0 && droppedAtEnd ? *droppedAtEnd : 0;
+    return held + dropped + writeQueue->size();
 }
 
-bool BasicSocket::feedTls()
+bool BasicSocket::feedQueue()
 {
-    return !tlsQueue || tlsQueue->feed(static_cast<QSslSocket *>(sock));
+    return writeQueue->feed();
 }
 
 qint64 BasicSocket::writeOut(int ms)
@@ -286,7 +308,7 @@ qint64 BasicSocket::writeOut(int ms)
     // event loop to send the rest, so wait until nothing is left.
     const QDeadlineTimer deadline(std::max(ms, 0));
     for (;;) {
-        feedTls();
+        feedQueue();
         const qint64 left = unwrittenBytes();
         if (left == 0 || sock->state() != QAbstractSocket::ConnectedState || deadline.hasExpired())
             return left;
@@ -337,8 +359,9 @@ void BasicSocket::resetConnection()
     // Qt leaves a connection that has already ended open as a device.
     if (sock->isOpen())
         sock->close();
-    if (tlsQueue)
-        tlsQueue->clear();
+    writeQueue->clear();
+    if (droppedAtEnd)
+        *droppedAtEnd = 0;
 }
 
 bool BasicSocket::flushWrite(int ms)
@@ -457,9 +480,11 @@ bool BasicSocket::writeBytes(const QByteArray &bytes, const char *failure)
 {
     takeOver();
     bool taken = false;
-    if (tlsQueue && sock->isWritable()) {
-        tlsQueue->append(bytes);
-        taken = feedTls();
+    // A plain socket takes nothing once its connection has ended (a TLS
+    // one keeps it, and the loss is counted when it is written out).
+    if (sock->isWritable() && (isSSL() || sock->state() == QAbstractSocket::ConnectedState)) {
+        writeQueue->append(bytes);
+        taken = feedQueue();
     } else {
         taken = sock->write(bytes) != -1;
     }

@@ -223,8 +223,9 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
         // error ended is one.
         const QTcpSocket *s = socket->getSocket();
         const auto *tls = qobject_cast<const QSslSocket *>(s);
-        if (s->state() != QAbstractSocket::ConnectedState && socket->serverStopped()) {
-            // Between two requests the server's own stop ends the wait.
+        if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0 && socket->serverStopped()) {
+            // Between two requests the server's own stop ends the wait; a
+            // request it cut in its first line is a failure (below).
             logInfo("HttpHeader::fromSocket, the server stopped");
         } else if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0
                    && s->error() == QAbstractSocket::RemoteHostClosedError) {

@@ -1,4 +1,4 @@
-#include "TlsWriteQueue.h"
+#include "WriteQueue.h"
 
 #include <QSslSocket>
 
@@ -6,7 +6,13 @@
 
 namespace qel {
 
-void TlsWriteQueue::append(const QByteArray &bytes)
+WriteQueue::WriteQueue(QTcpSocket *socket)
+    : socket(socket)
+    , tls(qobject_cast<QSslSocket *>(socket))
+{
+}
+
+void WriteQueue::append(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
@@ -14,17 +20,22 @@ void TlsWriteQueue::append(const QByteArray &bytes)
     total += bytes.size();
 }
 
-void TlsWriteQueue::clear()
+void WriteQueue::clear()
 {
     chunks.clear();
     frontTaken = 0;
     total = 0;
 }
 
-bool TlsWriteQueue::feed(QSslSocket *socket)
+bool WriteQueue::feed()
 {
+    // A plain socket refuses bytes once its connection has ended, and would
+    // put its own error text in place of the end's cause.
+    if (tls == nullptr && total > 0 && socket->state() != QAbstractSocket::ConnectedState)
+        return false;
     while (total > 0) {
-        const qint64 room = SLICE - socket->bytesToWrite() - socket->encryptedBytesToWrite();
+        const qint64 held = socket->bytesToWrite() + (tls != nullptr ? tls->encryptedBytesToWrite() : 0);
+        const qint64 room = SLICE - held;
         if (room <= 0)
             return true;
         const QByteArray &front = chunks.front();
