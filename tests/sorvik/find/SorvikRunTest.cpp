@@ -544,13 +544,18 @@ TEST_F(SorvikRun, AHundredThousandEntriesAreHandedOverAtOnce)
         files.emplace_back(path(QString("gone/f%1.txt").arg(i % real)));
     std::vector<const QFileInfo *> list = pointers(files);
     Sorvik run;
-    // Nor is any entry looked up afresh by its path: the system's stat calls
-    // on this thread are counted, not only what the entries keep.
+    // Nor is any entry looked up afresh by its path, on this thread or on one
+    // the hand-over starts: the program's stat calls are counted, not only
+    // what the entries keep. No earlier test's work on the pool adds to them.
+    ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     const kit::StatCalls stats;
     ASSERT_TRUE(run.prepareFiles(std::move(list)));
+    const std::int64_t calls = stats.count();
+    const std::int64_t here = stats.onThisThread();
     EXPECT_EQ(100000u, run.count_files());
     EXPECT_EQ(0u, run.bytes_to_read());
-    EXPECT_EQ(0, stats.count()) << "stat calls on the thread that handed 100000 entries over";
+    EXPECT_EQ(0, calls) << "stat calls while 100000 entries were handed over: " << here
+                        << " on the thread that handed them over, " << calls - here << " on other threads";
     ASSERT_TRUE(QDir(path("gone")).removeRecursively());
     int statted = 0;
     for (const QFileInfo &fi : files)
