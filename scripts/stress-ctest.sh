@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs the suites that wait on time, threads, child programs and windows, those
-# that wait on long work (a search of a 5 GiB file, big listings, a checksum
-# child, the browser's loads) and those that prove a reader or a search stopped
-# by counting what it did, several times in a row on a few pinned cores (0 and
-# 1 by default) while every other core is kept busy and the test cores carry
-# busy loops of their own, against an already built test tree:
-#   scripts/stress-ctest.sh [--cores LIST] [--slow N] [--no-burners] [BUILD_DIR]
+# Runs every entry of an already built test tree (every suite of every test
+# program, the serial and socket suites as much as the windows, the context
+# runs and the Xvfb entries, and an entry that says a program could not list
+# its tests or was not built) several times in a row on a few pinned cores (0
+# and 1 by default) while every other core is kept busy and the test cores
+# carry busy loops of their own. Nothing is chosen by name: a suite added
+# tomorrow runs in the next round. CTest starts the longest entries first, by
+# the last run's times in the tree or else by tests/cmake/SuiteTimes.txt.
+#   scripts/stress-ctest.sh [--cores LIST] [--slow N] [--no-burners] [--list] [BUILD_DIR]
 # --cores takes taskset's list form (0,1 or 2-3 or 0,4-5); BUILD_DIR defaults
 # to build-test beside this folder.
 # --slow N puts N busy loops on each test core at the tests' own priority, so
@@ -16,27 +18,23 @@
 # its slice, but the tests keep the whole core.
 # --no-burners leaves the other cores alone, for a machine whose other cores
 # run other work; the loops on the test cores stay.
+# --list prints the entries a round would run, and how many of the tree's,
+# and runs nothing.
 # ROUNDS=<n> rounds (default 3), JOBS=<n> CTest's parallel entries (default:
-# one per test core), ONLY=<regular expression> narrows the chosen entries
-# further.
-# Chosen: the programs' context entries (sorvik.*, qelgui.*), every suite of
-# the program's context and start tests (test_sorvik_testing, test_sorvik_app),
-# of its content search and main window (test_sorvik_find, test_sorvik_win), of
-# the time, thread, log and checksum tests of the core library, of its socket,
-# file, line index and search tests, of the program's and the library's
-# previews, of the library's tree view, list box and browser, and the tray,
-# result panel and details suites. The burners are started here and ended on
-# every exit.
+# one per test core), ONLY=<regular expression> (CTest's -R) narrows the
+# entries to those it matches, for a look at a few.
+# The burners are started here and ended on every exit.
 # Prints each round's result; exits non-zero when any round failed.
 set -uo pipefail
 
-usage() { echo "usage: $0 [--cores LIST] [--slow N] [--no-burners] [BUILD_DIR]" >&2; exit 2; }
+usage() { echo "usage: $0 [--cores LIST] [--slow N] [--no-burners] [--list] [BUILD_DIR]" >&2; exit 2; }
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 core_list=0,1
 slow=1
 burn_others=1
+list_only=0
 build_arg=
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -45,6 +43,7 @@ while [ $# -gt 0 ]; do
     --slow) [ $# -ge 2 ] || usage; slow=$2; shift 2 ;;
     --slow=*) slow=${1#--slow=}; shift ;;
     --no-burners) burn_others=0; shift ;;
+    --list) list_only=1; shift ;;
     -h|--help) usage ;;
     -*) usage ;;
     *) [ -z "$build_arg" ] || usage; build_arg=$1; shift ;;
@@ -77,36 +76,28 @@ done
 core_list=$(IFS=,; echo "${test_cores[*]}")
 rounds="${ROUNDS:-3}"
 jobs="${JOBS:-${#test_cores[@]}}"
-export ONLY="${ONLY:-}"
+only="${ONLY:-}"
 command -v taskset >/dev/null || { echo "taskset is needed (util-linux)" >&2; exit 2; }
-command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 2; }
 [ -f "$build/CTestTestfile.cmake" ] || { echo "$build is no CTest tree" >&2; exit 2; }
 
-# The entries, by the program each runs (CTest's own listing).
-regex=$(cd "$build" && ctest --show-only=json-v1 | python3 -c '
-import json, os, re, sys
-programs = {"test_sorvik_testing", "test_sorvik_app", "test_sorvik_find", "test_sorvik_win",
-            "test_base_tools_time", "test_base_tools_thread", "test_base_tools_log", "test_base_tools_hash",
-            "test_base_tools_io_xsock", "test_base_tools_io", "test_base_tools_files",
-            "test_base_tools_xmem_line", "test_base_tools_search", "test_sorvik_preview",
-            "test_vistra_filePreview", "test_vistra_filePreview_hex", "test_vistra_filePreview_image",
-            "test_vistra_tree", "test_vistra_list", "test_vistra_browser"}
-suites = {"TrayTest", "ShownPanel", "DetailsTest"}
-names = []
-for t in json.load(sys.stdin)["tests"]:
-    name = t["name"]
-    command = t.get("command") or [""]
-    program = os.path.basename(command[0])
-    if name.endswith((".LIST_FAILED", ".NO_SUITE", "_NOT_BUILT")):
-        continue
-    if (program in programs or name in suites or re.match(r"(sorvik|qelgui)\.", name)) and not name.endswith(".tsan"):
-        if re.search(os.environ.get("ONLY", ""), name):
-            names.append(re.escape(name))
-print("^(" + "|".join(names) + ")$" if names else "")
-')
-[ -n "$regex" ] || { echo "no entries found in $build (built?)" >&2; exit 2; }
-count=$(cd "$build" && ctest -N -R "$regex" | awk '/Total Tests:/ {print $3}')
-echo "entries: $count, rounds: $rounds, on cores $core_list with -j$jobs"
+# Every entry, or those ONLY matches: CTest's own listing, nothing by name.
+select=()
+[ -n "$only" ] && select=(-R "$only")
+entries() { (cd "$build" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p'); }
+all=$(entries | wc -l)
+count=$(entries "${select[@]}" | wc -l)
+[ "$count" -gt 0 ] || { echo "no entries found in $build${only:+ for ONLY=$only} (built?)" >&2; exit 2; }
+if [ "$list_only" -eq 1 ]; then
+  entries "${select[@]}"
+  echo "chosen: $count of the tree's $all entries"
+  exit 0
+fi
+# A tree that has not run yet starts its longest suites first as test.sh does.
+costs="$build/Testing/Temporary/CTestCostData.txt"
+if [ ! -f "$costs" ] && [ -f "$root/tests/cmake/SuiteTimes.txt" ]; then
+  mkdir -p "$(dirname "$costs")" && cp "$root/tests/cmake/SuiteTimes.txt" "$costs"
+fi
+echo "entries: $count of $all, rounds: $rounds, on cores $core_list with -j$jobs"
 
 # One burner per core other than the test cores (unless --no-burners), and on
 # each test core either, with --slow 0, one at nice 19, which takes what the
@@ -167,7 +158,7 @@ failed=0
 for ((r = 1; r <= rounds; ++r)); do
   log="$build/stress-round-$r.log"
   start=$(date +%s)
-  (cd "$build" && taskset -c "$core_list" ctest -R "$regex" -j "$jobs" --output-on-failure) >"$log" 2>&1
+  (cd "$build" && taskset -c "$core_list" ctest "${select[@]}" -j "$jobs" --output-on-failure) >"$log" 2>&1
   rc=$?
   summary=$(grep -E 'tests passed|tests failed out of' "$log" | tail -n 1)
   load=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -9,43 +9,55 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace kit {
 
 namespace {
 
-bool waitUpTo(
-    const std::function<bool()> &done, const std::function<std::int64_t()> &progress, std::int64_t most, int stillMs)
+// Empty once `done` holds; else why the wait gave up. A whole below 0 is
+// not known.
+std::string waitUpTo(const std::function<bool()> &done, const std::vector<Count> &counts, int stillMs)
 {
+    const auto looked = [&counts]() {
+        std::vector<std::int64_t> now;
+        for (const Count &c : counts)
+            now.push_back(c.progress());
+        return now;
+    };
     QElapsedTimer still;
     still.start();
-    std::int64_t last = progress();
+    std::vector<std::int64_t> last = looked();
     while (!done()) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const std::int64_t now = progress();
-        if (most >= 0 && now > most) {
-            if (done())
-                return true;
-            std::fprintf(stderr,
-                "kit::waitWhileMoving: progress %lld passed the whole of %lld: the work goes round again\n",
-                static_cast<long long>(now), static_cast<long long>(most));
-            return false;
+        const std::vector<std::int64_t> now = looked();
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            if (counts[i].whole >= 0 && now[i] > 2 * counts[i].whole) {
+                if (done())
+                    return {};
+                return std::string(counts[i].what) + " went past twice the whole: " + std::to_string(now[i]) + " of "
+                    + std::to_string(counts[i].whole) + ", the work goes round again";
+            }
         }
         if (now != last) {
             last = now;
             still.restart();
         } else if (still.elapsed() > stillMs) {
             if (done())
-                return true;
-            std::fprintf(stderr, "kit::waitWhileMoving: no progress for %d ms, still at %lld\n", stillMs,
-                static_cast<long long>(now));
-            return false;
+                return {};
+            std::string why = "no progress for " + std::to_string(stillMs) + " ms:";
+            for (std::size_t i = 0; i < counts.size(); ++i) {
+                why += std::string(i == 0 ? " " : ", ") + counts[i].what + " still at " + std::to_string(now[i]);
+                if (counts[i].whole >= 0)
+                    why += " of " + std::to_string(counts[i].whole);
+            }
+            return why;
         }
         QThread::msleep(1);
     }
-    return true;
+    return {};
 }
 
 // The output the process has written so far and not yet been read.
@@ -88,13 +100,26 @@ bool finishWhile(QProcess &process, int stillMs, bool readsCount)
 
 bool waitWhileMoving(const std::function<bool()> &done, const std::function<std::int64_t()> &progress, int stillMs)
 {
-    return waitUpTo(done, progress, -1, stillMs);
+    const std::string why = waitUpTo(done, {{progress, -1, "progress"}}, stillMs);
+    if (why.empty())
+        return true;
+    std::fprintf(stderr, "kit::waitWhileMoving: %s\n", why.c_str());
+    return false;
 }
 
-bool waitWhileMovingUpTo(
-    const std::function<bool()> &done, const std::function<std::int64_t()> &progress, std::int64_t most, int stillMs)
+::testing::AssertionResult waitForWhole(
+    const std::function<bool()> &done, const std::vector<Count> &counts, int stillMs)
 {
-    return waitUpTo(done, progress, most, stillMs);
+    const std::string why = waitUpTo(done, counts, stillMs);
+    if (why.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << why;
+}
+
+::testing::AssertionResult waitForWhole(const std::function<bool()> &done,
+    const std::function<std::int64_t()> &progress, std::int64_t whole, const char *what, int stillMs)
+{
+    return waitForWhole(done, {{progress, whole, what}}, stillMs);
 }
 
 bool finishWhileReading(QProcess &process, int stillMs)

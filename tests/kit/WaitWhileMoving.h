@@ -2,8 +2,11 @@
 
 #include "kit/HangGuard.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QProcess;
 
@@ -19,11 +22,28 @@ namespace kit {
 bool waitWhileMoving(
     const std::function<bool()> &done, const std::function<std::int64_t()> &progress, int stillMs = kit::kHangGuardMs);
 
-// The same for work whose whole is known: false as soon as `progress` passes
-// `most` (a listing that has read more entries than its folder holds twice
-// over goes round again and would never end, however busy it looks).
-bool waitWhileMovingUpTo(const std::function<bool()> &done, const std::function<std::int64_t()> &progress,
-    std::int64_t most, int stillMs = kit::kHangGuardMs);
+// One count of work whose whole is known (the bytes of the files a search
+// reads, the files it takes up, the entries of a folder, the rows sent to a
+// list), with the name a failure gives it ("bytes read by the search").
+struct Count
+{
+    std::function<std::int64_t()> progress;
+    std::int64_t whole;
+    const char *what;
+};
+
+// The same for work whose whole is known: it fails as soon as a count passes
+// twice its whole. Work that has done its whole twice over goes round again
+// (the same file handed out for ever, a listing that starts afresh) and would
+// never end, however busy it looks. The work moves while any count moves;
+// each count that can show the work going round (a small file read for ever
+// adds few bytes, but a file each time) makes that show sooner. The failure
+// names the count with both figures.
+::testing::AssertionResult waitForWhole(
+    const std::function<bool()> &done, const std::vector<Count> &counts, int stillMs = kit::kHangGuardMs);
+::testing::AssertionResult waitForWhole(const std::function<bool()> &done,
+    const std::function<std::int64_t()> &progress, std::int64_t whole, const char *what,
+    int stillMs = kit::kHangGuardMs);
 
 // Waits for a started tool (a checksum program) that reads its input and
 // writes once at its end: it moves while it reads (the bytes its read calls

@@ -154,6 +154,14 @@ std::uint64_t Sorvik::bytes_read() const
     return sum;
 }
 
+std::uint64_t Sorvik::files_searched() const
+{
+    std::uint64_t sum = 0;
+    for (const auto &t : controller.arThreads)
+        sum += static_cast<std::uint64_t>(t->stats.files_total.load(std::memory_order_relaxed));
+    return sum;
+}
+
 int Sorvik::progress_percent() const
 {
     const std::uint64_t toRead = bytes_to_read();

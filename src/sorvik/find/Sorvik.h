@@ -75,6 +75,9 @@ public:
     std::uint64_t bytes_to_read() const { return bytesToRead.load(std::memory_order_acquire); }
     // Summed over the search threads; the GUI thread may ask while the run is busy.
     std::uint64_t bytes_read() const;
+    // The files the search threads have taken up so far (an entry that is no
+    // file is not one), summed as bytes_read is.
+    std::uint64_t files_searched() const;
     // bytes_read over bytes_to_read in percent, 0 to 100 (0 without bytes to read).
     int progress_percent() const;
     // The results: read them only once the end has been delivered.

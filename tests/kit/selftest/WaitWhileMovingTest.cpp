@@ -50,14 +50,30 @@ TEST(KitWaits, ABusyChildThatNeitherReadsNorWritesIsGivenUp)
     spinner.waitForFinished(kit::kHangGuardMs);
 }
 
-// Work that counts on past its whole goes round again: the wait ends there,
-// however long the count would go on moving.
-TEST(KitWaits, ProgressPastTheWholeEndsTheWait)
+// Work that counts on past twice its whole goes round again: the wait ends
+// there, however long the count would go on moving, and says which count it
+// was. Up to twice the whole the work may still end well.
+TEST(KitWaits, ProgressPastTwiceTheWholeEndsTheWait)
 {
     std::int64_t entries = 0;
-    EXPECT_FALSE(kit::waitWhileMovingUpTo([] { return false; }, [&entries] { return ++entries; }, 1000));
+    const ::testing::AssertionResult round
+        = kit::waitForWhole([] { return false; }, [&entries] { return ++entries; }, 500, "entries listed");
+    EXPECT_FALSE(round);
     EXPECT_EQ(entries, 1001);
+    EXPECT_STREQ(round.message(), "entries listed went past twice the whole: 1001 of 500, the work goes round again");
     entries = 0;
-    EXPECT_TRUE(
-        kit::waitWhileMovingUpTo([&entries] { return entries >= 500; }, [&entries] { return ++entries; }, 1000));
+    EXPECT_TRUE(kit::waitForWhole(
+        [&entries] { return entries >= 1000; }, [&entries] { return ++entries; }, 500, "entries listed"));
+    const ::testing::AssertionResult still
+        = kit::waitForWhole([] { return false; }, [] { return std::int64_t(7); }, 500, "entries listed", 200);
+    EXPECT_FALSE(still);
+    EXPECT_STREQ(still.message(), "no progress for 200 ms: entries listed still at 7 of 500");
+    // A small file read for ever adds a byte a time but a file each time:
+    // the count that goes round first ends the wait.
+    std::int64_t files = 0;
+    std::int64_t bytes = 0;
+    const ::testing::AssertionResult roundOfFiles = kit::waitForWhole([] { return false; },
+        {{[&bytes] { return ++bytes; }, 1000000, "bytes read"}, {[&files] { return ++files; }, 30, "files taken"}});
+    EXPECT_FALSE(roundOfFiles);
+    EXPECT_STREQ(roundOfFiles.message(), "files taken went past twice the whole: 61 of 30, the work goes round again");
 }

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSemaphore>
@@ -47,6 +46,14 @@ qel::find::XContentFilter compiled(const QString &text)
     return f;
 }
 
+// What a search has done, counted against the bytes of its files and its list.
+std::vector<kit::Count> searched(const Sorvik &run, std::int64_t bytes)
+{
+    return {{[&run]() { return static_cast<std::int64_t>(run.bytes_read()); }, bytes, "bytes read by the search"},
+        {[&run]() { return static_cast<std::int64_t>(run.files_searched()); },
+            static_cast<std::int64_t>(run.count_files()), "files taken up by the search"}};
+}
+
 // A run with a finished counter; waits on the GUI thread's event loop.
 struct SearchRun
 {
@@ -67,11 +74,11 @@ struct SearchRun
         return QTest::qWaitFor([this]() { return finished > 0; }, ms);
     }
     // For runs that read much: however long the whole takes, only bytes that
-    // stop being read for the hang guard fail the wait.
-    bool waitEndWhileReading()
+    // stop being read for the hang guard, or the files or their bytes taken
+    // up twice over, fail the wait.
+    ::testing::AssertionResult waitEndWhileReading(std::int64_t bytes)
     {
-        return kit::waitWhileMoving(
-            [this]() { return finished > 0; }, [this]() { return static_cast<std::int64_t>(run->bytes_read()); });
+        return kit::waitForWhole([this]() { return finished > 0; }, searched(*run, bytes));
     }
     QStringList paths() const
     {
@@ -374,7 +381,7 @@ TEST_F(SorvikRun, AFiveGibFileCountsInSixtyFourBits)
     std::vector<QFileInfo> files{QFileInfo(big)};
     SearchRun r;
     ASSERT_TRUE(r.start(pointers(files), 2));
-    ASSERT_TRUE(r.waitEndWhileReading());
+    ASSERT_TRUE(r.waitEndWhileReading(size));
     EXPECT_EQ(std::uint64_t(size), r.run->bytes_to_read());
     ASSERT_EQ(1u, r.run->count_results());
     EXPECT_EQ(std::uint64_t(size), r.run->bytes_read());
@@ -454,21 +461,12 @@ TEST_F(SorvikRun, TheHandOverSizesNothingTheSearchSumsTheSizesBeforeReading)
     // What the progress tick sees: 0 until the whole list is sized, then a
     // share of the true sum that never falls and never passes 100.
     int last = 0;
-    bool sawSum = false;
     // However slow the machine, the search reads on; only one that neither
-    // ends nor reads a byte for the hang guard fails.
-    QElapsedTimer still;
-    still.start();
-    std::uint64_t readSoFar = 0;
-    while (finished == 0) {
-        if (run.bytes_read() != readSoFar) {
-            readSoFar = run.bytes_read();
-            still.restart();
-        } else if (still.elapsed() > kit::kHangGuardMs) {
-            ADD_FAILURE() << "the search has not ended and read nothing for " << kit::kHangGuardMs
-                          << " ms: no end was announced (" << readSoFar << " of " << expected << " bytes read)";
-            break;
-        }
+    // ends nor reads a byte for the hang guard fails, or one that takes up
+    // its files or their bytes twice over. The share is looked at as the
+    // bytes are.
+    std::vector<kit::Count> counts = searched(run, static_cast<std::int64_t>(expected));
+    counts[0].progress = [&]() {
         // The share first: a sum still 0 after it was read was 0 when the
         // share was made (the other order sees a sum made between the reads).
         const int percent = run.progress_percent();
@@ -477,12 +475,12 @@ TEST_F(SorvikRun, TheHandOverSizesNothingTheSearchSumsTheSizesBeforeReading)
         if (toRead == 0) {
             EXPECT_EQ(0, percent);
         }
-        sawSum = sawSum || toRead == expected;
         EXPECT_GE(percent, last);
         EXPECT_LE(percent, 100);
         last = percent;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
+        return static_cast<std::int64_t>(run.bytes_read());
+    };
+    ASSERT_TRUE(kit::waitForWhole([&finished]() { return finished > 0; }, counts));
     EXPECT_EQ(expected, run.bytes_to_read());
     EXPECT_EQ(expected, run.bytes_read());
     EXPECT_EQ(100, run.progress_percent());
@@ -546,13 +544,18 @@ TEST_F(SorvikRun, AHundredThousandEntriesAreHandedOverAtOnce)
         files.emplace_back(path(QString("gone/f%1.txt").arg(i % real)));
     std::vector<const QFileInfo *> list = pointers(files);
     Sorvik run;
-    // Nor is any entry looked up afresh by its path: the system's stat calls
-    // on this thread are counted, not only what the entries keep.
+    // Nor is any entry looked up afresh by its path, on this thread or on one
+    // the hand-over starts: the program's stat calls are counted, not only
+    // what the entries keep. No earlier test's work on the pool adds to them.
+    ASSERT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     const kit::StatCalls stats;
     ASSERT_TRUE(run.prepareFiles(std::move(list)));
+    const std::int64_t calls = stats.count();
+    const std::int64_t here = stats.onThisThread();
     EXPECT_EQ(100000u, run.count_files());
     EXPECT_EQ(0u, run.bytes_to_read());
-    EXPECT_EQ(0, stats.count()) << "stat calls on the thread that handed 100000 entries over";
+    EXPECT_EQ(0, calls) << "stat calls while 100000 entries were handed over: " << here
+                        << " on the thread that handed them over, " << calls - here << " on other threads";
     ASSERT_TRUE(QDir(path("gone")).removeRecursively());
     int statted = 0;
     for (const QFileInfo &fi : files)

@@ -558,8 +558,9 @@ QString SearchRoad::sparseTree(const QString &name, std::int64_t gib)
     return folder;
 }
 
-// The bytes of the small files of sparseTree.
+// The bytes of the small files of sparseTree, and all its files.
 constexpr std::uint64_t kSmallFilesBytes = 30 * 15;
+constexpr std::int64_t kSparseTreeFiles = 30 + 1;
 // What a search reads after its stop at most: a few of the stretches it
 // walks between two looks at its flag (each searching thread one and a bit).
 constexpr std::uint64_t kReadAfterAStop = 16 * qel::XLineIndexControl::INTERVAL;
@@ -649,13 +650,18 @@ TEST_F(SearchRoad, ProgressRisesInStepsWithinALargeFileAndEndsAtAHundred)
         if (win->searchRun && win->searchRun->is_busy())
             counted.push_back(win->searchRun->bytes_read());
     });
+    const std::uint64_t total = (std::uint64_t(1) << 30) + kSmallFilesBytes;
     win->on_find();
     sampler.start(5);
-    ASSERT_TRUE(kit::waitWhileMoving([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; },
-        [&]() { return win->searchRun ? static_cast<std::int64_t>(win->searchRun->bytes_read()) : -1; }));
+    // Read for ever, a small file adds few bytes but a file each time.
+    const auto read = [&]() { return win->searchRun ? static_cast<std::int64_t>(win->searchRun->bytes_read()) : -1; };
+    const auto taken
+        = [&]() { return win->searchRun ? static_cast<std::int64_t>(win->searchRun->files_searched()) : -1; };
+    ASSERT_TRUE(kit::waitForWhole([&]() { return win->findState == WinSorvik::FIND_CONTENT_RESULTS; },
+        {{read, static_cast<std::int64_t>(total), "bytes read by the search"},
+            {taken, kSparseTreeFiles, "files taken up by the search"}}));
     sampler.stop();
     ASSERT_TRUE(win->searchRun);
-    const std::uint64_t total = (std::uint64_t(1) << 30) + kSmallFilesBytes;
     EXPECT_EQ(win->searchRun->bytes_to_read(), total);
     EXPECT_EQ(win->searchRun->bytes_read(), win->searchRun->bytes_to_read());
     EXPECT_EQ(100, win->searchRun->progress_percent());

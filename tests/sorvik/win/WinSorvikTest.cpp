@@ -624,8 +624,7 @@ TEST_F(MainWindowTest, HugeFileAndCrowdedFolderKeepTheWindowResponsive)
     // entries it has read show that it goes on, and more than two readings of
     // the folder show that it goes round and would never end.
     const auto read = [&] { return dir->entries_read() - entriesBefore; };
-    EXPECT_TRUE(kit::waitWhileMovingUpTo([&] { return !dir->is_listing(); }, read, 2 * 100000))
-        << "the listing read " << read() << " entries of a folder of 100000 (past 200000 it goes round again)";
+    EXPECT_TRUE(kit::waitForWhole([&] { return !dir->is_listing(); }, read, 100000, "entries read by the listing"));
     EXPECT_EQ(dir->table()->model()->rowCount(), 100000);
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
     std::printf("[ info ] folder of 100 000 entries selected in %lld ms, listed and left in %lld ms (%lld entries "

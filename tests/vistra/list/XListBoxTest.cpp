@@ -212,8 +212,8 @@ TEST(XListBox, AMillionAddsFromFourThreads)
         w.join();
     // The rows come in while the GUI thread takes the posted adds: however
     // long that takes, only rows that stop coming fail the wait.
-    ASSERT_TRUE(kit::waitWhileMoving([&box] { return box.count() == 4 * perThread; }, [&box] { return box.count(); }))
-        << box.count();
+    ASSERT_TRUE(kit::waitForWhole(
+        [&box] { return box.count() == 4 * perThread; }, [&box] { return box.count(); }, 4 * perThread, "rows added"));
     // Each thread's texts keep their order.
     std::vector<int> next(4, 0);
     bool ordered = true;

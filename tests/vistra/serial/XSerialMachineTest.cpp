@@ -446,15 +446,15 @@ TEST(XSerialMachineBurst, OneMegabyteArrivesWhole)
     std::thread writer([&r, &sent] { r.pty.write(sent); });
     QByteArray got;
     // However long a loaded machine takes for the megabyte, only bytes that
-    // stop coming fail.
-    const bool whole = kit::waitWhileMoving(
+    // stop coming, or come twice over, fail.
+    const ::testing::AssertionResult whole = kit::waitForWhole(
         [&r, &got, &sent] {
             got += r.machine->takeReceive();
             return got.size() >= sent.size();
         },
-        [&got] { return got.size(); });
+        [&got] { return got.size(); }, sent.size(), "bytes received");
     writer.join();
-    EXPECT_TRUE(whole) << got.size();
+    EXPECT_TRUE(whole);
     EXPECT_TRUE(got == sent);
 }
 

@@ -28,14 +28,17 @@ using qel::XTreeViewFiles;
 
 namespace {
 
-// The rows below the view's root once there are `count` of them; "rows: n"
-// when rows stop coming in for the hang guard with fewer.
+// The rows below the view's root once there are `count` of them; why the wait
+// gave up when rows stop coming in for the hang guard with fewer, or come in
+// past twice `count`.
 QStringList rowsWhenListed(XTreeViewFiles &view, int count)
 {
     qel::ProxyView_FS_Model &proxy = view.get_model_Proxy();
     const auto rows = [&] { return proxy.rowCount(view.rootIndex()); };
-    if (!kit::waitWhileMoving([&] { return rows() == count; }, rows))
-        return {QStringLiteral("rows: %1").arg(proxy.rowCount(view.rootIndex()))};
+    const ::testing::AssertionResult listed
+        = kit::waitForWhole([&] { return rows() == count; }, rows, count, "rows listed");
+    if (!listed)
+        return {QString::fromUtf8(listed.message())};
     // A large listing comes in unsorted, with the proxy's dynamic sorting off,
     // and is sorted once the folder is listed: all rows may be there a moment
     // before their order is.
