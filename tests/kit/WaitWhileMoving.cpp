@@ -16,8 +16,9 @@ namespace kit {
 namespace {
 
 // Empty once `done` holds; else why the wait gave up. A whole below 0 is
-// not known.
-std::string waitUpTo(const std::function<bool()> &done, const std::vector<Count> &counts, int stillMs)
+// not known. With `downFails` a count that falls ends the wait: work that
+// starts over never passes twice its whole, yet never ends.
+std::string waitUpTo(const std::function<bool()> &done, const std::vector<Count> &counts, int stillMs, bool downFails)
 {
     const auto looked = [&counts]() {
         std::vector<std::int64_t> now;
@@ -34,6 +35,12 @@ std::string waitUpTo(const std::function<bool()> &done, const std::vector<Count>
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::vector<std::int64_t> now = looked();
         for (std::size_t i = 0; i < counts.size(); ++i) {
+            if (downFails && now[i] < last[i]) {
+                if (done())
+                    return {};
+                return std::string(counts[i].what) + " went down from " + std::to_string(last[i]) + " to "
+                    + std::to_string(now[i]) + ", the work starts over";
+            }
             if (counts[i].whole >= 0 && now[i] > 2 * counts[i].whole) {
                 if (done())
                     return {};
@@ -100,7 +107,7 @@ bool finishWhile(QProcess &process, int stillMs, bool readsCount)
 
 bool waitWhileMoving(const std::function<bool()> &done, const std::function<std::int64_t()> &progress, int stillMs)
 {
-    const std::string why = waitUpTo(done, {{progress, -1, "progress"}}, stillMs);
+    const std::string why = waitUpTo(done, {{progress, -1, "progress"}}, stillMs, false);
     if (why.empty())
         return true;
     std::fprintf(stderr, "kit::waitWhileMoving: %s\n", why.c_str());
@@ -110,7 +117,7 @@ bool waitWhileMoving(const std::function<bool()> &done, const std::function<std:
 ::testing::AssertionResult waitForWhole(
     const std::function<bool()> &done, const std::vector<Count> &counts, int stillMs)
 {
-    const std::string why = waitUpTo(done, counts, stillMs);
+    const std::string why = waitUpTo(done, counts, stillMs, true);
     if (why.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << why;

@@ -33,12 +33,15 @@ struct Count
 };
 
 // The same for work whose whole is known: it fails as soon as a count passes
-// twice its whole. Work that has done its whole twice over goes round again
-// (the same file handed out for ever, a listing that starts afresh) and would
-// never end, however busy it looks. The work moves while any count moves;
+// twice its whole, or as soon as a count goes down. Work that has done its
+// whole twice over goes round again (the same file handed out for ever) and
+// would never end, however busy it looks; so would work that starts afresh
+// (a listing begun again from its first row), whose count falls before it
+// reaches its whole. The work moves while any count moves;
 // each count that can show the work going round (a small file read for ever
 // adds few bytes, but a file each time) makes that show sooner. The failure
-// names the count with both figures.
+// names the count with both figures: the whole and where it got, or where
+// it fell from and to.
 ::testing::AssertionResult waitForWhole(
     const std::function<bool()> &done, const std::vector<Count> &counts, int stillMs = kit::kHangGuardMs);
 ::testing::AssertionResult waitForWhole(const std::function<bool()> &done,

@@ -52,8 +52,9 @@ TEST(KitWaits, ABusyChildThatNeitherReadsNorWritesIsGivenUp)
 
 // Work that counts on past twice its whole goes round again: the wait ends
 // there, however long the count would go on moving, and says which count it
-// was. Up to twice the whole the work may still end well.
-TEST(KitWaits, ProgressPastTwiceTheWholeEndsTheWait)
+// was. Up to twice the whole the work may still end well. Work that starts
+// over never gets that far: its count falls, and that ends the wait too.
+TEST(KitWaits, ProgressPastTwiceTheWholeOrFallingEndsTheWait)
 {
     std::int64_t entries = 0;
     const ::testing::AssertionResult round
@@ -76,4 +77,15 @@ TEST(KitWaits, ProgressPastTwiceTheWholeEndsTheWait)
         {{[&bytes] { return ++bytes; }, 1000000, "bytes read"}, {[&files] { return ++files; }, 30, "files taken"}});
     EXPECT_FALSE(roundOfFiles);
     EXPECT_STREQ(roundOfFiles.message(), "files taken went past twice the whole: 61 of 30, the work goes round again");
+    // A listing begun again from its first row each tenth look, beside a
+    // count that moves on: the first fall ends the wait. (`done` holds after
+    // three rounds only so that a wait blind to the fall ends, and says so.)
+    std::int64_t looks = 0;
+    bytes = 0;
+    const ::testing::AssertionResult anew = kit::waitForWhole([&looks] { return looks >= 30; },
+        {{[&bytes] { return ++bytes; }, 1000000, "bytes read"},
+            {[&looks] { return ++looks % 10; }, 500, "rows listed"}});
+    EXPECT_FALSE(anew);
+    EXPECT_EQ(looks, 10);
+    EXPECT_STREQ(anew.message(), "rows listed went down from 9 to 0, the work starts over");
 }
