@@ -10,6 +10,7 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/PreviewAscii.h"
 #include "qel/vistra/TestGuiContext.h"
+#include "qel/vistra/XMainWindow.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XTextView.h"
 #include "qel/vistra/XTools.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -76,14 +76,12 @@ int textPreview(qel::KernelGUI &kernel)
             return 1;
     }
 
-    auto *root = new QWidget;
-    root->setAttribute(Qt::WA_DeleteOnClose);
-    root->setWindowTitle(QStringLiteral("vistra.textpreview"));
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *root = new qel::XMainWindow();
+    root->setDeleteOnClose(true);
+    root->setTitle(QStringLiteral("vistra.textpreview"));
     auto *preview = new qel::PreviewAscii;
     preview->ini();
-    layout->addWidget(preview->widget_preview());
+    root->setCentralWidget(preview->widget_preview());
     // As the program does: the font first, then the file.
     preview->set_font(qel::XTools::getMonoFont(16));
     preview->set_ruler(true);
@@ -102,7 +100,8 @@ int textPreview(qel::KernelGUI &kernel)
         menu.createAction(QStringLiteral("Copy to search"));
     });
 
-    root->resize(1400, 900);
+    // Cut to a smaller screen, frame included.
+    root->setBounds(80, 80, 1400, 900);
     root->show();
 
     const QString sub = kernel.getString(QStringLiteral("menu"), QString());
