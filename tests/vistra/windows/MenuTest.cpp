@@ -9,6 +9,7 @@
 #include "qel/vistra/XBoxInput.h"
 #include "qel/vistra/XColorMenu.h"
 #include "qel/vistra/XLabel.h"
+#include "qel/vistra/XMainWindow.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XMenuBar.h"
 #include "qel/vistra/XPanel.h"
@@ -24,6 +25,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <vector>
 
 using qel::XAction;
 using qel::XMenu;
@@ -203,6 +206,63 @@ TEST(XColorMenu, MenuBarFormIsOwnedByTheBar)
         EXPECT_EQ(chosen, std::vector<QColor>{QColor(Qt::black)});
     }
     EXPECT_TRUE(colours.isNull());
+}
+
+// The colour menu of a window's menu bar, opened with its mnemonic: an entry
+// is chosen once, by the pointer or the keyboard alike, and the menu closes.
+// The keyboard's current entry is lit as one under the pointer is.
+TEST(XColorMenu, AnEntryIsChosenOnceByThePointerOrTheKeyboard)
+{
+    struct Row
+    {
+        const char *how;
+        std::vector<Qt::Key> keys; // after Alt+C; none: a click on the entry
+        Qt::GlobalColor chosen;
+    };
+    // Alt+C makes the first entry, black, the menu's current one.
+    const Row rows[] = {
+        {"click on white", {}, Qt::white},
+        {"Down, Return", {Qt::Key_Down, Qt::Key_Return}, Qt::white},
+        {"Down, Down, Enter", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}, Qt::darkGray},
+        {"Up, Return", {Qt::Key_Up, Qt::Key_Return}, Qt::darkYellow},
+    };
+    qel::XMainWindow window;
+    qel::XColorMenu *colours = qel::XColorMenu::createColorMenu(window.getCreateMenuBar(), QStringLiteral("&Colours"), QColor());
+    std::vector<QString> chosen;
+    colours->listenerColor += [&chosen](const QColor &c) { chosen.push_back(c.name()); };
+    window.show();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.how);
+        // The offscreen platform does not hand the focus back after a popup.
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
+        chosen.clear();
+        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(colours->isVisible());
+        ASSERT_EQ(QApplication::activePopupWidget(), colours);
+        if (row.keys.empty()) {
+            auto *entry = dynamic_cast<qel::ColorAction *>(colours->actions().at(1));
+            ASSERT_NE(entry, nullptr);
+            qel::XTools::sendMouseRelease(entry->rowPanel(), QPoint(), Qt::LeftButton);
+        }
+        for (std::size_t i = 0; i < row.keys.size(); ++i) {
+            if (i + 1 == row.keys.size()) {
+                // The entry Return chooses is the one lit, and it alone.
+                QStringList lit;
+                for (QAction *action : colours->actions()) {
+                    auto *entry = dynamic_cast<qel::ColorAction *>(action);
+                    if (entry && entry->rowPanel()->styleSheet().contains(QColor(Qt::lightGray).name()))
+                        lit << entry->color().name();
+                }
+                EXPECT_EQ(lit, QStringList{QColor(row.chosen).name()});
+            }
+            QTest::keyClick(colours, row.keys[i]);
+        }
+        EXPECT_EQ(chosen, std::vector<QString>{QColor(row.chosen).name()});
+        EXPECT_FALSE(colours->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 TEST(XBox, AnswersOfTheBoxes)

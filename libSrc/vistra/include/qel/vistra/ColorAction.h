@@ -8,14 +8,16 @@
 #include <QWidgetAction>
 
 #include <functional>
+#include <optional>
 
 namespace qel {
 
 class XPanel;
 
 // One entry of a colour menu: a swatch and the colour's name in a row that
-// lights up under the pointer. A click closes the menu it is in, then fires
-// listenerClicked.
+// lights up under the pointer or as the menu's current entry. Chosen by a
+// click or by the keyboard (the action triggered), it closes the menu it is
+// in, then fires listenerClicked.
 class VISTRA_EXPORT ColorAction : public QWidgetAction
 {
 public:
@@ -28,7 +30,10 @@ public:
     XEventListener<std::function<void()>> listenerClicked;
 
 private:
+    void setLit(bool on);
+
     QWidget *m_menu = nullptr;
+    std::optional<bool> m_lit;
     XPanel *m_row = nullptr;
     QColor m_colour;
 };

@@ -6,8 +6,6 @@
 #include "qel/vistra/XMouseEvent.h"
 #include "qel/vistra/XPanel.h"
 
-#include <QPointer>
-
 namespace qel {
 
 ColorAction::ColorAction(const QString &name, const QColor &colour)
@@ -25,19 +23,32 @@ ColorAction::ColorAction(const QString &name, const QColor &colour)
     swatch->setMaximumHeight(20);
     XLabel *label = m_row->createLabel(name);
 
-    XPanel *row = m_row;
-    const auto hover = [row](const XEnterEvent &e) {
-        if (e.isEnteredComponent())
-            row->setBackground(QColor(Qt::lightGray));
-        else
-            row->setBackground(KernelGUI::isQelStyleDark() ? QColor(QStringLiteral("#2d3339")) : QColor(Qt::white));
-    };
-    // Consumed, so a click on a label does not reach the row as a second click.
-    const auto click = [this](const XMouseEvent &e) {
-        e.setConsumed(true);
+    const auto hover = [this](const XEnterEvent &e) { setLit(e.isEnteredComponent()); };
+    // The keyboard makes an entry the menu's current one away from the
+    // pointer: it lights up as under the pointer, and the entry lit before
+    // goes out, so the entry Return chooses is the one that shows.
+    connect(this, &QAction::hovered, this, [this] {
+        if (!m_menu) {
+            setLit(true);
+            return;
+        }
+        for (QAction *action : m_menu->actions()) {
+            if (auto *entry = dynamic_cast<ColorAction *>(action))
+                entry->setLit(entry == this);
+        }
+    });
+    // The menu triggers the entry when the keyboard chooses it (Return,
+    // Enter), having closed itself; a click triggers it the same way, so both
+    // choose through one path, once.
+    connect(this, &QAction::triggered, this, [this] {
         if (m_menu)
             m_menu->close();
         listenerClicked.fire();
+    });
+    // Consumed, so a click on a label does not reach the row as a second click.
+    const auto click = [this](const XMouseEvent &e) {
+        e.setConsumed(true);
+        trigger();
     };
     swatch->listenerEnter += hover;
     label->listenerEnter += hover;
@@ -46,6 +57,17 @@ ColorAction::ColorAction(const QString &name, const QColor &colour)
     label->listenerMouseRelease += click;
     m_row->listenerMouseRelease += click;
     setDefaultWidget(m_row);
+}
+
+void ColorAction::setLit(bool on)
+{
+    if (m_lit == on)
+        return;
+    m_lit = on;
+    if (on)
+        m_row->setBackground(QColor(Qt::lightGray));
+    else
+        m_row->setBackground(KernelGUI::isQelStyleDark() ? QColor(QStringLiteral("#2d3339")) : QColor(Qt::white));
 }
 
 } // namespace qel
