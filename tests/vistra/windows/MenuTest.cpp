@@ -227,7 +227,8 @@ TEST(XColorMenu, AnEntryIsChosenOnceByThePointerOrTheKeyboard)
         {"Up, Return", {Qt::Key_Up, Qt::Key_Return}, Qt::darkYellow},
     };
     qel::XMainWindow window;
-    qel::XColorMenu *colours = qel::XColorMenu::createColorMenu(window.getCreateMenuBar(), QStringLiteral("&Colours"), QColor());
+    qel::XColorMenu *colours
+        = qel::XColorMenu::createColorMenu(window.getCreateMenuBar(), QStringLiteral("&Colours"), QColor());
     std::vector<QString> chosen;
     colours->listenerColor += [&chosen](const QColor &c) { chosen.push_back(c.name()); };
     window.show();
