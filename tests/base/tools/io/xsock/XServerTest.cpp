@@ -471,6 +471,8 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
             std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
             if (!taken)
                 return;
+            // The system takes far less than the larger answer at once.
+            shrinkSendBuffer(taken.get());
             qel::HttpHeader first;
             if (row.minor >= 0 && !first.fromSocket(taken.get(), false))
                 return;
@@ -819,6 +821,13 @@ TEST_F(Tls, ABlockingClientsRequestGoesOutWhileItWaitsForTheAnswer)
         std::atomic<bool> answered{false};
         QByteArray received;
         kit::LogCapture log;
+        // Small buffers on both ends: the system holds far less than the
+        // request, whose rest is still to be written when the peer's end comes.
+        const auto smallReceiveBuffer = [&row](XServer &xserver) {
+            const int small = row.halfClose ? SMALL_BUFFER : 0;
+            if (small > 0)
+                ::setsockopt(int(xserver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        };
         OneConnection connection([&](BasicSocket &taken) {
             while (received.size() < body.size() && taken.canRead(kit::kHangGuardMs)) {
                 const bool shut = received.size() >= (1 << 20);
@@ -833,10 +842,12 @@ TEST_F(Tls, ABlockingClientsRequestGoesOutWhileItWaitsForTheAnswer)
             while (taken.canRead(kit::kHangGuardMs))
                 taken.getSocket()->readAll();
             taken.close(kit::kHangGuardMs);
-        });
+        }, smallReceiveBuffer);
         std::unique_ptr<BasicSocket> &client = connection.client;
         QString answer;
         if (client) {
+            if (row.halfClose)
+                shrinkSendBuffer(client.get());
             EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << row.name;
             while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
             }
