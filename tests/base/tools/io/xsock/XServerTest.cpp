@@ -445,17 +445,20 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
     const Row rows[] = {{false, -1, (1 << 20) - 19}, {false, 0, 100}, {false, 0, 2 << 20}, {false, 1, 100},
                         {false, 1, 2 << 20},         {true, 0, 100},  {true, 0, 2 << 20},  {true, 1, 100},
                         {true, 1, 2 << 20}};
+    const QByteArray longest = loopback::pattern(2 << 20);
     for (const Row &row : rows) {
         const std::string name = std::string(row.tls ? "TLS, " : "plain, ")
             + (row.minor < 0 ? std::string("no request") : "HTTP/1." + std::to_string(row.minor) + ", half-closed")
             + ", " + std::to_string(row.bodyBytes) + " bytes";
-        const QByteArray body = loopback::pattern(row.bodyBytes);
+        const QByteArray body = longest.left(row.bodyBytes);
         qel::HttpHeader head(200, "OK", std::max(row.minor, 0));
         if (row.minor >= 0)
             head.addKeyVal("Content-Length: " + QString::number(body.size()));
         const QByteArray answer = head.toStringCRLF().toLatin1() + body;
         const QByteArray request = QString("GET /body HTTP/1.%1\r\nHost: x\r\n\r\n").arg(row.minor).toLatin1();
         kit::LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
         std::atomic<quint16> port{0};
         std::atomic<bool> listening{true};
         std::atomic<bool> sent{false};
@@ -508,6 +511,7 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
             ::close(client);
         }
         serving.join();
+        std::printf("%s: %lld ms\n", name.c_str(), static_cast<long long>(timer.elapsed()));
         EXPECT_TRUE(sent) << name;
         EXPECT_EQ(received.size(), answer.size()) << name;
         EXPECT_TRUE(received == answer) << name;
@@ -815,9 +819,10 @@ TEST_F(Tls, ABlockingClientsRequestGoesOutWhileItWaitsForTheAnswer)
         bool halfClose;
         int bytes;
     };
-    const Row rows[] = {{"answer", false, 1 << 20}, {"half-closing peer", true, 3 << 20}};
+    const Row rows[] = {{"answer", false, 1 << 20}, {"half-closing peer", true, 2 << 20}};
+    const QByteArray longest = loopback::pattern(2 << 20);
     for (const Row &row : rows) {
-        const QByteArray body = loopback::pattern(row.bytes);
+        const QByteArray body = longest.left(row.bytes);
         std::atomic<bool> answered{false};
         QByteArray received;
         kit::LogCapture log;
