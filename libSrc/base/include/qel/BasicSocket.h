@@ -129,6 +129,8 @@ private:
     enum class WaitEnd { Arrived, Written, Ended, Expired };
     // True while the system takes no more of what the socket holds.
     bool systemFull() const;
+    // The bytes that have arrived and wait in the system to be read.
+    qint64 heldForReading() const;
     // Writes what the system takes now, feeding the queue as it goes.
     void writeNow(const QDeadlineTimer &deadline);
     // Writes the unwritten bytes out until none is left, the connection

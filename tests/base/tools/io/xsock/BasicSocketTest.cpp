@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -372,7 +373,7 @@ TEST(BasicSocket, CloseDeliversEveryByteAClientSent)
 // waits: the wait says the end once nothing is left to write.
 TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
 {
-    enum class Peer { Answers, AnswersToTheEventLoop, HalfCloses };
+    enum class Peer { Answers, AnswersToTheEventLoop, HalfCloses, AnswersAndHalfClosesFirst };
     struct Row
     {
         const char *name;
@@ -380,29 +381,46 @@ TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
     };
     const Row rows[] = {{"read wait", Peer::Answers},
                         {"event loop", Peer::AnswersToTheEventLoop},
-                        {"half-closing peer", Peer::HalfCloses}};
+                        {"half-closing peer", Peer::HalfCloses},
+                        {"peer that answers and half-closes before it reads", Peer::AnswersAndHalfClosesFirst}};
     const QByteArray body = loopback::pattern(4 << 20);
     for (const Row &row : rows) {
         const bool eventLoop = row.peer == Peer::AnswersToTheEventLoop;
         const bool halfClose = row.peer == Peer::HalfCloses;
+        // Its answer and end come while most of the request is still queued
+        // on the client (small buffers both sides): the answer is read at
+        // once, and the end is left for after the request has gone.
+        const bool answersFirst = row.peer == Peer::AnswersAndHalfClosesFirst;
         const char *name = row.name;
-        loopback::Listener listener;
+        constexpr int SMALL_BUFFER = 16 * 1024;
+        loopback::Listener listener(8, answersFirst ? SMALL_BUFFER : 0);
         ASSERT_TRUE(listener.ok());
         std::unique_ptr<BasicSocket> client(
             BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(client) << name;
+        if (answersFirst) {
+            const int small = SMALL_BUFFER;
+            ::setsockopt(int(client->getSocket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        }
         const int peer = listener.accept(kit::kHangGuardMs);
         ASSERT_GE(peer, 0) << name;
         QByteArray received;
         std::atomic<bool> whole{false};
+        std::promise<void> answered;
+        std::future<void> answerSeen = answered.get_future();
         std::thread server([&] {
+            if (answersFirst) {
+                loopback::sendAll(peer, "all there\n");
+                ::shutdown(peer, SHUT_WR);
+                answerSeen.wait_for(std::chrono::milliseconds(kit::kHangGuardMs));
+            }
             if (halfClose) {
                 received = loopback::receive(peer, 1 << 20, kit::kHangGuardMs);
                 ::shutdown(peer, SHUT_WR);
             }
             received += loopback::receive(peer, body.size() - received.size(), kit::kHangGuardMs);
             whole = true;
-            if (!halfClose)
+            if (!halfClose && !answersFirst)
                 loopback::sendAll(peer, "all there\n");
         });
         kit::LogCapture log;
@@ -416,6 +434,9 @@ TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
         while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
         }
         EXPECT_EQ(client->receiveString(1024), halfClose ? "" : "all there") << name;
+        answered.set_value();
+        if (answersFirst)
+            EXPECT_FALSE(client->canRead(kit::kHangGuardMs)) << name << ": the peer's end";
         server.join();
         client->close(kit::kHangGuardMs);
         ::close(peer);

@@ -312,15 +312,23 @@ BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadl
             return WaitEnd::Ended;
         // A reset, or an end both ways, is the connection's end: Qt takes it.
         const bool broken = (watched.revents & (POLLERR | POLLHUP)) != 0;
-        if (!broken && (watched.revents & POLLRDHUP) != 0) {
-            // The peer sends nothing more (bytes before its end wait with it).
+        // The peer sends nothing more.
+        const bool ended = !broken && (watched.revents & POLLRDHUP) != 0;
+        if (ended)
             peerEnded = true;
-        } else if (broken || (watched.revents & POLLIN) != 0) {
-            // Takes in what arrived, as much as the system holds now and no
-            // more, so not the end that may follow it.
+        // Takes in what arrived, as much as the system holds now and no more,
+        // so not the end that may follow it. A TLS layer reads again for the
+        // rest of a record and could meet the end: there the bytes sent before
+        // the end wait until nothing is left to write.
+        if (broken || (!ended && (watched.revents & POLLIN) != 0) || (ended && tls == nullptr && heldForReading() > 0))
             sock->waitForReadyRead(0);
-        }
     }
+}
+
+qint64 BasicSocket::heldForReading() const
+{
+    int bytes = 0;
+    return ::ioctl(int(sock->socketDescriptor()), FIONREAD, &bytes) == 0 ? bytes : 0;
 }
 
 bool BasicSocket::canWrite(int ms)
