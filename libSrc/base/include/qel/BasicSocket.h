@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+class QDeadlineTimer;
 class QTcpSocket;
 
 namespace qel {
@@ -55,14 +56,16 @@ public:
 
     void connectToTheHost(const QHostAddress &address, std::uint16_t port);
     bool waitForConnected(int ms);
-    // Wait up to ms for new data to arrive. Bytes a TLS socket was given
-    // and has not written yet go out meanwhile, as they do on a plain one;
-    // the wait keeps its limit (plus one slice's write) however fast the
-    // peer reads. Bytes that the connection's end leaves unwritten are
-    // counted by the flushWrite, close or end of the socket that follows.
+    // Wait up to ms for new data to arrive. Bytes the socket was given and
+    // has not written yet go out meanwhile; the wait keeps its limit (plus
+    // one slice's write) however fast the peer reads. A peer that shut down
+    // only its sending side still gets every byte: the wait says false for
+    // its end once nothing is left to write (or the limit has passed).
+    // Bytes that the connection's end leaves unwritten are counted by the
+    // flushWrite, close or end of the socket that follows.
     bool canRead(int ms);
     bool flushRead(int ms);
-    // Wait up to ms until buffered bytes are written.
+    // Wait up to ms until buffered bytes are written: true once none is left.
     bool canWrite(int ms);
     // Writes until nothing is buffered or ms has passed: true once every byte
     // is written; false (with a WARN line giving the count left) otherwise.
@@ -122,8 +125,19 @@ private:
     // The bytes still unwritten after writing for up to ms, those a failed
     // write dropped included.
     qint64 writeOut(int ms);
-    // canRead for a TLS socket that still has bytes to write.
-    bool waitWritingTls(int ms);
+    // How a wait that writes ended.
+    enum class WaitEnd { Arrived, Written, Ended, Expired };
+    // True while the system takes no more of what the socket holds.
+    bool systemFull() const;
+    // The bytes that have arrived and wait in the system to be read.
+    qint64 heldForReading() const;
+    // Writes what the system takes now, feeding the queue as it goes.
+    void writeNow(const QDeadlineTimer &deadline);
+    // Writes the unwritten bytes out until none is left, the connection
+    // ends or the deadline passes, taking in what arrives meanwhile; with
+    // `reading` it ends once new bytes came, or once nothing is left to
+    // write and the peer's stream has ended.
+    WaitEnd writeWhileWatching(const QDeadlineTimer &deadline, bool reading);
     // The bytes of an ended connection not told yet, from `left` unwritten.
     qint64 untoldLoss(qint64 left) const;
     // ": " and the socket's error text once the connection has ended.

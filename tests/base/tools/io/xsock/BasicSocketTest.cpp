@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -202,39 +203,42 @@ TEST_F(Connected, HostilePeersEndTheHeaderRead)
 // answer; its peer takes about a megabyte and then ends the connection in
 // one of the ways a peer can. The socket drops what it had not written, and
 // the flushWrite after the wait says so once, with the count and the end's
-// cause; the close and the socket's end add no second count.
+// cause; the close and the socket's end add no second count. The count is
+// what the peer missed less what the system held for it: both ends' buffers
+// are small, so that margin is far below the bytes the Qt socket holds, and
+// a count without those, or with them twice, is off by more.
 TEST(BasicSocket, APlainQueueLostAtThePeersEndIsCountedOnce)
 {
-    enum class End { Close, Reset, HalfClose };
     struct Row
     {
         const char *name;
-        End end;
+        bool reset;
     };
-    const Row rows[] = {{"close", End::Close}, {"reset", End::Reset}, {"half-close", End::HalfClose}};
+    const Row rows[] = {{"close", false}, {"reset", true}};
     constexpr int QUEUED = 16 << 20;
+    constexpr int SMALL_BUFFER = 16 * 1024;
+    // The system doubles the sizes it is given, for its own bookkeeping.
+    constexpr qint64 SYSTEM_MAX = 2 * (SMALL_BUFFER + SMALL_BUFFER);
     const QByteArray body = loopback::pattern(QUEUED);
     const QString text = QString::fromLatin1(body.constData(), body.size());
     for (const Row &row : rows) {
-        loopback::Listener listener;
+        loopback::Listener listener(8, SMALL_BUFFER);
         ASSERT_TRUE(listener.ok());
         std::unique_ptr<BasicSocket> client(
             BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(client) << row.name;
+        const int small = SMALL_BUFFER;
+        ::setsockopt(int(client->getSocket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
         const int peer = listener.accept(kit::kHangGuardMs);
         ASSERT_GE(peer, 0) << row.name;
         qint64 got = 0;
         std::thread reader([&] {
             got = loopback::receive(peer, 1 << 20, kit::kHangGuardMs).size();
-            if (row.end == End::Reset) {
+            if (row.reset) {
                 const struct linger none = {1, 0};
                 ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &none, sizeof none);
             }
-            // A half-closing peer takes nothing more but keeps its end open.
-            if (row.end == End::HalfClose)
-                ::shutdown(peer, SHUT_WR);
-            else
-                ::close(peer);
+            ::close(peer);
         });
         kit::LogCapture log;
         ASSERT_TRUE(client->sendString(text)) << row.name;
@@ -243,8 +247,6 @@ TEST(BasicSocket, APlainQueueLostAtThePeersEndIsCountedOnce)
         EXPECT_FALSE(client->flushWrite(1000)) << row.name;
         client->close(1000);
         client.reset();
-        if (row.end == End::HalfClose)
-            ::close(peer);
         const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
         const std::string said = warnings.join('\n').toStdString();
         EXPECT_EQ(log.count("bytes not written"), 1) << row.name << ":\n" << said;
@@ -254,7 +256,9 @@ TEST(BasicSocket, APlainQueueLostAtThePeersEndIsCountedOnce)
             if (line.startsWith(prefix) && line.contains(" bytes not written: "))
                 lost = line.mid(prefix.size()).section(' ', 0, 0).toLongLong();
         EXPECT_GT(lost, 0) << row.name << ":\n" << said;
-        EXPECT_LE(got + lost, QUEUED) << row.name;
+        EXPECT_LE(got + lost, QUEUED) << row.name << ": the peer got " << got << ", counted as lost " << lost;
+        EXPECT_GE(got + lost, QUEUED - SYSTEM_MAX)
+            << row.name << ": the peer got " << got << ", counted as lost " << lost;
     }
 }
 
@@ -364,25 +368,60 @@ TEST(BasicSocket, CloseDeliversEveryByteAClientSent)
 // A plain client sends far more than one slice and then either waits for
 // the answer, which its peer gives only once it has every byte, or leaves
 // the writing to its event loop: either way the peer gets every byte, in
-// order, and the answer comes.
+// order, and the answer comes. A peer that shuts down its sending side after
+// the first megabyte and reads on still gets every byte while the client
+// waits: the wait says the end once nothing is left to write.
 TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
 {
+    enum class Peer { Answers, AnswersToTheEventLoop, HalfCloses, AnswersAndHalfClosesFirst };
+    struct Row
+    {
+        const char *name;
+        Peer peer;
+    };
+    const Row rows[] = {{"read wait", Peer::Answers},
+                        {"event loop", Peer::AnswersToTheEventLoop},
+                        {"half-closing peer", Peer::HalfCloses},
+                        {"peer that answers and half-closes before it reads", Peer::AnswersAndHalfClosesFirst}};
     const QByteArray body = loopback::pattern(4 << 20);
-    for (const bool eventLoop : {false, true}) {
-        const char *name = eventLoop ? "event loop" : "read wait";
-        loopback::Listener listener;
+    for (const Row &row : rows) {
+        const bool eventLoop = row.peer == Peer::AnswersToTheEventLoop;
+        const bool halfClose = row.peer == Peer::HalfCloses;
+        // Its answer and end come while most of the request is still queued
+        // on the client (small buffers both sides): the answer is read at
+        // once, and the end is left for after the request has gone.
+        const bool answersFirst = row.peer == Peer::AnswersAndHalfClosesFirst;
+        const char *name = row.name;
+        constexpr int SMALL_BUFFER = 16 * 1024;
+        loopback::Listener listener(8, answersFirst ? SMALL_BUFFER : 0);
         ASSERT_TRUE(listener.ok());
         std::unique_ptr<BasicSocket> client(
             BasicSocket::connectToHost("127.0.0.1", listener.port(), false, kit::kHangGuardMs));
         ASSERT_TRUE(client) << name;
+        if (answersFirst) {
+            const int small = SMALL_BUFFER;
+            ::setsockopt(int(client->getSocket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        }
         const int peer = listener.accept(kit::kHangGuardMs);
         ASSERT_GE(peer, 0) << name;
         QByteArray received;
         std::atomic<bool> whole{false};
+        std::promise<void> answered;
+        std::future<void> answerSeen = answered.get_future();
         std::thread server([&] {
-            received = loopback::receive(peer, body.size(), kit::kHangGuardMs);
+            if (answersFirst) {
+                loopback::sendAll(peer, "all there\n");
+                ::shutdown(peer, SHUT_WR);
+                answerSeen.wait_for(std::chrono::milliseconds(kit::kHangGuardMs));
+            }
+            if (halfClose) {
+                received = loopback::receive(peer, 1 << 20, kit::kHangGuardMs);
+                ::shutdown(peer, SHUT_WR);
+            }
+            received += loopback::receive(peer, body.size() - received.size(), kit::kHangGuardMs);
             whole = true;
-            loopback::sendAll(peer, "all there\n");
+            if (!halfClose && !answersFirst)
+                loopback::sendAll(peer, "all there\n");
         });
         kit::LogCapture log;
         EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << name;
@@ -394,8 +433,12 @@ TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
         }
         while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
         }
-        EXPECT_EQ(client->receiveString(1024), "all there") << name;
+        EXPECT_EQ(client->receiveString(1024), halfClose ? "" : "all there") << name;
+        answered.set_value();
+        if (answersFirst)
+            EXPECT_FALSE(client->canRead(kit::kHangGuardMs)) << name << ": the peer's end";
         server.join();
+        client->close(kit::kHangGuardMs);
         ::close(peer);
         EXPECT_EQ(received.size(), body.size()) << name;
         EXPECT_TRUE(received == body) << name;

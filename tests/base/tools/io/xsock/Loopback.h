@@ -19,13 +19,17 @@
 
 namespace loopback {
 
-// A listening socket on 127.0.0.1 with a port the system picks.
+// A listening socket on 127.0.0.1 with a port the system picks. A receive
+// buffer size above 0 is set on it, so the connections it accepts hold no
+// more than about that many unread bytes.
 class Listener
 {
 public:
-    explicit Listener(int backlog = 8)
+    explicit Listener(int backlog = 8, int receiveBuffer = 0)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -84,33 +84,6 @@ TEST(XServer, PlainSocketIsDrivenFromAnotherThread)
     ::close(client);
 }
 
-// Two sends far beyond one write-out and a close on a socket that no event
-// loop drives: the peer gets every byte, in order.
-TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
-{
-    XServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    const int client = loopback::connectTo(server.serverPort());
-    ASSERT_GE(client, 0);
-    std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-    ASSERT_TRUE(taken);
-    const QByteArray head = "HTTP/1.0 200 OK\r\n\r\n";
-    const QByteArray body = loopback::pattern((1 << 20) - head.size());
-    kit::LogCapture log;
-    std::atomic<bool> sent{false};
-    std::thread sender([&] {
-        sent = taken->sendString(QString::fromLatin1(head.constData(), head.size())) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
-        taken->close(kit::kHangGuardMs);
-    });
-    const QByteArray received = loopback::receive(client, (1 << 20) + 1, kit::kHangGuardMs);
-    sender.join();
-    ::close(client);
-    EXPECT_TRUE(sent);
-    EXPECT_EQ(received.size(), 1 << 20);
-    EXPECT_TRUE(received == head + body);
-    EXPECT_FALSE(log.contains("not written"));
-}
-
 // Twenty-one clients, each held by its own serving thread in a 30 s wait:
 // stopped in the middle of their header's second line, of its first line,
 // or idle before a request. Stopping the server from another thread wakes
@@ -451,6 +424,108 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
     }
 }
 
+// A serving thread answers and closes a socket that no event loop drives:
+// its client gets every byte, in order, and no loss is said. In the first
+// row the serving thread sends two writes far beyond one write-out without
+// a request. In the others the client sends its request and shuts down its
+// sending side, as `nc -N` or a script's shutdown() does, and reads to the
+// end: an HTTP/1.0 answer is followed by the close, an HTTP/1.1 one by the
+// read for the next request, which sees the client's end, and then the
+// close; plain and TLS, a small answer and one of a few MiB.
+TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
+{
+    ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
+    const TrustTheCertificate trust;
+    struct Row
+    {
+        bool tls;
+        int minor; // the request's HTTP/1.x, or -1: no request
+        int bodyBytes;
+    };
+    const Row rows[] = {{false, -1, (1 << 20) - 19}, {false, 0, 100}, {false, 0, 2 << 20}, {false, 1, 100},
+                        {false, 1, 2 << 20},         {true, 0, 100},  {true, 0, 2 << 20},  {true, 1, 100},
+                        {true, 1, 2 << 20}};
+    const QByteArray longest = loopback::pattern(2 << 20);
+    for (const Row &row : rows) {
+        const std::string name = std::string(row.tls ? "TLS, " : "plain, ")
+            + (row.minor < 0 ? std::string("no request") : "HTTP/1." + std::to_string(row.minor) + ", half-closed")
+            + ", " + std::to_string(row.bodyBytes) + " bytes";
+        const QByteArray body = longest.left(row.bodyBytes);
+        qel::HttpHeader head(200, "OK", std::max(row.minor, 0));
+        if (row.minor >= 0)
+            head.addKeyVal("Content-Length: " + QString::number(body.size()));
+        const QByteArray answer = head.toStringCRLF().toLatin1() + body;
+        const QByteArray request = QString("GET /body HTTP/1.%1\r\nHost: x\r\n\r\n").arg(row.minor).toLatin1();
+        kit::LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        std::atomic<quint16> port{0};
+        std::atomic<bool> listening{true};
+        std::atomic<bool> sent{false};
+        std::atomic<int> nextRead{-1};
+        std::thread serving([&] {
+            QSslConfiguration config;
+            XServer server;
+            if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
+                listening = false;
+                return;
+            }
+            port = server.serverPort();
+            std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
+            if (!taken)
+                return;
+            // The system takes far less than the larger answer at once.
+            shrinkSendBuffer(taken.get());
+            qel::HttpHeader first;
+            if (row.minor >= 0 && !first.fromSocket(taken.get(), false))
+                return;
+            sent = taken->sendHttpHeader(&head) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+            if (row.minor == 1) {
+                qel::HttpHeader next;
+                nextRead = next.fromSocket(taken.get(), false) ? 1 : 0;
+            }
+            taken->close(kit::kHangGuardMs);
+        });
+        for (int i = 0; i < 6000 && port == 0 && listening; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QByteArray received;
+        if (row.tls) {
+            std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
+            EXPECT_TRUE(client) << name;
+            if (client) {
+                EXPECT_TRUE(client->sendString(QString::fromLatin1(request)) && client->flushWrite(kit::kHangGuardMs))
+                    << name;
+                ::shutdown(int(client->getSocket()->socketDescriptor()), SHUT_WR);
+                while (client->canRead(kit::kHangGuardMs))
+                    received += client->getSocket()->readAll();
+                received += client->getSocket()->readAll();
+            }
+        } else {
+            const int client = loopback::connectTo(port);
+            EXPECT_GE(client, 0) << name;
+            if (row.minor >= 0) {
+                EXPECT_TRUE(loopback::sendAll(client, request)) << name;
+                ::shutdown(client, SHUT_WR);
+            }
+            received = loopback::receive(client, answer.size() + 1, kit::kHangGuardMs);
+            ::close(client);
+        }
+        serving.join();
+        std::printf("%s: %lld ms\n", name.c_str(), static_cast<long long>(timer.elapsed()));
+        EXPECT_TRUE(sent) << name;
+        EXPECT_EQ(received.size(), answer.size()) << name;
+        EXPECT_TRUE(received == answer) << name;
+        if (row.minor == 1)
+            EXPECT_EQ(nextRead, 0) << name;
+        // No read or write of the socket failed or ran out of time.
+        QStringList failures;
+        for (const QString &line : log.texts(qel::LOG_LEVEL_WARNING))
+            if (line.startsWith("HttpHeader::") || line.startsWith("BasicSocket::") || line.startsWith("XSocket"))
+                failures << line;
+        EXPECT_TRUE(failures.isEmpty()) << name << ":\n" << failures.join('\n').toStdString();
+    }
+}
+
 // The tests over TLS, with the certificate above.
 class Tls : public ::testing::Test
 {
@@ -731,39 +806,69 @@ TEST_F(Tls, AKeptAliveAnswerGoesOutWhileTheServerReadsTheNextRequest)
 
 // A blocking TLS client sends a request far larger than one slice and waits
 // for the answer, which its peer gives only once it has every byte: the
-// client's read wait writes the request out, and the answer comes.
+// client's read wait writes the request out, and the answer comes. A peer
+// that shuts down its sending side after the first megabyte and reads on
+// still gets every byte while the client waits: the wait says the end once
+// nothing is left to write.
 TEST_F(Tls, ABlockingClientsRequestGoesOutWhileItWaitsForTheAnswer)
 {
     trustTheCertificate();
-    const QByteArray body = loopback::pattern(1 << 20);
-    std::atomic<bool> answered{false};
-    QByteArray received;
-    OneConnection connection([&](BasicSocket &taken) {
-        while (received.size() < body.size() && taken.canRead(kit::kHangGuardMs))
-            received += taken.getSocket()->readAll();
-        if (received.size() < body.size())
-            return;
-        answered = taken.sendStringCRLF("all there") && taken.flushWrite(kit::kHangGuardMs);
-        // Until the client has read the answer and leaves.
-        while (taken.canRead(kit::kHangGuardMs))
-            taken.getSocket()->readAll();
-        taken.close(kit::kHangGuardMs);
-    });
-    std::unique_ptr<BasicSocket> &client = connection.client;
-    QString answer;
-    if (client) {
-        EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size())));
-        while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
+    struct Row
+    {
+        const char *name;
+        bool halfClose;
+        int bytes;
+    };
+    const Row rows[] = {{"answer", false, 1 << 20}, {"half-closing peer", true, 2 << 20}};
+    const QByteArray longest = loopback::pattern(2 << 20);
+    for (const Row &row : rows) {
+        const QByteArray body = longest.left(row.bytes);
+        std::atomic<bool> answered{false};
+        QByteArray received;
+        kit::LogCapture log;
+        // Small buffers on both ends: the system holds far less than the
+        // request, whose rest is still to be written when the peer's end comes.
+        const auto smallReceiveBuffer = [&row](XServer &xserver) {
+            const int small = row.halfClose ? SMALL_BUFFER : 0;
+            if (small > 0)
+                ::setsockopt(int(xserver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        };
+        OneConnection connection([&](BasicSocket &taken) {
+            while (received.size() < body.size() && taken.canRead(kit::kHangGuardMs)) {
+                const bool shut = received.size() >= (1 << 20);
+                received += taken.getSocket()->readAll();
+                if (row.halfClose && !shut && received.size() >= (1 << 20))
+                    ::shutdown(int(taken.getSocket()->socketDescriptor()), SHUT_WR);
+            }
+            if (received.size() < body.size() || row.halfClose)
+                return;
+            answered = taken.sendStringCRLF("all there") && taken.flushWrite(kit::kHangGuardMs);
+            // Until the client has read the answer and leaves.
+            while (taken.canRead(kit::kHangGuardMs))
+                taken.getSocket()->readAll();
+            taken.close(kit::kHangGuardMs);
+        }, smallReceiveBuffer);
+        std::unique_ptr<BasicSocket> &client = connection.client;
+        QString answer;
+        if (client) {
+            if (row.halfClose)
+                shrinkSendBuffer(client.get());
+            EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << row.name;
+            while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
+            }
+            answer = client->receiveString(1024);
+            client->close(kit::kHangGuardMs);
         }
-        answer = client->receiveString(1024);
-        client->close(kit::kHangGuardMs);
+        connection.join();
+        ASSERT_TRUE(client) << row.name;
+        if (!row.halfClose) {
+            EXPECT_EQ(answer, "all there");
+            EXPECT_TRUE(answered);
+        }
+        EXPECT_EQ(received.size(), body.size()) << row.name;
+        EXPECT_TRUE(received == body) << row.name;
+        EXPECT_FALSE(log.contains("not written")) << row.name << ":\n" << log.texts().join('\n').toStdString();
     }
-    connection.join();
-    ASSERT_TRUE(client);
-    EXPECT_EQ(answer, "all there");
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(received.size(), body.size());
-    EXPECT_TRUE(received == body);
 }
 
 // A TLS client with a large queue polls for an answer with a short canRead

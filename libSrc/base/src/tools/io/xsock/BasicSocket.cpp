@@ -86,6 +86,17 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
                     *dropped = plain->bytesToWrite();
             },
             Qt::DirectConnection);
+        // A write that fails aborts the socket, which empties the buffer
+        // before it says that its state changed; it still holds the bytes
+        // when it names the error. Only a wait's time-out leaves the
+        // connection standing.
+        QObject::connect(
+            sock, &QAbstractSocket::errorOccurred, sock,
+            [plain = sock, dropped = droppedAtEnd](QAbstractSocket::SocketError error) {
+                if (error != QAbstractSocket::SocketTimeoutError && plain->bytesToWrite() > 0)
+                    *dropped = plain->bytesToWrite();
+            },
+            Qt::DirectConnection);
     }
     logDebug("BasicSocket::BasicSocket");
 }
@@ -212,9 +223,11 @@ bool BasicSocket::waitForConnected(int ms)
 bool BasicSocket::canRead(int ms)
 {
     takeOver();
-    if (isSSL() && unwrittenBytes() > 0)
-        return waitWritingTls(ms);
-    return sock->waitForReadyRead(ms);
+    // With nothing left to write, the end of the peer's stream costs nothing.
+    if (unwrittenBytes() == 0)
+        return sock->waitForReadyRead(ms);
+    const QDeadlineTimer deadline = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms);
+    return writeWhileWatching(deadline, true) == WaitEnd::Arrived;
 }
 
 bool BasicSocket::flushRead(int ms)
@@ -222,62 +235,106 @@ bool BasicSocket::flushRead(int ms)
     return canRead(ms);
 }
 
-bool BasicSocket::waitWritingTls(int ms)
+bool BasicSocket::systemFull() const
 {
-    // QSslSocket's read wait encrypts only what its layer holds when the wait
-    // begins, and the queue gives the layer one slice at a time: the rest
-    // would wait for an event loop or a write call, which a thread waiting
-    // for the answer to its own request never makes. So this wait watches
-    // the connection both ways itself and hands over the next slice whenever
-    // the last one has gone.
-    auto *tls = static_cast<QSslSocket *>(sock);
-    const QDeadlineTimer deadline = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms);
-    if (tls->mode() != QSslSocket::UnencryptedMode && !tls->isEncrypted()
+    // A TLS socket keeps the encrypted bytes in its inner plain socket.
+    if (const auto *tls = qobject_cast<const QSslSocket *>(sock))
+        return tls->encryptedBytesToWrite() > 0;
+    return sock->bytesToWrite() > 0;
+}
+
+void BasicSocket::writeNow(const QDeadlineTimer &deadline)
+{
+    // Encrypts what a TLS layer holds and writes what the system takes now.
+    // The slice that the write hands over as it goes is encrypted in the
+    // next round, at once while the system takes all; a peer that reads as
+    // fast as it comes would keep this going for the whole queue, so the
+    // limit ends it too.
+    for (qint64 unwritten = unwrittenBytes();;) {
+        feedQueue();
+        sock->flush();
+        const qint64 now = unwrittenBytes();
+        if (now == 0 || now >= unwritten || systemFull() || deadline.hasExpired())
+            return;
+        unwritten = now;
+    }
+}
+
+BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadline, bool reading)
+{
+    // Qt's own waits read whatever has come, the end of the peer's stream
+    // included, which Qt takes for a full close: it drops what it still has
+    // to write and releases the descriptor. A peer that only shut down its
+    // sending side still reads, so the end is left in the system, unread,
+    // until nothing is left to write. QSslSocket's read wait also encrypts
+    // only what its layer holds when the wait begins, and the queue gives the
+    // layer one slice at a time: the rest would wait for an event loop or a
+    // write call, which a thread waiting for the answer to its own request
+    // never makes. So this wait watches the connection both ways itself.
+    auto *tls = qobject_cast<QSslSocket *>(sock);
+    if (tls != nullptr && tls->mode() != QSslSocket::UnencryptedMode && !tls->isEncrypted()
         && !tls->waitForEncrypted(int(deadline.remainingTime())))
-        return false;
+        return sock->state() == QAbstractSocket::ConnectedState ? WaitEnd::Expired : WaitEnd::Ended;
     const qint64 before = sock->bytesAvailable();
+    bool peerEnded = false;
+    bool wrote = true;
     for (;;) {
-        // Encrypts what the layer holds and writes what the system takes now
-        // (it also decrypts what has arrived). The slice that the write hands
-        // over as it goes is encrypted in the next round, at once while the
-        // system takes all; a peer that reads as fast as it comes would keep
-        // this going for the whole queue, so the limit ends it too.
-        for (qint64 unwritten = unwrittenBytes();;) {
-            feedQueue();
-            tls->flush();
-            const qint64 now = unwrittenBytes();
-            if (now == 0 || now >= unwritten || tls->encryptedBytesToWrite() > 0 || deadline.hasExpired())
-                break;
-            unwritten = now;
-        }
-        if (sock->bytesAvailable() > before)
-            return true;
+        const qint64 unwritten = unwrittenBytes();
+        writeNow(deadline);
+        const qint64 left = unwrittenBytes();
+        wrote = left < unwritten;
+        if (reading && sock->bytesAvailable() > before)
+            return WaitEnd::Arrived;
         if (sock->state() != QAbstractSocket::ConnectedState)
-            return false;
-        if (unwrittenBytes() == 0)
-            return sock->waitForReadyRead(int(deadline.remainingTime()));
+            return WaitEnd::Ended;
+        if (left == 0) {
+            if (!reading)
+                return WaitEnd::Written;
+            // Nothing is left to lose: Qt may take the end now.
+            if (sock->waitForReadyRead(int(deadline.remainingTime())) || sock->bytesAvailable() > before)
+                return WaitEnd::Arrived;
+            return sock->state() == QAbstractSocket::ConnectedState ? WaitEnd::Expired : WaitEnd::Ended;
+        }
         if (deadline.hasExpired())
-            return false;
-        const short events = tls->encryptedBytesToWrite() > 0 ? short(POLLIN | POLLOUT) : short(POLLIN);
+            return WaitEnd::Expired;
+        // A layer that took no bytes although the system had room waits for
+        // the peer or the limit, not in a cycle.
+        short events = wrote || systemFull() ? short(POLLOUT) : short(0);
+        if (!peerEnded)
+            events |= short(POLLIN | POLLRDHUP);
         pollfd watched{int(sock->socketDescriptor()), events, 0};
         const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
-        if ((ready < 0 && errno != EINTR) || (ready > 0 && (watched.revents & POLLNVAL) != 0))
-            return false;
-        if (ready <= 0 || (watched.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+        if (ready < 0 && errno != EINTR)
+            return WaitEnd::Ended;
+        if (ready <= 0)
             continue;
-        // Takes in what arrived (a reset or the peer's end included).
-        if (tls->waitForReadyRead(0) || sock->bytesAvailable() > before)
-            return true;
-        if (sock->state() != QAbstractSocket::ConnectedState)
-            return false;
+        if ((watched.revents & POLLNVAL) != 0)
+            return WaitEnd::Ended;
+        // A reset, or an end both ways, is the connection's end: Qt takes it.
+        const bool broken = (watched.revents & (POLLERR | POLLHUP)) != 0;
+        // The peer sends nothing more.
+        const bool ended = !broken && (watched.revents & POLLRDHUP) != 0;
+        if (ended)
+            peerEnded = true;
+        // Takes in what arrived, as much as the system holds now and no more,
+        // so not the end that may follow it. A TLS layer reads again for the
+        // rest of a record and could meet the end: there the bytes sent before
+        // the end wait until nothing is left to write.
+        if (broken || (!ended && (watched.revents & POLLIN) != 0) || (ended && tls == nullptr && heldForReading() > 0))
+            sock->waitForReadyRead(0);
     }
+}
+
+qint64 BasicSocket::heldForReading() const
+{
+    int bytes = 0;
+    return ::ioctl(int(sock->socketDescriptor()), FIONREAD, &bytes) == 0 ? bytes : 0;
 }
 
 bool BasicSocket::canWrite(int ms)
 {
     takeOver();
-    feedQueue();
-    return sock->waitForBytesWritten(ms);
+    return writeOut(ms) == 0;
 }
 
 qint64 BasicSocket::socketUnwritten() const
@@ -291,7 +348,8 @@ qint64 BasicSocket::socketUnwritten() const
 
 qint64 BasicSocket::unwrittenBytes() const
 {
-    const qint64 held = socketUnwritten();
+    // A failed write closes the device: it holds nothing it could write.
+    const qint64 held = sock->isOpen() ? socketUnwritten() : 0;
     // Bytes a plain socket dropped at the end count only once it holds none.
     const qint64 dropped = held == 0 && droppedAtEnd ? *droppedAtEnd : 0;
     return held + dropped + writeQueue->size();
@@ -304,22 +362,10 @@ bool BasicSocket::feedQueue()
 
 qint64 BasicSocket::writeOut(int ms)
 {
-    // One waitForBytesWritten writes one block: an accepted socket has no
-    // event loop to send the rest, so wait until nothing is left.
-    const QDeadlineTimer deadline(std::max(ms, 0));
-    for (;;) {
-        feedQueue();
-        const qint64 left = unwrittenBytes();
-        if (left == 0 || sock->state() != QAbstractSocket::ConnectedState || deadline.hasExpired())
-            return left;
-        if (!sock->waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
-            // A write that fails aborts the socket, which empties its buffer:
-            // the bytes it held are lost, not written, and so is the rest.
-            if (socketUnwritten() == 0 && sock->state() != QAbstractSocket::ConnectedState)
-                return left;
-            return unwrittenBytes();
-        }
-    }
+    // Only writes: an accepted socket has no event loop to send the rest,
+    // and a peer that shut down its sending side still reads.
+    writeWhileWatching(QDeadlineTimer(std::max(ms, 0)), false);
+    return unwrittenBytes();
 }
 
 bool BasicSocket::serverStopped() const
@@ -370,7 +416,7 @@ bool BasicSocket::flushWrite(int ms)
     // A socket whose peer has gone is still open as a device but has nothing
     // to wait for (Qt would warn on every call).
     if (!sock->isOpen() || sock->state() != QAbstractSocket::ConnectedState) {
-        const qint64 left = sock->isOpen() ? unwrittenBytes() : 0;
+        const qint64 left = unwrittenBytes();
         if (untoldLoss(left) > 0) {
             logWarn("BasicSocket::flushWrite, $ bytes not written$", untoldLoss(left), endReason());
             lossTold = left;
@@ -403,7 +449,8 @@ qint64 BasicSocket::untoldLoss(qint64 left) const
 void BasicSocket::close(int ms)
 {
     takeOver();
-    if (!sock->isOpen())
+    // A write that failed closed the device, not the count of its loss.
+    if (!sock->isOpen() && unwrittenBytes() == 0)
         return;
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
     if (left > 0) {
@@ -432,7 +479,7 @@ void BasicSocket::releaseFromServer()
 void BasicSocket::dropUnwritten(const char *where)
 {
     // After close() the loss, if any, is told there.
-    const qint64 left = sock->isOpen() ? unwrittenBytes() : 0;
+    const qint64 left = unwrittenBytes();
     if (left > 0) {
         const qint64 dropped = untoldLoss(left) + heldBySystem();
         if (dropped > 0)
