@@ -223,8 +223,8 @@ void expectClosedAfterLoop(
     EXPECT_FALSE(popupUp());
     EXPECT_FALSE(modalUp());
     // Held once and made once, naming the window.
-    EXPECT_EQ(log.count(named + kHeld), 1);
-    EXPECT_EQ(log.count(named + kMadeAgain), 1);
+    EXPECT_EQ(log.count(named + kHeld), 1) << "held lines naming the window " << qPrintable(named);
+    EXPECT_EQ(log.count(named + kMadeAgain), 1) << "made-again lines naming the window " << qPrintable(named);
 }
 
 // ---- the library's own context menus --------------------------------------------------
@@ -622,7 +622,9 @@ TEST(ClosedUnderLoop, AnotherWindowsCloseIsMadeOnceAfterTheLoopThatRuns)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&a, kit::kHangGuardMs));
         std::unique_ptr<QWidget> below(c.before ? c.before(&a) : nullptr);
         QPointer<QWidget> b(closableWindow());
+        // Named by its title, as the user sees it.
         b->setWindowTitle(QStringLiteral("window B"));
+        b->setObjectName(QStringLiteral("DefaultMain"));
         const CloseCounter closes(b);
         kit::LogCapture log;
         bool fired = false;
@@ -688,8 +690,9 @@ TEST(ClosedUnderLoop, AnotherWindowsCloseIsMadeOnceAfterTheLoopThatRuns)
         EXPECT_EQ(roundsWhenGone, 1) << "the guard went round " << roundsWhenGone << " times for one held close";
         EXPECT_EQ(roundsAfter, roundsWhenGone) << "the guard went on round after the close was made: "
                                                << roundsAfter - roundsWhenGone << " rounds in " << kRounds;
-        EXPECT_EQ(log.count(QStringLiteral("<window B> ") + kHeld), 1);
-        EXPECT_EQ(log.count(QStringLiteral("<window B> ") + kMadeAgain), 1);
+        EXPECT_EQ(log.count(QStringLiteral("<window B> ") + kHeld), 1) << "held lines naming the window by its title";
+        EXPECT_EQ(log.count(QStringLiteral("<window B> ") + kMadeAgain), 1)
+            << "made-again lines naming the window by its title";
         EXPECT_TRUE(a.isVisible());
         delete b;
     }

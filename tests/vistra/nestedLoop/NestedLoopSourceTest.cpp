@@ -114,7 +114,7 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
     std::vector<LoopSite> sites;
     // Most files have no loop to look at.
     bool any = false;
-    for (const char *word : {"exec", "Dialog::get", "QEvent"})
+    for (const char *word : {"exec", "Dialog::get", "eventFilter", "notify"})
         any = any || bytes.contains(word);
     if (!any)
         return sites;
