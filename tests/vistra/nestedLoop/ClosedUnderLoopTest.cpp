@@ -199,11 +199,12 @@ void expectClosedAfterLoop(
     QWidget *window, const std::function<bool()> &isUp, const std::function<void()> &open, bool endsAtOnce = true)
 {
     QPointer<QWidget> alive(window);
-    // Named by its title when it has no object name.
-    if (window->objectName().isEmpty())
+    // Named as the user sees it, by its title; by its object name when it has
+    // none.
+    if (window->windowTitle().isEmpty() && window->objectName().isEmpty())
         window->setWindowTitle(QStringLiteral("closed window"));
     const QString named = QLatin1Char('<')
-        + (window->objectName().isEmpty() ? window->windowTitle() : window->objectName()) + QStringLiteral("> ");
+        + (window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle()) + QStringLiteral("> ");
     kit::LogCapture log;
     bool closedInside = false;
     QObject::connect(window, &QObject::destroyed, [&closedInside] { closedInside = true; });
@@ -222,8 +223,8 @@ void expectClosedAfterLoop(
     EXPECT_FALSE(popupUp());
     EXPECT_FALSE(modalUp());
     // Held once and made once, naming the window.
-    EXPECT_EQ(log.count(named + kHeld), 1);
-    EXPECT_EQ(log.count(named + kMadeAgain), 1);
+    EXPECT_EQ(log.count(named + kHeld), 1) << "held lines naming the window " << qPrintable(named);
+    EXPECT_EQ(log.count(named + kMadeAgain), 1) << "made-again lines naming the window " << qPrintable(named);
 }
 
 // ---- the library's own context menus --------------------------------------------------
@@ -524,6 +525,177 @@ TEST(ClosedUnderLoop, OtherWindowsWaitWithoutEndingTheMenu)
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
     EXPECT_EQ(qel::XNestedLoop::exec(dialog), QDialog::Rejected);
     EXPECT_TRUE(window->isVisible());
+}
+
+// Lets the event loop of this level go round `rounds` times (a zero-time timer
+// re-armed each round, every event that is due handled between), or until
+// `until` holds.
+void goRound(int rounds, const std::function<bool()> &until)
+{
+    int left = rounds;
+    QTimer round;
+    round.setSingleShot(true);
+    QObject::connect(&round, &QTimer::timeout, [&] {
+        if (--left > 0)
+            round.start(0);
+    });
+    round.start(0);
+    while (left > 0 && !until())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A loop of window A that stays up while its event loop goes round, with the
+// close of window B held meanwhile.
+struct HeldCase
+{
+    const char *name;
+    bool (*isUp)();
+    // Runs the loop (it returns when the loop has).
+    std::function<void(QWidget *a, QWidget *inside)> run;
+    // Left up in A before the program's event loop runs, as at a first start;
+    // null for none.
+    std::function<QWidget *(QWidget *a)> before;
+};
+
+TEST(ClosedUnderLoop, AnotherWindowsCloseIsMadeOnceAfterTheLoopThatRuns)
+{
+    const std::vector<HeldCase> cases = {
+        {"menu of the window", popupUp,
+            [](QWidget *, QWidget *inside) {
+                qel::XMenu menu(inside);
+                menu.createAction(QStringLiteral("entry"));
+                EXPECT_EQ(menu.exec_at_mouse_Pos(), nullptr);
+            },
+            nullptr},
+        {"plain QMenu::exec", popupUp,
+            [](QWidget *, QWidget *inside) {
+                QMenu menu(inside);
+                menu.addAction(QStringLiteral("entry"));
+                EXPECT_EQ(menu.exec(QCursor::pos()), nullptr);
+            },
+            nullptr},
+        // Its window is told by its owner alone; the filter sees it show
+        // without one.
+        {"menu with no parent run with the window as owner", popupUp,
+            [](QWidget *, QWidget *inside) {
+                qel::XMenu menu;
+                menu.createAction(QStringLiteral("entry"));
+                EXPECT_EQ(qel::XNestedLoop::exec(menu, QCursor::pos(), inside), nullptr);
+            },
+            nullptr},
+        {"plain QDialog::exec", modalUp,
+            [](QWidget *a, QWidget *) {
+                QDialog dialog(a);
+                EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+            },
+            nullptr},
+        {"framework dialog", modalUp,
+            [](QWidget *a, QWidget *) {
+                qel::XDialog dialog(a);
+                EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+            },
+            nullptr},
+        // The box runs no loop: the close waits for the menu alone.
+        {"menu one level above a box shown with open()", popupUp,
+            [](QWidget *, QWidget *inside) {
+                qel::XMenu menu(inside);
+                menu.createAction(QStringLiteral("entry"));
+                EXPECT_EQ(menu.exec_at_mouse_Pos(), nullptr);
+            },
+            [](QWidget *a) -> QWidget * {
+                auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save"),
+                    QStringLiteral("Could not write"), QMessageBox::Ok, a);
+                box->open();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(box, kit::kHangGuardMs));
+                return box;
+            }},
+    };
+    // Rounds of the event loop with the loop up after the close, and after
+    // the close has been made.
+    constexpr int kRounds = 20;
+    for (const HeldCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget a;
+        auto *inside = new QWidget(&a);
+        a.resize(400, 300);
+        a.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a, kit::kHangGuardMs));
+        std::unique_ptr<QWidget> below(c.before ? c.before(&a) : nullptr);
+        QPointer<QWidget> b(closableWindow());
+        // Named by its title, as the user sees it.
+        b->setWindowTitle(QStringLiteral("window B"));
+        b->setObjectName(QStringLiteral("DefaultMain"));
+        const CloseCounter closes(b);
+        kit::LogCapture log;
+        bool fired = false;
+        bool upAfterClose = false;
+        bool aliveWhileUp = false;
+        int closesWhileUp = 0;
+        int roundsWhileUp = 0;
+        int closesAtReturn = 0;
+        bool gone = false;
+        int roundsWhenGone = 0;
+        int closesWhenGone = 0;
+        int roundsAfter = 0;
+        // The program's event loop, one level above the test's.
+        QEventLoop program;
+        QTimer::singleShot(0, &program, [&] {
+            int rounds0 = 0;
+            int left = kRounds;
+            QTimer round;
+            round.setSingleShot(true);
+            QObject::connect(&round, &QTimer::timeout, [&] {
+                if (--left > 0) {
+                    round.start(0);
+                    return;
+                }
+                closesWhileUp = closes.count();
+                roundsWhileUp = qel::XNestedLoop::heldCloseRounds() - rounds0;
+                aliveWhileUp = b && b->isVisible();
+                if (QWidget *up = topLoop())
+                    up->close();
+            });
+            // The first round of the loop, once it is up.
+            QTimer::singleShot(0, &program, [&] {
+                if (!c.isUp() || !b)
+                    return;
+                fired = true;
+                rounds0 = qel::XNestedLoop::heldCloseRounds();
+                b->close();
+                upAfterClose = c.isUp();
+                round.start(0);
+            });
+            c.run(&a, inside);
+            closesAtReturn = closes.count();
+            // Made again from the program's loop, which goes on.
+            goRound(kRounds, [&b] { return !b; });
+            gone = !b;
+            roundsWhenGone = qel::XNestedLoop::heldCloseRounds() - rounds0;
+            closesWhenGone = closes.count();
+            goRound(kRounds, [] { return false; });
+            roundsAfter = qel::XNestedLoop::heldCloseRounds() - rounds0;
+            program.quit();
+        });
+        program.exec();
+        ASSERT_TRUE(fired) << "the loop never came up";
+        EXPECT_TRUE(upAfterClose) << "another window's close ended a loop that is not its own";
+        EXPECT_TRUE(aliveWhileUp) << "the other window went under the loop";
+        EXPECT_EQ(closesWhileUp, 1) << "the held close was made again while its loop ran: " << closesWhileUp
+                                    << " closes reached the window in " << kRounds << " rounds";
+        EXPECT_EQ(roundsWhileUp, 0) << "the guard went round while the close was held: " << roundsWhileUp
+                                    << " rounds in " << kRounds << " rounds of the loop";
+        EXPECT_EQ(closesAtReturn, 1) << "the held close was made before its loop had returned";
+        EXPECT_TRUE(gone) << "the held close was not made again once its loop had returned";
+        EXPECT_EQ(closesWhenGone, 2) << "the held close was made " << closesWhenGone - 1 << " times";
+        EXPECT_EQ(roundsWhenGone, 1) << "the guard went round " << roundsWhenGone << " times for one held close";
+        EXPECT_EQ(roundsAfter, roundsWhenGone) << "the guard went on round after the close was made: "
+                                               << roundsAfter - roundsWhenGone << " rounds in " << kRounds;
+        EXPECT_EQ(log.count(QStringLiteral("<window B> ") + kHeld), 1) << "held lines naming the window by its title";
+        EXPECT_EQ(log.count(QStringLiteral("<window B> ") + kMadeAgain), 1)
+            << "made-again lines naming the window by its title";
+        EXPECT_TRUE(a.isVisible());
+        delete b;
+    }
 }
 
 // ---- popups and boxes that run no loop of their own ------------------------------------

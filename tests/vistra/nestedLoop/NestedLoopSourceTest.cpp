@@ -114,7 +114,7 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
     std::vector<LoopSite> sites;
     // Most files have no loop to look at.
     bool any = false;
-    for (const char *word : {"exec", "Dialog::get", "QEvent::Close"})
+    for (const char *word : {"exec", "Dialog::get", "eventFilter", "notify"})
         any = any || bytes.contains(word);
     if (!any)
         return sites;
@@ -194,7 +194,8 @@ std::vector<LoopSite> scan(const QString &file, const QByteArray &bytes, bool is
             QStringLiteral("a one-call chooser a platform may show natively: use XFileDialog or XNestedLoop::exec"));
     }
     if (!isGuard && QRegularExpression(QStringLiteral("\\b(eventFilter|notify)\\s*\\(")).match(code).hasMatch()) {
-        const QRegularExpression close(QStringLiteral("\\bQEvent::Close\\b"));
+        // However the enum is spelt.
+        const QRegularExpression close(QStringLiteral("\\bQEvent\\s*::\\s*(?:Type\\s*::\\s*)?Close\\b"));
         for (auto it = close.globalMatch(code); it.hasNext();)
             site(it.next().capturedStart(), QString(), QStringLiteral("a filter handling a close the guard may hold"));
     }
@@ -237,6 +238,9 @@ TEST(NestedLoopScan, TellsEscapesFromCoveredLoops)
             "defaultDropAction()); }",
             "XNestedLoop::exec", false},
         {"close filter", "bool F::eventFilter(QObject *o, QEvent *e) { return e->type() == QEvent::Close; }",
+            "a filter handling a close", true},
+        {"close filter naming the enum",
+            "bool F::eventFilter(QObject *o, QEvent *e) { return e->type() == QEvent::Type::Close; }",
             "a filter handling a close", true},
         {"unknown exec", "void f(Thing &thing) { thing.exec(); }", "cannot tell", true},
     };

@@ -22,17 +22,19 @@ namespace qel {
 // shown first and run with exec() later), a drag run through exec(QDrag*)
 // below; a drag that Qt's own widgets start (a text edit's selection, an item
 // view's rows) is seen when a close comes. Whether a loop runs is told by the
-// event loop's level alone: one runs while the level is above the one it was
-// noted at, so a new kind of popup or dialog is covered without being named,
-// and one that runs no loop (a menu-bar menu, QMenu::popup, a combo's list, a
-// box shown with open()) never holds a close. While a loop runs, a close of any
-// of the program's windows that reaches the program (the window manager's
-// delete, a timer's close() with WA_DeleteOnClose, a tray quit, the end of a
-// desktop session) is held back: the loops of that window, and every loop
-// whose window cannot be told (a menu with no parent), are ended at once
-// (menus closed, dialogs rejected, the drag cancelled), and the close is made
-// again, once, when the level is back where the outermost loop running at that
-// moment started. Nothing runs while it waits. The window is thus never
+// event loop's level: one runs while the level is above the one it was noted
+// at, so a new kind of popup or dialog is covered without being named, and one
+// that runs no loop (a menu-bar menu, QMenu::popup, a combo's list, a box shown
+// with open()) never holds a close: the event loop it was shown from goes on
+// before any loop above, which is thus another's. A loop run through a guard
+// below is its guard's, once, with the guard's owner. While a loop runs, a
+// close of any of the program's windows that reaches the program (the window
+// manager's delete, a timer's close() with WA_DeleteOnClose, a tray quit, the
+// end of a desktop session) is held back: the loops of that window, and every
+// loop whose window cannot be told (a menu with no parent run with no owner),
+// are ended at once (menus closed, dialogs rejected, the drag cancelled), and
+// the close is made again, once, when the level is back where the outermost
+// loop running at that moment started. Nothing runs while it waits. The window is thus never
 // deleted under a frame of its own code, the code after exec still finds it,
 // and its closeEvent (its end-of-run save) runs on this path as on every
 // other. A popup that runs no loop goes when its window is hidden. A close
@@ -60,10 +62,15 @@ public:
 
     // Puts the filter on the application once; the GUI kernel does it as it
     // starts, and again before its event loop runs, which then makes a close
-    // held under a dialog run before it.
+    // held under a dialog run before it, and takes a box left up with open()
+    // for one that runs no loop.
     static void install();
     // Whether a drag runs through exec(QDrag*).
     static bool dragRunning();
+    // How many times the guard has gone to make held closes again: once per
+    // close it held, after that close's loop has returned, and never while it
+    // waits. For tests.
+    static int heldCloseRounds();
 
 private:
     XNestedLoop(QWidget *source, bool drag);

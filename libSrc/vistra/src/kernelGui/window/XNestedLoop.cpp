@@ -61,13 +61,14 @@ bool mayRunLoop(const QWidget *w)
     return isNestedLoopWindow(w) || (w->isWindow() && qobject_cast<const QDialog *>(w));
 }
 
-// How the log names a window: its object name, else its title, else its class.
+// How the log names a window: as the user sees it, by its title; else its
+// object name, else its class.
 QString nameOf(const QWidget *w)
 {
-    if (!w->objectName().isEmpty())
-        return w->objectName();
     if (!w->windowTitle().isEmpty())
         return w->windowTitle();
+    if (!w->objectName().isEmpty())
+        return w->objectName();
     return QString::fromLatin1(w->metaObject()->className());
 }
 
@@ -81,7 +82,8 @@ int eventLoopLevel()
 // One loop that runs, or may: a popup, modal window or dialog shown, a guard,
 // a drag. It runs while the event loop is above the level it was noted at: a
 // popup shown with popup(), a combo's list or a box shown with open() runs no
-// loop of its own and never gets there.
+// loop of its own and never gets there by itself; once the event loop it was
+// shown from has gone on, a loop above is another's.
 struct RunningLoop
 {
     QPointer<QWidget> widget; // the popup or modal window; a drag's source
@@ -89,6 +91,10 @@ struct RunningLoop
     const XNestedLoop *guard = nullptr; // runs while that guard lives
     int level = 0; // the level outside the loop
     bool drag = false;
+    // The event loop at `level` went on after it showed, with this modality:
+    // it runs no loop unless an exec() makes it modal another way.
+    bool returned = false;
+    Qt::WindowModality returnedAs = Qt::NonModal;
 };
 
 struct HeldClose
@@ -117,8 +123,15 @@ public:
         return s_instance;
     }
 
+    // A window the filter noted as it showed (a dialog shown, then run) is
+    // the guard's from now on: one record per loop, with its owner.
     void addGuard(const XNestedLoop *guard, QWidget *widget, QWidget *owner, bool drag)
     {
+        if (widget && !drag) {
+            m_loops.erase(std::remove_if(m_loops.begin(), m_loops.end(),
+                              [widget](const RunningLoop &l) { return !l.guard && !l.drag && l.widget == widget; }),
+                m_loops.end());
+        }
         m_loops.push_back({widget, owner, guard, eventLoopLevel(), drag});
     }
 
@@ -132,12 +145,16 @@ public:
 
     // Lets go of loops that have returned and starts the held closes now due:
     // a loop run before the program's event loop (a first-start dialog) has
-    // level 0, which that event loop never comes back to.
+    // level 0, which that event loop never comes back to. A box left up with
+    // open() before it runs no loop: the loop about to run is the program's.
     void due()
     {
         prune();
+        wentOn();
         kick();
     }
+
+    int rounds() const { return m_rounds; }
 
     bool dragRunning() const
     {
@@ -163,9 +180,10 @@ protected:
             return false;
         }
         if (type == QEvent::Show) {
-            // Noted once, at the level it first showed at while it stays up.
-            const bool noted = std::any_of(m_loops.begin(), m_loops.end(),
-                [w](const RunningLoop &l) { return !l.guard && !l.drag && l.widget == w; });
+            // Noted once, at the level it first showed at while it stays up;
+            // a guard's window is its guard's alone.
+            const bool noted = std::any_of(
+                m_loops.begin(), m_loops.end(), [w](const RunningLoop &l) { return !l.drag && l.widget == w; });
             if (!noted && mayRunLoop(w))
                 m_loops.push_back({w, nullptr, nullptr, eventLoopLevel(), false});
             return false;
@@ -185,8 +203,13 @@ private:
         connect(&m_remake, &QTimer::timeout, this, [this] { remake(); });
         // An event loop that went back to the level of a held close may have
         // nothing else to do: it is about to wait, the close is due.
-        if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread()))
-            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { kick(); });
+        if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(thread())) {
+            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                wentOn();
+                kick();
+            });
+            connect(d, &QAbstractEventDispatcher::awake, this, [this] { wentOn(); });
+        }
     }
     ~NestedLoopCloseFilter() override
     {
@@ -201,7 +224,24 @@ private:
     {
         if (level <= l.level)
             return false;
-        return l.guard || l.drag || (l.widget && isNestedLoopWindow(l.widget));
+        if (l.guard || l.drag)
+            return true;
+        return l.widget && isNestedLoopWindow(l.widget)
+            && !(l.returned && l.widget->windowModality() == l.returnedAs);
+    }
+
+    // The event loop at this level goes on: the popups and modal windows shown
+    // from it did not go into a loop of their own (exec() shows its window
+    // and runs its loop one level up before this level sees an event again).
+    void wentOn()
+    {
+        const int level = eventLoopLevel();
+        for (RunningLoop &l : m_loops) {
+            if (!l.guard && !l.drag && !l.returned && l.level == level && l.widget && isNestedLoopWindow(l.widget)) {
+                l.returned = true;
+                l.returnedAs = l.widget->windowModality();
+            }
+        }
     }
 
     // A record is kept while its loop runs, while its guard lives, and while
@@ -370,6 +410,7 @@ private:
 
     void remake()
     {
+        ++m_rounds;
         std::vector<QPointer<QWidget>> due;
         for (auto h = m_held.begin(); h != m_held.end();) {
             if (h->due) {
@@ -391,6 +432,7 @@ private:
     std::vector<RunningLoop> m_loops;
     std::vector<HeldClose> m_held;
     QTimer m_remake;
+    int m_rounds = 0; // runs of m_remake
     // The event loop level of the last mouse press: a drag runs one above it.
     int m_pressLevel = INT_MAX;
 };
@@ -445,6 +487,12 @@ bool XNestedLoop::dragRunning()
 {
     const NestedLoopCloseFilter *filter = NestedLoopCloseFilter::get();
     return filter && filter->dragRunning();
+}
+
+int XNestedLoop::heldCloseRounds()
+{
+    const NestedLoopCloseFilter *filter = NestedLoopCloseFilter::get();
+    return filter ? filter->rounds() : 0;
 }
 
 } // namespace qel
