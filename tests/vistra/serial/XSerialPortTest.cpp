@@ -1,4 +1,5 @@
 #include "kit/HangGuard.h"
+#include "kit/KernelCounter.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/PtyPair.h"
@@ -10,10 +11,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +31,20 @@ template <typename F> bool eventsUntil(F done, int ms = kit::kHangGuardMs)
         if (t.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Checks `done` every millisecond from a thread without events until it
+// holds or `ms` pass.
+template <typename F> bool sleepUntil(F done, int ms = kit::kHangGuardMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
@@ -279,29 +298,100 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
         EXPECT_EQ(port.sendQByteArray(row.bytes, false), row.peerGone) << row.name;
     }
 
-    // The other end vanishes in the middle of a send: false, and the line
-    // names the cause with a count of what is left that excludes at least
-    // the bytes that arrived.
-    kit::PtyPair pty;
-    ASSERT_TRUE(pty.isValid());
-    qel::XSerialPort port;
-    ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
-    port.setSendTimeoutMs(60000);
-    const QByteArray sent = kit::PtyPair::pattern(1024 * 1024);
-    QByteArray received;
-    std::thread vanisher([&pty, &received] {
-        received = pty.read(4096, kit::kHangGuardMs);
-        pty.closeMaster();
-        pty.closeSlave();
-    });
-    kit::LogCapture log;
-    EXPECT_FALSE(port.sendQByteArray(sent, true));
-    vanisher.join();
-    const qint64 left = port.bytesToWrite();
-    EXPECT_TRUE(received == sent.left(4096));
-    EXPECT_GT(left, 0);
-    EXPECT_LE(left, sent.size() - received.size());
-    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
-        QStringLiteral("XSerialPort::sendQByteArray, %1 bytes not written: the device is gone").arg(left)))
-        << log.texts().join(QLatin1Char(10)).toStdString();
+    // The other end vanishes in the middle of a send, at each step of it:
+    // false at once, and the line names the cause with a count of what is
+    // left that excludes at least the bytes that arrived. The steps are made
+    // to fall by the send's own progress: the port's bytesWritten comes on
+    // the sending thread after a wait for room ended and before the next
+    // block goes out, and the sending thread is seen asleep in its poll.
+    enum Step
+    {
+        AfterThePeerRead, // whenever the peer has read the first 4096 bytes
+        WhileWaitingForRoom,
+        BetweenBlocks,
+        AtTheLastBlock,
+    };
+    const struct
+    {
+        const char *name;
+        Step step;
+        int size;
+    } steps[] = {
+        {"after the peer read", AfterThePeerRead, 1024 * 1024},
+        {"while waiting for room", WhileWaitingForRoom, 64 * 1024},
+        {"between blocks", BetweenBlocks, 64 * 1024},
+        // A pseudo-terminal takes 11-16 KiB at once: the rest goes in one
+        // block once the peer has read the first.
+        {"at the last block", AtTheLastBlock, 20000},
+    };
+    const long sender = static_cast<long>(::syscall(SYS_gettid));
+    for (const auto &row : steps) {
+        kit::PtyPair pty;
+        ASSERT_TRUE(pty.isValid());
+        qel::XSerialPort port;
+        ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
+        port.setSendTimeoutMs(kit::kHangGuardMs);
+        const QByteArray sent = kit::PtyPair::pattern(row.size);
+        QByteArray received;
+        std::atomic<bool> peerDone{false};
+        // Until the first block is at the peer and the sender sleeps in the
+        // wait for room that follows it.
+        auto sendWaitsForRoom = [&pty, sender] {
+            return sleepUntil([&pty, sender] {
+                const long call = kit::KernelCounter::sleepingIn(sender);
+                return pty.pending() > 0 && (call == SYS_poll || call == SYS_ppoll);
+            });
+        };
+        std::thread peer([&] {
+            switch (row.step) {
+            case AfterThePeerRead:
+                received = pty.read(4096, kit::kHangGuardMs);
+                pty.closeMaster();
+                pty.closeSlave();
+                break;
+            case WhileWaitingForRoom:
+                if (sendWaitsForRoom()) {
+                    pty.closeMaster();
+                    pty.closeSlave();
+                }
+                break;
+            case BetweenBlocks:
+                received = pty.read(4096, kit::kHangGuardMs);
+                break;
+            case AtTheLastBlock:
+                // All of the first block: the device has room for as much again.
+                if (sendWaitsForRoom())
+                    received = pty.readAvailable();
+                break;
+            }
+            peerDone = true;
+        });
+        if (row.step == BetweenBlocks || row.step == AtTheLastBlock) {
+            QObject::connect(&port, &QSerialPort::bytesWritten, &port, [&pty, &peerDone](qint64) {
+                // The room came from the peer's read; it has done reading.
+                sleepUntil([&peerDone] { return peerDone.load(); });
+                pty.closeMaster();
+                pty.closeSlave();
+            }, Qt::DirectConnection);
+        }
+        kit::LogCapture log;
+        QElapsedTimer sending;
+        sending.start();
+        EXPECT_FALSE(port.sendQByteArray(sent, true)) << row.name;
+        const qint64 took = sending.elapsed();
+        peer.join();
+        // Only a send that waited the vanish out reaches its limit.
+        EXPECT_LT(took, kit::kHangGuardMs) << row.name;
+        const qint64 left = port.bytesToWrite();
+        std::printf("XSerialPort vanish %s: %d bytes sent, %d received, %lld left\n", row.name, sent.size(),
+            received.size(), static_cast<long long>(left));
+        EXPECT_TRUE(received == sent.left(received.size())) << row.name;
+        EXPECT_GT(left, 0) << row.name;
+        EXPECT_LE(left, sent.size() - received.size()) << row.name;
+        if (row.step == AtTheLastBlock)
+            EXPECT_EQ(left, sent.size() - received.size()) << "nothing goes out after the vanish";
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+            QStringLiteral("XSerialPort::sendQByteArray, %1 bytes not written: the device is gone").arg(left)))
+            << row.name << ": " << log.texts().join(QLatin1Char(10)).toStdString();
+    }
 }
