@@ -557,9 +557,11 @@ TEST(XSerialMachineSend, AFailedSendIsCountedAndKeepsItsMark)
         r.machine->setArraySend(sent);
         r.bits() += S::SER_WANT_SEND;
         const QString gaveUp = QStringLiteral("XSerialMachine::_sendMessage - not all byte were written, ");
-        ASSERT_TRUE(waitUntil([&log, &gaveUp] { return log.contains(gaveUp); })) << name;
+        // The vanisher ends by itself: joined before a failure returns.
+        const bool said = waitUntil([&log, &gaveUp] { return log.contains(gaveUp); });
         if (vanisher.joinable())
             vanisher.join();
+        ASSERT_TRUE(said) << name;
         EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ |SER_SEND") << name;
         r.bits() += S::SER_WANT_CLOSE;
         ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); })) << name;
