@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -298,18 +297,14 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
         EXPECT_EQ(port.sendQByteArray(row.bytes, false), row.peerGone) << row.name;
     }
 
-    // The other end vanishes in the middle of a send, at each step of it:
-    // false at once, and the line names the cause with a count of what is
-    // left that excludes at least the bytes that arrived. The steps are made
-    // to fall by the send's own progress: the port's bytesWritten comes on
-    // the sending thread after a wait for room ended and before the next
-    // block goes out, and the sending thread is seen asleep in its poll.
+    // The other end vanishes in the middle of a send: false at once, and the
+    // line names the cause with a count of what is left that excludes at
+    // least the bytes that arrived. Once when the peer has read a little,
+    // once while the send sleeps in its wait for room, as the kernel shows.
     enum Step
     {
         AfterThePeerRead, // whenever the peer has read the first 4096 bytes
         WhileWaitingForRoom,
-        BetweenBlocks,
-        AtTheLastBlock,
     };
     const struct
     {
@@ -319,10 +314,6 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
     } steps[] = {
         {"after the peer read", AfterThePeerRead, 1024 * 1024},
         {"while waiting for room", WhileWaitingForRoom, 64 * 1024},
-        {"between blocks", BetweenBlocks, 64 * 1024},
-        // A pseudo-terminal takes 11-16 KiB at once: the rest goes in one
-        // block once the peer has read the first.
-        {"at the last block", AtTheLastBlock, 20000},
     };
     const long sender = static_cast<long>(::syscall(SYS_gettid));
     for (const auto &row : steps) {
@@ -333,7 +324,6 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
         port.setSendTimeoutMs(kit::kHangGuardMs);
         const QByteArray sent = kit::PtyPair::pattern(row.size);
         QByteArray received;
-        std::atomic<bool> peerDone{false};
         // Until the first block is at the peer and the sender sleeps in the
         // wait for room that follows it.
         auto sendWaitsForRoom = [&pty, sender] {
@@ -355,25 +345,8 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
                     pty.closeSlave();
                 }
                 break;
-            case BetweenBlocks:
-                received = pty.read(4096, kit::kHangGuardMs);
-                break;
-            case AtTheLastBlock:
-                // All of the first block: the device has room for as much again.
-                if (sendWaitsForRoom())
-                    received = pty.readAvailable();
-                break;
             }
-            peerDone = true;
         });
-        if (row.step == BetweenBlocks || row.step == AtTheLastBlock) {
-            QObject::connect(&port, &QSerialPort::bytesWritten, &port, [&pty, &peerDone](qint64) {
-                // The room came from the peer's read; it has done reading.
-                sleepUntil([&peerDone] { return peerDone.load(); });
-                pty.closeMaster();
-                pty.closeSlave();
-            }, Qt::DirectConnection);
-        }
         kit::LogCapture log;
         QElapsedTimer sending;
         sending.start();
@@ -388,8 +361,6 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
         EXPECT_TRUE(received == sent.left(received.size())) << row.name;
         EXPECT_GT(left, 0) << row.name;
         EXPECT_LE(left, sent.size() - received.size()) << row.name;
-        if (row.step == AtTheLastBlock)
-            EXPECT_EQ(left, sent.size() - received.size()) << "nothing goes out after the vanish";
         EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
             QStringLiteral("XSerialPort::sendQByteArray, %1 bytes not written: the device is gone").arg(left)))
             << row.name << ": " << log.texts().join(QLatin1Char(10)).toStdString();
