@@ -53,6 +53,21 @@ std::FILE *KernelCounter::open(Which which, long tid)
     return std::fopen(path, "re");
 }
 
+long KernelCounter::sleepingIn(long tid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%ld/syscall", tid);
+    std::FILE *f = std::fopen(path, "re");
+    if (!f)
+        return -1;
+    long number = -1;
+    // "running" while the thread is on a processor: no number.
+    if (std::fscanf(f, "%ld", &number) != 1)
+        number = -1;
+    std::fclose(f);
+    return number;
+}
+
 bool KernelCounter::present(Which which)
 {
     std::FILE *f = open(which);

@@ -39,6 +39,12 @@ public:
     // The counter file of the calling thread, or of the thread `tid` (its
     // system id) of this process; null when missing or hidden.
     static std::FILE *open(Which which, long tid = 0);
+
+    // The number of the system call the thread `tid` of this process sleeps
+    // in (as /proc/self/task/<tid>/syscall gives it), -1 while it runs or
+    // when the file cannot be read: lets a test act while another thread
+    // waits in a known call, without guessing how long it takes to get there.
+    static long sleepingIn(long tid);
 };
 
 } // namespace kit

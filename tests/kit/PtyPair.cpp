@@ -6,7 +6,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,18 +15,22 @@ namespace kit {
 
 PtyPair::PtyPair()
 {
-    char name[256] = {};
-    int master = -1;
-    int slave = -1;
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
         return;
+    char name[256] = {};
+    const int slave = grantpt(master) == 0 && unlockpt(master) == 0 && ptsname_r(master, name, sizeof name) == 0
+        ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)
+        : -1;
+    if (slave < 0) {
+        ::close(master);
+        return;
+    }
     struct termios raw = {};
     if (tcgetattr(slave, &raw) == 0) {
         cfmakeraw(&raw);
         tcsetattr(slave, TCSANOW, &raw);
     }
-    fcntl(master, F_SETFD, FD_CLOEXEC);
-    fcntl(slave, F_SETFD, FD_CLOEXEC);
     m_master = master;
     m_slave = slave;
     m_slavePath = QFile::decodeName(name);
@@ -88,6 +93,12 @@ QByteArray PtyPair::readAvailable(int timeoutMs)
         wait = 0;
     }
     return out;
+}
+
+int PtyPair::pending() const
+{
+    int count = 0;
+    return m_master >= 0 && ::ioctl(m_master, FIONREAD, &count) == 0 ? count : -1;
 }
 
 int PtyPair::slaveSpeed() const

@@ -11,6 +11,8 @@ namespace kit {
 // test opens slavePath(), the test writes and reads exact bytes at the master.
 // The helper keeps a slave descriptor open so that master reads see no hang-up
 // before the port opens; closeMaster() makes the device vanish for the port.
+// Both ends are close-on-exec from their opening: a child started meanwhile by
+// another thread would keep the master, and with it the device, alive.
 class PtyPair
 {
 public:
@@ -28,6 +30,10 @@ public:
     QByteArray read(int count, int timeoutMs = kit::kHangGuardMs);
     // Whatever arrives within `timeoutMs` (0: only what is there now).
     QByteArray readAvailable(int timeoutMs = 0);
+
+    // The bytes the port wrote that wait at the master, unread; -1 once the
+    // master is closed.
+    int pending() const;
 
     // `count` bytes of every value, in an order that shows a lost or moved block.
     static QByteArray pattern(int count);

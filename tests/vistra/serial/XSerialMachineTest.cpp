@@ -505,14 +505,24 @@ TEST(XSerialMachineSend, EverySendArrivesWholeBeforeTheClose)
 }
 
 // A peer that never reads, and a device that vanishes in the middle of the
-// send: the step gives up, says how many bytes are left and why, and keeps
+// send, once the peer has read a little and once while the step sleeps in
+// its wait for room: the step gives up, says how many bytes are left and why, and keeps
 // SER_SEND, so the word differs from that of a good send; the close drops
 // the rest with its count, and a peer that stays finds exactly the bytes
 // before them.
 TEST(XSerialMachineSend, AFailedSendIsCountedAndKeepsItsMark)
 {
-    for (const bool vanish : {false, true}) {
-        const char *name = vanish ? "device vanishes" : "peer never reads";
+    enum Case
+    {
+        NeverReads,
+        VanishesAfterARead,
+        VanishesInTheWait,
+    };
+    for (const Case c : {NeverReads, VanishesAfterARead, VanishesInTheWait}) {
+        const bool vanish = c != NeverReads;
+        const char *name = c == NeverReads ? "peer never reads"
+            : c == VanishesAfterARead      ? "device vanishes after a read"
+                                           : "device vanishes in the wait for room";
         Rig r;
         ASSERT_TRUE(r.pty.isValid());
         // The device that vanishes is given a limit that only a hang reaches.
@@ -525,19 +535,33 @@ TEST(XSerialMachineSend, AFailedSendIsCountedAndKeepsItsMark)
         const QByteArray sent = kit::PtyPair::pattern(256 * 1024);
         QByteArray first;
         std::thread vanisher;
-        if (vanish) {
+        if (c == VanishesAfterARead) {
             vanisher = std::thread([&r, &first] {
                 first = r.pty.read(4096, kit::kHangGuardMs);
                 r.pty.closeMaster();
                 r.pty.closeSlave();
             });
+        } else if (c == VanishesInTheWait) {
+            // Once the first block is at the peer and the worker sleeps in the
+            // poll that waits for room for the next.
+            vanisher = std::thread([&r] {
+                const bool waiting = waitUntil([&r] {
+                    const long call = kit::KernelCounter::sleepingIn(r.machine->tid);
+                    return r.pty.pending() > 0 && (call == SYS_poll || call == SYS_ppoll);
+                });
+                r.pty.closeMaster();
+                r.pty.closeSlave();
+                EXPECT_TRUE(waiting);
+            });
         }
         r.machine->setArraySend(sent);
         r.bits() += S::SER_WANT_SEND;
         const QString gaveUp = QStringLiteral("XSerialMachine::_sendMessage - not all byte were written, ");
-        ASSERT_TRUE(waitUntil([&log, &gaveUp] { return log.contains(gaveUp); })) << name;
+        // The vanisher ends by itself: joined before a failure returns.
+        const bool said = waitUntil([&log, &gaveUp] { return log.contains(gaveUp); });
         if (vanisher.joinable())
             vanisher.join();
+        ASSERT_TRUE(said) << name;
         EXPECT_EQ(r.state(), "SER_OPEN |SER_WANT_READ |SER_SEND") << name;
         r.bits() += S::SER_WANT_CLOSE;
         ASSERT_TRUE(waitUntil([&r] { return r.bits().isFlag(S::SER_CLOSED); })) << name;
@@ -558,7 +582,8 @@ TEST(XSerialMachineSend, AFailedSendIsCountedAndKeepsItsMark)
             QStringLiteral("XSerialPort::close, %1 queued bytes not written are dropped").arg(dropped)))
             << name << ":\n" << all;
         if (vanish) {
-            EXPECT_TRUE(first == sent.left(4096));
+            if (c == VanishesAfterARead)
+                EXPECT_TRUE(first == sent.left(4096));
             EXPECT_LE(left, sent.size() - first.size());
             continue;
         }

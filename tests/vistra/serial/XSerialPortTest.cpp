@@ -1,4 +1,5 @@
 #include "kit/HangGuard.h"
+#include "kit/KernelCounter.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/PtyPair.h"
@@ -15,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 // Runs the GUI thread's events until `done` holds or `ms` pass.
@@ -26,6 +30,20 @@ template <typename F> bool eventsUntil(F done, int ms = kit::kHangGuardMs)
         if (t.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Checks `done` every millisecond from a thread without events until it
+// holds or `ms` pass.
+template <typename F> bool sleepUntil(F done, int ms = kit::kHangGuardMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
@@ -279,29 +297,72 @@ TEST(XSerialPortSend, BadSendsSaySoAndReturnFalse)
         EXPECT_EQ(port.sendQByteArray(row.bytes, false), row.peerGone) << row.name;
     }
 
-    // The other end vanishes in the middle of a send: false, and the line
-    // names the cause with a count of what is left that excludes at least
-    // the bytes that arrived.
-    kit::PtyPair pty;
-    ASSERT_TRUE(pty.isValid());
-    qel::XSerialPort port;
-    ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
-    port.setSendTimeoutMs(60000);
-    const QByteArray sent = kit::PtyPair::pattern(1024 * 1024);
-    QByteArray received;
-    std::thread vanisher([&pty, &received] {
-        received = pty.read(4096, kit::kHangGuardMs);
-        pty.closeMaster();
-        pty.closeSlave();
-    });
-    kit::LogCapture log;
-    EXPECT_FALSE(port.sendQByteArray(sent, true));
-    vanisher.join();
-    const qint64 left = port.bytesToWrite();
-    EXPECT_TRUE(received == sent.left(4096));
-    EXPECT_GT(left, 0);
-    EXPECT_LE(left, sent.size() - received.size());
-    EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
-        QStringLiteral("XSerialPort::sendQByteArray, %1 bytes not written: the device is gone").arg(left)))
-        << log.texts().join(QLatin1Char(10)).toStdString();
+    // The other end vanishes in the middle of a send: false at once, and the
+    // line names the cause with a count of what is left that excludes at
+    // least the bytes that arrived. Once when the peer has read a little,
+    // once while the send sleeps in its wait for room, as the kernel shows.
+    enum Step
+    {
+        AfterThePeerRead, // whenever the peer has read the first 4096 bytes
+        WhileWaitingForRoom,
+    };
+    const struct
+    {
+        const char *name;
+        Step step;
+        int size;
+    } steps[] = {
+        {"after the peer read", AfterThePeerRead, 1024 * 1024},
+        {"while waiting for room", WhileWaitingForRoom, 64 * 1024},
+    };
+    const long sender = static_cast<long>(::syscall(SYS_gettid));
+    for (const auto &row : steps) {
+        kit::PtyPair pty;
+        ASSERT_TRUE(pty.isValid());
+        qel::XSerialPort port;
+        ASSERT_TRUE(port.openSerial(pty.slavePath(), 19200));
+        port.setSendTimeoutMs(kit::kHangGuardMs);
+        const QByteArray sent = kit::PtyPair::pattern(row.size);
+        QByteArray received;
+        // Until the first block is at the peer and the sender sleeps in the
+        // wait for room that follows it.
+        auto sendWaitsForRoom = [&pty, sender] {
+            return sleepUntil([&pty, sender] {
+                const long call = kit::KernelCounter::sleepingIn(sender);
+                return pty.pending() > 0 && (call == SYS_poll || call == SYS_ppoll);
+            });
+        };
+        std::thread peer([&] {
+            switch (row.step) {
+            case AfterThePeerRead:
+                received = pty.read(4096, kit::kHangGuardMs);
+                pty.closeMaster();
+                pty.closeSlave();
+                break;
+            case WhileWaitingForRoom:
+                if (sendWaitsForRoom()) {
+                    pty.closeMaster();
+                    pty.closeSlave();
+                }
+                break;
+            }
+        });
+        kit::LogCapture log;
+        QElapsedTimer sending;
+        sending.start();
+        EXPECT_FALSE(port.sendQByteArray(sent, true)) << row.name;
+        const qint64 took = sending.elapsed();
+        peer.join();
+        // Only a send that waited the vanish out reaches its limit.
+        EXPECT_LT(took, kit::kHangGuardMs) << row.name;
+        const qint64 left = port.bytesToWrite();
+        std::printf("XSerialPort vanish %s: %d bytes sent, %d received, %lld left\n", row.name, sent.size(),
+            received.size(), static_cast<long long>(left));
+        EXPECT_TRUE(received == sent.left(received.size())) << row.name;
+        EXPECT_GT(left, 0) << row.name;
+        EXPECT_LE(left, sent.size() - received.size()) << row.name;
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING,
+            QStringLiteral("XSerialPort::sendQByteArray, %1 bytes not written: the device is gone").arg(left)))
+            << row.name << ": " << log.texts().join(QLatin1Char(10)).toStdString();
+    }
 }

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <poll.h>
 
@@ -143,15 +144,32 @@ bool XSerialPort::writeBytes(const QByteArray &bytes, bool wait)
 
 qint64 XSerialPort::writeOut(int ms)
 {
-    // One waitForBytesWritten writes one block of the queue: a port that
-    // nobody's event loop serves keeps the rest until it is closed.
+    // The waits are polls of the descriptor itself: a poll returns as soon as
+    // the device hangs up or fails, whatever it waits for, and either ends
+    // the write-out there. Qt's own wait acts only on readable or writable:
+    // a hang-up reported alone makes it poll again until its limit, and the
+    // end it reads is no "gone" for it. Each round writes one block of the
+    // queue (one waitForBytesWritten) once the device has room for it, so
+    // Qt's wait finds the room at once.
     const QDeadlineTimer deadline(std::max(ms, 0));
     for (;;) {
         const qint64 left = bytesToWrite();
-        if (left == 0 || !isOpen() || deadline.hasExpired())
+        if (left == 0 || !isOpen() || deadline.hasExpired() || !waitForRoom(deadline))
             return left;
-        if (!waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
+        if (!waitForBytesWritten(0))
             return bytesToWrite();
+    }
+}
+
+bool XSerialPort::waitForRoom(const QDeadlineTimer &deadline) const
+{
+    pollfd device = {static_cast<int>(handle()), POLLOUT, 0};
+    for (;;) {
+        const qint64 remaining = deadline.remainingTime();
+        const int ready = ::poll(&device, 1, static_cast<int>(std::min<qint64>(remaining, 60 * 60 * 1000)));
+        if (ready < 0 && errno == EINTR && !deadline.hasExpired())
+            continue;
+        return ready == 1 && (device.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0 && (device.revents & POLLOUT) != 0;
     }
 }
 

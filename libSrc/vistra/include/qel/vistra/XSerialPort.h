@@ -5,6 +5,7 @@
 #include "qel/vistra/VistraExport.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QString>
 
@@ -50,8 +51,9 @@ public:
     int sendTimeoutMs() const { return m_sendTimeoutMs; }
     void setSendTimeoutMs(int ms) { m_sendTimeoutMs = ms; }
 
-    // Writes the queued bytes until none is left, the port fails or ms has
-    // passed; the count still queued.
+    // Writes the queued bytes until none is left, the device is gone or
+    // fails (ending the write-out at once) or ms has passed; the count still
+    // queued.
     qint64 writeOut(int ms);
     // Why a write-out left bytes: empty when its time ran out on a port that
     // is still fine, else the cause ("the device is gone", "the port is
@@ -70,6 +72,9 @@ public:
 private:
     bool writeBytes(const QByteArray &bytes, bool wait);
     QByteArray readBurst(int first, int next, const ReadCallBack &callBack);
+    // Waits until the device takes bytes; false at once when it hangs up or
+    // fails, and once the deadline has passed.
+    bool waitForRoom(const QDeadlineTimer &deadline) const;
 
     // Set while readAllTheBytes runs: its waits end in a time-out when the
     // burst is over, which is no error of the port.
