@@ -2,56 +2,19 @@
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PaintedBackground.h"
+#include "kit/gui/RunContext.h"
 
-#include "qel/TestContext.h"
-#include "qel/TestContextAdder.h"
 #include "qel/vistra/AbstractEditor.h"
-#include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XLineEdit.h"
 #include "qel/vistra/XPanelTypeEditors.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-// Runs the context; `check` sees its window once it shows, which is closed afterwards.
-int runEditorsContext(const std::function<void(QWidget &)> &check)
-{
-    qel::KernelGUI &kernel = *qel::KernelGUI::kernelGui();
-    EXPECT_TRUE(kernel.fromString(QStringLiteral("vistra.editors")));
-    const QDeadlineTimer showLimit(kit::kHangGuardMs); // only a context that never shows reaches it
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->windowTitle() != QLatin1String("vistra.editors") || !w->isVisible())
-                continue;
-            timer.stop();
-            const QPointer<QWidget> guard(w);
-            check(*w);
-            if (guard)
-                guard->close();
-            return;
-        }
-        if (showLimit.hasExpired()) {
-            timer.stop();
-            ADD_FAILURE() << "vistra.editors showed no window";
-            QApplication::closeAllWindows();
-        }
-    });
-    timer.start();
-    return qel::TestContextAdder::getTestContext(kernel.getCommand()).exec(kernel);
-}
 
 qel::XButton *okButton(QWidget &window)
 {
@@ -72,7 +35,7 @@ TEST(EditorsContext, OkNamesEveryFieldThatDoesNotRead)
     QStringList status;
     bool bothRed = false;
     bool firstFocused = false;
-    const int code = runEditorsContext([&](QWidget &window) {
+    const int code = kit::runContext(QStringLiteral("vistra.editors"), [&](QWidget &window) {
         qel::XPanelTypeEditors *form = nullptr;
         for (QWidget *w : window.findChildren<QWidget *>())
             if (!form)
