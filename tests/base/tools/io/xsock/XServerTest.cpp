@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -459,18 +460,19 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
         kit::LogCapture log;
         QElapsedTimer timer;
         timer.start();
-        std::atomic<quint16> port{0};
-        std::atomic<bool> listening{true};
+        // The serving thread's port once it listens, 0 when it could not.
+        std::promise<quint16> listening;
+        std::future<quint16> listened = listening.get_future();
         std::atomic<bool> sent{false};
         std::atomic<int> nextRead{-1};
         std::thread serving([&] {
             QSslConfiguration config;
             XServer server;
             if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
-                listening = false;
+                listening.set_value(0);
                 return;
             }
-            port = server.serverPort();
+            listening.set_value(server.serverPort());
             std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
             if (!taken)
                 return;
@@ -486,8 +488,9 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
             }
             taken->close(kit::kHangGuardMs);
         });
-        for (int i = 0; i < 6000 && port == 0 && listening; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const quint16 port = listened.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) == std::future_status::ready
+            ? listened.get()
+            : 0;
         QByteArray received;
         if (row.tls) {
             std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
