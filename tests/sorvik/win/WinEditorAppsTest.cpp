@@ -234,7 +234,7 @@ TEST_F(EditorApps, DeletingAsksAndSelectsTheNeighbour)
     editor->on_delete_app();
     EXPECT_TRUE(rows(editor).isEmpty());
     EXPECT_EQ(-1, view->get_selected_row());
-    EXPECT_EQ("", editor->form()->lineName->text());
+    EXPECT_EQ(QString(), editor->form()->lineName->text());
     EXPECT_FALSE(editor->form()->isEnabled());
     EXPECT_FALSE(editor->buttonTest()->isEnabled());
 
