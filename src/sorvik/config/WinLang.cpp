@@ -142,7 +142,9 @@ void WinLang::set_lang_root(const qel::XNode *table)
             m_combo->addItem(code);
     }
     qel::logDebug("WinLang::~set_lang_root, XTools::lang:$", qel::XTools::lang);
-    m_combo->item_select(qel::XTools::lang, false);
+    // The entry of the language the rows edit: with English as the interface
+    // language that is German, which need not be the first entry.
+    m_combo->item_select(m_langCurr, false);
     m_combo->blockSignals(blocked);
 }
 

@@ -31,6 +31,7 @@ public:
     QString win_name() const override;
 
     // Loads the editor with a sorted copy of the table; once, before showing.
+    // The combo box shows the language the rows edit.
     // A null table is a programming error.
     void set_lang_root(const qel::XNode *table);
 

@@ -127,23 +127,38 @@ void WinEditorApps::setup(qel::XNode *nView, const qel::XTree &tree)
 
     m_model = new ListModelPrograms(tree, XType_App::instance());
     m_model->setParent(this);
-    if (m_model->size() > 0)
-        m_form->set_app(m_model->app_at(0));
     m_view->setModel(m_model);
     QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current, const QModelIndex &) { on_current_row(current.row()); });
+    // A reset of the model drops the current row without a signal; the
+    // operations that keep a row select it again right after.
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
+        if (m_view->get_selected_row() < 0)
+            on_current_row(-1);
+    });
+    // The form edits the current row from the start, so what is typed before
+    // any click on the list is applied and kept like any other edit.
+    if (m_model->size() > 0)
+        m_view->select_row(0);
+    else
+        on_current_row(-1);
 }
 
 void WinEditorApps::set_form_enabled(bool on)
 {
-    m_form->setEnabled(on);
-    m_buttonTest->setEnabled(on);
+    // Without a current row the form has no record to edit.
+    const bool editable = on && m_view->get_selected_row() >= 0;
+    m_form->setEnabled(editable);
+    m_buttonTest->setEnabled(editable);
 }
 
 void WinEditorApps::on_current_row(int row)
 {
-    if (row < 0)
+    if (row < 0) {
+        m_form->set_app(XApp(XApp::Empty{}));
+        set_form_enabled(false);
         return;
+    }
     const XApp app = m_model->app_at(row);
     m_form->set_app(app);
     const bool enabled = app.is_flagEnabled();
@@ -230,14 +245,22 @@ void WinEditorApps::on_delete_all()
     m_model->delete_all();
 }
 
-void WinEditorApps::on_apply()
+int WinEditorApps::store_form()
 {
-    const int row = m_view->selectionModel()->currentIndex().row();
+    const int row = m_view->get_selected_row();
     if (row < 0)
-        return;
+        return -1;
     XApp app = m_form->get_app();
     app.set_flagEnabled(m_checkEnabled->isChecked());
     m_model->set_app_at(row, app);
+    return row;
+}
+
+void WinEditorApps::on_apply()
+{
+    const int row = store_form();
+    if (row < 0)
+        return;
     m_model->refresh();
     m_view->select_row(row);
     XAppManager::set_tree(m_model->to_tree());
@@ -255,6 +278,8 @@ void WinEditorApps::on_test_exec()
 void WinEditorApps::on_ok()
 {
     qel::logDebug("WinEditorApps::on_ok");
+    // What the form shows is kept as Apply would keep it.
+    store_form();
     qel::XTree tree = m_model->to_tree();
     tree.show(XType_App::instance(), 0, QString(), false, -1);
     XAppManager::set_tree(std::move(tree));

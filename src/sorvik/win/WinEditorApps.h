@@ -17,9 +17,10 @@ class ListModelPrograms;
 class PanelProgram;
 
 // The program editor ("Edit Applications"): a working copy of the program
-// list with a form for the selected record. Apply puts the form into the copy
-// and makes the copy the process-wide list without saving; OK does the same
-// and saves the file; Cancel makes the list taken at open the process-wide
+// list with a form for the list's current record, the first one from the
+// start; with no record the form is empty and disabled. Apply puts the form
+// into the copy and makes the copy the process-wide list without saving; OK
+// does the same and saves the file; Cancel makes the list taken at open the process-wide
 // list again and saves it. Closing the window otherwise keeps what was
 // applied, unsaved. One editor at a time (is_open). Deleted on close. GUI
 // thread only.
@@ -57,7 +58,10 @@ public:
     static bool is_open;
 
 private:
+    // Row -1: no record; the form is emptied and disabled.
     void on_current_row(int row);
+    // Puts the form into the current row; its number, or -1 without one.
+    int store_form();
     void set_form_enabled(bool on);
 
     ListModelPrograms *m_model = nullptr;

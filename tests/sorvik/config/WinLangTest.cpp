@@ -131,19 +131,50 @@ protected:
 
 TEST_F(WinLangTest, OpensOnTheInterfaceLanguageWithGermanInPlaceOfEnglish)
 {
+    // `before`, when set, is a language whose code sorts before "de": the
+    // first entry of the combo box, which must not stand for German.
     struct Case
     {
         const char *interface;
         const char *edited;
+        const char *before;
     };
-    for (const Case &c : {Case{"en", "de"}, Case{"ru", "ru"}, Case{"de", "de"}}) {
+    for (const Case &c : {Case{"en", "de", nullptr}, Case{"ru", "ru", nullptr}, Case{"de", "de", nullptr},
+             Case{"en", "de", "cs"}, Case{"ru", "ru", "cs"}}) {
+        SCOPED_TRACE(std::string(c.interface) + (c.before ? std::string(" with ") + c.before : std::string()));
+        delete qel::XTools::nGUI;
+        qel::XTools::nGUI = fruitTable();
+        std::vector<QString> items{"de", "ru"};
+        if (c.before) {
+            for (qel::XNode *message : qel::XTools::nGUI->children())
+                message->createNode(QString::fromLatin1(c.before))->setText(QStringLiteral("jablko"));
+            items.insert(items.begin(), QString::fromLatin1(c.before));
+        }
         qel::XTools::lang = QString::fromLatin1(c.interface);
         auto w = open();
-        EXPECT_EQ(w->langCurr(), QString::fromLatin1(c.edited)) << c.interface;
-        EXPECT_EQ(w->comboLang()->currentText(), QString::fromLatin1(c.edited)) << c.interface;
-        EXPECT_EQ(w->comboLang()->items(), (std::vector<QString>{"de", "ru"})) << "no en";
+        EXPECT_EQ(w->langCurr(), QString::fromLatin1(c.edited));
+        EXPECT_EQ(w->comboLang()->currentText(), QString::fromLatin1(c.edited));
+        EXPECT_EQ(w->comboLang()->items(), items) << "no en";
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Sorvik - Language Editor"));
         EXPECT_EQ(w->win_name(), QStringLiteral("WinLang"));
+
+        // Typed before any language is chosen, it is kept as the translation
+        // into the language the combo box shows.
+        const QString shown = w->comboLang()->currentText();
+        qel::XPlainTextEdit *apple = rows(*w)[0]->editTranslation();
+        apple->moveCursor(QTextCursor::End);
+        QTest::keyClicks(apple, QStringLiteral("x"));
+        const QString typed = apple->toPlainText();
+        w->on_ok();
+        const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(langFile()));
+        ASSERT_TRUE(saved);
+        QString kept = QStringLiteral("(no apple)");
+        for (const qel::XNode *message : saved->children())
+            if (WinLang::get_string(message) == QStringLiteral("apple"))
+                for (const qel::XNode *child : message->children())
+                    if (child->getType() == shown)
+                        kept = child->getText();
+        EXPECT_EQ(kept, typed) << qPrintable(shown);
     }
 }
 

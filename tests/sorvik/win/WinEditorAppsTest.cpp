@@ -21,6 +21,7 @@
 #include "qel/vistra/XListView.h"
 
 #include <QAbstractButton>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -149,9 +150,9 @@ TEST_F(EditorApps, OneWindowOpensFromTheButtonOrTheMenuAndItsLayout)
     EXPECT_EQ(std::min(800, editor->screen()->availableGeometry().width() - border), editor->width());
     EXPECT_GE(editor->height(), 500);
     EXPECT_EQ(QStringList({"A", "B", "C"}), rows(editor));
-    // At open the form shows the first record, nothing is selected, all is enabled.
+    // At open the form shows the first record, which is the current row, all is enabled.
     EXPECT_EQ("A", editor->form()->lineName->text());
-    EXPECT_EQ(-1, editor->view()->get_selected_row());
+    EXPECT_EQ(0, editor->view()->get_selected_row());
     EXPECT_TRUE(editor->checkEnabled()->isChecked());
     EXPECT_TRUE(editor->form()->isEnabled());
     for (const char *tip :
@@ -169,7 +170,8 @@ TEST_F(EditorApps, NewCopyAndMovesFollowTheSelection)
     WinEditorApps *editor = open();
     ASSERT_NE(nullptr, editor);
     qel::XListView *view = editor->view();
-    // Without a selection: copy and moves do nothing, new goes on top.
+    // Without a current row: copy and moves do nothing, new goes on top.
+    view->selectionModel()->clearCurrentIndex();
     editor->on_copy_app();
     editor->on_move_up();
     editor->on_move_down();
@@ -227,14 +229,19 @@ TEST_F(EditorApps, DeletingAsksAndSelectsTheNeighbour)
     editor->on_delete_app();
     EXPECT_EQ(QStringList({"B"}), rows(editor));
     EXPECT_EQ(0, view->get_selected_row());
-    // The only one: empty, nothing selected.
+    // The only one: empty, nothing selected, and the form has no record to edit.
     answer(QMessageBox::Yes);
     editor->on_delete_app();
     EXPECT_TRUE(rows(editor).isEmpty());
     EXPECT_EQ(-1, view->get_selected_row());
+    EXPECT_EQ(QString(), editor->form()->lineName->text());
+    EXPECT_FALSE(editor->form()->isEnabled());
+    EXPECT_FALSE(editor->buttonTest()->isEnabled());
 
     // Delete all asks too.
     editor->on_new_app();
+    EXPECT_EQ(rows(editor).first(), editor->form()->lineName->text());
+    EXPECT_TRUE(editor->form()->isEnabled());
     answer(QMessageBox::Yes, &asked);
     editor->on_delete_all();
     EXPECT_EQ("Remove Applications|Do you really want to remove all Applications?", asked);
@@ -257,6 +264,36 @@ TEST_F(EditorApps, ApplyThenCancelRestoresTheListAndTheFile)
     EXPECT_TRUE(QTest::qWaitFor([&]() { return guard.isNull(); }, kit::kHangGuardMs));
     EXPECT_EQ(QStringList({"A", "B", "C"}), names(XAppManager::get_programs()));
     EXPECT_EQ(QStringList({"A", "B", "C"}), namesInFile());
+}
+
+TEST_F(EditorApps, ATitleTypedBeforeAnyRowIsChosenIsSavedByOk)
+{
+    const struct
+    {
+        const char *name;
+        bool apply;
+    } cases[] = {
+        {"Apply, then OK", true},
+        {"OK alone", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        XAppManager::set_tree(listOf({"A", "B", "C"}));
+        ASSERT_TRUE(XAppManager::save());
+        WinEditorApps *editor = open();
+        ASSERT_NE(nullptr, editor);
+        QTest::keyClicks(editor->form()->lineTitle, "Notes");
+        if (c.apply)
+            QTest::mouseClick(button(editor, "Apply"), Qt::LeftButton);
+        const QPointer<WinEditorApps> guard(editor);
+        QTest::mouseClick(button(editor, "OK"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return guard.isNull(); }, kit::kHangGuardMs));
+        ASSERT_EQ(QStringList({"A", "B", "C"}), namesInFile());
+        QStringList titles;
+        for (const XApp *app : XAppManager::get_programs())
+            titles << app->get_title(false);
+        EXPECT_EQ(QStringList({"Notes", "", ""}), titles);
+    }
 }
 
 TEST_F(EditorApps, ResetRefillsTheEditorButKeepsWhatWasApplied)
