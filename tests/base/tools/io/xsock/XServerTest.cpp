@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/tcp.h>
+
 #include <atomic>
 #include <functional>
 #include <future>
@@ -297,10 +299,13 @@ TEST(XServer, AnExpiredCloseEndsTheConnectionAtOnce)
         std::thread reader;
         if (row.slowReader) {
             ::shutdown(client, SHUT_WR);
-            // Reads a little at a time until the connection ends.
+            // Reads a little at a time until the connection ends, and
+            // acknowledges late, as a peer that sends nothing may.
             reader = std::thread([&] {
-                char buf[4096];
+                char buf[1024];
                 for (;;) {
+                    const int late = 0;
+                    ::setsockopt(client, IPPROTO_TCP, TCP_QUICKACK, &late, sizeof late);
                     pollfd p{client, POLLIN, 0};
                     if (::poll(&p, 1, kit::kHangGuardMs) != 1)
                         return;
