@@ -474,15 +474,18 @@ void BasicSocket::close(int ms)
         return;
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
     if (left > 0) {
-        // The reset also drops what the system holds unsent or unacknowledged.
+        const bool standing = sock->state() == QAbstractSocket::ConnectedState;
+        const QString reason = endReason();
+        // The reset also drops what the system holds unsent, counted just
+        // before it: a peer that reads meanwhile lets the system send more.
         const qint64 dropped = untoldLoss(left) + heldBySystem();
-        if (sock->state() == QAbstractSocket::ConnectedState)
-            logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", dropped, std::max(ms, 0));
-        else if (dropped > 0)
-            logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, endReason());
         // A close would wait for the event loop to write them, and a socket
         // without one would stay half open: the peer sees the end now.
         resetConnection();
+        if (standing)
+            logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", dropped, std::max(ms, 0));
+        else if (dropped > 0)
+            logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, reason);
     } else {
         sock->close();
     }
@@ -501,10 +504,11 @@ void BasicSocket::dropUnwritten(const char *where)
     // After close() the loss, if any, is told there.
     const qint64 left = unwrittenBytes();
     if (left > 0) {
+        // Counted just before the reset, as in close().
         const qint64 dropped = untoldLoss(left) + heldBySystem();
+        resetConnection();
         if (dropped > 0)
             logWarn("$, $ bytes not written are dropped", where, dropped);
-        resetConnection();
     }
 }
 
