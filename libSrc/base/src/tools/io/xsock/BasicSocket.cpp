@@ -422,6 +422,9 @@ void BasicSocket::resetConnection()
         const struct linger none = {1, 0};
         ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &none, sizeof none);
     }
+    // The server's duplicate of the descriptor would keep the connection
+    // open, sending what the system holds, until it is released too.
+    releaseFromServer();
     sock->abort();
     // Qt leaves a connection that has already ended open as a device.
     if (sock->isOpen())
