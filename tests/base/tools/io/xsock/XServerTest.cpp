@@ -1093,7 +1093,8 @@ TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
                     static_cast<long long>(left));
         EXPECT_LE(got + left, QUEUED + TLS_OVERHEAD_MAX)
             << call << ": the peer got " << got << ", counted as lost " << left;
-        EXPECT_GE(got + left, QUEUED - TINY_SYSTEM_MAX) << call << ": the peer got " << got << ", counted as lost " << left;
+        EXPECT_GE(got + left, QUEUED - TINY_SYSTEM_MAX)
+            << call << ": the peer got " << got << ", counted as lost " << left;
     }
 }
 

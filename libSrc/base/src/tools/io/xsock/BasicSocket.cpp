@@ -98,8 +98,7 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
     auto carriesOurs = std::make_shared<bool>(!isTls);
     if (isTls)
         QObject::connect(
-            sock, &QIODevice::bytesWritten, sock, [carriesOurs](qint64) { *carriesOurs = true; },
-            Qt::DirectConnection);
+            sock, &QIODevice::bytesWritten, sock, [carriesOurs](qint64) { *carriesOurs = true; }, Qt::DirectConnection);
     QObject::connect(
         sock, &QAbstractSocket::stateChanged, sock,
         [socket = sock, dropped = droppedAtEnd, carriesOurs](QAbstractSocket::SocketState state) {
