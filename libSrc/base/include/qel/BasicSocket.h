@@ -76,7 +76,7 @@ public:
     bool flushWrite(int ms);
     // With ms > 0 the buffered bytes get up to ms to be written, all of them,
     // before the close; bytes still left are dropped with a WARN line giving
-    // their count (with those the system held unacknowledged), and the
+    // their count (with those the system held unsent), and the
     // connection is reset, so the peer sees its end at once and the
     // descriptor is closed.
     // An accepted socket is shut down when its server stops: a thread blocked
@@ -117,8 +117,8 @@ private:
     void takeOver();
     // Bytes the Qt socket holds unwritten (for TLS, clear and encrypted).
     qint64 socketUnwritten() const;
-    // Those, the bytes the socket has not been handed yet and those a plain
-    // one dropped at the connection's end.
+    // Those, the bytes the socket has not been handed yet and those Qt
+    // dropped at the connection's end.
     qint64 unwrittenBytes() const;
     // Hands the socket its next slice; false when it refused it.
     bool feedQueue();
@@ -142,7 +142,7 @@ private:
     qint64 untoldLoss(qint64 left) const;
     // ": " and the socket's error text once the connection has ended.
     QString endReason() const;
-    // Bytes the system holds for the peer, not yet sent or acknowledged.
+    // Bytes the system holds for the peer, not yet sent.
     qint64 heldBySystem() const;
     // Ends the connection with a reset, dropping whatever is unwritten.
     void resetConnection();
@@ -153,8 +153,9 @@ private:
     // What the socket gets in slices (shared by copies, which act on the
     // same socket).
     std::shared_ptr<WriteQueue> writeQueue;
-    // For a plain socket: the bytes it held unwritten when its connection
-    // ended, which Qt drops then (shared by copies as well).
+    // The bytes Qt's plain socket (for TLS, the inner one) held unwritten
+    // when the connection ended, which it drops then (shared by copies as
+    // well).
     std::shared_ptr<qint64> droppedAtEnd;
     // The unwritten bytes of the ended connection that flushWrite already
     // counted in its WARN; close and the destructor count only bytes beyond.

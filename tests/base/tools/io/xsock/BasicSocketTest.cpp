@@ -18,7 +18,11 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 using qel::BasicSocket;
 
@@ -368,7 +372,10 @@ TEST(BasicSocket, CloseDeliversEveryByteAClientSent)
 // A plain client sends far more than one slice and then either waits for
 // the answer, which its peer gives only once it has every byte, or leaves
 // the writing to its event loop: either way the peer gets every byte, in
-// order, and the answer comes. A peer that shuts down its sending side after
+// order, and the answer comes; the event loop alone writes the whole, before
+// any wait of the socket runs. That phase ends as soon as nothing can move
+// the rest any more: the Qt socket and the system hold none of it and the
+// peer has read all that came. A peer that shuts down its sending side after
 // the first megabyte and reads on still gets every byte while the client
 // waits: the wait says the end once nothing is left to write.
 TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
@@ -405,6 +412,8 @@ TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
         const int peer = listener.accept(kit::kHangGuardMs);
         ASSERT_GE(peer, 0) << name;
         QByteArray received;
+        // Held while the peer takes bytes in and counts them.
+        std::mutex reading;
         std::atomic<bool> whole{false};
         std::promise<void> answered;
         std::future<void> answerSeen = answered.get_future();
@@ -418,6 +427,17 @@ TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
                 received = loopback::receive(peer, 1 << 20, kit::kHangGuardMs);
                 ::shutdown(peer, SHUT_WR);
             }
+            char buf[65536];
+            while (eventLoop && received.size() < body.size()) {
+                pollfd p{peer, POLLIN, 0};
+                if (::poll(&p, 1, kit::kHangGuardMs) != 1)
+                    break;
+                const std::lock_guard<std::mutex> hold(reading);
+                const ssize_t n = ::recv(peer, buf, sizeof buf, 0);
+                if (n <= 0)
+                    break;
+                received.append(buf, int(n));
+            }
             received += loopback::receive(peer, body.size() - received.size(), kit::kHangGuardMs);
             whole = true;
             if (!halfClose && !answersFirst)
@@ -426,10 +446,25 @@ TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
         kit::LogCapture log;
         EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << name;
         if (eventLoop) {
+            const int sending = int(client->getSocket()->socketDescriptor());
+            qint64 gotInLoop = 0;
+            // True once the peer has every byte, or once the rest stays where
+            // nothing moves it.
+            const auto settled = [&] {
+                const std::lock_guard<std::mutex> hold(reading);
+                gotInLoop = received.size();
+                int unacknowledged = 0;
+                int unread = 0;
+                ::ioctl(sending, SIOCOUTQ, &unacknowledged);
+                ::ioctl(peer, FIONREAD, &unread);
+                return gotInLoop == body.size()
+                    || (client->getSocket()->bytesToWrite() == 0 && unacknowledged == 0 && unread == 0);
+            };
             QElapsedTimer timer;
             timer.start();
-            while (!whole && timer.elapsed() < kit::kHangGuardMs)
+            while (!settled() && timer.elapsed() < kit::kHangGuardMs)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(gotInLoop, body.size()) << name << ": the peer's bytes while only the event loop ran";
         }
         while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
         }

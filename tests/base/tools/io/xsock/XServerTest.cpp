@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/tcp.h>
+
 #include <atomic>
 #include <functional>
 #include <future>
@@ -188,9 +190,18 @@ qint64 numberAfter(const QStringList &lines, const QString &prefix)
 // far less than the bytes the tests send, so they stay queued.
 constexpr int SMALL_BUFFER = 64 * 1024;
 
-void shrinkSendBuffer(BasicSocket *socket)
+// Buffers on both ends that hold far less than one slice of a socket's
+// queue, and the most the system then holds of a stream: it doubles the
+// sizes it is given, for its own bookkeeping.
+constexpr int TINY_BUFFER = 16 * 1024;
+constexpr qint64 TINY_SYSTEM_MAX = 2 * (TINY_BUFFER + TINY_BUFFER);
+// A TLS socket's count takes the encrypted bytes it and the system hold as
+// they are: a slice (256 KiB) and the system's share, in records of up to
+// 16 KiB that carry at most 29 bytes more than their clear text each.
+constexpr qint64 TLS_OVERHEAD_MAX = ((256 << 10) + TINY_SYSTEM_MAX) / (16 << 10) * 29 + 29;
+
+void shrinkSendBuffer(BasicSocket *socket, int size = SMALL_BUFFER)
 {
-    const int size = SMALL_BUFFER;
     ::setsockopt(int(socket->getSocket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
 }
 
@@ -257,22 +268,57 @@ private:
     const QSslConfiguration saved;
 };
 
-// A peer that never reads and a close whose time runs out: the WARN gives
-// the count, the peer sees the end at once while the socket object still
-// lives, and its descriptors are gone.
+// A peer that never reads, or that shut down its sending side and reads
+// slowly, and a close whose time runs out: the WARN gives the count, the
+// peer sees the end at once while the socket object still lives, and its
+// descriptors are gone. The count is what the peer missed less what the
+// system held for it (both ends' buffers are tiny): a byte the peer got,
+// acknowledged or not, is never in it.
 TEST(XServer, AnExpiredCloseEndsTheConnectionAtOnce)
 {
-    for (const int ms : {100, 0}) {
+    struct Row
+    {
+        int ms;
+        bool slowReader;
+    };
+    for (const Row row : {Row{100, false}, Row{0, false}, Row{100, true}}) {
+        const int ms = row.ms;
+        const std::string name = "close(" + std::to_string(ms) + (row.slowReader ? "), half-closed slow reader" : ")");
         XServer server;
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        const int client = loopback::connectTo(server.serverPort(), SMALL_BUFFER);
+        const int client = loopback::connectTo(server.serverPort(), TINY_BUFFER);
         ASSERT_GE(client, 0);
         kit::LogCapture log;
         const int before = loopback::openDescriptors();
         std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
         ASSERT_TRUE(taken);
-        shrinkSendBuffer(taken.get());
+        shrinkSendBuffer(taken.get(), TINY_BUFFER);
         const QByteArray body = loopback::pattern(1 << 20);
+        std::atomic<qint64> got{0};
+        std::atomic<bool> ended{false};
+        std::thread reader;
+        if (row.slowReader) {
+            ::shutdown(client, SHUT_WR);
+            // Reads a little at a time until the connection ends, and
+            // acknowledges late, as a peer that sends nothing may.
+            reader = std::thread([&] {
+                char buf[1024];
+                for (;;) {
+                    const int late = 0;
+                    ::setsockopt(client, IPPROTO_TCP, TCP_QUICKACK, &late, sizeof late);
+                    pollfd p{client, POLLIN, 0};
+                    if (::poll(&p, 1, kit::kHangGuardMs) != 1)
+                        return;
+                    const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+                    if (n <= 0) {
+                        ended = true;
+                        return;
+                    }
+                    got += n;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        }
         ASSERT_TRUE(taken->sendString(QString::fromLatin1(body.constData(), body.size())));
         taken->close(ms);
         const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
@@ -282,19 +328,24 @@ TEST(XServer, AnExpiredCloseEndsTheConnectionAtOnce)
                             QString("BasicSocket::close, %1 bytes not written within %2 ms are dropped").arg(left).arg(ms)))
             << warnings.join('\n').toStdString();
         EXPECT_FALSE(taken->isOpen());
-        EXPECT_EQ(loopback::openDescriptors(), before) << "close(" << ms << ")";
+        EXPECT_EQ(loopback::openDescriptors(), before) << name;
 
         QElapsedTimer timer;
         timer.start();
-        qint64 got = 0;
-        const bool ended = loopback::readToEnd(client, got, kit::kHangGuardMs);
-        std::printf("close(%d) with %lld bytes dropped: the peer read %lld bytes and saw the end after %lld ms\n", ms,
-                    static_cast<long long>(left), static_cast<long long>(got), static_cast<long long>(timer.elapsed()));
-        EXPECT_TRUE(ended) << "close(" << ms << ")";
-        // Every byte the peer did not get is in the count (a byte it got
-        // but had not yet acknowledged may be counted as well).
-        EXPECT_GE(got + left, body.size());
-        EXPECT_LE(got + left, body.size() + 4 * SMALL_BUFFER);
+        if (row.slowReader) {
+            reader.join();
+        } else {
+            qint64 read = 0;
+            ended = loopback::readToEnd(client, read, kit::kHangGuardMs);
+            got = read;
+        }
+        std::printf("%s with %lld bytes dropped: the peer read %lld bytes and saw the end after %lld ms\n",
+                    name.c_str(), static_cast<long long>(left), static_cast<long long>(got.load()),
+                    static_cast<long long>(timer.elapsed()));
+        EXPECT_TRUE(ended) << name;
+        EXPECT_LE(got + left, body.size()) << name << ": the peer got " << got << ", counted as lost " << left;
+        EXPECT_GE(got + left, body.size() - TINY_SYSTEM_MAX)
+            << name << ": the peer got " << got << ", counted as lost " << left;
         ::close(client);
     }
 }
@@ -333,6 +384,10 @@ TEST(XServer, StopWithoutAWaitingPollRefusesNewcomers)
 // count is told once: a close after the cut flush (as a server makes) and
 // the socket's end add no second count of the same bytes, also over TLS,
 // where the bytes stay queued in the socket after its connection ended.
+// The count is what the peer missed less what the system held for it: both
+// ends' buffers are tiny, so that margin is far below the slice the Qt
+// socket holds (clear and encrypted over TLS), and a count without it is
+// off by more.
 TEST(XServer, AWriteCutOffByStopIsCounted)
 {
     ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
@@ -367,7 +422,7 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
                 running = nullptr;
                 return;
             }
-            shrinkSendBuffer(taken.get());
+            shrinkSendBuffer(taken.get(), TINY_BUFFER);
             bool ok = taken->sendString(QString::fromLatin1(body.constData(), body.size()));
             if (!row.close)
                 ok = ok && taken->flushWrite(60000);
@@ -387,17 +442,18 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
             serving.join();
             FAIL() << call << ": no server";
         }
-        int client = -1;
-        std::unique_ptr<BasicSocket> tlsClient;
-        if (row.tls) {
-            tlsClient.reset(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
-            if (tlsClient) {
-                // Its last handshake message goes out; from here on it reads nothing.
-                tlsClient->getSocket()->flush();
-                client = int(tlsClient->getSocket()->socketDescriptor());
-            }
-        } else {
-            client = loopback::connectTo(port, SMALL_BUFFER);
+        int client = loopback::connectTo(port, TINY_BUFFER);
+        // The TLS peer decrypts, at the end, what it got.
+        QSslSocket tlsClient;
+        if (row.tls && client >= 0) {
+            tlsClient.setSocketDescriptor(client);
+            tlsClient.setPeerVerifyName("localhost");
+            tlsClient.startClientEncryption();
+            // Its last handshake message goes out; from here on it reads nothing.
+            if (tlsClient.waitForEncrypted(kit::kHangGuardMs))
+                tlsClient.flush();
+            else
+                client = -1;
         }
         EXPECT_GE(client, 0) << call;
         // The write-out is under way once the first bytes reach the peer.
@@ -405,14 +461,27 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
         EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1) << call;
         server->stop();
         serving.join();
+        qint64 got = 0;
+        if (row.tls) {
+            while (tlsClient.waitForReadyRead(kit::kHangGuardMs))
+                got += tlsClient.readAll().size();
+            got += tlsClient.readAll().size();
+        } else {
+            EXPECT_TRUE(loopback::readToEnd(client, got, kit::kHangGuardMs)) << call;
+        }
         EXPECT_EQ(flushed, row.close ? 1 : 0) << call;
         EXPECT_FALSE(open) << call;
         const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
         const std::string said = warnings.join('\n').toStdString();
         const QString prefix = row.close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
         const qint64 left = numberAfter(warnings, prefix);
+        std::printf("%s cut off by stop(): the peer got %lld bytes, counted as lost %lld\n", call.c_str(),
+                    static_cast<long long>(got), static_cast<long long>(left));
         EXPECT_GT(left, 0) << call << ":\n" << said;
-        EXPECT_LE(left, body.size()) << call;
+        EXPECT_LE(got + left, body.size() + (row.tls ? TLS_OVERHEAD_MAX : 0))
+            << call << ": the peer got " << got << ", counted as lost " << left;
+        EXPECT_GE(got + left, body.size() - TINY_SYSTEM_MAX)
+            << call << ": the peer got " << got << ", counted as lost " << left;
         const QString line = QString(row.close ? "%1%2 bytes not written are dropped: the server stopped"
                                                : "%1%2 bytes not written: the server stopped")
                                  .arg(prefix)
@@ -420,7 +489,7 @@ TEST(XServer, AWriteCutOffByStopIsCounted)
         EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << call << ":\n" << said;
         EXPECT_EQ(log.count("bytes not written"), 1) << call << ":\n" << said;
         EXPECT_FALSE(log.contains("within")) << call;
-        if (!row.tls)
+        if (!row.tls && client >= 0)
             ::close(client);
     }
 }
@@ -938,27 +1007,50 @@ TEST_F(Tls, AShortReadWaitKeepsItsLimitWhileThePeerReads)
 }
 
 // A TLS client whose peer takes nothing: close(500) and flushWrite(500) give
-// up at their limit. Both ends' buffers are small, so the system holds well
-// under 1 MiB of the stream; a call that encrypts the whole queue before it
-// looks at the clock encrypts all of it, one that hands the TLS layer its
-// bytes in slices encrypts only what the buffers took and one slice more.
+// up at their limit, also a close(500) after a flushWrite(500) that gave up.
+// Both ends' buffers are small, so the system holds well under 1 MiB of the
+// stream; a call that encrypts the whole queue before it looks at the clock
+// encrypts all of it, one that hands the TLS layer its bytes in slices
+// encrypts only what the buffers took and one slice more. The bytes a close
+// drops are what the peer then finds it missed, less what the system held:
+// the buffers are tiny, so that margin is far below the slice the TLS layer
+// holds, and a count of bytes the peer got is over the whole.
 TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
 {
     trustTheCertificate();
     constexpr int QUEUED = 4 << 20;
     constexpr qint64 ENCRYPTED_MAX = 2 << 20;
     const QByteArray body = loopback::pattern(QUEUED);
-    for (const bool close : {true, false}) {
+    struct Row
+    {
+        const char *call;
+        bool flush;
+        bool close;
+    };
+    const Row rows[] = {{"close(500)", false, true},
+                        {"flushWrite(500)", true, false},
+                        {"close(500) after flushWrite(500)", true, true}};
+    for (const Row &row : rows) {
+        const char *call = row.call;
         std::atomic<bool> done{false};
+        std::atomic<qint64> got{-1};
         OneConnection connection(
-            [&done](BasicSocket &taken) {
-                // Finishes the handshake, then reads nothing.
-                qobject_cast<QSslSocket *>(taken.getSocket())->waitForEncrypted(kit::kHangGuardMs);
+            [&done, &got, &row](BasicSocket &taken) {
+                // Finishes the handshake, then reads nothing until the client's
+                // call is over; after a close it reads what it got.
+                auto *tls = qobject_cast<QSslSocket *>(taken.getSocket());
+                tls->waitForEncrypted(kit::kHangGuardMs);
+                qint64 read = 0;
                 while (!done)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (!row.close)
+                    return;
+                while (taken.canRead(kit::kHangGuardMs))
+                    read += tls->readAll().size();
+                got = read + tls->readAll().size();
             },
             [](XServer &xserver) {
-                const int small = SMALL_BUFFER;
+                const int small = TINY_BUFFER;
                 ::setsockopt(int(xserver.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
             });
         std::unique_ptr<BasicSocket> &client = connection.client;
@@ -967,7 +1059,7 @@ TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
             connection.join();
             FAIL() << "no TLS connection";
         }
-        shrinkSendBuffer(client.get());
+        shrinkSendBuffer(client.get(), TINY_BUFFER);
         auto *tls = qobject_cast<QSslSocket *>(client->getSocket());
         qint64 encrypted = 0;
         // The clear-text bytes the TLS layer took from its buffer.
@@ -976,24 +1068,33 @@ TEST_F(Tls, AnExpiredWriteOutEncryptsNoMoreThanTheBuffersTake)
         kit::LogCapture log;
         QElapsedTimer timer;
         timer.start();
-        if (close)
+        if (row.flush)
+            EXPECT_FALSE(client->flushWrite(500)) << call;
+        if (row.close)
             client->close(500);
-        else
-            EXPECT_FALSE(client->flushWrite(500));
         const qint64 elapsed = timer.elapsed();
         done = true;
         connection.join();
-        const char *call = close ? "close(500)" : "flushWrite(500)";
         std::printf("TLS %s with %d bytes queued: %lld ms, %lld bytes encrypted\n", call, QUEUED,
                     static_cast<long long>(elapsed), static_cast<long long>(encrypted));
         EXPECT_LE(encrypted, ENCRYPTED_MAX) << call;
         const QStringList warnings = log.texts(qel::LOG_LEVEL_WARNING);
-        const QString prefix = close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
+        const std::string said = warnings.join('\n').toStdString();
+        const QString prefix = row.close ? "BasicSocket::close, " : "BasicSocket::flushWrite, ";
         const qint64 left = numberAfter(warnings, prefix);
-        EXPECT_GE(left, QUEUED - ENCRYPTED_MAX) << warnings.join('\n').toStdString();
-        const QString line = close ? QString("%1%2 bytes not written within 500 ms are dropped").arg(prefix).arg(left)
-                                   : QString("%1%2 bytes not written within 500 ms").arg(prefix).arg(left);
-        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << warnings.join('\n').toStdString();
+        EXPECT_GE(left, QUEUED - ENCRYPTED_MAX) << call << ":\n" << said;
+        const QString line = row.close
+            ? QString("%1%2 bytes not written within 500 ms are dropped").arg(prefix).arg(left)
+            : QString("%1%2 bytes not written within 500 ms").arg(prefix).arg(left);
+        EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, line)) << call << ":\n" << said;
+        if (!row.close)
+            continue;
+        std::printf("TLS %s: the peer got %lld bytes, counted as lost %lld\n", call, static_cast<long long>(got.load()),
+                    static_cast<long long>(left));
+        EXPECT_LE(got + left, QUEUED + TLS_OVERHEAD_MAX)
+            << call << ": the peer got " << got << ", counted as lost " << left;
+        EXPECT_GE(got + left, QUEUED - TINY_SYSTEM_MAX)
+            << call << ": the peer got " << got << ", counted as lost " << left;
     }
 }
 

@@ -42,6 +42,16 @@ const char *boolText(bool value)
     return value ? "true" : "false";
 }
 
+// The unwritten bytes that Qt's plain socket drops at the connection's end:
+// a TLS socket keeps its encrypted ones in its inner plain socket, and its
+// clear ones past the end.
+qint64 droppedByQtAtEnd(const QTcpSocket *socket)
+{
+    if (const auto *tls = qobject_cast<const QSslSocket *>(socket))
+        return tls->encryptedBytesToWrite();
+    return socket->bytesToWrite();
+}
+
 } // namespace
 
 QString getIPFromHost(const QHostAddress &address)
@@ -65,6 +75,7 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
     if (sock == nullptr)
         nullPointerHandling(__FILE__, __LINE__, "sock == NULL");
     writeQueue = std::make_shared<WriteQueue>(sock);
+    const bool isTls = qobject_cast<QSslSocket *>(sock) != nullptr;
     // A socket that an event loop drives, or a plain one in a wait of Qt's,
     // takes its next slice when the last one left; the other waits feed it
     // themselves.
@@ -74,30 +85,37 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
         QObject::connect(
             sock, &QAbstractSocket::bytesWritten, sock, [queue = writeQueue](qint64) { queue->feed(); },
             Qt::DirectConnection);
-        // Qt's plain socket empties its write buffer once the connection
-        // has ended (the peer's end seen by a read wait included), which
-        // would leave nothing to count. It still holds the bytes when it
-        // says so.
-        droppedAtEnd = std::make_shared<qint64>(0);
-        QObject::connect(
-            sock, &QAbstractSocket::stateChanged, sock,
-            [plain = sock, dropped = droppedAtEnd](QAbstractSocket::SocketState state) {
-                if (state == QAbstractSocket::UnconnectedState && plain->bytesToWrite() > 0)
-                    *dropped = plain->bytesToWrite();
-            },
-            Qt::DirectConnection);
-        // A write that fails aborts the socket, which empties the buffer
-        // before it says that its state changed; it still holds the bytes
-        // when it names the error. Only a wait's time-out leaves the
-        // connection standing.
-        QObject::connect(
-            sock, &QAbstractSocket::errorOccurred, sock,
-            [plain = sock, dropped = droppedAtEnd](QAbstractSocket::SocketError error) {
-                if (error != QAbstractSocket::SocketTimeoutError && plain->bytesToWrite() > 0)
-                    *dropped = plain->bytesToWrite();
-            },
-            Qt::DirectConnection);
     }
+    // Qt's plain socket (a TLS socket's inner one, with the encrypted bytes)
+    // empties its write buffer once the connection has ended (the peer's
+    // end seen by a read wait included), which would leave nothing to
+    // count. It still holds the bytes when it says so, the TLS socket
+    // passing it on at once.
+    droppedAtEnd = std::make_shared<qint64>(0);
+    // A TLS layer's own messages (its handshake, its session tickets) are no
+    // bytes the socket was given: its encrypted bytes count once it has
+    // taken some of those.
+    auto carriesOurs = std::make_shared<bool>(!isTls);
+    if (isTls)
+        QObject::connect(
+            sock, &QIODevice::bytesWritten, sock, [carriesOurs](qint64) { *carriesOurs = true; }, Qt::DirectConnection);
+    QObject::connect(
+        sock, &QAbstractSocket::stateChanged, sock,
+        [socket = sock, dropped = droppedAtEnd, carriesOurs](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::UnconnectedState && *carriesOurs && droppedByQtAtEnd(socket) > 0)
+                *dropped = droppedByQtAtEnd(socket);
+        },
+        Qt::DirectConnection);
+    // A write that fails aborts the socket, which empties the buffer before
+    // it says that its state changed; it still holds the bytes when it names
+    // the error. Only a wait's time-out leaves the connection standing.
+    QObject::connect(
+        sock, &QAbstractSocket::errorOccurred, sock,
+        [socket = sock, dropped = droppedAtEnd, carriesOurs](QAbstractSocket::SocketError error) {
+            if (error != QAbstractSocket::SocketTimeoutError && *carriesOurs && droppedByQtAtEnd(socket) > 0)
+                *dropped = droppedByQtAtEnd(socket);
+        },
+        Qt::DirectConnection);
     logDebug("BasicSocket::BasicSocket");
 }
 
@@ -209,8 +227,7 @@ void BasicSocket::takeOver()
 void BasicSocket::connectToTheHost(const QHostAddress &address, std::uint16_t port)
 {
     lossTold = 0;
-    if (droppedAtEnd)
-        *droppedAtEnd = 0;
+    *droppedAtEnd = 0;
     sock->connectToHost(address, port, QIODevice::ReadWrite);
 }
 
@@ -349,9 +366,10 @@ qint64 BasicSocket::socketUnwritten() const
 qint64 BasicSocket::unwrittenBytes() const
 {
     // A failed write closes the device: it holds nothing it could write.
-    const qint64 held = sock->isOpen() ? socketUnwritten() : 0;
-    // Bytes a plain socket dropped at the end count only once it holds none.
-    const qint64 dropped = held == 0 && droppedAtEnd ? *droppedAtEnd : 0;
+    const bool open = sock->isOpen();
+    const qint64 held = open ? socketUnwritten() : 0;
+    // Bytes Qt dropped at the end count only once it holds none of them.
+    const qint64 dropped = !open || droppedByQtAtEnd(sock) == 0 ? *droppedAtEnd : 0;
     return held + dropped + writeQueue->size();
 }
 
@@ -385,11 +403,13 @@ QString BasicSocket::endReason() const
 
 qint64 BasicSocket::heldBySystem() const
 {
+    // Bytes sent but not yet acknowledged may have reached the peer, which
+    // acknowledges late, and its reads take them after a reset as well.
     const qintptr handle = sock->socketDescriptor();
-    int queued = 0;
-    if (handle < 0 || ::ioctl(int(handle), SIOCOUTQ, &queued) != 0)
+    int unsent = 0;
+    if (handle < 0 || ::ioctl(int(handle), SIOCOUTQNSD, &unsent) != 0)
         return 0;
-    return queued;
+    return unsent;
 }
 
 void BasicSocket::resetConnection()
@@ -401,13 +421,15 @@ void BasicSocket::resetConnection()
         const struct linger none = {1, 0};
         ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &none, sizeof none);
     }
+    // The server's duplicate of the descriptor would keep the connection
+    // open, sending what the system holds, until it is released too.
+    releaseFromServer();
     sock->abort();
     // Qt leaves a connection that has already ended open as a device.
     if (sock->isOpen())
         sock->close();
     writeQueue->clear();
-    if (droppedAtEnd)
-        *droppedAtEnd = 0;
+    *droppedAtEnd = 0;
 }
 
 bool BasicSocket::flushWrite(int ms)
@@ -454,15 +476,18 @@ void BasicSocket::close(int ms)
         return;
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
     if (left > 0) {
-        // The reset also drops what the system holds unsent or unacknowledged.
+        const bool standing = sock->state() == QAbstractSocket::ConnectedState;
+        const QString reason = endReason();
+        // The reset also drops what the system holds unsent, counted just
+        // before it: a peer that reads meanwhile lets the system send more.
         const qint64 dropped = untoldLoss(left) + heldBySystem();
-        if (sock->state() == QAbstractSocket::ConnectedState)
-            logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", dropped, std::max(ms, 0));
-        else if (dropped > 0)
-            logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, endReason());
         // A close would wait for the event loop to write them, and a socket
         // without one would stay half open: the peer sees the end now.
         resetConnection();
+        if (standing)
+            logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", dropped, std::max(ms, 0));
+        else if (dropped > 0)
+            logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, reason);
     } else {
         sock->close();
     }
@@ -481,10 +506,11 @@ void BasicSocket::dropUnwritten(const char *where)
     // After close() the loss, if any, is told there.
     const qint64 left = unwrittenBytes();
     if (left > 0) {
+        // Counted just before the reset, as in close().
         const qint64 dropped = untoldLoss(left) + heldBySystem();
+        resetConnection();
         if (dropped > 0)
             logWarn("$, $ bytes not written are dropped", where, dropped);
-        resetConnection();
     }
 }
 
