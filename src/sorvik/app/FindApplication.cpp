@@ -117,6 +117,8 @@ int FindApplication::sorvik(qel::KernelGUI &kernel)
         qel::logDebug("FindApplication::sorvik, XAppManager::load() == false, after defaults");
     }
     XAppRunner::listenerOutput = [](const QString &text) { WinSorvik::on_program_output(text); };
+    XAppRunner::listenerFailure
+        = [](const QString &title, const QString &text) { WinSorvik::on_program_failure(title, text); };
 
     WinSorvik *win = WinSorvik::create_window(kernel, nWindow, sFile);
 

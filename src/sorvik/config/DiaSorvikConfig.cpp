@@ -190,6 +190,8 @@ void DiaSorvikConfig::setup(const WinSorvikConfig &record)
 
     qel::XPanel *buttons = content->createPanelHorizontal(false);
     btOK = buttons->createButton(QIcon(DiaBookmark::button_icon(true)), t("OK"));
+    // Return takes what the pages show unless the focus is on another button.
+    btOK->setDefault(true);
     *btOK += [this]() {
         set_cfg_from_gui();
         accept();

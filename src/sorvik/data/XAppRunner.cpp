@@ -7,6 +7,7 @@
 #include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/XProcess.h"
+#include "qel/XProgramStraight.h"
 #include "qel/vistra/XTools.h"
 #include "qel/xformat.h"
 
@@ -19,10 +20,11 @@
 namespace sorvik {
 
 qel::XEventListener<std::function<void(const QString &)>> XAppRunner::listenerOutput;
+qel::XEventListener<std::function<void(const QString &, const QString &)>> XAppRunner::listenerFailure;
 
 std::int64_t XAppRunner::maxOutputBytes = std::int64_t(64) * 1024 * 1024;
 
-const QString XAppRunner::textProcessError = QStringLiteral("Process Error\nProcess Error\n");
+const QString XAppRunner::textProcessError = QStringLiteral("Process Error");
 const QString XAppRunner::textCrashed
     = QStringLiteral("Process crashed\nProcess crashed\nProcess crashed\nProcess crashed\n");
 const QString XAppRunner::textEmpty = QStringLiteral("Process result is empty!");
@@ -64,6 +66,21 @@ struct Output
 void fireOutputLater(const QString &text)
 {
     qel::XTools::run_in_gui_thread([text]() { XAppRunner::listenerOutput.fire(text); }, kOutputDelayMs);
+}
+
+// The program as the user gave it and why it did not run: the system's
+// reason where the program cannot be started, else what the process says
+// (a missing working folder, a crash).
+void fireFailureLater(const QString &name, const qel::XProcess &process)
+{
+    const QString program = process.program();
+    QString path;
+    QString reason;
+    if (qel::XProgramStraight::checkStartable(program, path, reason))
+        reason = process.errorString();
+    qel::logError("XAppRunner::start_program, process error: '$': $", program, reason);
+    const QString text = XAppRunner::failure_text(program, reason);
+    qel::XTools::run_in_gui_thread([name, text]() { XAppRunner::listenerFailure.fire(name, text); }, kOutputDelayMs);
 }
 
 // Logs the start; a process that could not start never finishes, so it is
@@ -139,10 +156,7 @@ void startDirect(const XApp &app)
         }
         process->deleteLater();
     };
-    process->listenerError += []() {
-        qel::logError("XAppRunner::start_program, process error");
-        fireOutputLater(XAppRunner::textProcessError);
-    };
+    process->listenerError += [process, name = app.get_name(false)]() { fireFailureLater(name, *process); };
     watchStart(process);
 
     process->setStandardInputFile(QProcess::nullDevice());
@@ -171,6 +185,11 @@ bool XAppRunner::start_program(const XApp *app)
     else
         startDirect(*app);
     return true;
+}
+
+QString XAppRunner::failure_text(const QString &program, const QString &reason)
+{
+    return textProcessError + QLatin1Char('\n') + program + QLatin1Char('\n') + reason;
 }
 
 QStringList XAppRunner::split_arguments(const QString &text)

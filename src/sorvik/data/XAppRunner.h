@@ -24,13 +24,16 @@ class XAppRunner
 {
 public:
     static qel::XEventListener<std::function<void(const QString &)>> listenerOutput;
+    // A direct start that fails (or a program that then ends by an error):
+    // the record's name and failure_text, for a box where the user looks.
+    static qel::XEventListener<std::function<void(const QString &title, const QString &text)>> listenerFailure;
 
     // Starts the record in a terminal window ("flagTerminal") or directly,
     // with its "enviro" pairs, in its working folder. The caller sets the
     // file's G_ variables first. A direct start with "flagShowOutput" fires
     // listenerOutput with the output once the program has ended; a direct
-    // start that fails fires it with textProcessError. True in every case
-    // (failures are logged); a null record is fatal.
+    // start that fails fires listenerFailure. True in every case (failures
+    // are logged); a null record is fatal.
     static bool start_program(const XApp *app);
 
     // The words of an argument text: blanks, tabs and line feeds separate,
@@ -59,6 +62,10 @@ public:
     // Output kept for showing; the rest is dropped with a WARN line and a
     // last line saying so.
     static std::int64_t maxOutputBytes;
+
+    // textProcessError, then the program and the system's reason ("No such
+    // file or directory"), each on a line of its own.
+    static QString failure_text(const QString &program, const QString &reason);
 
     static const QString textProcessError;
     static const QString textCrashed;

@@ -117,6 +117,8 @@ int apps_menu_demo(qel::KernelGUI &kernel)
     XAppManager::set_file_path(QFileInfo(dir.filePath(QStringLiteral("sorvik-apps.bin"))));
     sampleList();
     XAppRunner::listenerOutput = [](const QString &text) { WinSorvik::on_program_output(text); };
+    XAppRunner::listenerFailure
+        = [](const QString &title, const QString &text) { WinSorvik::on_program_failure(title, text); };
 
     const QString file = sampleFile(dir);
     qel::XNode *nWindow = nApp->getCreateNode(QStringLiteral("GUI"))->getCreateNode(QStringLiteral("Window"));

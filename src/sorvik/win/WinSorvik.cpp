@@ -384,6 +384,14 @@ void WinSorvik::on_program_output(const QString &text)
     win->show_program_output(text);
 }
 
+void WinSorvik::on_program_failure(const QString &title, const QString &text)
+{
+    QWidget *parent = active_win_sorvik();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    qel::XBox::warn(parent, title, text);
+}
+
 WinSorvik *WinSorvik::active_win_sorvik()
 {
     for (qel::AbstractWindow *window : qel::XTools::getAbstractWindows(false, false)) {

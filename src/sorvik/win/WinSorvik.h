@@ -162,6 +162,9 @@ public:
     // A started program's output for the active main window; dropped when
     // no main window is active.
     static void on_program_output(const QString &text);
+    // A program that could not start, said in a box over the active main
+    // window, else over whatever window is active.
+    static void on_program_failure(const QString &title, const QString &text);
     // The main window that is the active window, or null.
     static WinSorvik *active_win_sorvik();
 

@@ -19,12 +19,14 @@
 #include "qel/vistra/XBoxInput.h"
 #include "qel/vistra/XClipboard.h"
 #include "qel/vistra/XMenu.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "win/DiaBookmark.h"
 #include "win/DiaEditBookmarks.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -223,7 +225,8 @@ void WinSorvik::on_contextMenu_treeView(const QFileInfo &info)
                 self->on_open_stand_alone_preview(info);
         });
     }
-    menu.exec_at_mouse_Pos();
+    // Asked for with the Menu key, it opens at the tree's current folder.
+    qel::XNestedLoop::exec(menu, treeView ? treeView->contextMenuPos() : QCursor::pos());
 }
 
 void WinSorvik::on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewDir *previewDir)

@@ -278,29 +278,52 @@ TEST_F(DiaSorvikConfigTest, ALinePositionWithoutAButtonBecomesOffWithWarnings)
 
 TEST_F(DiaSorvikConfigTest, RunHandsBackTheEditedCopyOrACancelledRecord)
 {
+    // A key goes where the user's typing goes: to the widget with the focus.
+    const auto key = [](DiaSorvikConfig &d, Qt::Key k) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && d.isAncestorOf(focus) ? focus : &d, k);
+    };
+    struct Row
+    {
+        const char *how;
+        std::function<void(DiaSorvikConfig &)> end;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"Cancel", [](DiaSorvikConfig &d) { press(d.btCancel); }, false},
+        {"Escape", [&key](DiaSorvikConfig &d) { key(d, Qt::Key_Escape); }, false},
+        {"OK", [](DiaSorvikConfig &d) { press(d.btOK); }, true},
+        // OK is the default button.
+        {"Return", [&key](DiaSorvikConfig &d) { key(d, Qt::Key_Return); }, true},
+    };
     WinSorvikConfig r = record(path());
-    kit::whenModal([](QWidget *w) {
-        auto *d = dynamic_cast<DiaSorvikConfig *>(w);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Sorvik -  Configuraton"));
-        // At least the size asked for; the content may need more.
-        EXPECT_GE(d->width(), 600);
-        EXPECT_GE(d->height(), 400);
-        press(d->btCancel);
-    });
-    WinSorvikConfig cancelled = DiaSorvikConfig::run(nullptr, r);
-    EXPECT_EQ(cancelled.countThreads, 0u);
-    EXPECT_TRUE(cancelled.ext.empty()) << "the constructor's values";
-
-    kit::whenModal([](QWidget *w) {
-        auto *d = dynamic_cast<DiaSorvikConfig *>(w);
-        ASSERT_NE(d, nullptr);
-        d->comboThreads->select(2);
-        press(d->btOK);
-    });
-    const WinSorvikConfig edited = DiaSorvikConfig::run(nullptr, r);
-    EXPECT_EQ(edited.countThreads, 2u);
-    EXPECT_EQ(edited.ext, r.ext);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.how);
+        bool ended = false;
+        kit::whenModal([&row, &ended](QWidget *w) {
+            auto *d = dynamic_cast<DiaSorvikConfig *>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Sorvik -  Configuraton"));
+            // At least the size asked for; the content may need more.
+            EXPECT_GE(d->width(), 600);
+            EXPECT_GE(d->height(), 400);
+            d->comboThreads->select(2);
+            row.end(*d);
+            ended = !d->isVisible();
+            // Not to hang the test when the way fails.
+            if (!ended)
+                d->reject();
+        });
+        const WinSorvikConfig out = DiaSorvikConfig::run(nullptr, r);
+        EXPECT_TRUE(ended) << "the dialog stayed up";
+        if (row.kept) {
+            EXPECT_EQ(out.countThreads, 2u);
+            EXPECT_EQ(out.ext, r.ext);
+        } else {
+            EXPECT_EQ(out.countThreads, 0u);
+            EXPECT_TRUE(out.ext.empty()) << "the constructor's values";
+        }
+    }
 }
 
 TEST_F(DiaSorvikConfigTest, LanguageListOffersTheTableAndOkStoresTheChoiceForTheNextStart)

@@ -17,6 +17,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
+#include "kit/gui/WhenShown.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
 #include "qel/XNode.h"
@@ -30,7 +31,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -60,7 +63,8 @@ protected:
 
 TEST_F(SorvikProgramContexts, RunWindowShowsTheSampleRecordAndExecReportsAMissingProgram)
 {
-    QString output;
+    QString said;
+    int outputs = 0;
     int outputId = -1;
     const int code = runContext<WinRunProgram>("apps.run", [&](WinRunProgram &w) {
         EXPECT_EQ(w.windowTitle(), "apps.run");
@@ -79,12 +83,18 @@ TEST_F(SorvikProgramContexts, RunWindowShowsTheSampleRecordAndExecReportsAMissin
         EXPECT_TRUE(form.checkTerminal->isChecked());
         EXPECT_FALSE(form.checkTermWinOpen->isChecked());
 
-        // A direct start of a program that is not there.
+        // A direct start of a program that is not there: said in a box over
+        // the window, where the user looks.
         form.linePath->setText(path("no-such-program"));
         form.checkTerminal->setChecked(false);
         const QPointer<WinRunProgram> window(&w);
-        outputId = sorvik::XAppRunner::listenerOutput.add([&output, window](const QString &text) {
-            output = text;
+        outputId = sorvik::XAppRunner::listenerOutput.add([&outputs](const QString &) { ++outputs; });
+        kit::whenModal([&said, window](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            ASSERT_NE(box, nullptr);
+            said = (box->parentWidget() ? box->parentWidget()->windowTitle() : QString()) + " | "
+                + box->windowTitle() + " | " + box->text();
+            box->button(QMessageBox::Ok)->click();
             if (window)
                 window->buttonEnd->click();
         });
@@ -92,13 +102,14 @@ TEST_F(SorvikProgramContexts, RunWindowShowsTheSampleRecordAndExecReportsAMissin
     });
     sorvik::XAppRunner::listenerOutput.remove(outputId);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(output, sorvik::XAppRunner::textProcessError);
-    EXPECT_EQ(output, "Process Error\nProcess Error\n");
+    EXPECT_EQ(said, "apps.run | sync_photos | Process Error\n" + path("no-such-program") + "\nNo such file or directory");
+    EXPECT_EQ(outputs, 0);
     m_log.sync();
     EXPECT_TRUE(m_log.hasText("WinRunProgram::on_exec")) << qPrintable(dump());
-    EXPECT_TRUE(m_log.has(qel::LOG_LEVEL_ERROR, "XAppRunner::start_program, process error")) << qPrintable(dump());
+    EXPECT_TRUE(m_log.has(qel::LOG_LEVEL_ERROR,
+        "XAppRunner::start_program, process error: '" + path("no-such-program") + "': No such file or directory"))
+        << qPrintable(dump());
     EXPECT_TRUE(qel::XProcess::atomicFlagDebug.load()) << "exec switches the process trace on";
-    EXPECT_TRUE(m_log.hasText("WinSorvik::on_program_output, no active main window: output dropped")) << qPrintable(dump());
 }
 
 TEST_F(SorvikProgramContexts, RunWindowClosesOnEscape)

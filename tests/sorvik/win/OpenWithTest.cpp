@@ -12,6 +12,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/WhenShown.h"
 #include "qel/FileTools.h"
 #include "qel/Logger.h"
 #include "qel/XProcess.h"
@@ -23,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
@@ -84,6 +87,19 @@ protected:
             m_outputs << text;
             WinSorvik::on_program_output(text);
         };
+        // The box a failure brings is noted (its window, title and text) and
+        // answered.
+        XAppRunner::listenerFailure = [this](const QString &title, const QString &text) {
+            kit::whenModal([this](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                ASSERT_NE(box, nullptr);
+                const QWidget *over = box->parentWidget();
+                m_boxes << (over ? over->windowTitle() : QStringLiteral("(none)")) + " | " + box->windowTitle() + " | "
+                        + box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            WinSorvik::on_program_failure(title, text);
+        };
         // Every process object a test makes must be gone when it ends.
         m_processLog = std::make_unique<kit::LogCapture>();
         qel::XProcess::atomicFlagDebug = true;
@@ -103,6 +119,7 @@ protected:
         qel::XProcess::atomicFlagDebug = false;
         m_processLog.reset();
         XAppRunner::listenerOutput = [](const QString &) {};
+        XAppRunner::listenerFailure = [](const QString &, const QString &) {};
         XAppRunner::remove_output_files();
         XAppRunner::maxOutputBytes = std::int64_t(64) * 1024 * 1024;
         XAppRunner::set_starter_path(QString());
@@ -160,6 +177,7 @@ protected:
         const QString program = writeFile(QStringLiteral("bin/out%1").arg(m_scripts++), script);
         makeExecutable(program);
         XApp app;
+        app.set_name(QStringLiteral("out"));
         app.set_path(program);
         app.set_flagShowOutput(true);
         m_outputs.clear();
@@ -178,6 +196,7 @@ protected:
         return win;
     }
 
+    QStringList m_boxes;
     QByteArray m_path;
     QByteArray m_tmp;
     QByteArray m_shell;
@@ -352,13 +371,16 @@ TEST_F(OpenWith, ShownOutputAndItsFailureTexts)
 
 TEST_F(OpenWith, ACrashAndALongOutput)
 {
-    activeWindow();
-    // A crash: the error, then the crash, each in a file of its own.
+    WinSorvik *win = activeWindow();
+    // A crash: the crash lines in a file, the error in a box over the window.
     const int files = XAppRunner::output_files().size();
-    EXPECT_EQ(QStringList({XAppRunner::textProcessError, XAppRunner::textCrashed}),
-        outputOf("#!/bin/sh\necho lost\nkill -SEGV $$\n", 2));
-    ASSERT_EQ(files + 2, XAppRunner::output_files().size());
+    m_boxes.clear();
+    EXPECT_EQ(QStringList({XAppRunner::textCrashed}), outputOf("#!/bin/sh\necho lost\nkill -SEGV $$\n"));
+    ASSERT_EQ(files + 1, XAppRunner::output_files().size());
     EXPECT_EQ(XAppRunner::textCrashed.toUtf8(), readAll(XAppRunner::output_files().last()));
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_boxes.isEmpty(); }, kit::kHangGuardMs));
+    EXPECT_EQ(QStringList({win->windowTitle() + " | out | Process Error\n" + path("bin/out0") + "\nProcess crashed"}),
+        m_boxes);
 
     // Long output is cut, said once in the log and in the last line.
     XAppRunner::maxOutputBytes = 10;
@@ -368,25 +390,43 @@ TEST_F(OpenWith, ACrashAndALongOutput)
     EXPECT_EQ(1, log.count("output longer than 10 bytes"));
 }
 
+// Said once, in a box over the window, with the program and the system's
+// reason; the file list stays.
 TEST_F(OpenWith, AProgramThatCannotStartShowsTheErrorAndIsReleased)
 {
-    activeWindow();
     const QString folder = path("a folder");
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const QString &program : {path("missing"), folder, QString()}) {
-        SCOPED_TRACE(program.toStdString());
+    const struct
+    {
+        QString program;
+        const char *reason;
+    } rows[] = {
+        {path("missing"), "No such file or directory"},
+        {folder, "Is a directory"},
+        {QString(), "No such file or directory"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.program.toStdString());
+        // Active again after the last box (the offscreen platform does not
+        // hand the focus back).
+        WinSorvik *win = activeWindow();
         XApp app;
-        app.set_path(program);
+        app.set_name(QStringLiteral("Viewer"));
+        app.set_path(row.program);
         m_outputs.clear();
+        m_boxes.clear();
         kit::LogCapture log;
         XAppRunner::start_program(&app);
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return !m_outputs.isEmpty(); }, kit::kHangGuardMs));
-        EXPECT_EQ(QStringList({XAppRunner::textProcessError}), m_outputs);
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return !m_boxes.isEmpty(); }, kit::kHangGuardMs));
+        EXPECT_EQ(QStringList({win->windowTitle() + " | Viewer | Process Error\n" + row.program + "\n" + row.reason}),
+            m_boxes);
         EXPECT_TRUE(log.contains("WinRunProgram::on_exec, processID cannot start_global:"));
+        EXPECT_TRUE(log.contains("XAppRunner::start_program, process error: '" + row.program + "': " + row.reason));
     }
     // Nothing else follows (the process objects are gone, see TearDown).
     QTest::qWait(150);
-    EXPECT_EQ(1, m_outputs.size());
+    EXPECT_EQ(1, m_boxes.size());
+    EXPECT_TRUE(m_outputs.isEmpty()) << "the failure took the file list's place";
 }
 
 TEST_F(OpenWith, ATerminalStartShowsNoOutput)

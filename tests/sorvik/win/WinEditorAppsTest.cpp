@@ -346,8 +346,9 @@ TEST_F(EditorApps, TestExecuteSetsTheFileVariablesFromTheFormsPath)
     ASSERT_NE(nullptr, editor);
     const QString program = path("tools/x.exe");
     editor->form()->linePath->setText(program);
-    int outputs = 0;
-    const int id = sorvik::XAppRunner::listenerOutput.add([&outputs](const QString &) { ++outputs; });
+    int failures = 0;
+    const int id
+        = sorvik::XAppRunner::listenerFailure.add([&failures](const QString &, const QString &) { ++failures; });
     button(editor, "Test/Execute")->click();
     EXPECT_EQ(program, qel::getEnv("G_PATH"));
     EXPECT_EQ(path("tools"), qel::getEnv("G_DIR"));
@@ -355,8 +356,8 @@ TEST_F(EditorApps, TestExecuteSetsTheFileVariablesFromTheFormsPath)
     EXPECT_EQ("exe", qel::getEnv("G_SUFFIX"));
     EXPECT_EQ("x", qel::getEnv("G_BASE"));
     // The program is missing: the start fails as any other.
-    EXPECT_TRUE(QTest::qWaitFor([&]() { return outputs == 1; }, kit::kHangGuardMs));
-    sorvik::XAppRunner::listenerOutput.remove(id);
+    EXPECT_TRUE(QTest::qWaitFor([&]() { return failures == 1; }, kit::kHangGuardMs));
+    sorvik::XAppRunner::listenerFailure.remove(id);
     // The test run leaves the process trace on.
     EXPECT_TRUE(qel::XProcess::atomicFlagDebug.load());
     qel::XProcess::atomicFlagDebug = false;

@@ -26,6 +26,7 @@
 #include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XListView.h"
 #include "qel/vistra/XStatusBar.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
 #include "qel/vistra/XTypedComboBox.h"
@@ -38,7 +39,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,6 +54,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,11 +88,14 @@ protected:
 
     // The texts of the open menu's entries ("-" for a separator, a submenu as
     // its title followed by ">"); `trigger` is run when present.
-    QStringList entries(const std::function<void()> &open, const QString &trigger = QString())
+    QStringList entries(
+        const std::function<void()> &open, const QString &trigger = QString(), QRect *geometry = nullptr)
     {
         QStringList texts;
         QAction *chosen = nullptr;
         kit::PopupDriver driver([&](QMenu &menu) {
+            if (geometry)
+                *geometry = menu.geometry();
             for (QAction *a : menu.actions()) {
                 texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->menu() ? ">" : ""));
                 if (!trigger.isEmpty() && a->text() == trigger)
@@ -191,6 +198,83 @@ TEST_F(WinMenus, TheRightSideMenuWithAndWithoutAFolderPreview)
     EXPECT_EQ(QStringList({"Tree", "-", "Rename", "Delete"}) + kCommon
             + QStringList({"Edit Bookmark", "Remove Bookmark", "-", "Deep Info"}),
         rightMenu(folder, nullptr));
+}
+
+// The Menu key asks the widget with the focus for its menu, as a right click
+// does: the tree's for its current folder, opened at that folder, and the
+// list's for its current row.
+TEST_F(WinMenus, TheMenuKeyOpensTheMenuOfTheCurrentEntry)
+{
+    const QString file = writeFile("d/a.txt", "a");
+    sorvik::gConfig.flag_sk_read_only = true;
+    // On the screen, so a menu placed at an entry need not move to fit.
+    win->setGeometry(QApplication::primaryScreen()->availableGeometry().adjusted(0, 0, -60, -60));
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
+    ASSERT_TRUE(select(win, path("d")));
+    sorvik::PreviewDir *dir = win->preview_dir();
+    ASSERT_NE(nullptr, dir);
+    ASSERT_TRUE(QTest::qWaitFor([dir] { return !dir->is_listing() && !dir->listing().isEmpty(); }, kit::kHangGuardMs));
+    struct Row
+    {
+        const char *name;
+        // Makes the entry current in its widget; returns the widget and, for
+        // a placed menu, the entry's place on the screen.
+        std::function<QWidget *(QRect &)> current;
+        QStringList menu;
+        QString entry; // what the menu is about
+    };
+    const Row rows[] = {
+        {"tree",
+            [this](QRect &place) -> QWidget * {
+                qel::XTreeViewFiles *tree = win->treeView;
+                // The selected folder becomes current once the tree has it,
+                // and in sight once the tree has gone to it.
+                EXPECT_TRUE(QTest::qWaitFor([tree] {
+                    const QModelIndex current = tree->currentIndex();
+                    const QRect item = tree->visualRect(current);
+                    return current.isValid() && !item.isEmpty() && tree->viewport()->rect().contains(item);
+                }, kit::kHangGuardMs));
+                const QRect item = tree->visualRect(tree->currentIndex());
+                place = QRect(tree->viewport()->mapToGlobal(item.topLeft()), item.size());
+                return tree;
+            },
+            kCommon + QStringList({"Add Bookmark", "-", "Deep Info"}), path("d")},
+        {"right-hand list",
+            [dir, file](QRect &) -> QWidget * {
+                qel::XTableViewClassic *table = dir->table();
+                const int row = dir->listing().indexOf(QFileInfo(file));
+                table->setCurrentIndex(table->model()->index(row, 0));
+                return table;
+            },
+            QStringList({"View", "View with ...>", "Tree", "-", "Open with ...>", "Open With Default Program"})
+                + kCommon + QStringList({"Add Bookmark", "-", "Properties"}),
+            file},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        win->activateWindow();
+        QApplication::setActiveWindow(win);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
+        // Away from every entry: a menu placed at the pointer shows it.
+        QCursor::setPos(win->mapToGlobal(QPoint(win->width() - 2, win->height() - 2)));
+        QRect place;
+        QWidget *widget = row.current(place);
+        widget->setFocus();
+        QRect menuAt;
+        const QStringList texts = entries([&] {
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), widget->mapToGlobal(QPoint()));
+            QCoreApplication::sendEvent(widget, &key);
+        }, QStringLiteral("Copy Path to Clipboard"), &menuAt);
+        EXPECT_EQ(row.menu, texts);
+        EXPECT_EQ(row.entry, QApplication::clipboard()->text());
+        if (!place.isNull()) {
+            EXPECT_TRUE(menuAt.left() >= place.left() && menuAt.left() <= place.right()
+                && menuAt.adjusted(0, -1, 0, 1).intersects(place))
+                << "the menu at " << menuAt.x() << "," << menuAt.y() << ", away from the entry at " << place.x()
+                << "," << place.y();
+        }
+    }
 }
 
 // Every opening builds its menu anew; before, each one left its entries

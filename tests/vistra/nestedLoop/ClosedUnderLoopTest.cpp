@@ -707,10 +707,20 @@ struct NoLoopCase
     const char *name;
     // Brings it up in `a`; returns it.
     std::function<QWidget *(QMainWindow *a)> open;
+    // Brought up before the program's event loop runs, with no event handled
+    // at its level before the guard is installed, as at a first start.
+    bool atFirstStart = false;
 };
 
 TEST(ClosedUnderLoop, NoLoopHoldsNoClose)
 {
+    const auto openBox = [](QMainWindow *a) -> QWidget * {
+        auto *box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Save"), QStringLiteral("Could not write"), QMessageBox::Ok, a);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return box;
+    };
     const std::vector<NoLoopCase> cases = {
         {"menu-bar menu",
             [](QMainWindow *a) -> QWidget * {
@@ -736,14 +746,8 @@ TEST(ClosedUnderLoop, NoLoopHoldsNoClose)
                 combo->showPopup();
                 return combo->view()->window();
             }},
-        {"window-modal box shown with open()",
-            [](QMainWindow *a) -> QWidget * {
-                auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save"),
-                    QStringLiteral("Could not write"), QMessageBox::Ok, a);
-                box->setAttribute(Qt::WA_DeleteOnClose);
-                box->open();
-                return box;
-            }},
+        {"window-modal box shown with open()", openBox},
+        {"window-modal box shown with open() before the program's loop", openBox, true},
     };
     for (const NoLoopCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -758,10 +762,18 @@ TEST(ClosedUnderLoop, NoLoopHoldsNoClose)
         bool upBefore = false;
         bool goneAtOnce = false;
         bool upAfter = false;
+        QPointer<QWidget> early;
+        if (c.atFirstStart) {
+            // The filter sees the box show, then the kernel installs the guard
+            // again as its event loop is about to run.
+            qel::XNestedLoop::install();
+            early = c.open(&a);
+            qel::XNestedLoop::install();
+        }
         // The program's event loop, one level above the test's.
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
-            QPointer<QWidget> up(c.open(&a));
+            QPointer<QWidget> up(c.atFirstStart ? early.data() : c.open(&a));
             upBefore = QTest::qWaitFor([&up] { return up && up->isVisible(); }, kit::kHangGuardMs);
             goneAtOnce = b->close() && !b->isVisible();
             // A close held behind it would come again and again.

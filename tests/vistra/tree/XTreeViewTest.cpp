@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 using qel::XTreeView;
 
@@ -71,22 +77,66 @@ TEST_F(TreeFixture, FirstExpansionIsToldOnce200msLater)
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(TreeFixture, RightClickIsPressThenContextMenuWithTheSameIndex)
+// The context menu is asked for by the pointer or the keyboard alike, for the
+// item it is about, and opens where the user looks: at the pointer after a
+// click, under the current item after the Menu key.
+TEST_F(TreeFixture, ContextMenuByRightClickOrMenuKeyWithItsIndexAndPlace)
 {
     showView();
-    std::vector<std::pair<QString, QModelIndex>> calls;
-    view->listenerPressed += [&calls](const QModelIndex &i) { calls.emplace_back("pressed", i); };
-    view->listenerContextMenu += [&calls](const QModelIndex &i) { calls.emplace_back("context", i); };
-    view->listenerClicked += [&calls](const QModelIndex &i) { calls.emplace_back("clicked", i); };
-
     const QModelIndex b = model.index(1, 0);
-    QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, centre(b));
-    QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, centre(b));
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[0].first, "pressed");
-    EXPECT_EQ(calls[0].second, b);
-    EXPECT_EQ(calls.back().first, "context");
-    EXPECT_EQ(calls.back().second, b);
+    struct Row
+    {
+        const char *how;
+        std::function<void()> ask;
+        std::vector<QString> calls;
+        bool underTheItem; // else at the pointer
+    };
+    const Row rows[] = {
+        {"right click on b",
+            [&] {
+                QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, centre(b));
+                QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, centre(b));
+            },
+            {"pressed", "context"}, false},
+        // What the window system makes of the Menu key: a request for the
+        // widget with the focus, placed by that widget.
+        {"Menu key with b current",
+            [&] {
+                view->setCurrentIndex(b);
+                view->setFocus();
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), view->mapToGlobal(QPoint()));
+                QCoreApplication::sendEvent(view.get(), &key);
+            },
+            {"context"}, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.how);
+        QCursor::setPos(view->mapToGlobal(QPoint(view->width() - 5, view->height() - 5)));
+        std::vector<QString> calls;
+        std::vector<QModelIndex> indexes;
+        QPoint place;
+        const int pressed = view->listenerPressed += [&](const QModelIndex &i) {
+            calls.emplace_back("pressed");
+            indexes.push_back(i);
+        };
+        const int context = view->listenerContextMenu += [&](const QModelIndex &i) {
+            calls.emplace_back("context");
+            indexes.push_back(i);
+            place = view->contextMenuPos();
+        };
+        row.ask();
+        view->listenerPressed.remove(pressed);
+        view->listenerContextMenu.remove(context);
+        EXPECT_EQ(calls, row.calls);
+        EXPECT_EQ(indexes, std::vector<QModelIndex>(row.calls.size(), b));
+        const QRect item(view->viewport()->mapToGlobal(view->visualRect(b).topLeft()), view->visualRect(b).size());
+        if (row.underTheItem) {
+            EXPECT_TRUE(item.adjusted(0, 0, 0, 1).contains(place)) << "the menu opens away from the item";
+        } else {
+            EXPECT_EQ(place, QCursor::pos());
+        }
+        EXPECT_EQ(view->contextMenuPos(), QCursor::pos()) << "a later request took this one's place";
+    }
 }
 
 TEST_F(TreeFixture, MiddleReleaseTakesTheDoubleClickPath)

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
 #include <vector>
 
 using qel::XAction;
@@ -218,13 +220,18 @@ TEST(XColorMenu, AnEntryIsChosenOnceByThePointerOrTheKeyboard)
         const char *how;
         std::vector<Qt::Key> keys; // after Alt+C; none: a click on the entry
         Qt::GlobalColor chosen;
+        // The entry the pointer goes onto after Alt+C, before the keys.
+        std::optional<Qt::GlobalColor> pointer = std::nullopt;
     };
-    // Alt+C makes the first entry, black, the menu's current one.
+    // Alt+C makes the first entry, black, the menu's current one; the
+    // pointer's entry becomes the current one instead.
     const Row rows[] = {
         {"click on white", {}, Qt::white},
         {"Down, Return", {Qt::Key_Down, Qt::Key_Return}, Qt::white},
         {"Down, Down, Enter", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}, Qt::darkGray},
         {"Up, Return", {Qt::Key_Up, Qt::Key_Return}, Qt::darkYellow},
+        {"pointer on blue, Return", {Qt::Key_Return}, Qt::blue, Qt::blue},
+        {"pointer on blue, Down, Return", {Qt::Key_Down, Qt::Key_Return}, Qt::cyan, Qt::blue},
     };
     qel::XMainWindow window;
     qel::XColorMenu *colours
@@ -242,6 +249,19 @@ TEST(XColorMenu, AnEntryIsChosenOnceByThePointerOrTheKeyboard)
         QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
         ASSERT_TRUE(colours->isVisible());
         ASSERT_EQ(QApplication::activePopupWidget(), colours);
+        if (row.pointer) {
+            QAction *onto = nullptr;
+            for (QAction *action : colours->actions()) {
+                auto *entry = dynamic_cast<qel::ColorAction *>(action);
+                if (entry && entry->color() == QColor(*row.pointer))
+                    onto = entry;
+            }
+            ASSERT_NE(onto, nullptr);
+            // From off every window: a pointer already there would not move.
+            QCursor::setPos(QPoint(-10, -10));
+            QTest::mouseMove(colours, colours->actionGeometry(onto).center());
+            EXPECT_EQ(colours->activeAction(), onto) << "the pointer's entry is not the menu's current one";
+        }
         if (row.keys.empty()) {
             auto *entry = dynamic_cast<qel::ColorAction *>(colours->actions().at(1));
             ASSERT_NE(entry, nullptr);

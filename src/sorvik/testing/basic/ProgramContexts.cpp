@@ -66,8 +66,12 @@ int test_apps_run(qel::KernelGUI &kernel)
 {
     qel::XTools::hideQelShowState();
     qel::Logger::setLogLevelSimple(5);
-    // As in the application: output reaches an active main window, or is dropped.
+    // As in the application: output reaches an active main window, or is
+    // dropped; a failure is said over the active window.
     sorvik::XAppRunner::listenerOutput = [](const QString &text) { sorvik::WinSorvik::on_program_output(text); };
+    sorvik::XAppRunner::listenerFailure = [](const QString &title, const QString &text) {
+        sorvik::WinSorvik::on_program_failure(title, text);
+    };
     WinRunProgram window;
     window.setTestingStandard(kernel, true, QString(), true, QString());
     window.setup();

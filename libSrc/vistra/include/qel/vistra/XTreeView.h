@@ -5,10 +5,12 @@
 
 #include <QColor>
 #include <QModelIndex>
+#include <QPoint>
 #include <QTreeView>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace qel {
 
@@ -38,6 +40,10 @@ public:
     void hideHeaderFields(std::initializer_list<int> columns);
     void showHeaderFields(std::initializer_list<int> columns);
     void setBackground(const QColor &colour);
+    // Where the menu of the context-menu request being told opens: under the
+    // current item when the keyboard asked for it (the Menu key), which fires
+    // listenerContextMenu with that item; at the pointer otherwise.
+    QPoint contextMenuPos() const;
 
     IndexListener listenerClicked;
     IndexListener listenerDoubleClicked;
@@ -53,12 +59,14 @@ public:
 protected:
     bool event(QEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     void onFirstExpand();
     void setHeaderFields(std::initializer_list<int> columns, bool hide, const char *errorText);
 
     QModelIndex m_lastPressed;
+    std::optional<QPoint> m_keyMenuAt;
     bool m_firstExpanded = false;
 };
 

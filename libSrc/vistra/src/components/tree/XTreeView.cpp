@@ -5,11 +5,14 @@
 #include "qel/XError.h"
 #include "qel/vistra/XTools.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace qel {
@@ -144,6 +147,32 @@ bool XTreeView::event(QEvent *e)
     else if (e->type() == QEvent::Leave)
         listenerEnterLeave.fire(false);
     return QTreeView::event(e);
+}
+
+QPoint XTreeView::contextMenuPos() const
+{
+    return m_keyMenuAt ? *m_keyMenuAt : QCursor::pos();
+}
+
+void XTreeView::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The pointer's request is told at the right button's release.
+    if (e->reason() != QContextMenuEvent::Keyboard) {
+        e->ignore();
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    scrollTo(current);
+    // Below the item, inside the view, so the menu leaves the item in sight.
+    const QRect item = visualRect(current).intersected(viewport()->rect());
+    const QPoint below(item.left(), std::min(item.bottom() + 1, viewport()->rect().bottom()));
+    m_keyMenuAt = viewport()->mapToGlobal(below);
+    const QPointer<XTreeView> alive(this);
+    listenerContextMenu.fire(current);
+    if (alive)
+        m_keyMenuAt.reset();
 }
 
 void XTreeView::mouseReleaseEvent(QMouseEvent *e)

@@ -228,8 +228,10 @@ void XTreeViewFiles::openDir_sel_File(const QString &path, bool select, bool exp
     const QModelIndex again = m_modelProxy.index(target, 0);
     QItemSelectionModel *selection = selectionModel();
     if (again.isValid() && selection) {
+        // Also the keyboard's current entry: the arrow keys and the Menu key
+        // go on from the folder the window shows.
         if (select)
-            selection->select(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            selection->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         async_scrollToPath(target, 50);
         m_pendingScroll = target;
         m_pendingSince.start();

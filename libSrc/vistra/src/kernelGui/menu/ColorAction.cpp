@@ -6,6 +6,8 @@
 #include "qel/vistra/XMouseEvent.h"
 #include "qel/vistra/XPanel.h"
 
+#include <QMenu>
+
 namespace qel {
 
 ColorAction::ColorAction(const QString &name, const QColor &colour)
@@ -23,7 +25,27 @@ ColorAction::ColorAction(const QString &name, const QColor &colour)
     swatch->setMaximumHeight(20);
     XLabel *label = m_row->createLabel(name);
 
-    const auto hover = [this](const XEnterEvent &e) { setLit(e.isEnteredComponent()); };
+    // The pointer's entry is the menu's current one, as in any menu: the
+    // keyboard goes on from it and Return chooses it. Leaving the entry for
+    // its own swatch or label is no leaving.
+    const auto hover = [this](const XEnterEvent &e) {
+        if (e.isExitedComponent() && m_row->underMouse())
+            return;
+        auto *menu = qobject_cast<QMenu *>(m_menu);
+        if (!menu) {
+            setLit(e.isEnteredComponent());
+            return;
+        }
+        if (e.isEnteredComponent()) {
+            if (menu->activeAction() != this)
+                menu->setActiveAction(this);
+            setLit(true);
+            return;
+        }
+        if (menu->activeAction() == this)
+            menu->setActiveAction(nullptr);
+        setLit(false);
+    };
     // The keyboard makes an entry the menu's current one away from the
     // pointer: it lights up as under the pointer, and the entry lit before
     // goes out, so the entry Return chooses is the one that shows.
