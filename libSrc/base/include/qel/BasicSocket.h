@@ -112,6 +112,13 @@ protected:
     // For the destructors: bytes still unwritten are dropped with a WARN
     // line and the connection is reset.
     void dropUnwritten(const char *where);
+    // Ends a connection with nothing left to write as the peer may rely on:
+    // what has arrived is taken in first, since the system answers a close
+    // with unread bytes by a reset that drops what it still holds for the
+    // peer; a TLS connection then sends close_notify, which gets until the
+    // deadline to go out (a peer that has gone is not waited for). The
+    // descriptor is closed in any case.
+    void endInOrder(const QDeadlineTimer &deadline);
 
 private:
     void takeOver();
@@ -131,6 +138,9 @@ private:
     bool systemFull() const;
     // The bytes that have arrived and wait in the system to be read.
     qint64 heldForReading() const;
+    // Takes in those bytes and no more, so not the end of the peer's stream
+    // that may follow them: a TLS socket decrypts what they hold.
+    void takeInHeld();
     // Writes what the system takes now, feeding the queue as it goes.
     void writeNow(const QDeadlineTimer &deadline);
     // Writes the unwritten bytes out until none is left, the connection

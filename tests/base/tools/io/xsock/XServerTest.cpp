@@ -8,6 +8,8 @@
 #include "qel/BasicSocket.h"
 #include "qel/HttpHeader.h"
 #include "qel/XServer.h"
+#include "qel/XSocket.h"
+#include "qel/XSocketSSL.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -526,6 +528,239 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
             if (line.startsWith("HttpHeader::") || line.startsWith("BasicSocket::") || line.startsWith("XSocket"))
                 failures << line;
         EXPECT_TRUE(failures.isEmpty()) << name << ":\n" << failures.join('\n').toStdString();
+    }
+}
+
+// Waits up to the hang guard for a value a thread promised; `otherwise`
+// when none came.
+template <typename T>
+T awaited(std::future<T> &future, T otherwise)
+{
+    return future.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) == std::future_status::ready ? future.get()
+                                                                                                        : otherwise;
+}
+
+// A connection whose sender (a client, or a serving thread) closes while
+// bytes its peer sent lie unread in its system, as a TLS server's session
+// tickets do, and while its system still holds much of what it wrote: the
+// peer's buffer is small and the peer reads only once the close returned.
+// The close takes the unread bytes in, so the system ends the connection in
+// order and still delivers the tail; with them unread it would answer the
+// close with a reset and drop the tail. A TLS close sends close_notify before
+// the TCP end: the peer's TLS layer says so, as it does not for a connection
+// cut below it.
+TEST(XServer, ACloseDeliversTheTailItsSystemHoldsAndTlsSaysItsEnd)
+{
+    ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
+    const TrustTheCertificate trust;
+    struct Row
+    {
+        bool tls;
+        bool clientSends; // else the serving thread sends
+    };
+    const Row rows[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    constexpr int SENT = 256 * 1024;
+    constexpr int PEER_BUFFER = 16 * 1024;
+    // The sender's system takes all it writes at once.
+    constexpr int SENDER_BUFFER = 2 * SENT;
+    const QString tlsClosed = "The TLS/SSL connection has been closed";
+    const QByteArray body = loopback::pattern(SENT);
+    for (const Row &row : rows) {
+        const std::string name = std::string(row.tls ? "TLS " : "plain ") + (row.clientSends ? "client" : "serving thread");
+        std::promise<quint16> listening;
+        std::future<quint16> listened = listening.get_future();
+        // The sender has ended its handshake, so it leaves the peer's bytes
+        // in the system; the peer's bytes are out; the sender's close returned.
+        std::promise<bool> senderReady;
+        std::future<bool> senderIsReady = senderReady.get_future();
+        std::promise<bool> peerSent;
+        std::future<bool> peerHasSent = peerSent.get_future();
+        std::promise<bool> closed;
+        std::future<bool> senderClosed = closed.get_future();
+        std::atomic<int> flushed{-1};
+        QByteArray received;
+        QStringList peerErrors;
+        kit::LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        // Writes the body once the peer's bytes have come, unread, and closes.
+        const auto send = [&](BasicSocket &sender) {
+            const int fd = int(sender.getSocket()->socketDescriptor());
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &SENDER_BUFFER, sizeof SENDER_BUFFER);
+            // A TLS client's last handshake message goes out.
+            sender.getSocket()->flush();
+            senderReady.set_value(true);
+            awaited(peerHasSent, false);
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, kit::kHangGuardMs);
+            flushed = sender.sendString(QString::fromLatin1(body.constData(), body.size()))
+                    && sender.flushWrite(kit::kHangGuardMs)
+                ? 1
+                : 0;
+            sender.close(kit::kHangGuardMs);
+            closed.set_value(true);
+        };
+        // Sends a line the sender never reads, then reads to the end once the
+        // sender has closed.
+        const auto receive = [&](BasicSocket &peer) {
+            QObject::connect(
+                peer.getSocket(), &QAbstractSocket::errorOccurred, peer.getSocket(),
+                [&peerErrors, &peer](QAbstractSocket::SocketError) { peerErrors << peer.errorString(); },
+                Qt::DirectConnection);
+            // A TLS client's last handshake message goes out.
+            peer.getSocket()->flush();
+            awaited(senderIsReady, false);
+            peerSent.set_value(peer.sendStringCRLF("unread") && peer.flushWrite(kit::kHangGuardMs));
+            awaited(senderClosed, false);
+            while (peer.canRead(kit::kHangGuardMs))
+                received += peer.getSocket()->readAll();
+            received += peer.getSocket()->readAll();
+        };
+        std::thread serving([&] {
+            QSslConfiguration config;
+            XServer server;
+            if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
+                listening.set_value(0);
+                return;
+            }
+            // Connections inherit the listener's buffer size.
+            if (row.clientSends)
+                ::setsockopt(int(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &PEER_BUFFER, sizeof PEER_BUFFER);
+            listening.set_value(server.serverPort());
+            std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
+            if (!taken)
+                return;
+            if (row.tls && !qobject_cast<QSslSocket *>(taken->getSocket())->waitForEncrypted(kit::kHangGuardMs))
+                return;
+            if (row.clientSends)
+                receive(*taken);
+            else
+                send(*taken);
+        });
+        const quint16 port = awaited(listened, quint16(0));
+        if (row.clientSends) {
+            std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, row.tls, kit::kHangGuardMs));
+            EXPECT_TRUE(client) << name;
+            if (client)
+                send(*client);
+        } else {
+            // A peer whose buffer is small from the connection's start on.
+            const int fd = loopback::connectTo(port, PEER_BUFFER);
+            std::unique_ptr<BasicSocket> client;
+            if (row.tls) {
+                auto *tls = new qel::XSocketSSL();
+                client.reset(tls);
+                tls->setSocketDescriptor(fd);
+                tls->setPeerVerifyName("localhost");
+                tls->startClientEncryption();
+                EXPECT_TRUE(tls->waitForEncrypted(kit::kHangGuardMs)) << name;
+            } else {
+                auto *plain = new qel::XSocket();
+                client.reset(plain);
+                plain->setSocketDescriptor(fd);
+            }
+            receive(*client);
+        }
+        serving.join();
+        std::printf("%s: %lld ms\n", name.c_str(), static_cast<long long>(timer.elapsed()));
+        EXPECT_EQ(flushed, 1) << name;
+        EXPECT_EQ(received.size(), body.size()) << name;
+        EXPECT_TRUE(received == body) << name;
+        if (row.tls)
+            EXPECT_TRUE(peerErrors.contains(tlsClosed)) << name << ": " << peerErrors.join(", ").toStdString();
+        EXPECT_FALSE(log.contains("not written")) << name << ":\n" << log.texts(qel::LOG_LEVEL_WARNING).join('\n').toStdString();
+    }
+}
+
+// A client uploads far more than the system holds and waits for the answer;
+// its peer reads the first bytes, answers, shuts down its sending side (no
+// TLS close) and then either reads nothing until the client has the answer
+// or reads on at once. The answer is read as soon as it came, on TLS as on a
+// plain socket: while most of the upload is still queued on the client (the
+// buffers of both ends are small). The peer's end is said once all of the
+// upload went out.
+TEST(XServer, AnAnswerSentBeforeThePeersEndIsReadAtOnce)
+{
+    ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
+    const TrustTheCertificate trust;
+    struct Row
+    {
+        bool tls;
+        bool drains;
+    };
+    const Row rows[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    constexpr int UPLOAD = 2 << 20;
+    constexpr int FIRST = 64 * 1024;
+    constexpr int SMALL = 16 * 1024;
+    const QByteArray body = loopback::pattern(UPLOAD);
+    for (const Row &row : rows) {
+        const std::string name = std::string(row.tls ? "TLS" : "plain")
+            + (row.drains ? ", a peer that reads on" : ", a peer that reads nothing until answered");
+        std::promise<quint16> listening;
+        std::future<quint16> listened = listening.get_future();
+        std::promise<bool> answered;
+        std::future<bool> clientAnswered = answered.get_future();
+        std::atomic<qint64> got{0};
+        QByteArray received;
+        kit::LogCapture log;
+        std::thread serving([&] {
+            QSslConfiguration config;
+            XServer server;
+            if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
+                listening.set_value(0);
+                return;
+            }
+            ::setsockopt(int(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &SMALL, sizeof SMALL);
+            listening.set_value(server.serverPort());
+            std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
+            if (!taken)
+                return;
+            const auto readOn = [&](qint64 until) {
+                while (received.size() < until && taken->canRead(kit::kHangGuardMs)) {
+                    received += taken->getSocket()->readAll();
+                    got = received.size();
+                }
+            };
+            readOn(FIRST);
+            if (!taken->sendStringCRLF("413 Too Large") || !taken->flushWrite(kit::kHangGuardMs))
+                return;
+            ::shutdown(int(taken->getSocket()->socketDescriptor()), SHUT_WR);
+            if (!row.drains)
+                awaited(clientAnswered, false);
+            readOn(UPLOAD);
+            // Until the client leaves.
+            while (taken->canRead(kit::kHangGuardMs))
+                taken->getSocket()->readAll();
+            taken->close(kit::kHangGuardMs);
+        });
+        const quint16 port = awaited(listened, quint16(0));
+        std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, row.tls, kit::kHangGuardMs));
+        EXPECT_TRUE(client) << name;
+        QString answer;
+        qint64 gotAtAnswer = -1;
+        if (client) {
+            ::setsockopt(int(client->getSocket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &SMALL, sizeof SMALL);
+            EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << name;
+            QElapsedTimer timer;
+            timer.start();
+            while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
+            }
+            gotAtAnswer = got;
+            std::printf("%s: the answer after %lld ms, with %lld of %d bytes at the peer\n", name.c_str(),
+                        static_cast<long long>(timer.elapsed()), static_cast<long long>(gotAtAnswer), UPLOAD);
+            answer = client->receiveString(1024);
+            answered.set_value(true);
+            EXPECT_FALSE(client->canRead(kit::kHangGuardMs)) << name << ": the peer's end";
+            client->close(kit::kHangGuardMs);
+        } else {
+            answered.set_value(false);
+        }
+        serving.join();
+        EXPECT_EQ(answer, "413 Too Large") << name;
+        EXPECT_LT(gotAtAnswer, UPLOAD / 2) << name;
+        EXPECT_EQ(received.size(), body.size()) << name;
+        EXPECT_TRUE(received == body) << name;
+        EXPECT_FALSE(log.contains("not written")) << name;
     }
 }
 

@@ -266,7 +266,9 @@ BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadl
     // included, which Qt takes for a full close: it drops what it still has
     // to write and releases the descriptor. A peer that only shut down its
     // sending side still reads, so the end is left in the system, unread,
-    // until nothing is left to write. QSslSocket's read wait also encrypts
+    // until nothing is left to write; what came before it is taken in at
+    // once, so an answer the peer sent before its end is read while the
+    // request still goes out. QSslSocket's read wait also encrypts
     // only what its layer holds when the wait begins, and the queue gives the
     // layer one slice at a time: the rest would wait for an event loop or a
     // write call, which a thread waiting for the answer to its own request
@@ -316,12 +318,10 @@ BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadl
         const bool ended = !broken && (watched.revents & POLLRDHUP) != 0;
         if (ended)
             peerEnded = true;
-        // Takes in what arrived, as much as the system holds now and no more,
-        // so not the end that may follow it. A TLS layer reads again for the
-        // rest of a record and could meet the end: there the bytes sent before
-        // the end wait until nothing is left to write.
-        if (broken || (!ended && (watched.revents & POLLIN) != 0) || (ended && tls == nullptr && heldForReading() > 0))
+        if (broken)
             sock->waitForReadyRead(0);
+        else if ((watched.revents & (POLLIN | POLLRDHUP)) != 0)
+            takeInHeld();
     }
 }
 
@@ -329,6 +329,23 @@ qint64 BasicSocket::heldForReading() const
 {
     int bytes = 0;
     return ::ioctl(int(sock->socketDescriptor()), FIONREAD, &bytes) == 0 ? bytes : 0;
+}
+
+void BasicSocket::takeInHeld()
+{
+    if (heldForReading() <= 0)
+        return;
+    // Qt's plain read takes exactly what the system holds. QSslSocket's own
+    // read wait reads again until it has decrypted new bytes, and meets the
+    // end when the bytes held were no whole record of data (a session
+    // ticket); its inner plain socket reads once, and the layer decrypts
+    // what that read took (a record the peer sent before its end is whole).
+    QTcpSocket *reader = sock;
+    if (qobject_cast<QSslSocket *>(sock) != nullptr) {
+        if (auto *inner = sock->findChild<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly))
+            reader = inner;
+    }
+    reader->waitForReadyRead(0);
 }
 
 bool BasicSocket::canWrite(int ms)
@@ -452,6 +469,7 @@ void BasicSocket::close(int ms)
     // A write that failed closed the device, not the count of its loss.
     if (!sock->isOpen() && unwrittenBytes() == 0)
         return;
+    const QDeadlineTimer deadline(std::max(ms, 0));
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
     if (left > 0) {
         // The reset also drops what the system holds unsent or unacknowledged.
@@ -464,9 +482,36 @@ void BasicSocket::close(int ms)
         // without one would stay half open: the peer sees the end now.
         resetConnection();
     } else {
-        sock->close();
+        endInOrder(deadline);
     }
     releaseFromServer();
+}
+
+void BasicSocket::endInOrder(const QDeadlineTimer &deadline)
+{
+    takeOver();
+    auto *tls = qobject_cast<QSslSocket *>(sock);
+    // A TLS connection whose handshake never ended carried no data.
+    if (sock->state() == QAbstractSocket::ConnectedState && (tls == nullptr || tls->isEncrypted())) {
+        // A peer that sent what nobody read (a TLS server's session tickets)
+        // would otherwise lose the tail still queued in the system.
+        takeInHeld();
+        if (tls != nullptr && tls->state() == QAbstractSocket::ConnectedState) {
+            // Qt queues close_notify and ends the TCP connection once it is
+            // written; it writes only in an event loop or a wait.
+            tls->disconnectFromHost();
+            tls->flush();
+            if (tls->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+                tls->waitForDisconnected(int(deadline.remainingTime()));
+            // The system keeps what it holds for the peer; only the
+            // close_notify that did not fit is dropped, and Qt would keep
+            // the descriptor for it.
+            if (tls->state() != QAbstractSocket::UnconnectedState)
+                tls->abort();
+        }
+    }
+    if (sock->isOpen())
+        sock->close();
 }
 
 void BasicSocket::releaseFromServer()
