@@ -141,7 +141,8 @@ private:
     // Takes in those bytes and no more, so not the end of the peer's stream
     // that may follow them: a TLS socket decrypts what they hold.
     void takeInHeld();
-    // Writes what the system takes now, feeding the queue as it goes.
+    // Writes what the system takes now, feeding the queue as it goes, until
+    // bytes have come to be read.
     void writeNow(const QDeadlineTimer &deadline);
     // Writes the unwritten bytes out until none is left, the connection
     // ends or the deadline passes, taking in what arrives meanwhile; with

@@ -672,13 +672,13 @@ TEST(XServer, ACloseDeliversTheTailItsSystemHoldsAndTlsSaysItsEnd)
     }
 }
 
-// A client uploads far more than the system holds and waits for the answer;
-// its peer reads the first bytes, answers, shuts down its sending side (no
-// TLS close) and then either reads nothing until the client has the answer
-// or reads on at once. The answer is read as soon as it came, on TLS as on a
-// plain socket: while most of the upload is still queued on the client (the
-// buffers of both ends are small). The peer's end is said once all of the
-// upload went out.
+// A client uploads far more than one slice and waits for the answer; its
+// peer has answered at once and shut down its sending side (no TLS close),
+// and then either reads nothing until the client has the answer or reads on
+// at once. The client's system takes whole slices, so a wait that only
+// writes while it can would write the whole upload first. The answer is
+// read as soon as the wait begins, on TLS as on a plain socket, with little
+// of the upload written; the peer's end is said once all of it went out.
 TEST(XServer, AnAnswerSentBeforeThePeersEndIsReadAtOnce)
 {
     ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
@@ -689,18 +689,18 @@ TEST(XServer, AnAnswerSentBeforeThePeersEndIsReadAtOnce)
         bool drains;
     };
     const Row rows[] = {{false, false}, {false, true}, {true, false}, {true, true}};
-    constexpr int UPLOAD = 2 << 20;
-    constexpr int FIRST = 64 * 1024;
-    constexpr int SMALL = 16 * 1024;
+    constexpr int UPLOAD = 4 << 20;
+    constexpr int LARGE = 4 << 20;
     const QByteArray body = loopback::pattern(UPLOAD);
     for (const Row &row : rows) {
         const std::string name = std::string(row.tls ? "TLS" : "plain")
             + (row.drains ? ", a peer that reads on" : ", a peer that reads nothing until answered");
         std::promise<quint16> listening;
         std::future<quint16> listened = listening.get_future();
+        std::promise<bool> ended;
+        std::future<bool> peerEnded = ended.get_future();
         std::promise<bool> answered;
         std::future<bool> clientAnswered = answered.get_future();
-        std::atomic<qint64> got{0};
         QByteArray received;
         kit::LogCapture log;
         std::thread serving([&] {
@@ -710,24 +710,19 @@ TEST(XServer, AnAnswerSentBeforeThePeersEndIsReadAtOnce)
                 listening.set_value(0);
                 return;
             }
-            ::setsockopt(int(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &SMALL, sizeof SMALL);
             listening.set_value(server.serverPort());
             std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-            if (!taken)
+            if (!taken) {
+                ended.set_value(false);
                 return;
-            const auto readOn = [&](qint64 until) {
-                while (received.size() < until && taken->canRead(kit::kHangGuardMs)) {
-                    received += taken->getSocket()->readAll();
-                    got = received.size();
-                }
-            };
-            readOn(FIRST);
-            if (!taken->sendStringCRLF("413 Too Large") || !taken->flushWrite(kit::kHangGuardMs))
-                return;
+            }
+            const bool sent = taken->sendStringCRLF("413 Too Large") && taken->flushWrite(kit::kHangGuardMs);
             ::shutdown(int(taken->getSocket()->socketDescriptor()), SHUT_WR);
+            ended.set_value(sent);
             if (!row.drains)
                 awaited(clientAnswered, false);
-            readOn(UPLOAD);
+            while (received.size() < UPLOAD && taken->canRead(kit::kHangGuardMs))
+                received += taken->getSocket()->readAll();
             // Until the client leaves.
             while (taken->canRead(kit::kHangGuardMs))
                 taken->getSocket()->readAll();
@@ -737,17 +732,30 @@ TEST(XServer, AnAnswerSentBeforeThePeersEndIsReadAtOnce)
         std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, row.tls, kit::kHangGuardMs));
         EXPECT_TRUE(client) << name;
         QString answer;
-        qint64 gotAtAnswer = -1;
+        qint64 writtenAtAnswer = -1;
         if (client) {
-            ::setsockopt(int(client->getSocket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &SMALL, sizeof SMALL);
+            QTcpSocket *s = client->getSocket();
+            const int fd = int(s->socketDescriptor());
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &LARGE, sizeof LARGE);
+            // A TLS client's last handshake message goes out.
+            s->flush();
+            // The answer and the end are in the client's system.
+            EXPECT_TRUE(awaited(peerEnded, false)) << name;
+            pollfd p{fd, POLLRDHUP, 0};
+            ::poll(&p, 1, kit::kHangGuardMs);
+            qint64 written = 0;
+            if (auto *tls = qobject_cast<QSslSocket *>(s))
+                QObject::connect(tls, &QSslSocket::encryptedBytesWritten, tls, [&written](qint64 n) { written += n; });
+            else
+                QObject::connect(s, &QAbstractSocket::bytesWritten, s, [&written](qint64 n) { written += n; });
             EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << name;
             QElapsedTimer timer;
             timer.start();
-            while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
+            while (!s->canReadLine() && client->canRead(kit::kHangGuardMs)) {
             }
-            gotAtAnswer = got;
-            std::printf("%s: the answer after %lld ms, with %lld of %d bytes at the peer\n", name.c_str(),
-                        static_cast<long long>(timer.elapsed()), static_cast<long long>(gotAtAnswer), UPLOAD);
+            writtenAtAnswer = written;
+            std::printf("%s: the answer after %lld ms, with %lld of %d bytes written\n", name.c_str(),
+                        static_cast<long long>(timer.elapsed()), static_cast<long long>(writtenAtAnswer), UPLOAD);
             answer = client->receiveString(1024);
             answered.set_value(true);
             EXPECT_FALSE(client->canRead(kit::kHangGuardMs)) << name << ": the peer's end";
@@ -757,7 +765,7 @@ TEST(XServer, AnAnswerSentBeforeThePeersEndIsReadAtOnce)
         }
         serving.join();
         EXPECT_EQ(answer, "413 Too Large") << name;
-        EXPECT_LT(gotAtAnswer, UPLOAD / 2) << name;
+        EXPECT_LT(writtenAtAnswer, UPLOAD / 2) << name;
         EXPECT_EQ(received.size(), body.size()) << name;
         EXPECT_TRUE(received == body) << name;
         EXPECT_FALSE(log.contains("not written")) << name;

@@ -249,12 +249,15 @@ void BasicSocket::writeNow(const QDeadlineTimer &deadline)
     // The slice that the write hands over as it goes is encrypted in the
     // next round, at once while the system takes all; a peer that reads as
     // fast as it comes would keep this going for the whole queue, so the
-    // limit ends it too.
+    // limit ends it too, and so do bytes that came meanwhile: the wait takes
+    // them in at once.
     for (qint64 unwritten = unwrittenBytes();;) {
         feedQueue();
+        writeQueue->pause(true);
         sock->flush();
+        writeQueue->pause(false);
         const qint64 now = unwrittenBytes();
-        if (now == 0 || now >= unwritten || systemFull() || deadline.hasExpired())
+        if (now == 0 || now >= unwritten || systemFull() || deadline.hasExpired() || heldForReading() > 0)
             return;
         unwritten = now;
     }
@@ -281,6 +284,9 @@ BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadl
     bool peerEnded = false;
     bool wrote = true;
     for (;;) {
+        // What the last round took in is the caller's at once.
+        if (reading && sock->bytesAvailable() > before)
+            return WaitEnd::Arrived;
         const qint64 unwritten = unwrittenBytes();
         writeNow(deadline);
         const qint64 left = unwrittenBytes();
