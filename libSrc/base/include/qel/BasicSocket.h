@@ -141,6 +141,9 @@ private:
     // Takes in those bytes and no more, so not the end of the peer's stream
     // that may follow them: a TLS socket decrypts what they hold.
     void takeInHeld();
+    // Waits until the system has sent all it holds for the peer, the
+    // deadline passes or the connection ends, taking in what arrives.
+    void awaitSent(const QDeadlineTimer &deadline);
     // Writes what the system takes now, feeding the queue as it goes, until
     // bytes have come to be read.
     void writeNow(const QDeadlineTimer &deadline);

@@ -542,13 +542,14 @@ T awaited(std::future<T> &future, T otherwise)
 
 // A connection whose sender (a client, or a serving thread) closes while
 // bytes its peer sent lie unread in its system, as a TLS server's session
-// tickets do, and while its system still holds much of what it wrote: the
-// peer's buffer is small and the peer reads only once the close returned.
-// The close takes the unread bytes in, so the system ends the connection in
-// order and still delivers the tail; with them unread it would answer the
-// close with a reset and drop the tail. A TLS close sends close_notify before
-// the TCP end: the peer's TLS layer says so, as it does not for a connection
-// cut below it.
+// tickets do, and while its system still holds much of what it wrote (the
+// peer's buffer is small and the peer has read nothing yet); once the close
+// has begun, the peer sends a line more and reads. The close takes in what
+// came and lets its system send the rest before the end, so the system ends
+// the connection in order; a close that left bytes unread, or closed while
+// its system still had to send, would be answered by a reset that drops the
+// tail. A TLS close sends close_notify before the TCP end: the peer's TLS
+// layer says so, as it does not for a connection cut below it.
 TEST(XServer, ACloseDeliversTheTailItsSystemHoldsAndTlsSaysItsEnd)
 {
     ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
@@ -570,13 +571,13 @@ TEST(XServer, ACloseDeliversTheTailItsSystemHoldsAndTlsSaysItsEnd)
         std::promise<quint16> listening;
         std::future<quint16> listened = listening.get_future();
         // The sender has ended its handshake, so it leaves the peer's bytes
-        // in the system; the peer's bytes are out; the sender's close returned.
+        // in the system; the peer's bytes are out; the sender's close begins.
         std::promise<bool> senderReady;
         std::future<bool> senderIsReady = senderReady.get_future();
         std::promise<bool> peerSent;
         std::future<bool> peerHasSent = peerSent.get_future();
-        std::promise<bool> closed;
-        std::future<bool> senderClosed = closed.get_future();
+        std::promise<bool> closing;
+        std::future<bool> senderCloses = closing.get_future();
         std::atomic<int> flushed{-1};
         QByteArray received;
         QStringList peerErrors;
@@ -597,11 +598,11 @@ TEST(XServer, ACloseDeliversTheTailItsSystemHoldsAndTlsSaysItsEnd)
                     && sender.flushWrite(kit::kHangGuardMs)
                 ? 1
                 : 0;
+            closing.set_value(true);
             sender.close(kit::kHangGuardMs);
-            closed.set_value(true);
         };
-        // Sends a line the sender never reads, then reads to the end once the
-        // sender has closed.
+        // Sends a line the sender never reads, and one more once the sender
+        // closes, and reads to the end.
         const auto receive = [&](BasicSocket &peer) {
             QObject::connect(
                 peer.getSocket(), &QAbstractSocket::errorOccurred, peer.getSocket(),
@@ -611,7 +612,8 @@ TEST(XServer, ACloseDeliversTheTailItsSystemHoldsAndTlsSaysItsEnd)
             peer.getSocket()->flush();
             awaited(senderIsReady, false);
             peerSent.set_value(peer.sendStringCRLF("unread") && peer.flushWrite(kit::kHangGuardMs));
-            awaited(senderClosed, false);
+            awaited(senderCloses, false);
+            peer.sendStringCRLF("late");
             while (peer.canRead(kit::kHangGuardMs))
                 received += peer.getSocket()->readAll();
             received += peer.getSocket()->readAll();

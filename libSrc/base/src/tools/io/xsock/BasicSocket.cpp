@@ -20,6 +20,8 @@
 #include <climits>
 
 #include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -493,6 +495,30 @@ void BasicSocket::close(int ms)
     releaseFromServer();
 }
 
+void BasicSocket::awaitSent(const QDeadlineTimer &deadline)
+{
+    const int fd = int(sock->socketDescriptor());
+    // The system says it has room once nothing is left unsent.
+    const int unsentMark = 1;
+    if (deadline.hasExpired() || ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentMark, sizeof unsentMark) != 0)
+        return;
+    for (;;) {
+        pollfd watched{fd, short(POLLOUT | POLLIN | POLLRDHUP), 0};
+        const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // Sent, the limit passed, or the connection's end: a peer that has
+        // gone takes nothing more.
+        if (ready <= 0 || (watched.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL | POLLRDHUP)) != 0)
+            break;
+        takeInHeld();
+    }
+    // Later writes (close_notify) go out as ever: 0 is the system's setting.
+    const int systemMark = 0;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &systemMark, sizeof systemMark);
+    takeInHeld();
+}
+
 void BasicSocket::endInOrder(const QDeadlineTimer &deadline)
 {
     takeOver();
@@ -500,8 +526,11 @@ void BasicSocket::endInOrder(const QDeadlineTimer &deadline)
     // A TLS connection whose handshake never ended carried no data.
     if (sock->state() == QAbstractSocket::ConnectedState && (tls == nullptr || tls->isEncrypted())) {
         // A peer that sent what nobody read (a TLS server's session tickets)
-        // would otherwise lose the tail still queued in the system.
+        // would otherwise lose the tail still queued in the system, and so
+        // would one whose bytes come after the close: the system sends the
+        // rest first, taking in what comes meanwhile, within the limit.
         takeInHeld();
+        awaitSent(deadline);
         if (tls != nullptr && tls->state() == QAbstractSocket::ConnectedState) {
             // Qt queues close_notify and ends the TCP connection once it is
             // written; it writes only in an event loop or a wait.
