@@ -259,6 +259,37 @@ private:
     const QSslConfiguration saved;
 };
 
+// Waits up to the hang guard for a value a thread promised; `otherwise`
+// when none came.
+template <typename T>
+T awaited(std::future<T> &future, T otherwise)
+{
+    return future.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) == std::future_status::ready ? future.get()
+                                                                                                        : otherwise;
+}
+
+// Serves one connection, plain or TLS, on a thread of its own: `prepare`
+// sees the listening server, `port` gets its port (0 when it could not
+// listen) and `serve` the socket it accepted (no call when none came).
+std::thread serveOne(bool tls, std::promise<quint16> &port, std::function<void(XServer &)> prepare,
+                     std::function<void(BasicSocket &)> serve)
+{
+    return std::thread([tls, &port, prepare = std::move(prepare), serve = std::move(serve)] {
+        QSslConfiguration config;
+        XServer server;
+        if (!(tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
+            port.set_value(0);
+            return;
+        }
+        if (prepare)
+            prepare(server);
+        port.set_value(server.serverPort());
+        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
+        if (taken)
+            serve(*taken);
+    });
+}
+
 // A peer that never reads and a close whose time runs out: the WARN gives
 // the count, the peer sees the end at once while the socket object still
 // lives, and its descriptors are gone.
@@ -467,32 +498,20 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
         std::future<quint16> listened = listening.get_future();
         std::atomic<bool> sent{false};
         std::atomic<int> nextRead{-1};
-        std::thread serving([&] {
-            QSslConfiguration config;
-            XServer server;
-            if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
-                listening.set_value(0);
-                return;
-            }
-            listening.set_value(server.serverPort());
-            std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-            if (!taken)
-                return;
+        std::thread serving = serveOne(row.tls, listening, nullptr, [&](BasicSocket &taken) {
             // The system takes far less than the larger answer at once.
-            shrinkSendBuffer(taken.get());
+            shrinkSendBuffer(&taken);
             qel::HttpHeader first;
-            if (row.minor >= 0 && !first.fromSocket(taken.get(), false))
+            if (row.minor >= 0 && !first.fromSocket(&taken, false))
                 return;
-            sent = taken->sendHttpHeader(&head) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+            sent = taken.sendHttpHeader(&head) && taken.sendString(QString::fromLatin1(body.constData(), body.size()));
             if (row.minor == 1) {
                 qel::HttpHeader next;
-                nextRead = next.fromSocket(taken.get(), false) ? 1 : 0;
+                nextRead = next.fromSocket(&taken, false) ? 1 : 0;
             }
-            taken->close(kit::kHangGuardMs);
+            taken.close(kit::kHangGuardMs);
         });
-        const quint16 port = listened.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) == std::future_status::ready
-            ? listened.get()
-            : 0;
+        const quint16 port = awaited(listened, quint16(0));
         QByteArray received;
         if (row.tls) {
             std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
@@ -529,15 +548,6 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
                 failures << line;
         EXPECT_TRUE(failures.isEmpty()) << name << ":\n" << failures.join('\n').toStdString();
     }
-}
-
-// Waits up to the hang guard for a value a thread promised; `otherwise`
-// when none came.
-template <typename T>
-T awaited(std::future<T> &future, T otherwise)
-{
-    return future.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) == std::future_status::ready ? future.get()
-                                                                                                        : otherwise;
 }
 
 // A connection whose sender (a client, or a serving thread) closes while
@@ -618,26 +628,18 @@ TEST(XServer, ACloseDeliversTheTailItsSystemHoldsAndTlsSaysItsEnd)
                 received += peer.getSocket()->readAll();
             received += peer.getSocket()->readAll();
         };
-        std::thread serving([&] {
-            QSslConfiguration config;
-            XServer server;
-            if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
-                listening.set_value(0);
-                return;
-            }
+        const auto smallReceiveBuffer = [&](XServer &server) {
             // Connections inherit the listener's buffer size.
             if (row.clientSends)
                 ::setsockopt(int(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &PEER_BUFFER, sizeof PEER_BUFFER);
-            listening.set_value(server.serverPort());
-            std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-            if (!taken)
-                return;
-            if (row.tls && !qobject_cast<QSslSocket *>(taken->getSocket())->waitForEncrypted(kit::kHangGuardMs))
+        };
+        std::thread serving = serveOne(row.tls, listening, smallReceiveBuffer, [&](BasicSocket &taken) {
+            if (row.tls && !qobject_cast<QSslSocket *>(taken.getSocket())->waitForEncrypted(kit::kHangGuardMs))
                 return;
             if (row.clientSends)
-                receive(*taken);
+                receive(taken);
             else
-                send(*taken);
+                send(taken);
         });
         const quint16 port = awaited(listened, quint16(0));
         if (row.clientSends) {
@@ -705,30 +707,18 @@ TEST(XServer, AnAnswerSentBeforeThePeersEndIsReadAtOnce)
         std::future<bool> clientAnswered = answered.get_future();
         QByteArray received;
         kit::LogCapture log;
-        std::thread serving([&] {
-            QSslConfiguration config;
-            XServer server;
-            if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
-                listening.set_value(0);
-                return;
-            }
-            listening.set_value(server.serverPort());
-            std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-            if (!taken) {
-                ended.set_value(false);
-                return;
-            }
-            const bool sent = taken->sendStringCRLF("413 Too Large") && taken->flushWrite(kit::kHangGuardMs);
-            ::shutdown(int(taken->getSocket()->socketDescriptor()), SHUT_WR);
+        std::thread serving = serveOne(row.tls, listening, nullptr, [&](BasicSocket &taken) {
+            const bool sent = taken.sendStringCRLF("413 Too Large") && taken.flushWrite(kit::kHangGuardMs);
+            ::shutdown(int(taken.getSocket()->socketDescriptor()), SHUT_WR);
             ended.set_value(sent);
             if (!row.drains)
                 awaited(clientAnswered, false);
-            while (received.size() < UPLOAD && taken->canRead(kit::kHangGuardMs))
-                received += taken->getSocket()->readAll();
+            while (received.size() < UPLOAD && taken.canRead(kit::kHangGuardMs))
+                received += taken.getSocket()->readAll();
             // Until the client leaves.
-            while (taken->canRead(kit::kHangGuardMs))
-                taken->getSocket()->readAll();
-            taken->close(kit::kHangGuardMs);
+            while (taken.canRead(kit::kHangGuardMs))
+                taken.getSocket()->readAll();
+            taken.close(kit::kHangGuardMs);
         });
         const quint16 port = awaited(listened, quint16(0));
         std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, row.tls, kit::kHangGuardMs));
