@@ -59,8 +59,9 @@ public:
     // Wait up to ms for new data to arrive. Bytes the socket was given and
     // has not written yet go out meanwhile; the wait keeps its limit (plus
     // one slice's write) however fast the peer reads. A peer that shut down
-    // only its sending side still gets every byte: the wait says false for
-    // its end once nothing is left to write (or the limit has passed).
+    // only its sending side still gets every byte: what it sent before its
+    // end is read at once, and the wait says false for the end once nothing
+    // is left to write (or the limit has passed).
     // Bytes that the connection's end leaves unwritten are counted by the
     // flushWrite, close or end of the socket that follows.
     bool canRead(int ms);
@@ -75,7 +76,10 @@ public:
     // overrun their limit by one slice's encryption at most.
     bool flushWrite(int ms);
     // With ms > 0 the buffered bytes get up to ms to be written, all of them,
-    // before the close; bytes still left are dropped with a WARN line giving
+    // before the close; once they are, the rest of ms lets the system send
+    // what it holds and a TLS connection send close_notify, before the TCP
+    // end (what the peer sent meanwhile is taken in, so the end is no
+    // reset). Bytes still left are dropped with a WARN line giving
     // their count (with those the system held unacknowledged), and the
     // connection is reset, so the peer sees its end at once and the
     // descriptor is closed.
