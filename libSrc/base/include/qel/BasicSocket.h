@@ -59,8 +59,9 @@ public:
     // Wait up to ms for new data to arrive. Bytes the socket was given and
     // has not written yet go out meanwhile; the wait keeps its limit (plus
     // one slice's write) however fast the peer reads. A peer that shut down
-    // only its sending side still gets every byte: the wait says false for
-    // its end once nothing is left to write (or the limit has passed).
+    // only its sending side still gets every byte: what it sent before its
+    // end is read at once, and the wait says false for the end once nothing
+    // is left to write (or the limit has passed).
     // Bytes that the connection's end leaves unwritten are counted by the
     // flushWrite, close or end of the socket that follows.
     bool canRead(int ms);
@@ -75,7 +76,10 @@ public:
     // overrun their limit by one slice's encryption at most.
     bool flushWrite(int ms);
     // With ms > 0 the buffered bytes get up to ms to be written, all of them,
-    // before the close; bytes still left are dropped with a WARN line giving
+    // before the close; once they are, the rest of ms lets the system send
+    // what it holds and a TLS connection send close_notify, before the TCP
+    // end (what the peer sent meanwhile is taken in, so the end is no
+    // reset). Bytes still left are dropped with a WARN line giving
     // their count (with those the system held unsent), and the
     // connection is reset, so the peer sees its end at once and the
     // descriptor is closed.
@@ -112,6 +116,13 @@ protected:
     // For the destructors: bytes still unwritten are dropped with a WARN
     // line and the connection is reset.
     void dropUnwritten(const char *where);
+    // Ends a connection with nothing left to write as the peer may rely on:
+    // what has arrived is taken in first, since the system answers a close
+    // with unread bytes by a reset that drops what it still holds for the
+    // peer; a TLS connection then sends close_notify, which gets until the
+    // deadline to go out (a peer that has gone is not waited for). The
+    // descriptor is closed in any case.
+    void endInOrder(const QDeadlineTimer &deadline);
 
 private:
     void takeOver();
@@ -131,7 +142,14 @@ private:
     bool systemFull() const;
     // The bytes that have arrived and wait in the system to be read.
     qint64 heldForReading() const;
-    // Writes what the system takes now, feeding the queue as it goes.
+    // Takes in those bytes and no more, so not the end of the peer's stream
+    // that may follow them: a TLS socket decrypts what they hold.
+    void takeInHeld();
+    // Waits until the system has sent all it holds for the peer, the
+    // deadline passes or the connection ends, taking in what arrives.
+    void awaitSent(const QDeadlineTimer &deadline);
+    // Writes what the system takes now, feeding the queue as it goes, until
+    // bytes have come to be read.
     void writeNow(const QDeadlineTimer &deadline);
     // Writes the unwritten bytes out until none is left, the connection
     // ends or the deadline passes, taking in what arrives meanwhile; with

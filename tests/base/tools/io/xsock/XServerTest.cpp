@@ -8,6 +8,8 @@
 #include "qel/BasicSocket.h"
 #include "qel/HttpHeader.h"
 #include "qel/XServer.h"
+#include "qel/XSocket.h"
+#include "qel/XSocketSSL.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -267,6 +269,37 @@ public:
 private:
     const QSslConfiguration saved;
 };
+
+// Waits up to the hang guard for a value a thread promised; `otherwise`
+// when none came.
+template <typename T>
+T awaited(std::future<T> &future, T otherwise)
+{
+    return future.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) == std::future_status::ready ? future.get()
+                                                                                                        : otherwise;
+}
+
+// Serves one connection, plain or TLS, on a thread of its own: `prepare`
+// sees the listening server, `port` gets its port (0 when it could not
+// listen) and `serve` the socket it accepted (no call when none came).
+std::thread serveOne(bool tls, std::promise<quint16> &port, std::function<void(XServer &)> prepare,
+                     std::function<void(BasicSocket &)> serve)
+{
+    return std::thread([tls, &port, prepare = std::move(prepare), serve = std::move(serve)] {
+        QSslConfiguration config;
+        XServer server;
+        if (!(tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
+            port.set_value(0);
+            return;
+        }
+        if (prepare)
+            prepare(server);
+        port.set_value(server.serverPort());
+        std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
+        if (taken)
+            serve(*taken);
+    });
+}
 
 // A peer that never reads, or that shut down its sending side and reads
 // slowly, and a close whose time runs out: the WARN gives the count, the
@@ -534,32 +567,20 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
         std::future<quint16> listened = listening.get_future();
         std::atomic<bool> sent{false};
         std::atomic<int> nextRead{-1};
-        std::thread serving([&] {
-            QSslConfiguration config;
-            XServer server;
-            if (!(row.tls ? listenTls(server, config) : server.listen(QHostAddress::LocalHost, 0))) {
-                listening.set_value(0);
-                return;
-            }
-            listening.set_value(server.serverPort());
-            std::unique_ptr<BasicSocket> taken(server.pollForNextSocket(kit::kHangGuardMs));
-            if (!taken)
-                return;
+        std::thread serving = serveOne(row.tls, listening, nullptr, [&](BasicSocket &taken) {
             // The system takes far less than the larger answer at once.
-            shrinkSendBuffer(taken.get());
+            shrinkSendBuffer(&taken);
             qel::HttpHeader first;
-            if (row.minor >= 0 && !first.fromSocket(taken.get(), false))
+            if (row.minor >= 0 && !first.fromSocket(&taken, false))
                 return;
-            sent = taken->sendHttpHeader(&head) && taken->sendString(QString::fromLatin1(body.constData(), body.size()));
+            sent = taken.sendHttpHeader(&head) && taken.sendString(QString::fromLatin1(body.constData(), body.size()));
             if (row.minor == 1) {
                 qel::HttpHeader next;
-                nextRead = next.fromSocket(taken.get(), false) ? 1 : 0;
+                nextRead = next.fromSocket(&taken, false) ? 1 : 0;
             }
-            taken->close(kit::kHangGuardMs);
+            taken.close(kit::kHangGuardMs);
         });
-        const quint16 port = listened.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) == std::future_status::ready
-            ? listened.get()
-            : 0;
+        const quint16 port = awaited(listened, quint16(0));
         QByteArray received;
         if (row.tls) {
             std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, true, kit::kHangGuardMs));
@@ -595,6 +616,220 @@ TEST(XServer, CloseDeliversEveryByteAnAcceptedSocketSent)
             if (line.startsWith("HttpHeader::") || line.startsWith("BasicSocket::") || line.startsWith("XSocket"))
                 failures << line;
         EXPECT_TRUE(failures.isEmpty()) << name << ":\n" << failures.join('\n').toStdString();
+    }
+}
+
+// A connection whose sender (a client, or a serving thread) closes while
+// bytes its peer sent lie unread in its system, as a TLS server's session
+// tickets do, and while its system still holds much of what it wrote (the
+// peer's buffer is small and the peer has read nothing yet); once the close
+// has begun, the peer sends a line more and reads. The close takes in what
+// came and lets its system send the rest before the end, so the system ends
+// the connection in order; a close that left bytes unread, or closed while
+// its system still had to send, would be answered by a reset that drops the
+// tail. A TLS close sends close_notify before the TCP end: the peer's TLS
+// layer says so, as it does not for a connection cut below it.
+TEST(XServer, ACloseDeliversTheTailItsSystemHoldsAndTlsSaysItsEnd)
+{
+    ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
+    const TrustTheCertificate trust;
+    struct Row
+    {
+        bool tls;
+        bool clientSends; // else the serving thread sends
+    };
+    const Row rows[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    constexpr int SENT = 256 * 1024;
+    constexpr int PEER_BUFFER = 16 * 1024;
+    // The sender's system takes all it writes at once.
+    constexpr int SENDER_BUFFER = 2 * SENT;
+    const QString tlsClosed = "The TLS/SSL connection has been closed";
+    const QByteArray body = loopback::pattern(SENT);
+    for (const Row &row : rows) {
+        const std::string name = std::string(row.tls ? "TLS " : "plain ") + (row.clientSends ? "client" : "serving thread");
+        std::promise<quint16> listening;
+        std::future<quint16> listened = listening.get_future();
+        // The sender has ended its handshake, so it leaves the peer's bytes
+        // in the system; the peer's bytes are out; the sender's close begins.
+        std::promise<bool> senderReady;
+        std::future<bool> senderIsReady = senderReady.get_future();
+        std::promise<bool> peerSent;
+        std::future<bool> peerHasSent = peerSent.get_future();
+        std::promise<bool> closing;
+        std::future<bool> senderCloses = closing.get_future();
+        std::atomic<int> flushed{-1};
+        QByteArray received;
+        QStringList peerErrors;
+        kit::LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        // Writes the body once the peer's bytes have come, unread, and closes.
+        const auto send = [&](BasicSocket &sender) {
+            const int fd = int(sender.getSocket()->socketDescriptor());
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &SENDER_BUFFER, sizeof SENDER_BUFFER);
+            // A TLS client's last handshake message goes out.
+            sender.getSocket()->flush();
+            senderReady.set_value(true);
+            awaited(peerHasSent, false);
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, kit::kHangGuardMs);
+            flushed = sender.sendString(QString::fromLatin1(body.constData(), body.size()))
+                    && sender.flushWrite(kit::kHangGuardMs)
+                ? 1
+                : 0;
+            closing.set_value(true);
+            sender.close(kit::kHangGuardMs);
+        };
+        // Sends a line the sender never reads, and one more once the sender
+        // closes, and reads to the end.
+        const auto receive = [&](BasicSocket &peer) {
+            QObject::connect(
+                peer.getSocket(), &QAbstractSocket::errorOccurred, peer.getSocket(),
+                [&peerErrors, &peer](QAbstractSocket::SocketError) { peerErrors << peer.errorString(); },
+                Qt::DirectConnection);
+            // A TLS client's last handshake message goes out.
+            peer.getSocket()->flush();
+            awaited(senderIsReady, false);
+            peerSent.set_value(peer.sendStringCRLF("unread") && peer.flushWrite(kit::kHangGuardMs));
+            awaited(senderCloses, false);
+            peer.sendStringCRLF("late");
+            while (peer.canRead(kit::kHangGuardMs))
+                received += peer.getSocket()->readAll();
+            received += peer.getSocket()->readAll();
+        };
+        const auto smallReceiveBuffer = [&](XServer &server) {
+            // Connections inherit the listener's buffer size.
+            if (row.clientSends)
+                ::setsockopt(int(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &PEER_BUFFER, sizeof PEER_BUFFER);
+        };
+        std::thread serving = serveOne(row.tls, listening, smallReceiveBuffer, [&](BasicSocket &taken) {
+            if (row.tls && !qobject_cast<QSslSocket *>(taken.getSocket())->waitForEncrypted(kit::kHangGuardMs))
+                return;
+            if (row.clientSends)
+                receive(taken);
+            else
+                send(taken);
+        });
+        const quint16 port = awaited(listened, quint16(0));
+        if (row.clientSends) {
+            std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, row.tls, kit::kHangGuardMs));
+            EXPECT_TRUE(client) << name;
+            if (client)
+                send(*client);
+        } else {
+            // A peer whose buffer is small from the connection's start on.
+            const int fd = loopback::connectTo(port, PEER_BUFFER);
+            std::unique_ptr<BasicSocket> client;
+            if (row.tls) {
+                auto *tls = new qel::XSocketSSL();
+                client.reset(tls);
+                tls->setSocketDescriptor(fd);
+                tls->setPeerVerifyName("localhost");
+                tls->startClientEncryption();
+                EXPECT_TRUE(tls->waitForEncrypted(kit::kHangGuardMs)) << name;
+            } else {
+                auto *plain = new qel::XSocket();
+                client.reset(plain);
+                plain->setSocketDescriptor(fd);
+            }
+            receive(*client);
+        }
+        serving.join();
+        std::printf("%s: %lld ms\n", name.c_str(), static_cast<long long>(timer.elapsed()));
+        EXPECT_EQ(flushed, 1) << name;
+        EXPECT_EQ(received.size(), body.size()) << name;
+        EXPECT_TRUE(received == body) << name;
+        if (row.tls)
+            EXPECT_TRUE(peerErrors.contains(tlsClosed)) << name << ": " << peerErrors.join(", ").toStdString();
+        EXPECT_FALSE(log.contains("not written")) << name << ":\n" << log.texts(qel::LOG_LEVEL_WARNING).join('\n').toStdString();
+    }
+}
+
+// A client uploads far more than one slice and waits for the answer; its
+// peer has answered at once and shut down its sending side (no TLS close),
+// and then either reads nothing until the client has the answer or reads on
+// at once. The client's system takes whole slices, so a wait that only
+// writes while it can would write the whole upload first. The answer is
+// read as soon as the wait begins, on TLS as on a plain socket, with little
+// of the upload written; the peer's end is said once all of it went out.
+TEST(XServer, AnAnswerSentBeforeThePeersEndIsReadAtOnce)
+{
+    ASSERT_TRUE(certificates()) << "openssl could not make a certificate";
+    const TrustTheCertificate trust;
+    struct Row
+    {
+        bool tls;
+        bool drains;
+    };
+    const Row rows[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    constexpr int UPLOAD = 4 << 20;
+    constexpr int LARGE = 4 << 20;
+    const QByteArray body = loopback::pattern(UPLOAD);
+    for (const Row &row : rows) {
+        const std::string name = std::string(row.tls ? "TLS" : "plain")
+            + (row.drains ? ", a peer that reads on" : ", a peer that reads nothing until answered");
+        std::promise<quint16> listening;
+        std::future<quint16> listened = listening.get_future();
+        std::promise<bool> ended;
+        std::future<bool> peerEnded = ended.get_future();
+        std::promise<bool> answered;
+        std::future<bool> clientAnswered = answered.get_future();
+        QByteArray received;
+        kit::LogCapture log;
+        std::thread serving = serveOne(row.tls, listening, nullptr, [&](BasicSocket &taken) {
+            const bool sent = taken.sendStringCRLF("413 Too Large") && taken.flushWrite(kit::kHangGuardMs);
+            ::shutdown(int(taken.getSocket()->socketDescriptor()), SHUT_WR);
+            ended.set_value(sent);
+            if (!row.drains)
+                awaited(clientAnswered, false);
+            while (received.size() < UPLOAD && taken.canRead(kit::kHangGuardMs))
+                received += taken.getSocket()->readAll();
+            // Until the client leaves.
+            while (taken.canRead(kit::kHangGuardMs))
+                taken.getSocket()->readAll();
+            taken.close(kit::kHangGuardMs);
+        });
+        const quint16 port = awaited(listened, quint16(0));
+        std::unique_ptr<BasicSocket> client(BasicSocket::connectToHost("localhost", port, row.tls, kit::kHangGuardMs));
+        EXPECT_TRUE(client) << name;
+        QString answer;
+        qint64 writtenAtAnswer = -1;
+        if (client) {
+            QTcpSocket *s = client->getSocket();
+            const int fd = int(s->socketDescriptor());
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &LARGE, sizeof LARGE);
+            // A TLS client's last handshake message goes out.
+            s->flush();
+            // The answer and the end are in the client's system.
+            EXPECT_TRUE(awaited(peerEnded, false)) << name;
+            pollfd p{fd, POLLRDHUP, 0};
+            ::poll(&p, 1, kit::kHangGuardMs);
+            qint64 written = 0;
+            if (auto *tls = qobject_cast<QSslSocket *>(s))
+                QObject::connect(tls, &QSslSocket::encryptedBytesWritten, tls, [&written](qint64 n) { written += n; });
+            else
+                QObject::connect(s, &QAbstractSocket::bytesWritten, s, [&written](qint64 n) { written += n; });
+            EXPECT_TRUE(client->sendString(QString::fromLatin1(body.constData(), body.size()))) << name;
+            QElapsedTimer timer;
+            timer.start();
+            while (!s->canReadLine() && client->canRead(kit::kHangGuardMs)) {
+            }
+            writtenAtAnswer = written;
+            std::printf("%s: the answer after %lld ms, with %lld of %d bytes written\n", name.c_str(),
+                        static_cast<long long>(timer.elapsed()), static_cast<long long>(writtenAtAnswer), UPLOAD);
+            answer = client->receiveString(1024);
+            answered.set_value(true);
+            EXPECT_FALSE(client->canRead(kit::kHangGuardMs)) << name << ": the peer's end";
+            client->close(kit::kHangGuardMs);
+        } else {
+            answered.set_value(false);
+        }
+        serving.join();
+        EXPECT_EQ(answer, "413 Too Large") << name;
+        EXPECT_LT(writtenAtAnswer, UPLOAD / 2) << name;
+        EXPECT_EQ(received.size(), body.size()) << name;
+        EXPECT_TRUE(received == body) << name;
+        EXPECT_FALSE(log.contains("not written")) << name;
     }
 }
 

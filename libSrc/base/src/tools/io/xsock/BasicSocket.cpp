@@ -20,6 +20,8 @@
 #include <climits>
 
 #include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -266,12 +268,15 @@ void BasicSocket::writeNow(const QDeadlineTimer &deadline)
     // The slice that the write hands over as it goes is encrypted in the
     // next round, at once while the system takes all; a peer that reads as
     // fast as it comes would keep this going for the whole queue, so the
-    // limit ends it too.
+    // limit ends it too, and so do bytes that came meanwhile: the wait takes
+    // them in at once.
     for (qint64 unwritten = unwrittenBytes();;) {
         feedQueue();
+        writeQueue->pause(true);
         sock->flush();
+        writeQueue->pause(false);
         const qint64 now = unwrittenBytes();
-        if (now == 0 || now >= unwritten || systemFull() || deadline.hasExpired())
+        if (now == 0 || now >= unwritten || systemFull() || deadline.hasExpired() || heldForReading() > 0)
             return;
         unwritten = now;
     }
@@ -283,7 +288,9 @@ BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadl
     // included, which Qt takes for a full close: it drops what it still has
     // to write and releases the descriptor. A peer that only shut down its
     // sending side still reads, so the end is left in the system, unread,
-    // until nothing is left to write. QSslSocket's read wait also encrypts
+    // until nothing is left to write; what came before it is taken in at
+    // once, so an answer the peer sent before its end is read while the
+    // request still goes out. QSslSocket's read wait also encrypts
     // only what its layer holds when the wait begins, and the queue gives the
     // layer one slice at a time: the rest would wait for an event loop or a
     // write call, which a thread waiting for the answer to its own request
@@ -296,6 +303,9 @@ BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadl
     bool peerEnded = false;
     bool wrote = true;
     for (;;) {
+        // What the last round took in is the caller's at once.
+        if (reading && sock->bytesAvailable() > before)
+            return WaitEnd::Arrived;
         const qint64 unwritten = unwrittenBytes();
         writeNow(deadline);
         const qint64 left = unwrittenBytes();
@@ -333,12 +343,10 @@ BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadl
         const bool ended = !broken && (watched.revents & POLLRDHUP) != 0;
         if (ended)
             peerEnded = true;
-        // Takes in what arrived, as much as the system holds now and no more,
-        // so not the end that may follow it. A TLS layer reads again for the
-        // rest of a record and could meet the end: there the bytes sent before
-        // the end wait until nothing is left to write.
-        if (broken || (!ended && (watched.revents & POLLIN) != 0) || (ended && tls == nullptr && heldForReading() > 0))
+        if (broken)
             sock->waitForReadyRead(0);
+        else if ((watched.revents & (POLLIN | POLLRDHUP)) != 0)
+            takeInHeld();
     }
 }
 
@@ -346,6 +354,23 @@ qint64 BasicSocket::heldForReading() const
 {
     int bytes = 0;
     return ::ioctl(int(sock->socketDescriptor()), FIONREAD, &bytes) == 0 ? bytes : 0;
+}
+
+void BasicSocket::takeInHeld()
+{
+    if (heldForReading() <= 0)
+        return;
+    // Qt's plain read takes exactly what the system holds. QSslSocket's own
+    // read wait reads again until it has decrypted new bytes, and meets the
+    // end when the bytes held were no whole record of data (a session
+    // ticket); its inner plain socket reads once, and the layer decrypts
+    // what that read took (a record the peer sent before its end is whole).
+    QTcpSocket *reader = sock;
+    if (qobject_cast<QSslSocket *>(sock) != nullptr) {
+        if (auto *inner = sock->findChild<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly))
+            reader = inner;
+    }
+    reader->waitForReadyRead(0);
 }
 
 bool BasicSocket::canWrite(int ms)
@@ -474,6 +499,7 @@ void BasicSocket::close(int ms)
     // A write that failed closed the device, not the count of its loss.
     if (!sock->isOpen() && unwrittenBytes() == 0)
         return;
+    const QDeadlineTimer deadline(std::max(ms, 0));
     const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
     if (left > 0) {
         const bool standing = sock->state() == QAbstractSocket::ConnectedState;
@@ -489,9 +515,63 @@ void BasicSocket::close(int ms)
         else if (dropped > 0)
             logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, reason);
     } else {
-        sock->close();
+        endInOrder(deadline);
     }
     releaseFromServer();
+}
+
+void BasicSocket::awaitSent(const QDeadlineTimer &deadline)
+{
+    const int fd = int(sock->socketDescriptor());
+    // The system says it has room once nothing is left unsent.
+    const int unsentMark = 1;
+    if (deadline.hasExpired() || ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentMark, sizeof unsentMark) != 0)
+        return;
+    for (;;) {
+        pollfd watched{fd, short(POLLOUT | POLLIN | POLLRDHUP), 0};
+        const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // Sent, the limit passed, or the connection's end: a peer that has
+        // gone takes nothing more.
+        if (ready <= 0 || (watched.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL | POLLRDHUP)) != 0)
+            break;
+        takeInHeld();
+    }
+    // Later writes (close_notify) go out as ever: 0 is the system's setting.
+    const int systemMark = 0;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &systemMark, sizeof systemMark);
+    takeInHeld();
+}
+
+void BasicSocket::endInOrder(const QDeadlineTimer &deadline)
+{
+    takeOver();
+    auto *tls = qobject_cast<QSslSocket *>(sock);
+    // A TLS connection whose handshake never ended carried no data.
+    if (sock->state() == QAbstractSocket::ConnectedState && (tls == nullptr || tls->isEncrypted())) {
+        // A peer that sent what nobody read (a TLS server's session tickets)
+        // would otherwise lose the tail still queued in the system, and so
+        // would one whose bytes come after the close: the system sends the
+        // rest first, taking in what comes meanwhile, within the limit.
+        takeInHeld();
+        awaitSent(deadline);
+        if (tls != nullptr && tls->state() == QAbstractSocket::ConnectedState) {
+            // Qt queues close_notify and ends the TCP connection once it is
+            // written; it writes only in an event loop or a wait.
+            tls->disconnectFromHost();
+            tls->flush();
+            if (tls->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+                tls->waitForDisconnected(int(deadline.remainingTime()));
+            // The system keeps what it holds for the peer; only the
+            // close_notify that did not fit is dropped, and Qt would keep
+            // the descriptor for it.
+            if (tls->state() != QAbstractSocket::UnconnectedState)
+                tls->abort();
+        }
+    }
+    if (sock->isOpen())
+        sock->close();
 }
 
 void BasicSocket::releaseFromServer()

@@ -29,6 +29,8 @@ void WriteQueue::clear()
 
 bool WriteQueue::feed()
 {
+    if (paused)
+        return true;
     // A plain socket refuses bytes once its connection has ended, and would
     // put its own error text in place of the end's cause.
     if (tls == nullptr && total > 0 && socket->state() != QAbstractSocket::ConnectedState)

@@ -30,8 +30,12 @@ public:
     qint64 size() const { return total; }
     void clear();
     // Hands the socket queued bytes until it holds a slice; false when it
-    // refused them.
+    // refused them. While paused it hands over nothing.
     bool feed();
+    // For a write that takes one slice at a time: Qt's plain flush writes
+    // until its buffer is empty, and a feed from its own signal would refill
+    // the buffer as it goes, so the one flush would write the whole queue.
+    void pause(bool on) { paused = on; }
 
 private:
     QTcpSocket *socket;
@@ -39,6 +43,7 @@ private:
     std::deque<QByteArray> chunks;
     int frontTaken = 0; // bytes of the first chunk already handed over
     qint64 total = 0;
+    bool paused = false;
 };
 
 } // namespace qel

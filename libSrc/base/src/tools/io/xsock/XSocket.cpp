@@ -2,6 +2,8 @@
 
 #include "qel/Logger.h"
 
+#include <QDeadlineTimer>
+
 namespace qel {
 
 XSocket::XSocket()
@@ -14,6 +16,9 @@ XSocket::XSocket()
 XSocket::~XSocket()
 {
     dropUnwritten("XSocket::~XSocket");
+    // A connection that still stands ends as close(0) would end it.
+    if (BasicSocket::isOpen())
+        endInOrder(QDeadlineTimer(0));
     logTest("XSocket::~XSocket");
 }
 

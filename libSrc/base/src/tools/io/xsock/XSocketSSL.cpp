@@ -2,6 +2,8 @@
 
 #include "qel/Logger.h"
 
+#include <QDeadlineTimer>
+
 namespace qel {
 
 XSocketSSL::XSocketSSL()
@@ -14,6 +16,9 @@ XSocketSSL::XSocketSSL()
 XSocketSSL::~XSocketSSL()
 {
     dropUnwritten("XSocketSSL::~XSocketSSL");
+    // A connection that still stands ends as close(0) would end it.
+    if (BasicSocket::isOpen())
+        endInOrder(QDeadlineTimer(0));
     logTest("XSocketSSL::~XSocketSSL");
 }
 
