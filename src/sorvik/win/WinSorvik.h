@@ -13,11 +13,13 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QPoint>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -231,7 +233,9 @@ public:
     // ---- keys and menus ----------------------------------------------------
     void setup_hotkeys();
     void on_contextMenu_treeView(const QFileInfo &info);
-    void on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewDir *previewDir);
+    // Opens at `at`, else where the folder preview places its menu, else at the pointer.
+    void on_contextMenu_rightSide(
+        const QFileInfo &info, AbstractPreviewDir *previewDir, std::optional<QPoint> at = std::nullopt);
     static void onContextMenu_rightSide_FileResults(WinSorvik *win, const FileResult &fResult);
     void on_bookmarks();
     void on_rename();

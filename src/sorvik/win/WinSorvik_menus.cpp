@@ -229,7 +229,7 @@ void WinSorvik::on_contextMenu_treeView(const QFileInfo &info)
     qel::XNestedLoop::exec(menu, treeView ? treeView->contextMenuPos() : QCursor::pos());
 }
 
-void WinSorvik::on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewDir *previewDir)
+void WinSorvik::on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewDir *previewDir, std::optional<QPoint> at)
 {
     qel::logDebug("WinSorvik::on_contextMenu_rightSide, fi:$", qel::qt::toString(info));
     QPointer<WinSorvik> self(this);
@@ -272,7 +272,10 @@ void WinSorvik::on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewD
         });
     }
     menu.setToolTipsVisible(true);
-    menu.exec_at_mouse_Pos();
+    // Asked for with the Menu key, it opens at the list's current row.
+    if (!at)
+        at = previewDir ? previewDir->contextMenuPos() : QCursor::pos();
+    qel::XNestedLoop::exec(menu, *at);
 }
 
 // ---- bookmarks ------------------------------------------------------------------------
