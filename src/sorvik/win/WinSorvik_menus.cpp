@@ -364,7 +364,7 @@ void WinSorvik::on_remove_bookmark(const QFileInfo &info)
 
 // ---- configuration menu ---------------------------------------------------------------
 
-void WinSorvik::on_config_menu()
+void WinSorvik::on_config_menu(std::optional<QPoint> at)
 {
     QPointer<WinSorvik> self(this);
     qel::XMenu menu(this);
@@ -389,7 +389,7 @@ void WinSorvik::on_config_menu()
             self->on_lang_editor();
     });
     menu.setToolTipsVisible(true);
-    menu.exec_at_mouse_Pos();
+    qel::XNestedLoop::exec(menu, at ? *at : QCursor::pos());
 }
 
 // ---- file operations ------------------------------------------------------------------
