@@ -5,6 +5,7 @@
 #include "qel/vistra/Preview.h"
 
 #include <QFileInfo>
+#include <QPoint>
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,9 @@ public:
     // The preview's inner chooser; null when it has none.
     virtual ContextPreviews *context_previews();
     virtual void onDeepInfo();
+    // Where the menu of the entry told to listenerContextMenu opens: at the
+    // entry when the keyboard asked for it, at the pointer otherwise.
+    virtual QPoint contextMenuPos() const;
 
     // For callers that adjust a preview before it becomes visible.
     qel::XEventListener<std::function<void(qel::Preview *)>> listenerWillAppear;

@@ -658,6 +658,11 @@ void PreviewDir::switch_view(int view)
     d->set_view(view);
 }
 
+QPoint PreviewDir::contextMenuPos() const
+{
+    return d->table ? d->table->contextMenuPos() : AbstractPreviewDir::contextMenuPos();
+}
+
 qel::XTableViewClassic *PreviewDir::table() const
 {
     return d->table;

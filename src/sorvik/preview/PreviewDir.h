@@ -59,6 +59,7 @@ public:
     bool is_hidden_files() const override;
     ContextPreviews *context_previews() override;
     void onDeepInfo() override;
+    QPoint contextMenuPos() const override;
 
     // The entry of the row last entered by the mouse while the mouse is in the table.
     QFileInfo file_under_cursor() const;

@@ -17,7 +17,6 @@
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTypedComboBox.h"
 
-#include <QCursor>
 #include <QMenu>
 
 #include <memory>
@@ -72,7 +71,9 @@ void PanelSearch::setup(int index)
     comboPattern->setCurrentText(QString());
     if (QLineEdit *edit = comboPattern->lineEdit()) {
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [this](const QPoint &) { on_pattern_menu(); });
+        // Where the request places it: the pointer, or the text cursor for the Menu key.
+        QObject::connect(edit, &QWidget::customContextMenuRequested, edit,
+            [this, edit](const QPoint &at) { on_pattern_menu(edit->mapToGlobal(at)); });
     }
 
     btRegEx = createButtonImageIcon(WindowBase::icon_path(QStringLiteral("brackets.svg")),
@@ -100,7 +101,7 @@ void PanelSearch::setup(int index)
     btSearch = createButtonImageIcon(WindowBase::icon_path(QStringLiteral("find.svg")), QString(), kSearchIconSize);
 }
 
-void PanelSearch::on_pattern_menu()
+void PanelSearch::on_pattern_menu(const QPoint &at)
 {
     QLineEdit *edit = comboPattern->lineEdit();
     if (!edit)
@@ -114,7 +115,7 @@ void PanelSearch::on_pattern_menu()
         // The pattern being typed stays; only the list goes.
         comboPattern->setCurrentText(text);
     });
-    qel::XNestedLoop::exec(*menu, QCursor::pos());
+    qel::XNestedLoop::exec(*menu, at);
 }
 
 void PanelSearch::from_node(qel::XNode *nPanSearch)

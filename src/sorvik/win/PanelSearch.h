@@ -66,7 +66,8 @@ public:
     qel::XTypedComboBox<unsigned int> *comboScope = nullptr;
 
 private:
-    void on_pattern_menu();
+    // At `at` on the screen.
+    void on_pattern_menu(const QPoint &at);
 
     int m_index = 0;
 };

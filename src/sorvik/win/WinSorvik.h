@@ -13,11 +13,13 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QPoint>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -231,11 +233,14 @@ public:
     // ---- keys and menus ----------------------------------------------------
     void setup_hotkeys();
     void on_contextMenu_treeView(const QFileInfo &info);
-    void on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewDir *previewDir);
+    // Opens at `at`, else where the folder preview places its menu, else at the pointer.
+    void on_contextMenu_rightSide(
+        const QFileInfo &info, AbstractPreviewDir *previewDir, std::optional<QPoint> at = std::nullopt);
     static void onContextMenu_rightSide_FileResults(WinSorvik *win, const FileResult &fResult);
     void on_bookmarks();
     void on_rename();
-    void on_config_menu();
+    // At `at`, else at the pointer.
+    void on_config_menu(std::optional<QPoint> at = std::nullopt);
     void on_config();
     void on_lang_editor();
     qel::XNode *node_apps() const;
@@ -245,7 +250,8 @@ public:
     void on_remove_bookmark(const QFileInfo &info);
     void on_edit_bookmarks(QWidget *parent);
     // The combo's line-edit menu with "Edit History", which edits its items.
-    void on_edit_history_menu(qel::XComboBox *combo);
+    // At `at`, else at the pointer.
+    void on_edit_history_menu(qel::XComboBox *combo, std::optional<QPoint> at = std::nullopt);
     // The history editor on the combo's items; the current text stays when it survives.
     void edit_combo_history(qel::XComboBox *combo);
     // "Rename" and "Delete" for the entry, appended to a context menu.

@@ -186,7 +186,7 @@ void WinSorvik::setup_panel_find()
         QLineEdit *edit = combo->lineEdit();
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(edit, &QWidget::customContextMenuRequested, this,
-            [this, combo](const QPoint &) { on_edit_history_menu(combo); });
+            [this, combo, edit](const QPoint &at) { on_edit_history_menu(combo, edit->mapToGlobal(at)); });
     }
 
     panelTime = newRow(QMargins(0, 0, 0, 0));
@@ -250,7 +250,9 @@ void WinSorvik::setup_panel_find()
     qel::XButton *btConfig = toolButton(tools, icon_path(QStringLiteral("wheel.svg")), QStringLiteral("Sorvik Configuration"));
     *btConfig = [this]() { on_config(); };
     btConfig->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(btConfig, &QWidget::customContextMenuRequested, this, [this](const QPoint &) { on_config_menu(); });
+    // Where the request places it: the pointer, or on the button for the Menu key.
+    QObject::connect(btConfig, &QWidget::customContextMenuRequested, this,
+        [this, btConfig](const QPoint &at) { on_config_menu(btConfig->mapToGlobal(at)); });
     *toolButton(tools, icon_path(QStringLiteral("help.svg")), QStringLiteral("Help")) = [this]() { helpProgram(); };
     *toolButton(tools, icon_path(QStringLiteral("window.svg")), QStringLiteral("New Window"))
         = []() { new_win(QString()); };

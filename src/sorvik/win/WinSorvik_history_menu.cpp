@@ -18,7 +18,7 @@
 
 namespace sorvik {
 
-void WinSorvik::on_edit_history_menu(qel::XComboBox *combo)
+void WinSorvik::on_edit_history_menu(qel::XComboBox *combo, std::optional<QPoint> at)
 {
     QLineEdit *edit = combo ? combo->lineEdit() : nullptr;
     if (!edit)
@@ -36,7 +36,7 @@ void WinSorvik::on_edit_history_menu(qel::XComboBox *combo)
             self->edit_combo_history(box);
     };
     menu->addAction(action);
-    qel::XNestedLoop::exec(*menu, QCursor::pos());
+    qel::XNestedLoop::exec(*menu, at ? *at : QCursor::pos());
 }
 
 void WinSorvik::edit_combo_history(qel::XComboBox *combo)

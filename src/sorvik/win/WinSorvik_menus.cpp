@@ -229,7 +229,7 @@ void WinSorvik::on_contextMenu_treeView(const QFileInfo &info)
     qel::XNestedLoop::exec(menu, treeView ? treeView->contextMenuPos() : QCursor::pos());
 }
 
-void WinSorvik::on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewDir *previewDir)
+void WinSorvik::on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewDir *previewDir, std::optional<QPoint> at)
 {
     qel::logDebug("WinSorvik::on_contextMenu_rightSide, fi:$", qel::qt::toString(info));
     QPointer<WinSorvik> self(this);
@@ -272,7 +272,10 @@ void WinSorvik::on_contextMenu_rightSide(const QFileInfo &info, AbstractPreviewD
         });
     }
     menu.setToolTipsVisible(true);
-    menu.exec_at_mouse_Pos();
+    // Asked for with the Menu key, it opens at the list's current row.
+    if (!at)
+        at = previewDir ? previewDir->contextMenuPos() : QCursor::pos();
+    qel::XNestedLoop::exec(menu, *at);
 }
 
 // ---- bookmarks ------------------------------------------------------------------------
@@ -361,7 +364,7 @@ void WinSorvik::on_remove_bookmark(const QFileInfo &info)
 
 // ---- configuration menu ---------------------------------------------------------------
 
-void WinSorvik::on_config_menu()
+void WinSorvik::on_config_menu(std::optional<QPoint> at)
 {
     QPointer<WinSorvik> self(this);
     qel::XMenu menu(this);
@@ -386,7 +389,7 @@ void WinSorvik::on_config_menu()
             self->on_lang_editor();
     });
     menu.setToolTipsVisible(true);
-    menu.exec_at_mouse_Pos();
+    qel::XNestedLoop::exec(menu, at ? *at : QCursor::pos());
 }
 
 // ---- file operations ------------------------------------------------------------------

@@ -13,10 +13,13 @@
 #include "qel/vistra/XAction.h"
 #include "qel/vistra/XClipboard.h"
 #include "qel/vistra/XMenu.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPanelStacked.h"
+#include "qel/vistra/XTableViewClassic.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
 
+#include <QCursor>
 #include <QPointer>
 
 namespace sorvik {
@@ -57,7 +60,7 @@ void WinSorvik::setUp_results_listeners()
     };
     findResults->listenerContextMenuSimple = [this](const QFileInfo &info) {
         qel::logDebug("WinSorvik::setUp, context menu for <$>", info.absoluteFilePath());
-        on_contextMenu_rightSide(info, nullptr);
+        on_contextMenu_rightSide(info, nullptr, findResults->table()->contextMenuPos());
     };
     findResults->listenerDoubleClickSimple = [](const QFileInfo &info) {
         qel::logDebug("WinSorvik::setUp, double click for <$>", info.absoluteFilePath());
@@ -109,7 +112,8 @@ void WinSorvik::onContextMenu_rightSide_FileResults(WinSorvik *win, const FileRe
                 self->on_open_stand_alone_preview(fi);
         });
     }
-    menu.exec_at_mouse_Pos();
+    // Asked for with the Menu key, it opens at the list's current row.
+    qel::XNestedLoop::exec(menu, win->findResults ? win->findResults->table()->contextMenuPos() : QCursor::pos());
 }
 
 } // namespace sorvik

@@ -17,6 +17,7 @@
 #include "qel/vistra/XTypedComboBox.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
@@ -139,11 +140,29 @@ TEST(PanelSearch, DeleteHistoryFromThePatternsContextMenu)
     QContextMenuEvent event(QContextMenuEvent::Mouse, p, edit->mapToGlobal(p));
     QCoreApplication::sendEvent(edit, &event);
     ASSERT_TRUE(driver.seen());
+    // The Menu key: the same menu, at the text cursor, wherever the pointer is.
+    QStringList keyTexts;
+    QPoint keyAt;
+    {
+        kit::PopupDriver byKey([&keyTexts, &keyAt](QMenu &menu) {
+            keyAt = menu.geometry().topLeft();
+            for (QAction *a : menu.actions())
+                keyTexts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        });
+        QCursor::setPos(row.mapToGlobal(QPoint(row.width() - 2, row.height() - 2)));
+        edit->setFocus();
+        const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, cursor, edit->mapToGlobal(cursor));
+        QCoreApplication::sendEvent(edit, &key);
+        ASSERT_TRUE(byKey.seen());
+        EXPECT_EQ(keyAt, edit->mapToGlobal(cursor));
+    }
     // The line edit's own entries come first, the history entry last.
     ASSERT_GE(texts.size(), 3);
     EXPECT_EQ(texts.mid(texts.size() - 2), QStringList({"-", "Delete History"}));
     EXPECT_EQ(row.comboPattern->count(), 0);
     EXPECT_EQ(row.comboPattern->currentText(), "typed");
+    EXPECT_EQ(keyTexts, texts);
 }
 
 TEST(PanelSearch, ShowsAContentFilter)

@@ -202,7 +202,7 @@ TEST_F(WinMenus, TheRightSideMenuWithAndWithoutAFolderPreview)
 
 // The Menu key asks the widget with the focus for its menu, as a right click
 // does: the tree's for its current folder, opened at that folder, and the
-// list's for its current row.
+// list's for its current row, opened at that row.
 TEST_F(WinMenus, TheMenuKeyOpensTheMenuOfTheCurrentEntry)
 {
     const QString file = writeFile("d/a.txt", "a");
@@ -241,10 +241,12 @@ TEST_F(WinMenus, TheMenuKeyOpensTheMenuOfTheCurrentEntry)
             },
             kCommon + QStringList({"Add Bookmark", "-", "Deep Info"}), path("d")},
         {"right-hand list",
-            [dir, file](QRect &) -> QWidget * {
+            [dir, file](QRect &place) -> QWidget * {
                 qel::XTableViewClassic *table = dir->table();
                 const int row = dir->listing().indexOf(QFileInfo(file));
                 table->setCurrentIndex(table->model()->index(row, 0));
+                const QRect cell = table->visualRect(table->currentIndex());
+                place = QRect(table->viewport()->mapToGlobal(cell.topLeft()), cell.size());
                 return table;
             },
             QStringList({"View", "View with ...>", "Tree", "-", "Open with ...>", "Open With Default Program"})

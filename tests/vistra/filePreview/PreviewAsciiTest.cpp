@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFontMetrics>
@@ -82,8 +83,9 @@ protected:
         return QPoint(index * w + w / 2 - view->horizontalScrollBar()->value(),
                       view->visualRect(view->model()->index(row, 0)).center().y());
     }
-    // The menu as the user opens it on the view; `inspect` sees it open.
-    void withMenu(const std::function<void(QMenu &)> &inspect)
+    // The menu as the user opens it on the view (by the Menu key with
+    // byKey); `inspect` sees it open.
+    void withMenu(const std::function<void(QMenu &)> &inspect, bool byKey = false)
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -94,9 +96,15 @@ protected:
             inspect(*menu);
             menu->close();
         });
-        const QPoint p(5, 5);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, p, view->viewport()->mapToGlobal(p));
-        QCoreApplication::sendEvent(view->viewport(), &event);
+        if (byKey) {
+            view->setFocus();
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), view->mapToGlobal(QPoint()));
+            QCoreApplication::sendEvent(view, &key);
+        } else {
+            const QPoint p(5, 5);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, p, view->viewport()->mapToGlobal(p));
+            QCoreApplication::sendEvent(view->viewport(), &event);
+        }
         EXPECT_TRUE(seen);
     }
     static QAction *entry(QMenu &menu, const QString &text)
@@ -402,6 +410,22 @@ TEST_F(TextPreview, ContextMenuEntries)
         EXPECT_EQ(extraSelection.size(), row.chars);
     }
     EXPECT_EQ(QApplication::clipboard()->text(), QString(88, QLatin1Char('x')));
+
+    // The Menu key: the same menu for the selection, under the current row.
+    QCursor::setPos(view->mapToGlobal(QPoint(view->width() - 5, view->height() - 5)));
+    view->setCurrentIndex(view->model()->index(1, 0));
+    select(121, 124); // "sec"
+    QRect menuAt;
+    withMenu([&](QMenu &menu) {
+        menuAt = menu.geometry();
+        ASSERT_EQ(menu.actions().first()->text(), "Copy Selection");
+        menu.actions().first()->trigger();
+    }, true);
+    EXPECT_EQ(QApplication::clipboard()->text(), "sec");
+    const QRect cell = view->visualRect(view->model()->index(1, 0));
+    const QRect row1(view->viewport()->mapToGlobal(cell.topLeft()), cell.size() + QSize(0, 1));
+    EXPECT_TRUE(row1.contains(menuAt.topLeft())) << "the menu at " << menuAt.x() << "," << menuAt.y()
+                                                  << ", away from the row at " << row1.x() << "," << row1.y();
 
     withMenu([&](QMenu &menu) { entry(menu, "Wrap Lines")->trigger(); });
     EXPECT_TRUE(preview->is_wrap());

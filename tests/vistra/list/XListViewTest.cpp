@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -104,6 +105,59 @@ TEST(XListView, TranslatesByTheHorizontalScrollValue)
     ASSERT_EQ(list.view.horizontalScrollBar()->value(), 50);
     EXPECT_EQ(list.view.translate_With_Scrollbars(QPoint(3, 4)), QPoint(53, 4));
     EXPECT_EQ(list.view.translate_With_Scrollbars(3), 53);
+}
+
+// The Menu key asks for the current row's menu, placed under that row; a
+// right click asks at the pointer.
+TEST(XListView, TheMenuKeyPlacesTheMenuUnderTheCurrentRow)
+{
+    ShownList list(20);
+    XListView &v = list.view;
+    QWidget *port = v.viewport();
+    struct Row
+    {
+        const char *how;
+        std::function<void()> ask;
+        bool underTheRow; // else at the pointer
+    };
+    const Row rows[] = {
+        {"right click",
+            [&] {
+                const QPoint at = list.rowCentre(1);
+                QContextMenuEvent e(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+                QApplication::sendEvent(port, &e);
+            },
+            false},
+        {"Menu key with row 3 current",
+            [&] {
+                v.setCurrentIndex(list.model.index(3, 0));
+                v.setFocus();
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), v.mapToGlobal(QPoint()));
+                QApplication::sendEvent(&v, &key);
+            },
+            true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.how);
+        QCursor::setPos(v.mapToGlobal(QPoint(v.width() - 5, v.height() - 5)));
+        int told = 0;
+        QPoint place;
+        const int id = v.listenerContextMenu += [&] {
+            ++told;
+            place = v.contextMenuPos();
+        };
+        row.ask();
+        v.listenerContextMenu.remove(id);
+        EXPECT_EQ(told, 1);
+        const QRect cell = v.visualRect(list.model.index(3, 0));
+        const QRect entry(port->mapToGlobal(cell.topLeft()), cell.size());
+        if (row.underTheRow) {
+            EXPECT_TRUE(entry.adjusted(0, 0, 0, 1).contains(place)) << "the menu opens away from the row";
+        } else {
+            EXPECT_EQ(place, QCursor::pos());
+        }
+        EXPECT_EQ(v.contextMenuPos(), QCursor::pos()) << "a later request took this one's place";
+    }
 }
 
 TEST(XListView, EachEventFiresItsList)

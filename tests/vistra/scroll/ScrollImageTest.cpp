@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
@@ -204,6 +206,35 @@ TEST(XScrollImage, MenuChoicesRunTwoHundredMillisecondsLater)
         QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), expected, kit::kHangGuardMs);
         EXPECT_GE(chosen.elapsed(), 190) << qPrintable(entry);
     }
+}
+
+// The Menu key opens the same menu at the view's corner, wherever the
+// pointer is, and its entries act on the view.
+TEST(XScrollImage, TheMenuKeyOpensTheMenuAtTheViewsCorner)
+{
+    ImagePane p;
+    ASSERT_TRUE(p.show(300, 200));
+    p.image->setImage(QImage(600, 200, QImage::Format_RGB32));
+    p.image->setZoom(4.0f);
+    QCursor::setPos(p.image->mapToGlobal(QPoint(250, 150)));
+    QStringList seen;
+    QPoint menuAt;
+    const kit::PopupDriver driver(
+        [&](QMenu &menu) {
+            menuAt = menu.geometry().topLeft();
+            for (QAction *a : menu.actions()) {
+                seen << a->text();
+                if (a->text() == QStringLiteral("reset view"))
+                    a->trigger();
+            }
+        },
+        20);
+    p.image->setFocus();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), p.image->mapToGlobal(QPoint()));
+    QCoreApplication::sendEvent(p.image, &key);
+    EXPECT_EQ(seen, QStringList({"reset view", "fit in view"}));
+    EXPECT_EQ(menuAt, p.image->mapToGlobal(QPoint(0, 0)));
+    QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), 1.0f, kit::kHangGuardMs);
 }
 
 } // namespace

@@ -10,11 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTest>
+
+#include <functional>
 
 using qel::XHeaderView;
 using qel::XTableViewClassic;
@@ -216,6 +220,60 @@ TEST(XTableViewClassic, EnteredAndContextMenuRows)
     calls.clear();
     emit t.view.entered(t.model.index(0, 0));
     EXPECT_EQ(calls, QStringList({"entered 0,0", "row 0"})) << "set_args again does not double the listeners";
+}
+
+// The Menu key asks for the current row's menu, placed under that row; a
+// right click for the clicked row's, placed at the pointer.
+TEST(XTableViewClassic, TheMenuKeyAsksForTheCurrentRowUnderIt)
+{
+    Table t;
+    struct Row
+    {
+        const char *how;
+        std::function<void()> ask;
+        int row;
+        bool underTheRow; // else at the pointer
+    };
+    const Row rows[] = {
+        {"right click on row 3",
+            [&t] {
+                const QPoint at = t.view.visualRect(t.model.index(3, 1)).center();
+                QTest::mousePress(t.view.viewport(), Qt::RightButton, Qt::NoModifier, at);
+                QContextMenuEvent click(QContextMenuEvent::Mouse, at, t.view.viewport()->mapToGlobal(at));
+                QCoreApplication::sendEvent(t.view.viewport(), &click);
+                QTest::mouseRelease(t.view.viewport(), Qt::RightButton, Qt::NoModifier, at);
+            },
+            3, false},
+        {"Menu key with row 2 current",
+            [&t] {
+                t.view.setCurrentIndex(t.model.index(2, 2));
+                t.view.setFocus();
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), t.view.mapToGlobal(QPoint()));
+                QCoreApplication::sendEvent(&t.view, &key);
+            },
+            2, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.how);
+        QCursor::setPos(t.view.mapToGlobal(QPoint(t.view.width() - 5, t.view.height() - 5)));
+        QList<int> told;
+        QPoint place;
+        const int id = t.view.listenerContextMenuRow += [&](int r) {
+            told << r;
+            place = t.view.contextMenuPos();
+        };
+        row.ask();
+        t.view.listenerContextMenuRow.remove(id);
+        EXPECT_EQ(told, QList<int>({row.row}));
+        const QRect cell = t.view.visualRect(t.model.index(row.row, 0));
+        const QRect entry(t.view.viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        if (row.underTheRow) {
+            EXPECT_TRUE(entry.adjusted(0, 0, 0, 1).contains(place)) << "the menu opens away from the row";
+        } else {
+            EXPECT_EQ(place, QCursor::pos());
+        }
+        EXPECT_EQ(t.view.contextMenuPos(), QCursor::pos()) << "a later request took this one's place";
+    }
 }
 
 TEST(XTableViewClassic, StyleSheetsOfTheLightAndTheDarkStyle)

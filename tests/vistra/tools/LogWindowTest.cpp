@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
@@ -442,11 +443,15 @@ TEST_F(LogWindowTest, DraggingNearTheBottomScrollsUntilRelease)
 
 QString clipboard() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
 
-// Opens the context menu on a row and triggers the entry with the text; the entries seen.
-QStringList contextMenu(XLogWindow *w, int row, const QString &entry)
+// Opens the context menu on a row (or by the Menu key with a negative row)
+// and triggers the entry with the text; the entries seen. `place` gets where
+// the menu opened.
+QStringList contextMenu(XLogWindow *w, int row, const QString &entry, QRect *place = nullptr)
 {
     QStringList seen;
-    kit::PopupDriver driver([&seen, &entry](QMenu &menu) {
+    kit::PopupDriver driver([&seen, &entry, place](QMenu &menu) {
+        if (place)
+            *place = menu.geometry();
         for (QAction *a : menu.actions()) {
             seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
             if (a->text() == entry)
@@ -454,6 +459,12 @@ QStringList contextMenu(XLogWindow *w, int row, const QString &entry)
         }
     });
     QWidget *l = w->getLoggerComponent()->getScrollLogger();
+    if (row < 0) {
+        l->setFocus();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), l->mapToGlobal(QPoint()));
+        QApplication::sendEvent(l, &key);
+        return seen;
+    }
     const qel::RendererLine &line = *w->getLoggerComponent()->getScrollLogger()->rendererLine;
     send(l, QEvent::MouseButtonPress, QPoint(100, line.marginTop + row * line.lineHeight + 5), Qt::RightButton,
         Qt::RightButton);
@@ -518,6 +529,43 @@ TEST_F(LogWindowTest, ClipboardTextsByteForByte)
     model().append(windowMessage(4, kBase, QStringLiteral("only"), qel::LOG_LEVEL_ERROR));
     QTest::mouseClick(c->buttonCopyAll, Qt::LeftButton);
     EXPECT_EQ(clipboard(), "[000004] [ERROR] [14:03:07,123] [000000]  only\n");
+}
+
+// The Menu key opens the selection's menu, as the right button does, just
+// below its first message, or below the top row when that is out of sight.
+TEST_F(LogWindowTest, TheMenuKeyOpensTheSelectionsMenuAtIt)
+{
+    fill(80);
+    XLogWindow *w = shown();
+    ASSERT_NE(w, nullptr);
+    w->getLoggerComponent()->getScrollPane()->scrollToPosV(10);
+    ASSERT_EQ(list(w)->getPosV(), 10);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    EXPECT_TRUE(contextMenu(w, -1, QString()).isEmpty()) << "nothing selected: no menu";
+    struct Row
+    {
+        const char *name;
+        int selected;
+        int placedAt; // the row the menu opens under
+    };
+    const Row rows[] = {
+        {"selected on screen", 14, 14},
+        {"selected above the top", 2, 10},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        model().selectRange(row.selected, row.selected, true);
+        QRect menuAt;
+        const QStringList seen = contextMenu(w, -1, QStringLiteral("copy message"), &menuAt);
+        EXPECT_EQ(seen, QStringList({"showInfo message", "-", "copy message", "copy whole message"}));
+        EXPECT_EQ(clipboard(), QStringLiteral("text %1").arg(row.selected));
+        const QPoint mid = rowPoint(w, row.placedAt);
+        const qel::RendererLine &line = *list(w)->rendererLine;
+        const QRect under(list(w)->mapToGlobal(QPoint(0, mid.y() - line.lineHeight / 2)), QSize(list(w)->width(), line.lineHeight + 1));
+        EXPECT_TRUE(under.contains(menuAt.topLeft())) << "the menu at " << menuAt.x() << "," << menuAt.y()
+                                                      << ", away from the row at " << under.x() << "," << under.y();
+    }
 }
 
 // ---- options, pause, clear ---------------------------------------------------------------------------------

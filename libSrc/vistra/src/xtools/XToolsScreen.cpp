@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qel {
 
 namespace {
@@ -156,6 +158,14 @@ bool XTools::is_cursor_inside_widget(const QWidget *widget)
         return false;
     const QRect global = rect_widget_global(widget);
     return global.isValid() && global.contains(QCursor::pos());
+}
+
+QPoint XTools::menu_pos_below(const QWidget *widget, const QRect &entry)
+{
+    const QRect area = widget->rect();
+    const QRect inside = entry.intersected(area);
+    const QRect item = inside.isEmpty() ? QRect(area.topLeft(), QSize(1, 0)) : inside;
+    return widget->mapToGlobal(QPoint(item.left(), std::min(item.bottom() + 1, area.bottom())));
 }
 
 void XTools::exitGui(int code)

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -76,12 +78,16 @@ protected:
             Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(rows, &e);
     }
-    // Opens the context menu and chooses the entry; false when it is missing.
-    bool choose(const QString &entry)
+    // Opens the context menu (by a right click, or by the Menu key with
+    // byKey) and chooses the entry; false when it is missing. `place` gets
+    // where the menu opened.
+    bool choose(const QString &entry, bool byKey = false, QRect *place = nullptr)
     {
         bool found = false;
         QStringList seen;
         const kit::PopupDriver driver([&](QMenu &menu) {
+            if (place)
+                *place = menu.geometry();
             for (QAction *a : menu.actions()) {
                 seen << (a->isSeparator() ? QStringLiteral("|") : a->text());
                 if (a->text() == entry) {
@@ -91,9 +97,15 @@ protected:
             }
         });
         const QPoint at(30, 30);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(rows->mapToGlobal(at)), Qt::RightButton,
-            Qt::RightButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(rows, &press);
+        if (byKey) {
+            rows->setFocus();
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), rows->mapToGlobal(QPoint()));
+            QCoreApplication::sendEvent(rows, &key);
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(rows->mapToGlobal(at)), Qt::RightButton,
+                Qt::RightButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(rows, &press);
+        }
         EXPECT_EQ(seen, (QStringList{"Zoom+", "Zoom-", "|", "Copy Line"}));
         return found;
     }
@@ -339,6 +351,29 @@ TEST_F(PreviewHexTest, CopyLineCopiesTheHoveredRow)
     grab();
     ASSERT_TRUE(choose("Copy Line"));
     EXPECT_EQ(QApplication::clipboard()->text(), LineComponent::row_text(2, fixture64().mid(32, 16), 4));
+}
+
+// The keyboard has no pointer's line: the Menu key's menu is about the top
+// line, opens just below it and copies it, wherever the pointer was.
+TEST_F(PreviewHexTest, TheMenuKeyCopiesTheTopLine)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 16 * 100; ++i)
+        bytes.append(static_cast<char>(i / 16));
+    ASSERT_TRUE(preview.open_file(QFileInfo(writeFile("hundred.bin", bytes))));
+    pane()->scrollToPosV(5);
+    ASSERT_EQ(pane()->getPosV(), 5);
+    const int h = rows->row_height();
+    hover(QPoint(100, 2 * h + 3)); // row 7 under the pointer
+    QCursor::setPos(rows->mapToGlobal(QPoint(100, 2 * h + 3)));
+    grab();
+    ASSERT_EQ(rows->mouse_over_text(), LineComponent::row_text(7, bytes.mid(7 * 16, 16), 100));
+    QRect menuAt;
+    ASSERT_TRUE(choose("Copy Line", true, &menuAt));
+    EXPECT_EQ(QApplication::clipboard()->text(), LineComponent::row_text(5, bytes.mid(5 * 16, 16), 100));
+    const QRect top(rows->mapToGlobal(QPoint(0, 0)), QSize(rows->width(), h + 1));
+    EXPECT_TRUE(top.contains(menuAt.topLeft())) << "the menu at " << menuAt.x() << "," << menuAt.y()
+                                                << ", away from the top line at " << top.x() << "," << top.y();
 }
 
 TEST_F(PreviewHexTest, ADroppedFileIsOpened)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "qel/XEventListener.h"
 #include "qel/vistra/VistraExport.h"
 #include "qel/vistra/XWidget2D.h"
+
+#include <functional>
 
 namespace qel {
 
@@ -27,7 +30,14 @@ public:
     virtual int getPosH() const;
     virtual int getPosV() const;
 
+    // The Menu key asks for the child's menu, as the right button's press
+    // does; the listener places it at the child's current entry. Without a
+    // listener the request goes on to the parent.
+    XEventListener<std::function<void()>> listenerMenuKey;
+
 protected:
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
     friend class XScrollPane;
     // Set by the pane that adopts the child; the child does not own it.
     XScrollPane *scrollPane = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
     void set_colors(const HexViewColors &colours);
     // The text of the row last painted under the mouse; empty before any.
     QString mouse_over_text() const { return mouseOverText; }
+    // The keyboard's row, the first on screen: its text as painted (empty
+    // without rows) and its place in the component.
+    QString top_row_text() const;
+    QRect top_row_rect() const;
     // False (and an ERROR line) when the SVG cannot be loaded; the text
     // placeholder stays then.
     bool set_svg_default_image(const QString &path);

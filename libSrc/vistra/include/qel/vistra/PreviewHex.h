@@ -10,7 +10,8 @@ namespace qel {
 
 // The fallback preview: any file (up to its first 2 000 000 000 bytes) or a
 // memory block as hex rows of 16 bytes. Only the rows on screen are read and
-// painted. Right button: "Zoom+", "Zoom-", "Copy Line"; Control plus wheel
+// painted. Right button or the Menu key: "Zoom+", "Zoom-", "Copy Line" (the
+// line under the pointer, or the top line for the key); Control plus wheel
 // zooms; a file dropped on the rows is opened. The widget goes with the
 // preview when the owner has not destroyed it before. GUI thread.
 class VISTRA_EXPORT PreviewHex : public Preview

@@ -4,6 +4,7 @@
 #include "qel/vistra/VistraExport.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -33,6 +34,8 @@ public:
     // The row painted at the point: first painted row + (y - top margin)
     // divided by the row pitch, rounded down.
     int rowAt(const QPoint &point) const;
+    // Where the row is painted, or would be, in the widget.
+    QRect rowRect(int row) const;
     // Recomputes the scroll range and shows the last row at the bottom.
     void scrollToEnd();
 

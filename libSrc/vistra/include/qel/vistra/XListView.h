@@ -12,6 +12,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <optional>
 
 namespace qel {
 
@@ -45,6 +46,10 @@ public:
     void setFont(const QFont &font);
     // Every row is n pixels wide unless words wrap; one delegate serves all calls.
     void setMaxLineLength(unsigned n);
+    // Where the menu of the request told to listenerContextMenu opens: under
+    // the current row when the keyboard asked for it (the Menu key; the top
+    // of the view without one), at the pointer otherwise.
+    QPoint contextMenuPos() const;
 
     XEventListener<std::function<void(const XMouseEvent &)>> listenerMouseMove;
     XEventListener<std::function<void(const XMouseEvent &)>> listenerMouseDrag;
@@ -80,6 +85,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragLeaveEvent(QDragLeaveEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
+
+private:
+    std::optional<QPoint> m_keyMenuAt;
 };
 
 } // namespace qel

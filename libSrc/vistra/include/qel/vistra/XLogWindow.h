@@ -118,7 +118,11 @@ protected:
     void onDragMouse(const XMouseEvent &e);
     void onRelease();
     void onDoubleClick(const XMouseEvent &e);
-    void onContextMenu(const XMouseEvent &e);
+    // The selected messages' menu at `global`.
+    void onContextMenu(const QPoint &global);
+    // The Menu key's: just below the first selected message when it is on
+    // screen, else below the top row.
+    void onContextMenuKey();
     void onContextMenuOneMessage(const LogMessage *msg, const QPoint &global);
     void onContextMenuOneMessage(const std::vector<LogMessage *> &list, const QPoint &global);
     void setDeltaTexts(const QString &one, const QString &all);

@@ -4,16 +4,16 @@
 #include "qel/vistra/VistraExport.h"
 
 #include <QImage>
+#include <QPoint>
 
 class QPaintEvent;
 
 namespace qel {
 
-class XMouseEvent;
-
 // A zoomable image as a scroll child: rows and columns are the zoomed pixels
 // that do not fit into the widget, so the bars pan over the zoomed image.
-// Ctrl+wheel zooms; the right button offers "reset view" and "fit in view".
+// Ctrl+wheel zooms; the right button or the Menu key offers "reset view" and
+// "fit in view".
 // Needs its pane for the sizes (a missing pane is fatal there).
 class VISTRA_EXPORT XScrollImage : public BasicScrollChild
 {
@@ -50,7 +50,8 @@ public:
     QString toString() const override;
 
 protected:
-    void onContextMenu(const XMouseEvent &e);
+    // At `global` on the screen.
+    void onContextMenu(const QPoint &global);
     void paintEvent(QPaintEvent *e) override;
 
 private:

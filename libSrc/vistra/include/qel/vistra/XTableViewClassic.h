@@ -7,8 +7,10 @@
 #include "qel/vistra/XTableView.h"
 
 #include <QModelIndex>
+#include <QPoint>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QItemSelectionModel;
@@ -37,6 +39,10 @@ public:
     XHeaderView *header();
     const XHeaderView *header() const;
     void setSortColum(int column, XHeaderView::SORT::Sorting sorting);
+    // Where the menu of the row being told to listenerContextMenuRow opens:
+    // under the current row when the keyboard asked for it (the Menu key), at
+    // the pointer otherwise.
+    QPoint contextMenuPos() const;
 
     using QTableView::rowHeight;
     using QTableView::setRowHeight;
@@ -54,6 +60,7 @@ public:
     XEventListener<std::function<void(const QModelIndex &)>> listenerDoubleClicked;
 
 protected:
+    bool event(QEvent *e) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
@@ -63,6 +70,7 @@ private:
     // The selection model whose changes are reported (a new model brings a new one).
     QItemSelectionModel *m_selectionConnected = nullptr;
     bool m_viewSignalsConnected = false;
+    std::optional<QPoint> m_keyMenuAt;
 };
 
 } // namespace qel

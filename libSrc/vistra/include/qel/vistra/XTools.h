@@ -199,6 +199,10 @@ public:
     static void centerOver(QWidget *widget, const QWidget *over);
     static QRect rect_widget_global(const QWidget *widget);
     static bool is_cursor_inside_widget(const QWidget *widget);
+    // Where a menu the keyboard asked for opens: at the left of `entry` (in
+    // the widget's coordinates) just below it, kept inside the widget, so the
+    // menu leaves the entry in sight. On the screen.
+    static QPoint menu_pos_below(const QWidget *widget, const QRect &entry);
     // The framework main windows in Qt's top-level order; dialogs are not listed.
     static std::vector<AbstractWindow *> getAbstractWindows(bool visibleOnly, bool withoutLogWindow);
     static void closeAllAbstractWindows(bool visibleOnly, bool withoutLogWindow);

@@ -6,9 +6,11 @@
 #include "qel/vistra/XTools.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -183,10 +185,29 @@ void XListView::resizeEvent(QResizeEvent *e)
     listenerResized.fire();
 }
 
+QPoint XListView::contextMenuPos() const
+{
+    return m_keyMenuAt ? *m_keyMenuAt : QCursor::pos();
+}
+
 void XListView::contextMenuEvent(QContextMenuEvent *e)
 {
     QListView::contextMenuEvent(e);
+    if (e->reason() != QContextMenuEvent::Keyboard) {
+        listenerContextMenu.fire();
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    QRect entry(0, 0, 1, 0);
+    if (current.isValid()) {
+        scrollTo(current);
+        entry = visualRect(current);
+    }
+    m_keyMenuAt = XTools::menu_pos_below(viewport(), entry);
+    const QPointer<XListView> alive(this);
     listenerContextMenu.fire();
+    if (alive)
+        m_keyMenuAt.reset();
 }
 
 void XListView::dropEvent(QDropEvent *e) { x_dropEvent(e); }

@@ -45,7 +45,10 @@ XScrollImage::XScrollImage()
         if (e.isControl())
             zoom(e.isPositive());
     };
-    listenerMousePressRight += [this](const XMouseEvent &e) { onContextMenu(e); };
+    listenerMousePressRight += [this](const XMouseEvent &e) { onContextMenu(e.posGlobal()); };
+    // The menu is about the whole view: by the Menu key it opens at its corner.
+    setFocusPolicy(Qt::WheelFocus);
+    listenerMenuKey += [this] { onContextMenu(mapToGlobal(QPoint(0, 0))); };
     listenerResize += [this](const XResizeEvent &) { onResize(); };
 }
 
@@ -129,7 +132,7 @@ void XScrollImage::updateScrollDimension()
 
 QString XScrollImage::toString() const { return QStringLiteral("XScrollImage"); }
 
-void XScrollImage::onContextMenu(const XMouseEvent &e)
+void XScrollImage::onContextMenu(const QPoint &global)
 {
     XMenu menu(this);
     // The choice runs later; by then the widget may be gone.
@@ -144,7 +147,7 @@ void XScrollImage::onContextMenu(const XMouseEvent &e)
         if (self)
             static_cast<XScrollImage *>(self.data())->onFitInFrame();
     };
-    XNestedLoop::exec(menu, e.posGlobal());
+    XNestedLoop::exec(menu, global);
     // The actions belong to this widget; the run took copies at the choice,
     // so they go now instead of piling up with every menu.
     delete reset;

@@ -3,10 +3,14 @@
 #include "qel/Logger.h"
 #include "qel/XError.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/XTools.h"
 #include "qel/xformat.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QStringList>
 
@@ -132,6 +136,33 @@ void XTableViewClassic::setSortColum(int column, XHeaderView::SORT::Sorting sort
     h->activeColumn().sorting = sorting;
     h->setSorting(sorting);
     h->forceRepaint();
+}
+
+QPoint XTableViewClassic::contextMenuPos() const
+{
+    return m_keyMenuAt ? *m_keyMenuAt : QCursor::pos();
+}
+
+bool XTableViewClassic::event(QEvent *e)
+{
+    // The pointer's request comes through the viewport and opens at the
+    // pointer; the keyboard's comes here and opens at the current row.
+    if (e->type() != QEvent::ContextMenu
+        || static_cast<QContextMenuEvent *>(e)->reason() != QContextMenuEvent::Keyboard)
+        return XTableView::event(e);
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        scrollTo(current);
+        // The whole row, from its first visible cell.
+        QRect row = visualRect(current);
+        row.setLeft(0);
+        m_keyMenuAt = XTools::menu_pos_below(viewport(), row);
+    }
+    const QPointer<XTableViewClassic> alive(this);
+    const bool handled = XTableView::event(e);
+    if (alive)
+        m_keyMenuAt.reset();
+    return handled;
 }
 
 bool XTableViewClassic::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

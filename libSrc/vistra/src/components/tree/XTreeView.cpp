@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include <algorithm>
 #include <memory>
 
 namespace qel {
@@ -165,10 +164,7 @@ void XTreeView::contextMenuEvent(QContextMenuEvent *e)
     if (!current.isValid())
         return;
     scrollTo(current);
-    // Below the item, inside the view, so the menu leaves the item in sight.
-    const QRect item = visualRect(current).intersected(viewport()->rect());
-    const QPoint below(item.left(), std::min(item.bottom() + 1, viewport()->rect().bottom()));
-    m_keyMenuAt = viewport()->mapToGlobal(below);
+    m_keyMenuAt = XTools::menu_pos_below(viewport(), visualRect(current));
     const QPointer<XTreeView> alive(this);
     listenerContextMenu.fire(current);
     if (alive)

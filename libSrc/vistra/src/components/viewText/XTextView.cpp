@@ -692,7 +692,7 @@ void XTextView::on_standard_context_menu()
     // Without a parent the menu owns its entries, so none stay behind on the view.
     XMenu menu;
     addStandardContextMenu(menu);
-    XNestedLoop::exec(menu, QCursor::pos(), this);
+    XNestedLoop::exec(menu, contextMenuPos(), this);
 }
 
 void XTextView::close_file()

@@ -39,6 +39,14 @@ int RendererModelLogMessages::rowAt(const QPoint &point) const
     return std::max(0, scrollPane ? scrollPane->getPosV() : 0) + rows;
 }
 
+QRect RendererModelLogMessages::rowRect(int row) const
+{
+    const int pitch = std::max(1, rendererLine->lineHeight + rendererLine->lineDist);
+    const int top = rendererLine->marginTop + (row - std::max(0, scrollPane ? scrollPane->getPosV() : 0)) * pitch;
+    return QRect(QPoint(rendererLine->marginLeft, top),
+        QPoint(width() - 1 - rendererLine->marginRight, top + rendererLine->lineHeight - 1));
+}
+
 void RendererModelLogMessages::scrollToEnd()
 {
     if (!scrollPane)

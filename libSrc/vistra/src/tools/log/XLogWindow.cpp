@@ -34,6 +34,7 @@
 #include <QSignalBlocker>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -149,7 +150,8 @@ void XLogWindow::setupLoggerComponent()
     scrollLogger->listenerMouseDoubleClick += [this](const XMouseEvent &e) { onDoubleClick(e); };
     scrollLogger->listenerMouseDrag += [this](const XMouseEvent &e) { onDragMouse(e); };
     scrollLogger->listenerMouseRelease += [this](const XMouseEvent &) { onRelease(); };
-    scrollLogger->listenerMousePressRight += [this](const XMouseEvent &e) { onContextMenu(e); };
+    scrollLogger->listenerMousePressRight += [this](const XMouseEvent &e) { onContextMenu(e.posGlobal()); };
+    scrollLogger->listenerMenuKey += [this] { onContextMenuKey(); };
     autoScrollTimer.setInterval(100);
     autoScrollTimer.listenerTimeout += [this] {
         if (XScrollPane *pane = loggerComponent->getScrollPane())
@@ -782,7 +784,7 @@ QWidget *XLogWindow::show_log_message(const LogMessage *msg)
 
 // ---- context menu ------------------------------------------------------------------------
 
-void XLogWindow::onContextMenu(const XMouseEvent &e)
+void XLogWindow::onContextMenu(const QPoint &global)
 {
     if (!appender)
         return;
@@ -790,9 +792,31 @@ void XLogWindow::onContextMenu(const XMouseEvent &e)
     if (selected.empty())
         return;
     if (selected.size() == 1)
-        onContextMenuOneMessage(selected.front(), e.posGlobal());
+        onContextMenuOneMessage(selected.front(), global);
     else
-        onContextMenuOneMessage(selected, e.posGlobal());
+        onContextMenuOneMessage(selected, global);
+}
+
+void XLogWindow::onContextMenuKey()
+{
+    if (!appender || appender->getModel().selectedMessages().empty())
+        return;
+    ModelLogMessageGui &model = appender->getModel();
+    const LogMessage *first = model.selectedMessages().front();
+    const int top = std::max(0, scrollLogger->getPosV());
+    int row = top;
+    {
+        const std::lock_guard<std::mutex> hold(model.mutex());
+        const ModelLogMessageGui::List &visible = model.visibleMessages();
+        const int end = std::min(static_cast<int>(visible.size()), top + static_cast<int>(scrollLogger->getLinesPerClientRect()));
+        for (int r = top; r < end; ++r) {
+            if (visible[static_cast<std::size_t>(r)] == first) {
+                row = r;
+                break;
+            }
+        }
+    }
+    onContextMenu(XTools::menu_pos_below(scrollLogger, scrollLogger->rowRect(row)));
 }
 
 void XLogWindow::onContextMenuOneMessage(const LogMessage *msg, const QPoint &global)

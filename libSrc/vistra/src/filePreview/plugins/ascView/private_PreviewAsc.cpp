@@ -368,7 +368,7 @@ void PreviewAscii::Impl::on_context_menu()
     // Without a parent the menu owns its actions, so none outlive it.
     XMenu menu;
     fill_context_menu(menu, textView->getSelectedText(0));
-    XNestedLoop::exec(menu, QCursor::pos(), textView);
+    XNestedLoop::exec(menu, textView->contextMenuPos(), textView);
 }
 
 QUrl PreviewAscii::Impl::web_search_url(const WebSearchEngine &engine, const QString &selection)

@@ -144,6 +144,22 @@ QString LineComponent::row_text(std::uint64_t row, const QByteArray &bytes, std:
     return address + QStringLiteral("  ") + hexPart(bytes) + QLatin1Char(' ') + charPart(bytes);
 }
 
+QString LineComponent::top_row_text() const
+{
+    if (!nodeModel || nodeModel->isEmpty())
+        return QString();
+    const std::uint64_t rows = nodeModel->size();
+    const std::uint64_t row = std::min(static_cast<std::uint64_t>(std::max(getPosV(), 0)), rows - 1);
+    const QString full = row_text(row, nodeModel->getAt(static_cast<std::uint32_t>(row)), rows);
+    const int posH = std::max(getPosH(), 0);
+    return full.size() > posH ? full.mid(posH) : QString();
+}
+
+QRect LineComponent::top_row_rect() const
+{
+    return QRect(QPoint(offsetLeft, offsetTop), QPoint(width() - 1 - offsetRight, offsetTop + rowHeight - 1));
+}
+
 void LineComponent::leaveEvent(QEvent *e)
 {
     mousePos = QPoint(-1, -1);

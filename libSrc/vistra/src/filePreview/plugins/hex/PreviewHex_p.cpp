@@ -58,7 +58,11 @@ bool PreviewHex::Impl::ini()
 
     lineComponent->listenerMousePressRight += [this](const XMouseEvent &e) {
         e.setConsumed(true);
-        on_context_menu(e);
+        on_context_menu(e.posGlobal(), std::nullopt);
+    };
+    lineComponent->listenerMenuKey += [this] {
+        on_context_menu(XTools::menu_pos_below(lineComponent, lineComponent->top_row_rect()),
+            lineComponent->top_row_text());
     };
     lineComponent->set_draw_lines(drawLines);
     applyFont();
@@ -191,14 +195,13 @@ void PreviewHex::Impl::zoom(bool in)
     refreshView();
 }
 
-void PreviewHex::Impl::on_copy_line()
+void PreviewHex::Impl::on_copy_line(const QString &text)
 {
-    const QString text = lineComponent->mouse_over_text();
     logDebug("private_PreviewHex::on_copy_line <$>", text);
     XClipboard::setText(text);
 }
 
-void PreviewHex::Impl::on_context_menu(const XMouseEvent &e)
+void PreviewHex::Impl::on_context_menu(const QPoint &at, const std::optional<QString> &keyLine)
 {
     logDebug("private_PreviewHex::on_context_menu");
     XMenu menu(lineComponent);
@@ -208,8 +211,8 @@ void PreviewHex::Impl::on_context_menu(const XMouseEvent &e)
     XAction *copy = menu.createAction(QStringLiteral("Copy Line"));
     *zoomIn += [this] { zoom(true); };
     *zoomOut += [this] { zoom(false); };
-    *copy += [this] { on_copy_line(); };
-    XNestedLoop::exec(menu, e.posGlobal());
+    *copy += [this, keyLine] { on_copy_line(keyLine ? *keyLine : lineComponent->mouse_over_text()); };
+    XNestedLoop::exec(menu, at);
     // The actions belong to the component; they go with the menu.
     delete zoomIn;
     delete zoomOut;

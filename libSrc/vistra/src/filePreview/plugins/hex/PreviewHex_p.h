@@ -4,13 +4,15 @@
 #include "qel/vistra/MemMapModel.h"
 #include "qel/vistra/PreviewHex.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace qel {
 
-class XMouseEvent;
 class XPanel;
 class XScrollPane;
 namespace hexViewer {
@@ -35,7 +37,7 @@ public:
     void set_font_size(int size);
     // One step up ("Zoom+") or down ("Zoom-") within 8..48.
     void zoom(bool in);
-    void on_copy_line();
+    void on_copy_line(const QString &text);
 
     XPanel *panel = nullptr;
     // The open file, read with pread; -1 when none.
@@ -56,7 +58,9 @@ private:
     void applyFont();
     // The model changed: new scroll range, a repaint.
     void refreshView();
-    void on_context_menu(const XMouseEvent &e);
+    // `keyLine`: the line the keyboard asked about; else the menu is the
+    // pointer's and "Copy Line" copies the line under the pointer.
+    void on_context_menu(const QPoint &at, const std::optional<QString> &keyLine);
 };
 
 } // namespace qel
