@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -462,8 +463,12 @@ TEST(BasicSocket, EveryByteAPlainClientSentGoesOutWhileItWaits)
             };
             QElapsedTimer timer;
             timer.start();
+            // The loop sleeps until the socket or the tick wakes it: the
+            // tick only looks at the peer's count, it moves nothing.
+            QTimer tick;
+            tick.start(10);
             while (!settled() && timer.elapsed() < kit::kHangGuardMs)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             EXPECT_EQ(gotInLoop, body.size()) << name << ": the peer's bytes while only the event loop ran";
         }
         while (!client->getSocket()->canReadLine() && client->canRead(kit::kHangGuardMs)) {
