@@ -44,6 +44,15 @@ const char *boolText(bool value)
     return value ? "true" : "false";
 }
 
+// The time left until the deadline for a wait of Qt's or poll(): -1 for
+// none, never below 0.
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    if (deadline.isForever())
+        return -1;
+    return int(std::min<qint64>(std::max<qint64>(deadline.remainingTime(), 0), INT_MAX));
+}
+
 // A TLS socket's inner plain socket, which holds the encrypted bytes.
 QTcpSocket *plainLayer(const QTcpSocket *socket)
 {
@@ -346,13 +355,13 @@ BasicSocket::WaitEnd BasicSocket::drive(const QDeadlineTimer &deadline, bool rea
         if (sock->state() != QAbstractSocket::ConnectedState) {
             // Not connected yet (a client that did not wait for it), or never.
             if (sock->state() == QAbstractSocket::UnconnectedState
-                || !sock->waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 0))))
+                || !sock->waitForConnected(remainingMs(deadline)))
                 return sock->state() == QAbstractSocket::UnconnectedState ? WaitEnd::Ended : WaitEnd::Expired;
             continue;
         }
         if (tls != nullptr && tls->mode() != QSslSocket::UnencryptedMode && !tls->isEncrypted()) {
             // The handshake first; a stop wakes it, as the reading side ends.
-            if (!tls->waitForEncrypted(int(std::max<qint64>(deadline.remainingTime(), 0))))
+            if (!tls->waitForEncrypted(remainingMs(deadline)))
                 return end->over() || tls->state() != QAbstractSocket::ConnectedState ? WaitEnd::Ended
                                                                                       : WaitEnd::Expired;
             continue;
@@ -381,7 +390,7 @@ BasicSocket::WaitEnd BasicSocket::drive(const QDeadlineTimer &deadline, bool rea
         if (end->peer() == ConnectionEnd::Peer::Sending)
             events |= short(POLLIN | POLLRDHUP);
         pollfd watched[2] = {{int(sock->socketDescriptor()), events, 0}, {stopHandle(), POLLIN, 0}};
-        const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, last ? 0 : int(deadline.remainingTime()));
+        const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, last ? 0 : remainingMs(deadline));
         if (ready < 0 && errno != EINTR) {
             noteBroken(POLLERR);
             return WaitEnd::Ended;
@@ -628,7 +637,7 @@ void BasicSocket::awaitSent(const QDeadlineTimer &deadline)
         return;
     for (;;) {
         pollfd watched[2] = {{fd, short(POLLOUT | POLLIN | POLLRDHUP), 0}, {stopHandle(), POLLIN, 0}};
-        const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, int(deadline.remainingTime()));
+        const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, remainingMs(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         // Sent, the limit passed, a stop, or the connection's end: a peer
@@ -665,7 +674,7 @@ void BasicSocket::endInOrder(const QDeadlineTimer &deadline, bool closeDevice)
             tls->disconnectFromHost();
             tls->flush();
             if (tls->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
-                tls->waitForDisconnected(int(deadline.remainingTime()));
+                tls->waitForDisconnected(remainingMs(deadline));
             // The system keeps what it holds for the peer; only the
             // close_notify that did not fit is dropped, and Qt would keep
             // the descriptor for it.
