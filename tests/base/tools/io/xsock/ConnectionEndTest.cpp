@@ -372,7 +372,11 @@ void destroyedWithTheQueueOut(const Row &row)
     std::promise<bool> all;
     std::future<bool> gotAll = all.get_future();
     kit::LogCapture log;
+    // The peer's line is never read: the end takes it in, or the system
+    // answers it with a reset.
     ClientAndPeer pair(row, 0, [&](StrictPeer &peer) {
+        if (!peer.write("unread\r\n"))
+            return;
         got = peer.read(body.size());
         all.set_value(got.size() == body.size());
         seen = peer.readToEnd(got);
@@ -383,6 +387,8 @@ void destroyedWithTheQueueOut(const Row &row)
     // Every byte reached the peer: the system holds nothing, and the end has
     // room for close_notify however short its time.
     EXPECT_TRUE(awaited(gotAll, false)) << row.name;
+    pollfd p{descriptorOf(*pair.client), POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1) << row.name;
     pair.client.reset();
     pair.join();
     EXPECT_TRUE(got == body) << row.name;
