@@ -178,9 +178,9 @@ private:
     // has gone is not waited for). The descriptor is closed in any case;
     // with `closeDevice` the device as well, else what came stays readable.
     void endInOrder(const QDeadlineTimer &deadline, bool closeDevice);
-    // Ends the connection with a reset, dropping `dropped` bytes: what is
-    // unwritten and what the system held, counted by the caller just before.
-    void cut(qint64 dropped);
+    // Ends the connection with a reset, dropping the `unwritten` bytes and
+    // what the system holds unsent, which it counts.
+    void cut(qint64 unwritten);
     // ": " and the reason the connection ended.
     QString endReason() const;
     // Bytes the system holds for the peer, not yet sent.

@@ -372,13 +372,11 @@ void destroyedWithTheQueueOut(const Row &row)
     std::promise<bool> all;
     std::future<bool> gotAll = all.get_future();
     kit::LogCapture log;
-    // The peer's line is never read: the end takes it in, or the system
-    // answers it with a reset.
+    // The peer's line, sent once it has every byte, is never read: the end
+    // takes it in, or the system answers it with a reset.
     ClientAndPeer pair(row, 0, [&](StrictPeer &peer) {
-        if (!peer.write("unread\r\n"))
-            return;
         got = peer.read(body.size());
-        all.set_value(got.size() == body.size());
+        all.set_value(got.size() == body.size() && peer.write("unread\r\n"));
         seen = peer.readToEnd(got);
     });
     ASSERT_TRUE(pair.client) << row.name;

@@ -430,10 +430,11 @@ void BasicSocket::noteBroken(short revents)
         end->advance(ConnectionEnd::Event::PeerFin);
         return;
     }
-    // The record counts what Qt and the queue hold before Qt drops it; Qt
-    // then reads the error, whose text is the reason.
-    end->advance(ConnectionEnd::Event::PeerGone, unwrittenBytes());
+    // Qt reads the error and names it (its text is the reason), and what it
+    // reports is the record's event: it takes a reset for the peer's end,
+    // as it takes the FIN. What it does not report is a peer gone.
     sock->waitForReadyRead(0);
+    end->advance(ConnectionEnd::Event::PeerGone, unwrittenBytes());
     if (sock->state() != QAbstractSocket::UnconnectedState)
         sock->abort();
     writeQueue->clear();
@@ -526,19 +527,27 @@ qint64 BasicSocket::heldBySystem() const
     return unsent;
 }
 
-void BasicSocket::cut(qint64 dropped)
+void BasicSocket::cut(qint64 unwritten)
 {
-    end->advance(ConnectionEnd::Event::Cut, dropped);
-    // Without a linger time the system sends a reset instead of keeping the
-    // bytes it holds for a peer that may never take them.
     const qintptr handle = sock->socketDescriptor();
-    if (handle >= 0) {
-        const struct linger none = {1, 0};
-        ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &none, sizeof none);
-    }
     // The server's duplicate of the descriptor would keep the connection
     // open, sending what the system holds, until it is released too.
     releaseFromServer();
+    // What the system holds unsent is dropped too, counted just before the
+    // reset, which follows at once: a peer that reads meanwhile lets the
+    // system send more, which it would count as lost as well.
+    const qint64 dropped = unwritten + heldBySystem();
+    if (handle >= 0) {
+        // Without a linger time a close sends a reset instead of keeping the
+        // bytes the system holds for a peer that may never take them.
+        const struct linger noLinger = {1, 0};
+        ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
+        // Resets the connection now, while Qt keeps the descriptor.
+        sockaddr none{};
+        none.sa_family = AF_UNSPEC;
+        ::connect(int(handle), &none, sizeof none);
+    }
+    end->advance(ConnectionEnd::Event::Cut, dropped);
     sock->abort();
     // Qt leaves a connection that has already ended open as a device.
     if (sock->isOpen())
@@ -553,8 +562,7 @@ void BasicSocket::endAtStop()
         // No time for the system's queue: a stop ends at once.
         endInOrder(QDeadlineTimer(0), false);
     } else {
-        // Counted just before the reset, which drops what the system holds.
-        cut(left + heldBySystem());
+        cut(left);
     }
 }
 
@@ -609,10 +617,8 @@ void BasicSocket::finish(int ms, const char *who, bool destroyed)
             }
             // A close would wait for the event loop to write them, and a
             // socket without one would stay half open: the peer sees the end
-            // now. The reset also drops what the system holds unsent, counted
-            // just before it: a peer that reads meanwhile lets the system send
-            // more.
-            cut(left + heldBySystem());
+            // now.
+            cut(left);
             if (destroyed)
                 logWarn("$, $ bytes not written are dropped", who, end->untold());
             else
