@@ -11,7 +11,8 @@
 //   Ended    it sends nothing more: its FIN, or a TLS close_notify with or
 //            without the FIN. It may still read (a TCP half-close, or TLS
 //            1.3 after its close_notify), so our bytes keep going out.
-//   Gone     a reset or another error: it takes nothing more.
+//   Gone     an error ended the connection (a failed handshake, a TLS
+//            error, a reset that Qt did not name): it takes nothing more.
 // Our side:
 //   Sending  bytes are queued, or held by Qt or the TLS layer.
 //   Written  nothing is left in the queue, in Qt or in the TLS layer (the
@@ -30,8 +31,8 @@
 //                 |       |           | queue is out; writes go on      |                      |
 // PeerGone(n)     | Gone  | Cut       | every wait false at once        | nothing more         | n: the queue and
 //                 |       |           |                                 |                      | what Qt held
-// QtEnded(n)      | Ended | Ended,    | every wait false at once        | Qt's FIN             | n
-//                 |       | Cut if n  |                                 |                      |
+// QtEnded(n)      | Ended | Ended,    | every wait false at once        | Qt's FIN (after a    | n
+//                 |       | Cut if n  |                                 | reset: nothing)      |
 // Stopped         |       | Closed or | every wait false at once        | close_notify and FIN | a Cut's n
 //                 |       | Cut next  |                                 | or a reset           |
 // Closed          |       | Ended     | every wait false at once        | close_notify and FIN |
@@ -47,10 +48,13 @@
 //
 // Where the events come from: Queued from a send; WrittenOut from a wait
 // that emptied the queue; PeerFin from the end of the peer's stream found in
-// the system behind what it sent; PeerCloseNotify, PeerGone and QtEnded from
-// what Qt reports (its error, its state), read in one place of the socket;
-// Stopped from the server that accepted the socket; Closed and Cut from
-// close(), the destructors and a stop. A gone peer or an ended side is
+// the system behind what it sent; PeerCloseNotify and QtEnded from what Qt
+// reports (its error, its state), read in one place of the socket: Qt takes
+// the peer's end, and a reset, for the end of the whole connection when it
+// reads one itself (an event loop, a failed write, its own waits);
+// PeerGone from Qt's other errors and from a broken connection Qt did not
+// name; Stopped from the server that accepted the socket; Closed and Cut
+// from close(), the destructors and a stop. A gone peer or an ended side is
 // final: later events change neither.
 
 #include "qel/BaseExport.h"

@@ -61,36 +61,29 @@ TEST(ConnectionEnd, EachEventMovesTheSidesAsTheTableSays)
     const Row rows[] = {
         {"bytes queued", {}, Event::Queued, 0, Peer::Sending, Ours::Sending, 0, true, false},
         {"the queue out", {{Event::Queued, 0}}, Event::WrittenOut, 0, Peer::Sending, Ours::Written, 0, true, false},
-        {"more bytes after the queue was out",
-         {{Event::Queued, 0}, {Event::WrittenOut, 0}},
-         Event::Queued,
-         0,
-         Peer::Sending,
-         Ours::Sending,
-         0,
-         true,
-         false},
+        {"more bytes after the queue was out", {{Event::Queued, 0}, {Event::WrittenOut, 0}}, Event::Queued, 0,
+            Peer::Sending, Ours::Sending, 0, true, false},
         {"the peer's FIN", {{Event::Queued, 0}}, Event::PeerFin, 0, Peer::Ended, Ours::Sending, 0, true, false},
         {"the peer's close_notify", {{Event::Queued, 0}}, Event::PeerCloseNotify, 0, Peer::Ended, Ours::Sending, 0,
-         true, true},
-        {"close_notify after the FIN", {{Event::PeerFin, 0}}, Event::PeerCloseNotify, 0, Peer::Ended, Ours::Sending,
-         0, true, true},
+            true, true},
+        {"close_notify after the FIN", {{Event::PeerFin, 0}}, Event::PeerCloseNotify, 0, Peer::Ended, Ours::Sending, 0,
+            true, true},
         {"a gone peer", {{Event::Queued, 0}}, Event::PeerGone, 100, Peer::Gone, Ours::Cut, 100, false, false},
         {"a gone peer after its FIN", {{Event::PeerFin, 0}}, Event::PeerGone, 100, Peer::Gone, Ours::Cut, 100, false,
-         false},
+            false},
         {"gone twice", {{Event::PeerGone, 100}}, Event::PeerGone, 50, Peer::Gone, Ours::Cut, 100, false, false},
         {"Qt's end with nothing held", {{Event::Queued, 0}}, Event::QtEnded, 0, Peer::Ended, Ours::Ended, 0, false,
-         false},
+            false},
         {"Qt's end with bytes held", {{Event::Queued, 0}}, Event::QtEnded, 70, Peer::Ended, Ours::Cut, 70, false,
-         false},
+            false},
         {"a stop", {{Event::Queued, 0}}, Event::Stopped, 0, Peer::Sending, Ours::Sending, 0, false, false},
         {"a close", {{Event::WrittenOut, 0}}, Event::Closed, 0, Peer::Sending, Ours::Ended, 0, false, false},
         {"a cut", {{Event::Queued, 0}}, Event::Cut, 10, Peer::Sending, Ours::Cut, 10, false, false},
         {"a cut after the close", {{Event::Closed, 0}}, Event::Cut, 10, Peer::Sending, Ours::Ended, 0, false, false},
-        {"bytes queued after the close", {{Event::Closed, 0}}, Event::Queued, 0, Peer::Sending, Ours::Ended, 0,
-         false, false},
+        {"bytes queued after the close", {{Event::Closed, 0}}, Event::Queued, 0, Peer::Sending, Ours::Ended, 0, false,
+            false},
         {"a gone peer after the cut", {{Event::Cut, 10}}, Event::PeerGone, 5, Peer::Sending, Ours::Cut, 10, false,
-         false},
+            false},
     };
     for (const Row &row : rows) {
         ConnectionEnd end;
@@ -104,7 +97,7 @@ TEST(ConnectionEnd, EachEventMovesTheSidesAsTheTableSays)
         EXPECT_EQ(end.carries(), row.carries) << row.name;
         EXPECT_EQ(end.peerSentCloseNotify(), row.closeNotify) << row.name;
     }
-    // Said once: what a later end drops is new, what was said is not again.
+    // A loss is said once, and an ended side takes no later one.
     ConnectionEnd end;
     end.advance(Event::QtEnded, 40);
     end.told();
@@ -146,25 +139,25 @@ struct Row
     const char *name;
     bool tls;
     Way way;
-    bool served = false;    // our side is a serving thread (else a client)
+    bool served = false; // our side is a serving thread (else a client)
     PeerEnd peerEnd = PeerEnd::Fin;
-    int minor = 0;          // served rows: the requests' HTTP/1.x
+    int minor = 0; // served rows: the requests' HTTP/1.x
 };
 
 const Row rows[] = {
     {"plain client, the peer's FIN while queued", false, Way::PeerEndsWhileQueued},
     {"TLS client, the peer's close_notify and FIN while queued", true, Way::PeerEndsWhileQueued, false,
-     PeerEnd::CloseNotifyAndFin},
+        PeerEnd::CloseNotifyAndFin},
     {"TLS client, the peer's close_notify alone while queued", true, Way::PeerEndsWhileQueued, false,
-     PeerEnd::CloseNotifyAlone},
+        PeerEnd::CloseNotifyAlone},
     {"plain serving thread, HTTP/1.1, the client's FIN while answered", false, Way::PeerEndsWhileQueued, true,
-     PeerEnd::Fin, 1},
-    {"TLS serving thread, HTTP/1.0, the client's close_notify and FIN while answered", true,
-     Way::PeerEndsWhileQueued, true, PeerEnd::CloseNotifyAndFin, 0},
-    {"TLS serving thread, HTTP/1.1, the client's close_notify and FIN while answered", true,
-     Way::PeerEndsWhileQueued, true, PeerEnd::CloseNotifyAndFin, 1},
-    {"TLS serving thread, HTTP/1.1, the client's close_notify alone while answered", true,
-     Way::PeerEndsWhileQueued, true, PeerEnd::CloseNotifyAlone, 1},
+        PeerEnd::Fin, 1},
+    {"TLS serving thread, HTTP/1.0, the client's close_notify and FIN while answered", true, Way::PeerEndsWhileQueued,
+        true, PeerEnd::CloseNotifyAndFin, 0},
+    {"TLS serving thread, HTTP/1.1, the client's close_notify and FIN while answered", true, Way::PeerEndsWhileQueued,
+        true, PeerEnd::CloseNotifyAndFin, 1},
+    {"TLS serving thread, HTTP/1.1, the client's close_notify alone while answered", true, Way::PeerEndsWhileQueued,
+        true, PeerEnd::CloseNotifyAlone, 1},
     {"plain, stop() while the client is idle", false, Way::StopWhileIdle, true},
     {"TLS, stop() while the client is idle", true, Way::StopWhileIdle, true},
     {"plain, destroyed with the queue out", false, Way::DestroyedWithTheQueueOut},
@@ -177,7 +170,7 @@ const Row rows[] = {
     {"TLS, a reset, then a write", true, Way::ResetThenAWrite},
     {"plain, an event loop meets the peer's FIN", false, Way::EventLoopMeetsThePeersEnd},
     {"TLS, an event loop meets the peer's close_notify and FIN", true, Way::EventLoopMeetsThePeersEnd, false,
-     PeerEnd::CloseNotifyAndFin},
+        PeerEnd::CloseNotifyAndFin},
 };
 
 // What the rows send: far more than tiny buffers hold, far less than a test
@@ -311,12 +304,13 @@ void peerEndsWhileQueued(const Row &row)
         if (row.minor == 1) {
             EXPECT_EQ(nextRead, 0) << row.name;
             EXPECT_TRUE(log.has(qel::LOG_LEVEL_INFO, "HttpHeader::fromSocket, the peer closed the connection"))
-                << row.name << ":\n" << log.texts().join('\n').toStdString();
+                << row.name << ":\n"
+                << log.texts().join('\n').toStdString();
         }
     }
     if (!row.served)
         std::printf("%s: the wait said the end %lld ms, the flush its end %lld ms after the peer's end\n", row.name,
-                    static_cast<long long>(toRead), static_cast<long long>(toFlush));
+            static_cast<long long>(toRead), static_cast<long long>(toFlush));
     EXPECT_EQ(got.size(), body.size()) << row.name;
     EXPECT_TRUE(got == body) << row.name;
     // Qt's TLS layer sends no close_notify of ours after the peer's.
@@ -360,7 +354,8 @@ void stopWhileIdle(const Row &row)
     EXPECT_EQ(seen, row.tls ? StrictPeer::End::CloseNotify : StrictPeer::End::Fin)
         << row.name << ": " << StrictPeer::name(seen);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_INFO, "HttpHeader::fromSocket, the server stopped"))
-        << row.name << ":\n" << log.texts().join('\n').toStdString();
+        << row.name << ":\n"
+        << log.texts().join('\n').toStdString();
     EXPECT_TRUE(failures(log).isEmpty()) << row.name << ":\n" << failures(log).join('\n').toStdString();
 }
 
@@ -409,11 +404,11 @@ qint64 countSaid(kit::LogCapture &log, const QString &prefix)
 void expectCountedWhole(const Row &row, qint64 got, qint64 counted, qint64 whole, qint64 encryptedHeld)
 {
     std::printf("%s: the peer got %lld bytes, counted as lost %lld\n", row.name, static_cast<long long>(got),
-                static_cast<long long>(counted));
+        static_cast<long long>(counted));
     const qint64 overhead = row.tls ? encryptedHeld / (16 << 10) * 29 + 29 : 0;
     EXPECT_LE(got + counted, whole + overhead) << row.name << ": the peer got " << got << ", counted " << counted;
-    EXPECT_GE(got + counted, whole - TINY_SYSTEM_MAX) << row.name << ": the peer got " << got << ", counted "
-                                                      << counted;
+    EXPECT_GE(got + counted, whole - TINY_SYSTEM_MAX)
+        << row.name << ": the peer got " << got << ", counted " << counted;
 }
 
 void destroyedWithBytesLeft(const Row &row)
@@ -442,7 +437,8 @@ void destroyedWithBytesLeft(const Row &row)
     const qint64 counted = countSaid(log, where);
     EXPECT_GT(counted, 0) << row.name << ":\n" << failures(log).join('\n').toStdString();
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_WARNING, QString("%1%2 bytes not written are dropped").arg(where).arg(counted)))
-        << row.name << ":\n" << failures(log).join('\n').toStdString();
+        << row.name << ":\n"
+        << failures(log).join('\n').toStdString();
     EXPECT_EQ(log.count("bytes not written"), 1) << row.name << ":\n" << failures(log).join('\n').toStdString();
     expectCountedWhole(row, got.size(), counted, body.size(), LARGE);
     // A cut end: never close_notify, which would say the whole came. (The
@@ -559,7 +555,8 @@ void eventLoopMeetsThePeersEnd(const Row &row)
     EXPECT_LE(log.count("bytes not written"), 1) << row.name << ":\n" << failures(log).join('\n').toStdString();
     if (counted > 0)
         EXPECT_TRUE(log.contains(QString("BasicSocket::close, %1 bytes not written are dropped: ").arg(counted)))
-            << row.name << ":\n" << failures(log).join('\n').toStdString();
+            << row.name << ":\n"
+            << failures(log).join('\n').toStdString();
     expectCountedWhole(row, got.size(), counted, body.size(), 256 << 10);
     EXPECT_NE(seen, StrictPeer::End::Timeout) << row.name;
 }

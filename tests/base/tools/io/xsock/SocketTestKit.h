@@ -69,13 +69,14 @@ inline const QTemporaryDir *certificates()
         auto made = std::make_unique<QTemporaryDir>();
         QProcess openssl;
         openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                  "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout",
-                                  made->filePath("key.pem"), "-out", made->filePath("cert.pem")});
+        openssl.start("openssl",
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost", "-addext",
+                "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", made->filePath("key.pem"), "-out",
+                made->filePath("cert.pem")});
         bool ok = openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                  "/CN=other", "-keyout", made->filePath("otherkey.pem"), "-out",
-                                  made->filePath("othercert.pem")});
+        openssl.start("openssl",
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=other", "-keyout",
+                made->filePath("otherkey.pem"), "-out", made->filePath("othercert.pem")});
         ok = ok && openssl.waitForFinished(kit::kHangGuardMs) && openssl.exitCode() == 0;
         return ok ? std::move(made) : std::unique_ptr<QTemporaryDir>();
     }();
@@ -124,18 +125,17 @@ private:
 
 // Waits up to the hang guard for a value a thread promised; `otherwise`
 // when none came.
-template <typename T>
-inline T awaited(std::future<T> &future, T otherwise)
+template <typename T> inline T awaited(std::future<T> &future, T otherwise)
 {
     return future.wait_for(std::chrono::milliseconds(kit::kHangGuardMs)) == std::future_status::ready ? future.get()
-                                                                                                        : otherwise;
+                                                                                                      : otherwise;
 }
 
 // Serves one connection, plain or TLS, on a thread of its own: `prepare`
 // sees the listening server, `port` gets its port (0 when it could not
 // listen) and `serve` the socket it accepted (no call when none came).
 inline std::thread serveOne(bool tls, std::promise<quint16> &port, std::function<void(XServer &)> prepare,
-                     std::function<void(BasicSocket &)> serve)
+    std::function<void(BasicSocket &)> serve)
 {
     return std::thread([tls, &port, prepare = std::move(prepare), serve = std::move(serve)] {
         QSslConfiguration config;
@@ -152,6 +152,5 @@ inline std::thread serveOne(bool tls, std::promise<quint16> &port, std::function
             serve(*taken);
     });
 }
-
 
 } // namespace sockkit

@@ -122,8 +122,9 @@ bool StrictPeer::write(const QByteArray &bytes)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const qint64 n = ssl != nullptr ? SSL_write(ssl, bytes.constData() + done, int(bytes.size() - done))
-                                        : ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        const qint64 n = ssl != nullptr
+            ? SSL_write(ssl, bytes.constData() + done, int(bytes.size() - done))
+            : ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
         if (n <= 0)
             return false;
         done += n;
