@@ -457,12 +457,14 @@ void closeOverAnUnreadLine(const Row &row)
     StrictPeer::End seen = StrictPeer::End::None;
     std::promise<bool> closed;
     std::future<bool> ourClose = closed.get_future();
+    std::promise<bool> written;
+    std::future<bool> lineWritten = written.get_future();
     kit::LogCapture log;
-    // The peer's line comes first; it reads only once we closed, through a
-    // tiny buffer, so the system still holds most of what we wrote.
+    // The peer's line comes first (after a TLS server's session tickets);
+    // it reads only once we closed, through a tiny buffer, so the system
+    // still holds most of what we wrote.
     ClientAndPeer pair(row, TINY_BUFFER, [&](StrictPeer &peer) {
-        if (!peer.write("unread\r\n"))
-            return;
+        written.set_value(peer.write("unread\r\n"));
         awaited(ourClose, false);
         seen = peer.readToEnd(got);
     });
@@ -471,6 +473,7 @@ void closeOverAnUnreadLine(const Row &row)
     setBuffer(fd, SO_SNDBUF, ROOMY);
     // A TLS client's last handshake message goes out, so the peer's ends.
     pair.client->getSocket()->flush();
+    EXPECT_TRUE(awaited(lineWritten, false)) << row.name;
     pollfd p{fd, POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, kit::kHangGuardMs), 1) << row.name;
     ASSERT_TRUE(pair.client->sendString(latin1(body))) << row.name;
