@@ -36,7 +36,10 @@ public:
     // May be called from any thread, once the server listens. A poll waiting
     // on another thread returns null at once, later polls give null, new
     // connections are refused, and every socket the server handed out that is
-    // still open is shut down: a thread blocked reading one wakes and fails.
+    // still open ends: at once when its thread waits on it (the wait wakes and
+    // fails), else at its thread's next wait; in order (a TLS one with
+    // close_notify) when nothing is left to write, else with a reset and the
+    // count of what it dropped.
     // The thread that owns the server then closes or destroys it.
     void stop();
     bool isStopped() const;

@@ -44,14 +44,54 @@ const char *boolText(bool value)
     return value ? "true" : "false";
 }
 
-// The unwritten bytes that Qt's plain socket drops at the connection's end:
-// a TLS socket keeps its encrypted ones in its inner plain socket, and its
-// clear ones past the end.
-qint64 droppedByQtAtEnd(const QTcpSocket *socket)
+// The time left until the deadline for a wait of Qt's or poll(): -1 for
+// none, never below 0.
+int remainingMs(const QDeadlineTimer &deadline)
 {
-    if (const auto *tls = qobject_cast<const QSslSocket *>(socket))
-        return tls->encryptedBytesToWrite();
-    return socket->bytesToWrite();
+    if (deadline.isForever())
+        return -1;
+    return int(std::min<qint64>(std::max<qint64>(deadline.remainingTime(), 0), INT_MAX));
+}
+
+// A TLS socket's inner plain socket, which holds the encrypted bytes.
+QTcpSocket *plainLayer(const QTcpSocket *socket)
+{
+    return socket->findChild<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Turns what Qt reports of the connection's end into the event of the
+// record: the one place that reads Qt's error codes and state. Qt empties
+// its write buffers right after it says so, so what it held, with what the
+// queue still had for it, is counted here. `error` is -1 for a change of
+// state without an error.
+void recordQtEnd(QTcpSocket *socket, const WriteQueue &queue, ConnectionEnd &end, bool carriesOurs, int error)
+{
+    // A wait of Qt's that ran out of time ends nothing.
+    if (end.over() || error == QAbstractSocket::SocketTimeoutError)
+        return;
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    if (tls != nullptr && error == QAbstractSocket::RemoteHostClosedError) {
+        // The TLS layer read the peer's close_notify: the connection itself
+        // stands, as after a FIN (the plain layer names its own end).
+        const QTcpSocket *inner = plainLayer(socket);
+        if (inner != nullptr && inner->state() == QAbstractSocket::ConnectedState
+            && inner->error() != QAbstractSocket::RemoteHostClosedError) {
+            end.advance(ConnectionEnd::Event::PeerCloseNotify);
+            return;
+        }
+    }
+    if (error < 0 && socket->state() != QAbstractSocket::UnconnectedState)
+        return;
+    // A TLS layer's own messages (its handshake, its session tickets) are
+    // no bytes the socket was given: its encrypted bytes count once it has
+    // taken some of those. It keeps its clear bytes past the end.
+    qint64 dropped = queue.size() + socket->bytesToWrite();
+    if (tls != nullptr && carriesOurs)
+        dropped += tls->encryptedBytesToWrite();
+    // Qt reads the peer's end (or a reset, which it names the same) as the
+    // end of the whole connection.
+    const bool peerEnd = error < 0 || error == QAbstractSocket::RemoteHostClosedError;
+    end.advance(peerEnd ? ConnectionEnd::Event::QtEnded : ConnectionEnd::Event::PeerGone, dropped);
 }
 
 } // namespace
@@ -77,6 +117,7 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
     if (sock == nullptr)
         nullPointerHandling(__FILE__, __LINE__, "sock == NULL");
     writeQueue = std::make_shared<WriteQueue>(sock);
+    end = std::make_shared<ConnectionEnd>();
     const bool isTls = qobject_cast<QSslSocket *>(sock) != nullptr;
     // A socket that an event loop drives, or a plain one in a wait of Qt's,
     // takes its next slice when the last one left; the other waits feed it
@@ -88,34 +129,25 @@ BasicSocket::BasicSocket(QTcpSocket *socket)
             sock, &QAbstractSocket::bytesWritten, sock, [queue = writeQueue](qint64) { queue->feed(); },
             Qt::DirectConnection);
     }
-    // Qt's plain socket (a TLS socket's inner one, with the encrypted bytes)
-    // empties its write buffer once the connection has ended (the peer's
-    // end seen by a read wait included), which would leave nothing to
-    // count. It still holds the bytes when it says so, the TLS socket
-    // passing it on at once.
-    droppedAtEnd = std::make_shared<qint64>(0);
-    // A TLS layer's own messages (its handshake, its session tickets) are no
-    // bytes the socket was given: its encrypted bytes count once it has
-    // taken some of those.
     auto carriesOurs = std::make_shared<bool>(!isTls);
     if (isTls)
         QObject::connect(
             sock, &QIODevice::bytesWritten, sock, [carriesOurs](qint64) { *carriesOurs = true; }, Qt::DirectConnection);
-    QObject::connect(
-        sock, &QAbstractSocket::stateChanged, sock,
-        [socket = sock, dropped = droppedAtEnd, carriesOurs](QAbstractSocket::SocketState state) {
-            if (state == QAbstractSocket::UnconnectedState && *carriesOurs && droppedByQtAtEnd(socket) > 0)
-                *dropped = droppedByQtAtEnd(socket);
-        },
-        Qt::DirectConnection);
-    // A write that fails aborts the socket, which empties the buffer before
-    // it says that its state changed; it still holds the bytes when it names
-    // the error. Only a wait's time-out leaves the connection standing.
+    // What Qt reports of the end: a failed write names its error while the
+    // socket still holds the bytes it then drops; a read that meets the
+    // end says the state changed while Qt's plain socket (a TLS socket's
+    // inner one) still holds them.
     QObject::connect(
         sock, &QAbstractSocket::errorOccurred, sock,
-        [socket = sock, dropped = droppedAtEnd, carriesOurs](QAbstractSocket::SocketError error) {
-            if (error != QAbstractSocket::SocketTimeoutError && *carriesOurs && droppedByQtAtEnd(socket) > 0)
-                *dropped = droppedByQtAtEnd(socket);
+        [socket = sock, queue = writeQueue, record = end, carriesOurs](QAbstractSocket::SocketError error) {
+            recordQtEnd(socket, *queue, *record, *carriesOurs, int(error));
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        sock, &QAbstractSocket::stateChanged, sock,
+        [socket = sock, queue = writeQueue, record = end, carriesOurs](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::UnconnectedState)
+                recordQtEnd(socket, *queue, *record, *carriesOurs, -1);
         },
         Qt::DirectConnection);
     logDebug("BasicSocket::BasicSocket");
@@ -228,8 +260,8 @@ void BasicSocket::takeOver()
 
 void BasicSocket::connectToTheHost(const QHostAddress &address, std::uint16_t port)
 {
-    lossTold = 0;
-    *droppedAtEnd = 0;
+    *end = ConnectionEnd();
+    writeQueue->clear();
     sock->connectToHost(address, port, QIODevice::ReadWrite);
 }
 
@@ -239,14 +271,16 @@ bool BasicSocket::waitForConnected(int ms)
     return sock->waitForConnected(ms);
 }
 
+ConnectionEnd BasicSocket::connectionEnd() const
+{
+    return *end;
+}
+
 bool BasicSocket::canRead(int ms)
 {
     takeOver();
-    // With nothing left to write, the end of the peer's stream costs nothing.
-    if (unwrittenBytes() == 0)
-        return sock->waitForReadyRead(ms);
     const QDeadlineTimer deadline = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms);
-    return writeWhileWatching(deadline, true) == WaitEnd::Arrived;
+    return drive(deadline, true) == WaitEnd::Arrived;
 }
 
 bool BasicSocket::flushRead(int ms)
@@ -282,72 +316,129 @@ void BasicSocket::writeNow(const QDeadlineTimer &deadline)
     }
 }
 
-BasicSocket::WaitEnd BasicSocket::writeWhileWatching(const QDeadlineTimer &deadline, bool reading)
+int BasicSocket::stopHandle() const
 {
-    // Qt's own waits read whatever has come, the end of the peer's stream
-    // included, which Qt takes for a full close: it drops what it still has
-    // to write and releases the descriptor. A peer that only shut down its
-    // sending side still reads, so the end is left in the system, unread,
-    // until nothing is left to write; what came before it is taken in at
+    return serverWatch ? serverWatch->stopHandle() : -1;
+}
+
+bool BasicSocket::noteStop()
+{
+    if (!end->stopped() && serverWatch && serverWatch->connectionsStopped())
+        end->advance(ConnectionEnd::Event::Stopped);
+    return end->stopped();
+}
+
+BasicSocket::WaitEnd BasicSocket::drive(const QDeadlineTimer &deadline, bool reading)
+{
+    // Qt's own read waits read whatever has come, the end of the peer's
+    // stream included, which Qt takes for a full close: it drops what it
+    // still has to write and releases the descriptor. A peer that only
+    // ended its sending still reads, so this wait leaves the end in the
+    // system and notes it in the record; what came before it is taken in at
     // once, so an answer the peer sent before its end is read while the
-    // request still goes out. QSslSocket's read wait also encrypts
-    // only what its layer holds when the wait begins, and the queue gives the
-    // layer one slice at a time: the rest would wait for an event loop or a
-    // write call, which a thread waiting for the answer to its own request
-    // never makes. So this wait watches the connection both ways itself.
+    // request still goes out. QSslSocket's read wait also encrypts only what
+    // its layer holds when the wait begins, and the queue gives the layer
+    // one slice at a time: the rest would wait for an event loop or a write
+    // call, which a thread waiting for the answer to its own request never
+    // makes. So this wait watches the connection both ways itself.
     auto *tls = qobject_cast<QSslSocket *>(sock);
-    if (tls != nullptr && tls->mode() != QSslSocket::UnencryptedMode && !tls->isEncrypted()
-        && !tls->waitForEncrypted(int(deadline.remainingTime())))
-        return sock->state() == QAbstractSocket::ConnectedState ? WaitEnd::Expired : WaitEnd::Ended;
     const qint64 before = sock->bytesAvailable();
-    bool peerEnded = false;
-    bool wrote = true;
-    for (;;) {
-        // What the last round took in is the caller's at once.
-        if (reading && sock->bytesAvailable() > before)
+    const auto arrived = [&] { return reading && sock->bytesAvailable() > before; };
+    for (bool wrote = true;;) {
+        if (arrived())
             return WaitEnd::Arrived;
+        if (noteStop() && !end->over())
+            endAtStop();
+        // What came before the end is read first.
+        if (end->over())
+            return arrived() ? WaitEnd::Arrived : WaitEnd::Ended;
+        if (sock->state() != QAbstractSocket::ConnectedState) {
+            // Not connected yet (a client that did not wait for it), or never.
+            if (sock->state() == QAbstractSocket::UnconnectedState
+                || !sock->waitForConnected(remainingMs(deadline)))
+                return sock->state() == QAbstractSocket::UnconnectedState ? WaitEnd::Ended : WaitEnd::Expired;
+            continue;
+        }
+        if (tls != nullptr && tls->mode() != QSslSocket::UnencryptedMode && !tls->isEncrypted()) {
+            // The handshake first; a stop wakes it, as the reading side ends.
+            if (!tls->waitForEncrypted(remainingMs(deadline)))
+                return end->over() || tls->state() != QAbstractSocket::ConnectedState ? WaitEnd::Ended
+                                                                                      : WaitEnd::Expired;
+            continue;
+        }
         const qint64 unwritten = unwrittenBytes();
-        writeNow(deadline);
+        if (unwritten > 0)
+            writeNow(deadline);
         const qint64 left = unwrittenBytes();
         wrote = left < unwritten;
-        if (reading && sock->bytesAvailable() > before)
+        if (arrived())
             return WaitEnd::Arrived;
-        if (sock->state() != QAbstractSocket::ConnectedState)
+        if (end->over())
             return WaitEnd::Ended;
         if (left == 0) {
+            end->advance(ConnectionEnd::Event::WrittenOut);
             if (!reading)
                 return WaitEnd::Written;
-            // Nothing is left to lose: Qt may take the end now.
-            if (sock->waitForReadyRead(int(deadline.remainingTime())) || sock->bytesAvailable() > before)
-                return WaitEnd::Arrived;
-            return sock->state() == QAbstractSocket::ConnectedState ? WaitEnd::Expired : WaitEnd::Ended;
+            if (end->peer() != ConnectionEnd::Peer::Sending)
+                return WaitEnd::Ended;
         }
-        if (deadline.hasExpired())
-            return WaitEnd::Expired;
+        // One round more once the limit has passed, for what came meanwhile.
+        const bool last = deadline.hasExpired();
         // A layer that took no bytes although the system had room waits for
         // the peer or the limit, not in a cycle.
-        short events = wrote || systemFull() ? short(POLLOUT) : short(0);
-        if (!peerEnded)
+        short events = left > 0 && (wrote || systemFull()) ? short(POLLOUT) : short(0);
+        if (end->peer() == ConnectionEnd::Peer::Sending)
             events |= short(POLLIN | POLLRDHUP);
-        pollfd watched{int(sock->socketDescriptor()), events, 0};
-        const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
-        if (ready < 0 && errno != EINTR)
+        pollfd watched[2] = {{int(sock->socketDescriptor()), events, 0}, {stopHandle(), POLLIN, 0}};
+        const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, last ? 0 : remainingMs(deadline));
+        if (ready < 0 && errno != EINTR) {
+            noteBroken(POLLERR);
             return WaitEnd::Ended;
-        if (ready <= 0)
-            continue;
-        if ((watched.revents & POLLNVAL) != 0)
-            return WaitEnd::Ended;
-        // A reset, or an end both ways, is the connection's end: Qt takes it.
-        const bool broken = (watched.revents & (POLLERR | POLLHUP)) != 0;
-        // The peer sends nothing more.
-        const bool ended = !broken && (watched.revents & POLLRDHUP) != 0;
-        if (ended)
-            peerEnded = true;
-        if (broken)
-            sock->waitForReadyRead(0);
-        else if ((watched.revents & (POLLIN | POLLRDHUP)) != 0)
+        }
+        const short revents = ready > 0 ? watched[0].revents : short(0);
+        // What came before an end is the caller's first.
+        if ((revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) != 0)
             takeInHeld();
+        if ((revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            if (!noteStop())
+                noteBroken(revents);
+        } else if ((revents & POLLRDHUP) != 0 && heldForReading() == 0 && !noteStop()) {
+            // The end of the peer's stream, behind what it sent: it sends
+            // nothing more (a stop ends the reading side the same way).
+            end->advance(ConnectionEnd::Event::PeerFin);
+        }
+        if (last) {
+            if (arrived())
+                return WaitEnd::Arrived;
+            return end->over() ? WaitEnd::Ended : WaitEnd::Expired;
+        }
     }
+}
+
+void BasicSocket::noteBroken(short revents)
+{
+    // Bytes still to take in come first, in the next round.
+    if (heldForReading() > 0)
+        return;
+    // Both ways shut without an error: our sending side by another hand,
+    // the other by the peer's FIN.
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    const bool closed = ::getsockopt(int(sock->socketDescriptor()), IPPROTO_TCP, TCP_INFO, &info, &size) != 0
+        || info.tcpi_state == TCP_CLOSE;
+    if ((revents & (POLLERR | POLLNVAL)) == 0 && !closed) {
+        end->advance(ConnectionEnd::Event::PeerFin);
+        return;
+    }
+    // Qt reads the error and names it (its text is the reason), and what it
+    // reports is the record's event: it takes a reset for the peer's end,
+    // as it takes the FIN. What it does not report is a peer gone.
+    sock->waitForReadyRead(0);
+    end->advance(ConnectionEnd::Event::PeerGone, unwrittenBytes());
+    if (sock->state() != QAbstractSocket::UnconnectedState)
+        sock->abort();
+    writeQueue->clear();
+    releaseFromServer();
 }
 
 qint64 BasicSocket::heldForReading() const
@@ -367,7 +458,7 @@ void BasicSocket::takeInHeld()
     // what that read took (a record the peer sent before its end is whole).
     QTcpSocket *reader = sock;
     if (qobject_cast<QSslSocket *>(sock) != nullptr) {
-        if (auto *inner = sock->findChild<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly))
+        if (QTcpSocket *inner = plainLayer(sock))
             reader = inner;
     }
     reader->waitForReadyRead(0);
@@ -376,7 +467,7 @@ void BasicSocket::takeInHeld()
 bool BasicSocket::canWrite(int ms)
 {
     takeOver();
-    return writeOut(ms) == 0;
+    return writeOut(ms) == 0 && end->ours() != ConnectionEnd::Ours::Cut;
 }
 
 qint64 BasicSocket::socketUnwritten() const
@@ -390,40 +481,39 @@ qint64 BasicSocket::socketUnwritten() const
 
 qint64 BasicSocket::unwrittenBytes() const
 {
-    // A failed write closes the device: it holds nothing it could write.
-    const bool open = sock->isOpen();
-    const qint64 held = open ? socketUnwritten() : 0;
-    // Bytes Qt dropped at the end count only once it holds none of them.
-    const qint64 dropped = !open || droppedByQtAtEnd(sock) == 0 ? *droppedAtEnd : 0;
-    return held + dropped + writeQueue->size();
+    // An ended side writes nothing more: its end counted what it dropped.
+    if (end->over())
+        return 0;
+    return (sock->isOpen() ? socketUnwritten() : 0) + writeQueue->size();
 }
 
 bool BasicSocket::feedQueue()
 {
-    return writeQueue->feed();
+    return !end->over() && writeQueue->feed();
 }
 
 qint64 BasicSocket::writeOut(int ms)
 {
     // Only writes: an accepted socket has no event loop to send the rest,
-    // and a peer that shut down its sending side still reads.
-    writeWhileWatching(QDeadlineTimer(std::max(ms, 0)), false);
+    // and a peer that ended its sending still reads.
+    drive(QDeadlineTimer(std::max(ms, 0)), false);
     return unwrittenBytes();
 }
 
 bool BasicSocket::serverStopped() const
 {
-    return serverWatch && serverWatch->listeningStopped();
+    return end->stopped() || (serverWatch && serverWatch->listeningStopped());
 }
 
 QString BasicSocket::endReason() const
 {
-    if (sock->state() == QAbstractSocket::ConnectedState)
-        return QString();
-    // Qt takes the shutdown of a stop for the peer's close.
-    if (serverStopped())
+    if (end->stopped())
         return QStringLiteral(": the server stopped");
-    return QStringLiteral(": ") + sock->errorString();
+    if (end->peer() == ConnectionEnd::Peer::Gone || end->ours() == ConnectionEnd::Ours::Cut)
+        return QStringLiteral(": ") + sock->errorString();
+    if (end->peer() == ConnectionEnd::Peer::Ended)
+        return QStringLiteral(": the peer closed the connection");
+    return QString();
 }
 
 qint64 BasicSocket::heldBySystem() const
@@ -437,87 +527,111 @@ qint64 BasicSocket::heldBySystem() const
     return unsent;
 }
 
-void BasicSocket::resetConnection()
+void BasicSocket::cut(qint64 unwritten)
 {
-    // Without a linger time the system sends a reset instead of keeping the
-    // bytes it holds for a peer that may never take them.
     const qintptr handle = sock->socketDescriptor();
-    if (handle >= 0) {
-        const struct linger none = {1, 0};
-        ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &none, sizeof none);
-    }
     // The server's duplicate of the descriptor would keep the connection
     // open, sending what the system holds, until it is released too.
     releaseFromServer();
+    // What the system holds unsent is dropped too, counted just before the
+    // reset, which follows at once: a peer that reads meanwhile lets the
+    // system send more, which it would count as lost as well.
+    const qint64 dropped = unwritten + heldBySystem();
+    if (handle >= 0) {
+        // Without a linger time a close sends a reset instead of keeping the
+        // bytes the system holds for a peer that may never take them.
+        const struct linger noLinger = {1, 0};
+        ::setsockopt(int(handle), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
+        // Resets the connection now, while Qt keeps the descriptor.
+        sockaddr none{};
+        none.sa_family = AF_UNSPEC;
+        ::connect(int(handle), &none, sizeof none);
+    }
+    end->advance(ConnectionEnd::Event::Cut, dropped);
     sock->abort();
     // Qt leaves a connection that has already ended open as a device.
     if (sock->isOpen())
         sock->close();
     writeQueue->clear();
-    *droppedAtEnd = 0;
+}
+
+void BasicSocket::endAtStop()
+{
+    const qint64 left = unwrittenBytes();
+    if (left == 0) {
+        // No time for the system's queue: a stop ends at once.
+        endInOrder(QDeadlineTimer(0), false);
+    } else {
+        cut(left);
+    }
+}
+
+void BasicSocket::tellLoss(const char *who, const char *what)
+{
+    const qint64 untold = end->untold();
+    if (untold <= 0)
+        return;
+    logWarn("$, $ bytes not written$$", who, untold, what, endReason());
+    end->told();
 }
 
 bool BasicSocket::flushWrite(int ms)
 {
     takeOver();
-    // A socket whose peer has gone is still open as a device but has nothing
+    // A connection that has ended, or a socket never connected, has nothing
     // to wait for (Qt would warn on every call).
-    if (!sock->isOpen() || sock->state() != QAbstractSocket::ConnectedState) {
-        const qint64 left = unwrittenBytes();
-        if (untoldLoss(left) > 0) {
-            logWarn("BasicSocket::flushWrite, $ bytes not written$", untoldLoss(left), endReason());
-            lossTold = left;
-        }
+    if (end->over() || !sock->isOpen()) {
+        tellLoss("BasicSocket::flushWrite", "");
         return false;
     }
     const qint64 left = writeOut(ms);
+    if (end->ours() == ConnectionEnd::Ours::Cut) {
+        tellLoss("BasicSocket::flushWrite", "");
+        return false;
+    }
     if (left == 0)
         return true;
-    // Only a connection that still stands ran out of time; an ended one
-    // names its end.
-    if (sock->state() == QAbstractSocket::ConnectedState) {
-        logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms", left, ms);
-    } else {
-        logWarn("BasicSocket::flushWrite, $ bytes not written$", left, endReason());
-        // A TLS socket still holds them (a plain one dropped them with its
-        // failed write): the close that follows must not count them again.
-        lossTold = left;
-    }
+    // Only a connection that still stands ran out of time.
+    logWarn("BasicSocket::flushWrite, $ bytes not written within $ ms", left, ms);
     return false;
-}
-
-qint64 BasicSocket::untoldLoss(qint64 left) const
-{
-    if (sock->state() == QAbstractSocket::ConnectedState)
-        return left;
-    return std::max<qint64>(left - lossTold, 0);
 }
 
 void BasicSocket::close(int ms)
 {
     takeOver();
-    // A write that failed closed the device, not the count of its loss.
-    if (!sock->isOpen() && unwrittenBytes() == 0)
-        return;
-    const QDeadlineTimer deadline(std::max(ms, 0));
-    const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
-    if (left > 0) {
-        const bool standing = sock->state() == QAbstractSocket::ConnectedState;
-        const QString reason = endReason();
-        // The reset also drops what the system holds unsent, counted just
-        // before it: a peer that reads meanwhile lets the system send more.
-        const qint64 dropped = untoldLoss(left) + heldBySystem();
-        // A close would wait for the event loop to write them, and a socket
-        // without one would stay half open: the peer sees the end now.
-        resetConnection();
-        if (standing)
-            logWarn("BasicSocket::close, $ bytes not written within $ ms are dropped", dropped, std::max(ms, 0));
-        else if (dropped > 0)
-            logWarn("BasicSocket::close, $ bytes not written are dropped$", dropped, reason);
-    } else {
-        endInOrder(deadline);
-    }
+    finish(ms, "BasicSocket::close", false);
     releaseFromServer();
+}
+
+void BasicSocket::finish(int ms, const char *who, bool destroyed)
+{
+    if (!end->over() && sock->isOpen()) {
+        const QDeadlineTimer deadline(std::max(ms, 0));
+        const qint64 left = ms > 0 ? writeOut(ms) : unwrittenBytes();
+        if (noteStop() && !end->over())
+            endAtStop();
+        if (!end->over()) {
+            if (left == 0) {
+                endInOrder(deadline, true);
+                return;
+            }
+            // A close would wait for the event loop to write them, and a
+            // socket without one would stay half open: the peer sees the end
+            // now.
+            cut(left);
+            if (destroyed)
+                logWarn("$, $ bytes not written are dropped", who, end->untold());
+            else
+                logWarn("$, $ bytes not written within $ ms are dropped", who, end->untold(), std::max(ms, 0));
+            end->told();
+            return;
+        }
+    }
+    // Ended before: by the peer, by Qt or by a stop. What it dropped and no
+    // call has said is said now.
+    tellLoss(who, " are dropped");
+    if (sock->isOpen())
+        sock->close();
 }
 
 void BasicSocket::awaitSent(const QDeadlineTimer &deadline)
@@ -528,13 +642,14 @@ void BasicSocket::awaitSent(const QDeadlineTimer &deadline)
     if (deadline.hasExpired() || ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentMark, sizeof unsentMark) != 0)
         return;
     for (;;) {
-        pollfd watched{fd, short(POLLOUT | POLLIN | POLLRDHUP), 0};
-        const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
+        pollfd watched[2] = {{fd, short(POLLOUT | POLLIN | POLLRDHUP), 0}, {stopHandle(), POLLIN, 0}};
+        const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, remainingMs(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
-        // Sent, the limit passed, or the connection's end: a peer that has
-        // gone takes nothing more.
-        if (ready <= 0 || (watched.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL | POLLRDHUP)) != 0)
+        // Sent, the limit passed, a stop, or the connection's end: a peer
+        // that has gone takes nothing more.
+        if (ready <= 0 || watched[1].revents != 0
+            || (watched[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL | POLLRDHUP)) != 0)
             break;
         takeInHeld();
     }
@@ -544,10 +659,12 @@ void BasicSocket::awaitSent(const QDeadlineTimer &deadline)
     takeInHeld();
 }
 
-void BasicSocket::endInOrder(const QDeadlineTimer &deadline)
+void BasicSocket::endInOrder(const QDeadlineTimer &deadline, bool closeDevice)
 {
     takeOver();
     auto *tls = qobject_cast<QSslSocket *>(sock);
+    // From here on nothing Qt reports is a loss.
+    end->advance(ConnectionEnd::Event::Closed);
     // A TLS connection whose handshake never ended carried no data.
     if (sock->state() == QAbstractSocket::ConnectedState && (tls == nullptr || tls->isEncrypted())) {
         // A peer that sent what nobody read (a TLS server's session tickets)
@@ -556,13 +673,14 @@ void BasicSocket::endInOrder(const QDeadlineTimer &deadline)
         // rest first, taking in what comes meanwhile, within the limit.
         takeInHeld();
         awaitSent(deadline);
-        if (tls != nullptr && tls->state() == QAbstractSocket::ConnectedState) {
+        // Qt's TLS layer sends no close_notify once it has read the peer's.
+        if (tls != nullptr && tls->state() == QAbstractSocket::ConnectedState && !end->peerSentCloseNotify()) {
             // Qt queues close_notify and ends the TCP connection once it is
             // written; it writes only in an event loop or a wait.
             tls->disconnectFromHost();
             tls->flush();
             if (tls->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
-                tls->waitForDisconnected(int(deadline.remainingTime()));
+                tls->waitForDisconnected(remainingMs(deadline));
             // The system keeps what it holds for the peer; only the
             // close_notify that did not fit is dropped, and Qt would keep
             // the descriptor for it.
@@ -570,8 +688,13 @@ void BasicSocket::endInOrder(const QDeadlineTimer &deadline)
                 tls->abort();
         }
     }
-    if (sock->isOpen())
+    // A close closes the device; an end in a wait leaves what came readable.
+    if (closeDevice && sock->isOpen())
         sock->close();
+    else if (!closeDevice && sock->state() != QAbstractSocket::UnconnectedState)
+        sock->disconnectFromHost();
+    // The server's duplicate would keep the connection open.
+    releaseFromServer();
 }
 
 void BasicSocket::releaseFromServer()
@@ -581,17 +704,11 @@ void BasicSocket::releaseFromServer()
     serverWatch.reset();
 }
 
-void BasicSocket::dropUnwritten(const char *where)
+void BasicSocket::endAsDestroyed(const char *where)
 {
-    // After close() the loss, if any, is told there.
-    const qint64 left = unwrittenBytes();
-    if (left > 0) {
-        // Counted just before the reset, as in close().
-        const qint64 dropped = untoldLoss(left) + heldBySystem();
-        resetConnection();
-        if (dropped > 0)
-            logWarn("$, $ bytes not written are dropped", where, dropped);
-    }
+    takeOver();
+    finish(0, where, true);
+    releaseFromServer();
 }
 
 bool BasicSocket::isOpen() const
@@ -633,10 +750,13 @@ bool BasicSocket::writeBytes(const QByteArray &bytes, const char *failure)
 {
     takeOver();
     bool taken = false;
-    // A plain socket takes nothing once its connection has ended (a TLS
-    // one keeps it, and the loss is counted when it is written out).
-    if (sock->isWritable() && (isSSL() || sock->state() == QAbstractSocket::ConnectedState)) {
+    // Nothing is taken once our side has ended or the server stopped: it
+    // could never go out. Before the connection stands Qt keeps the bytes.
+    if (!end->carries()) {
+        taken = false;
+    } else if (sock->isWritable() && (isSSL() || sock->state() == QAbstractSocket::ConnectedState)) {
         writeQueue->append(bytes);
+        end->advance(ConnectionEnd::Event::Queued);
         taken = feedQueue();
     } else {
         taken = sock->write(bytes) != -1;

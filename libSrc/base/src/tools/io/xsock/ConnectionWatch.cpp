@@ -1,6 +1,9 @@
 #include "ConnectionWatch.h"
 
+#include <cstdint>
+
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,10 +13,17 @@ namespace qel {
 // is closed only when released, so a shutdown never reaches a handle number
 // that the system has given to something else meanwhile.
 
+ConnectionWatch::ConnectionWatch()
+    : stopEvent(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
 ConnectionWatch::~ConnectionWatch()
 {
     for (const auto &entry : duplicates)
         ::close(entry.second);
+    if (stopEvent >= 0)
+        ::close(stopEvent);
 }
 
 bool ConnectionWatch::enterWait(int listening)
@@ -52,7 +62,10 @@ void ConnectionWatch::reopen()
 {
     std::unique_lock<std::mutex> lock(mutex);
     listenerStopped = false;
-    connectionsStopped = false;
+    connectionsStop = false;
+    std::uint64_t told = 0;
+    if (stopEvent >= 0)
+        (void)!::read(stopEvent, &told, sizeof told);
 }
 
 bool ConnectionWatch::listeningStopped() const
@@ -61,10 +74,16 @@ bool ConnectionWatch::listeningStopped() const
     return listenerStopped;
 }
 
+bool ConnectionWatch::connectionsStopped() const
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return connectionsStop;
+}
+
 bool ConnectionWatch::watch(const void *owner, int handle)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    if (connectionsStopped)
+    if (connectionsStop)
         return false;
     const int duplicate = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
@@ -89,9 +108,22 @@ void ConnectionWatch::release(const void *owner)
 void ConnectionWatch::stopConnections()
 {
     std::unique_lock<std::mutex> lock(mutex);
-    connectionsStopped = true;
+    connectionsStop = true;
     for (const auto &entry : duplicates)
         ::shutdown(entry.second, SHUT_RDWR);
+}
+
+void ConnectionWatch::stopConnectionsInOrder()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    // Set before the wake-ups, so a wait that wakes finds it.
+    connectionsStop = true;
+    const std::uint64_t one = 1;
+    if (stopEvent >= 0)
+        (void)!::write(stopEvent, &one, sizeof one);
+    // The sending side stays open for the connection's own end.
+    for (const auto &entry : duplicates)
+        ::shutdown(entry.second, SHUT_RD);
 }
 
 } // namespace qel

@@ -15,7 +15,7 @@ namespace qel {
 class ConnectionWatch
 {
 public:
-    ConnectionWatch() = default;
+    ConnectionWatch();
     ~ConnectionWatch();
     ConnectionWatch(const ConnectionWatch &) = delete;
     ConnectionWatch &operator=(const ConnectionWatch &) = delete;
@@ -40,6 +40,14 @@ public:
     void release(const void *owner);
     // Shuts every watched connection down and refuses later ones.
     void stopConnections();
+    // Refuses later connections and tells the watched ones to end: their
+    // waits, which watch stopHandle(), wake, and a wait of Qt's on one of
+    // them wakes as well, since it can read no more. Each connection then
+    // ends itself, so that a TLS one can still say close_notify.
+    void stopConnectionsInOrder();
+    bool connectionsStopped() const;
+    // Readable once the connections are told to stop.
+    int stopHandle() const { return stopEvent; }
 
 private:
     // Standard locks rather than Qt's: the thread sanitizer sees them.
@@ -47,8 +55,9 @@ private:
     std::condition_variable waitLeft;
     int waiting = -1; // the listening handle a thread waits on, or -1
     bool listenerStopped = false;
-    bool connectionsStopped = false;
+    bool connectionsStop = false;
     std::map<const void *, int> duplicates;
+    int stopEvent = -1;
 };
 
 } // namespace qel

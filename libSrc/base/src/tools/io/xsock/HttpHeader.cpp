@@ -1,6 +1,7 @@
 #include "qel/HttpHeader.h"
 
 #include "qel/BasicSocket.h"
+#include "qel/ConnectionEnd.h"
 #include "qel/Logger.h"
 #include "qel/SecretMask.h"
 
@@ -45,17 +46,19 @@ constexpr int SOCKET_LINE_MAX = 1024;
 constexpr int SOCKET_LINES_MAX = 30;
 constexpr int SOCKET_WAIT_MS = 30000;
 
-// ": " and the socket's error text when an error other than the wait's
-// own time-out ended the read (a failed TLS handshake, a reset).
+// ": " and why the connection ended the read, from the socket's record of
+// its end: the server's stop, the peer's end, or the error that cut it (a
+// failed TLS handshake, a reset); nothing for the wait's own time-out.
 QString readFailure(BasicSocket *socket)
 {
-    // Qt takes the shutdown of a stop for the peer's close.
-    if (socket->state() != QAbstractSocket::ConnectedState && socket->serverStopped())
+    const ConnectionEnd end = socket->connectionEnd();
+    if (end.stopped())
         return QStringLiteral(": the server stopped");
-    const QAbstractSocket::SocketError error = socket->getSocket()->error();
-    if (error == QAbstractSocket::UnknownSocketError || error == QAbstractSocket::SocketTimeoutError)
-        return QString();
-    return QStringLiteral(": ") + socket->errorString();
+    if (end.peer() == ConnectionEnd::Peer::Ended)
+        return QStringLiteral(": the peer closed the connection");
+    if (end.peer() == ConnectionEnd::Peer::Gone || end.ours() == ConnectionEnd::Ours::Cut)
+        return QStringLiteral(": ") + socket->errorString();
+    return QString();
 }
 
 // Waits for new data only while no whole line (its LF, or SOCKET_LINE_MAX
@@ -219,16 +222,16 @@ bool HttpHeader::fromSocket(BasicSocket *socket, bool readOneMore)
     QEL_CHECK_NULL(socket);
     if (!waitForLine(socket)) {
         // A peer that ends a kept-alive connection before the next request
-        // closes it in order: no failure. A connection that a TLS or other
-        // error ended is one.
+        // ends it in order (its FIN, or a TLS close_notify): no failure. A
+        // connection that a TLS or other error ended is one.
         const QTcpSocket *s = socket->getSocket();
         const auto *tls = qobject_cast<const QSslSocket *>(s);
-        if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0 && socket->serverStopped()) {
+        const ConnectionEnd end = socket->connectionEnd();
+        if (s->bytesAvailable() == 0 && end.stopped()) {
             // Between two requests the server's own stop ends the wait; a
             // request it cut in its first line is a failure (below).
             logInfo("HttpHeader::fromSocket, the server stopped");
-        } else if (s->state() != QAbstractSocket::ConnectedState && s->bytesAvailable() == 0
-                   && s->error() == QAbstractSocket::RemoteHostClosedError) {
+        } else if (s->bytesAvailable() == 0 && end.peer() == ConnectionEnd::Peer::Ended) {
             // A client that leaves in the middle of its handshake (a scan, a
             // client that gave up or refused the certificate) did not end a
             // connection in order.

@@ -83,7 +83,9 @@ void XServer::stop()
     // The owner closes the server only after a stop, so the handle read
     // here stays valid while the watch uses it.
     watch->stopListening(int(socketDescriptor()));
-    watch->stopConnections();
+    // Each connection ends itself, a TLS one with close_notify when nothing
+    // is left to write, at once if its thread waits on it.
+    watch->stopConnectionsInOrder();
 }
 
 bool XServer::isStopped() const

@@ -2,8 +2,6 @@
 
 #include "qel/Logger.h"
 
-#include <QDeadlineTimer>
-
 namespace qel {
 
 XSocket::XSocket()
@@ -15,10 +13,8 @@ XSocket::XSocket()
 
 XSocket::~XSocket()
 {
-    dropUnwritten("XSocket::~XSocket");
     // A connection that still stands ends as close(0) would end it.
-    if (BasicSocket::isOpen())
-        endInOrder(QDeadlineTimer(0));
+    endAsDestroyed("XSocket::~XSocket");
     logTest("XSocket::~XSocket");
 }
 

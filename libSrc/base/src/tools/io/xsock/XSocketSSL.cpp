@@ -2,8 +2,6 @@
 
 #include "qel/Logger.h"
 
-#include <QDeadlineTimer>
-
 namespace qel {
 
 XSocketSSL::XSocketSSL()
@@ -15,10 +13,8 @@ XSocketSSL::XSocketSSL()
 
 XSocketSSL::~XSocketSSL()
 {
-    dropUnwritten("XSocketSSL::~XSocketSSL");
     // A connection that still stands ends as close(0) would end it.
-    if (BasicSocket::isOpen())
-        endInOrder(QDeadlineTimer(0));
+    endAsDestroyed("XSocketSSL::~XSocketSSL");
     logTest("XSocketSSL::~XSocketSSL");
 }
 
