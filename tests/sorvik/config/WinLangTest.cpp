@@ -663,8 +663,8 @@ TEST_F(WinLangKeysTest, ReturnThatNoFieldTakesIsOk)
         }
         QTest::keyClick(window, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, kit::kHangGuardMs));
-        ASSERT_EQ(QFile::exists(langFile()), row.written);
-        if (!row.written)
+        EXPECT_EQ(QFile::exists(langFile()), row.written);
+        if (!row.written || !QFile::exists(langFile()))
             continue;
         const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(langFile()));
         ASSERT_TRUE(saved);
