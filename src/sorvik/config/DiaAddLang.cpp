@@ -19,6 +19,9 @@ DiaAddLang::DiaAddLang(QWidget *parent)
     qel::XPanel *row = content->createPanelHorizontal(false);
     row->createLabel(qel::xt(QStringLiteral("Language")));
     m_edit = row->createLineEdit(QString(), true);
+    m_refusal = content->createLabel(QString());
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
     row = content->createPanelHorizontal(false);
     m_ok = row->createButton(qel::xt(QStringLiteral("OK")));
     *m_ok += [this]() { on_ok(); };
@@ -46,6 +49,11 @@ void DiaAddLang::on_ok()
     const QString code = m_edit->text().trimmed();
     if (!is_valid_code(code)) {
         qel::logDebug("WinLang::on_ok, vorbidden char");
+        QString text = qel::xt(QStringLiteral("'$' is no language code: lowercase letters only, without space."));
+        text.replace(QLatin1Char('$'), code);
+        m_refusal->setText(text);
+        m_refusal->show();
+        m_edit->setFocus(Qt::OtherFocusReason);
         return;
     }
     m_code = code;

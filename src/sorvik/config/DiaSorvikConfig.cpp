@@ -443,7 +443,7 @@ void DiaSorvikConfig::set_cfg_from_gui()
         // list in a multi-line field, not part of the name.
         const QString folder = part.trimmed();
         if (!folder.isEmpty())
-            cfg.filter.insert(QFileInfo(folder));
+            add_folder(cfg.filter, QFileInfo(folder));
     }
 
     cfg.li_pos = groupLinePos->currentEnum();
@@ -472,9 +472,7 @@ void DiaSorvikConfig::on_add_filter()
     const QString folder = ask_folder(this, QStringLiteral("Select a Directory"), QDir::currentPath());
     if (folder.isEmpty() || folder == QLatin1String("/"))
         return;
-    const std::size_t before = cfg.filter.size();
-    cfg.filter.insert(QFileInfo(folder));
-    if (cfg.filter.size() != before)
+    if (add_folder(cfg.filter, QFileInfo(folder)))
         editFilter->setPlainText(filter_to_string(cfg.filter));
 }
 

@@ -11,6 +11,7 @@
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XPanel.h"
 #include "qel/vistra/XPlainTextEdit.h"
+#include "qel/vistra/XQelKeyEvent.h"
 #include "qel/vistra/XTools.h"
 #include "win/DiaBookmark.h"
 
@@ -54,15 +55,32 @@ WinLang::WinLang(QWidget *parent)
     m_panel = content->add(new PanelLang(), true);
 
     qel::XPanel *row = content->createPanelHorizontal(false);
-    *row->createButton(QIcon(DiaBookmark::button_icon(true)), QStringLiteral("OK"),
-        QStringLiteral("Saves the current changes and close the Window")) += [this]() { on_ok(); };
-    *row->createButton(QIcon(DiaBookmark::button_icon(false)), QStringLiteral("Cancel"),
-        QStringLiteral("Cancel all - changes will not be written")) += [this]() { on_cancel(); };
+    m_buttonOK = row->createButton(QIcon(DiaBookmark::button_icon(true)), QStringLiteral("OK"),
+        QStringLiteral("Saves the current changes and close the Window"));
+    *m_buttonOK += [this]() { on_ok(); };
+    qel::XButton *cancel = row->createButton(QIcon(DiaBookmark::button_icon(false)), QStringLiteral("Cancel"),
+        QStringLiteral("Cancel all - changes will not be written"));
+    *cancel += [this]() { on_cancel(); };
     row->createSpacer();
-    *row->createButton(QStringLiteral("Add language"),
-        QStringLiteral("Add a new language with 2 letters like 'en', 'it', 'ru', ... ")) += [this]() { on_add_lang(); };
-    *row->createButton(QStringLiteral("Remove language"), QStringLiteral("Remove language except 'en' and 'de'")) +=
-        [this]() { on_remove_lang(m_combo->currentText()); };
+    qel::XButton *add = row->createButton(QStringLiteral("Add language"),
+        QStringLiteral("Add a new language with 2 letters like 'en', 'it', 'ru', ... "));
+    *add += [this]() { on_add_lang(); };
+    qel::XButton *remove
+        = row->createButton(QStringLiteral("Remove language"), QStringLiteral("Remove language except 'en' and 'de'"));
+    *remove += [this]() { on_remove_lang(m_combo->currentText()); };
+    // As in a dialog: a button with the focus takes Return itself, and OK
+    // takes the Return that nothing else used (a translation field uses it
+    // to end its edit).
+    for (qel::XButton *button : {m_buttonOK, cancel, add, remove})
+        button->setAutoDefault(true);
+    m_buttonOK->setDefault(true);
+    listenerKeyPress += [this](const qel::XQelKeyEvent &key) {
+        const bool enter = key.isKeyReturn() || key.isKey(Qt::Key_Enter);
+        if (!enter || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return;
+        key.setConsumed(true);
+        m_buttonOK->click();
+    };
     row->createSpacer();
     row->createLabel(QStringLiteral("Language"));
     m_combo = row->createComboBox();

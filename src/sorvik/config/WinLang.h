@@ -21,7 +21,8 @@ class PanelLang;
 // can be added and removed. OK writes the copy as "lang.xml" into the
 // configuration folder and puts it in force at once, or, for a table opened
 // from a file of its own (set_file), writes that file only; Cancel, Esc and
-// any other close write nothing. At most one is open (is_open). GUI thread only.
+// any other close write nothing. OK is the default button: a Return that no
+// field or button takes is OK. At most one is open (is_open). GUI thread only.
 class WinLang : public WindowBase
 {
 public:
@@ -60,6 +61,7 @@ public:
 
     PanelLang *panelLang() const { return m_panel; }
     qel::XComboBox *comboLang() const { return m_combo; }
+    qel::XButton *buttonOK() const { return m_buttonOK; }
     qel::XNode *nodeLang() const { return m_nLang.get(); }
     const QString &langCurr() const { return m_langCurr; }
 
@@ -70,6 +72,7 @@ private:
     PanelLang *m_panel = nullptr;
     std::unique_ptr<qel::XNode> m_nLang;
     qel::XComboBox *m_combo = nullptr;
+    qel::XButton *m_buttonOK = nullptr;
     // The language being edited.
     QString m_langCurr = QStringLiteral("de");
     // The interface language when the window opened.

@@ -87,13 +87,13 @@ QString WinSorvikConfig::text_preview_extensions()
     return joined.join(QLatin1Char(','));
 }
 
-FolderSet WinSorvikConfig::default_filter_folders()
+FolderList WinSorvikConfig::default_filter_folders()
 {
-    FolderSet folders;
+    FolderList folders;
     for (const char *path : {"/proc", "/sys", "/dev", "/run"}) {
         const QFileInfo info(QString::fromLatin1(path));
         if (info.isDir())
-            folders.insert(info);
+            folders.push_back(info);
     }
     return folders;
 }
@@ -121,7 +121,17 @@ QString WinSorvikConfig::ext_to_string(bool sorted) const
     return parts.join(QLatin1Char(','));
 }
 
-QString filter_to_string(const FolderSet &folders)
+bool add_folder(FolderList &folders, const QFileInfo &folder)
+{
+    const QString path = folder.absoluteFilePath();
+    for (const QFileInfo &known : folders)
+        if (known.absoluteFilePath() == path)
+            return false;
+    folders.push_back(folder);
+    return true;
+}
+
+QString filter_to_string(const FolderList &folders)
 {
     QStringList parts;
     for (const QFileInfo &folder : folders)
@@ -169,10 +179,11 @@ void WinSorvikConfig::fromNode(qel::XNode *nConfig)
     fontSizeHexView = nConfig->getUInt(kFontSizeHexView, 14);
     fontSize = nConfig->getUInt(kFontSize, fontSize);
 
+    // Taken in the stored order, also from files that stored it in another.
     filter.clear();
     const QStringList folders = nConfig->getBase64String(kFilter, QString()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString &folder : folders)
-        filter.insert(QFileInfo(folder));
+        add_folder(filter, QFileInfo(folder));
     if (filter.empty())
         filter = default_filter_folders();
 

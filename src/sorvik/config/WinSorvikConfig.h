@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 namespace qel {
 class XNode;
@@ -15,7 +16,8 @@ class XNode;
 namespace sorvik {
 
 using ExtensionSet = std::unordered_set<QString, qel::QHashString>;
-using FolderSet = std::unordered_set<QFileInfo, qel::QHashFileInfo>;
+// The folders the tree hides, each once, in the order the user gave them.
+using FolderList = std::vector<QFileInfo>;
 
 // Every user setting of the program that is neither a window geometry nor a
 // search history. A plain copyable value; the process-wide instance is
@@ -40,8 +42,8 @@ public:
     QString ext_to_string(bool sorted) const;
 
     // The folders the tree hides when nothing else is stored: /proc, /sys,
-    // /dev and /run, those that exist.
-    static FolderSet default_filter_folders();
+    // /dev and /run in this order, those that exist.
+    static FolderList default_filter_folders();
     // The text preview's extensions joined with ",": the default of ext.
     static QString text_preview_extensions();
 
@@ -65,7 +67,8 @@ public:
     // Where the text viewer shows its line information: 0 off, 1 top right, 2 bottom right.
     int li_pos = 1;
     ExtensionSet ext;
-    FolderSet filter;
+    // Stored and shown in its order, so a list reads the same from save to save.
+    FolderList filter;
     std::uint32_t countThreads = 1;
     std::uint32_t filterBits = 32;
     // Content search scope: 0 File, 1 Paragraph, 2 Sentence.
@@ -86,8 +89,11 @@ public:
     std::uint64_t max_file_size_auto_calc_checksums = 3;
 };
 
-// The absolute paths joined with ";", no trailing ";".
-QString filter_to_string(const FolderSet &folders);
+// Appends the folder unless the list holds its absolute path already;
+// whether it did.
+bool add_folder(FolderList &folders, const QFileInfo &folder);
+// The absolute paths joined with ";" in the list's order, no trailing ";".
+QString filter_to_string(const FolderList &folders);
 
 // The program's one configuration record, with the built-in defaults until
 // the start context reads it.

@@ -12,6 +12,7 @@
 #include "qel/xformat.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,11 +24,13 @@ qel::XEventListener<std::function<void(const QString &)>> XAppRunner::listenerOu
 qel::XEventListener<std::function<void(const QString &, const QString &)>> XAppRunner::listenerFailure;
 
 std::int64_t XAppRunner::maxOutputBytes = std::int64_t(64) * 1024 * 1024;
+std::int64_t XAppRunner::quickEndMs = 10000;
 
 const QString XAppRunner::textProcessError = QStringLiteral("Process Error");
 const QString XAppRunner::textCrashed
     = QStringLiteral("Process crashed\nProcess crashed\nProcess crashed\nProcess crashed\n");
 const QString XAppRunner::textEmpty = QStringLiteral("Process result is empty!");
+const QString XAppRunner::textExitCode = QStringLiteral("Exit code %1");
 const QString XAppRunner::textOutputCut = QStringLiteral("\n[output too long: the rest was dropped]\n");
 
 namespace {
@@ -68,6 +71,13 @@ void fireOutputLater(const QString &text)
     qel::XTools::run_in_gui_thread([text]() { XAppRunner::listenerOutput.fire(text); }, kOutputDelayMs);
 }
 
+void fireFailureLater(const QString &name, const QString &program, const QString &reason)
+{
+    qel::logError("XAppRunner::start_program, process error: '$': $", program, reason);
+    const QString text = XAppRunner::failure_text(program, reason);
+    qel::XTools::run_in_gui_thread([name, text]() { XAppRunner::listenerFailure.fire(name, text); }, kOutputDelayMs);
+}
+
 // The program as the user gave it and why it did not run: the system's
 // reason where the program cannot be started, else what the process says
 // (a missing working folder, a crash).
@@ -78,9 +88,23 @@ void fireFailureLater(const QString &name, const qel::XProcess &process)
     QString reason;
     if (qel::XProgramStraight::checkStartable(program, path, reason))
         reason = process.errorString();
-    qel::logError("XAppRunner::start_program, process error: '$': $", program, reason);
-    const QString text = XAppRunner::failure_text(program, reason);
-    qel::XTools::run_in_gui_thread([name, text]() { XAppRunner::listenerFailure.fire(name, text); }, kOutputDelayMs);
+    fireFailureLater(name, program, reason);
+}
+
+// A normal end with a code other than 0. Soon after the start it is the
+// answer to the user's click (xdg-open without a program for the file ends
+// so): said like a failed start, unless the output window shows the end.
+// Later the user has long moved on: the log has it.
+void reportExitCode(const QString &name, const qel::XProcess &process, std::int64_t ranMs, bool outputShown)
+{
+    const int code = process.exitCode();
+    if (code == 0)
+        return;
+    if (ranMs <= XAppRunner::quickEndMs && !outputShown) {
+        fireFailureLater(name, process.program(), XAppRunner::textExitCode.arg(code));
+        return;
+    }
+    qel::logWarn("XAppRunner::start_program, '$' ended with exit code $ after $ ms", process.program(), code, ranMs);
 }
 
 // Logs the start; a process that could not start never finishes, so it is
@@ -103,7 +127,11 @@ void watchStart(qel::XProcess *process)
 void startTerminal(const XApp &app)
 {
     auto *process = new qel::XProcess();
-    process->listenerExit += [process](bool) {
+    process->listenerExit += [process](bool crashed) {
+        // The emulator's own code: the program's window shows how it ended.
+        if (!crashed && process->exitCode() != 0)
+            qel::logWarn("XAppRunner::start_program, terminal '$' ended with exit code $", process->program(),
+                process->exitCode());
         qel::logDebug("fertig !");
         qel::logDebug("arBytes<<$>>", QString::fromUtf8(process->readAllStandardOutput()));
         process->deleteLater();
@@ -137,7 +165,11 @@ void startDirect(const XApp &app)
     auto *process = new qel::XProcess();
     const bool showOutput = app.is_flagShowOutput();
     auto output = std::make_shared<Output>();
-    process->listenerExit += [process, showOutput, output](bool crashed) {
+    auto clock = std::make_shared<QElapsedTimer>();
+    process->listenerExit += [process, showOutput, output, clock, name = app.get_name(false)](bool crashed) {
+        // A crash is said by the error listener.
+        if (!crashed)
+            reportExitCode(name, *process, clock->elapsed(), showOutput);
         if (showOutput) {
             QString text;
             if (crashed) {
@@ -172,6 +204,7 @@ void startDirect(const XApp &app)
     if (!folder.isEmpty())
         process->setWorkingDirectory(folder);
     process->setProgram(XAppRunner::replace_placeholders(app.get_path(false)));
+    clock->start();
     process->start(QIODevice::ReadOnly);
 }
 

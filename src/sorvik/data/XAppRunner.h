@@ -24,7 +24,8 @@ class XAppRunner
 {
 public:
     static qel::XEventListener<std::function<void(const QString &)>> listenerOutput;
-    // A direct start that fails (or a program that then ends by an error):
+    // A direct start that fails, or a program that then crashes or ends
+    // with a code other than 0 within quickEndMs without its output shown:
     // the record's name and failure_text, for a box where the user looks.
     static qel::XEventListener<std::function<void(const QString &title, const QString &text)>> listenerFailure;
 
@@ -32,8 +33,9 @@ public:
     // with its "enviro" pairs, in its working folder. The caller sets the
     // file's G_ variables first. A direct start with "flagShowOutput" fires
     // listenerOutput with the output once the program has ended; a direct
-    // start that fails fires listenerFailure. True in every case (failures
-    // are logged); a null record is fatal.
+    // start that fails fires listenerFailure. True in every case (failures,
+    // and every end with a code other than 0, are logged); a null record is
+    // fatal.
     static bool start_program(const XApp *app);
 
     // The words of an argument text: blanks, tabs and line feeds separate,
@@ -62,6 +64,10 @@ public:
     // Output kept for showing; the rest is dropped with a WARN line and a
     // last line saying so.
     static std::int64_t maxOutputBytes;
+    // How long after its start a direct start's end with a code other than 0
+    // is said in a box: such an end answers the user's click. A later one is
+    // logged only.
+    static std::int64_t quickEndMs;
 
     // textProcessError, then the program and the system's reason ("No such
     // file or directory"), each on a line of its own.
@@ -70,6 +76,8 @@ public:
     static const QString textProcessError;
     static const QString textCrashed;
     static const QString textEmpty;
+    // The reason of an end with a code other than 0; %1 is the code.
+    static const QString textExitCode;
     static const QString textOutputCut;
 };
 

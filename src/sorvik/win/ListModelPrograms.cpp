@@ -56,6 +56,8 @@ void ListModelPrograms::set_app_at(int row, const XApp &app)
         return;
     }
     m_apps[std::size_t(row)]->assign_from_tree(app);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
 }
 
 bool ListModelPrograms::hasName(const QString &name) const

@@ -18,8 +18,8 @@ class XType_App;
 // The program editor's working copy of the program list: one row per record,
 // showing its stored name; even rows on the palette's alternate base colour
 // (none in the dark style). Row operations log and ignore rows out of range;
-// they reset the attached views, except set_app_at and from_tree, after
-// which the caller calls refresh. The supporter belongs to the caller and
+// they reset the attached views, except set_app_at, which says the row
+// changed, and from_tree, after which the caller calls refresh. The supporter belongs to the caller and
 // outlives the model. GUI thread only.
 class ListModelPrograms : public QAbstractListModel
 {

@@ -59,6 +59,12 @@ PanelProgram::PanelProgram() : qel::XPanel(Qt::Vertical)
     *buttonPath = [this]() { on_path(); };
     *buttonIcon = [this]() { on_icon(); };
     *buttonWorkingDir = [this]() { on_working_dir(); };
+
+    for (qel::XLineEdit *line :
+        {lineName, lineTitle, linePath, lineArguments, lineIconPath, lineWorkingDir, lineEnviro, lineToolTip})
+        QObject::connect(line, &QLineEdit::textChanged, this, [this]() { m_edited = true; });
+    for (qel::XCheckBox *check : {checkTerminal, checkTermWinOpen, checkShowOutput})
+        QObject::connect(check, &QAbstractButton::toggled, this, [this]() { m_edited = true; });
 }
 
 PanelProgram::~PanelProgram() = default;
@@ -97,6 +103,7 @@ void PanelProgram::set_app(const XApp &app)
     const QImage image = iconImage(app.get_iconPath(true));
     if (!image.isNull())
         buttonIcon->setImage(image, kProgramIconSize);
+    m_edited = false;
 }
 
 XApp PanelProgram::get_app() const

@@ -25,10 +25,15 @@ public:
     PanelProgram();
     ~PanelProgram() override;
 
+    // Shows the record; the form counts as not edited after it.
     void set_app(const XApp &app);
     // Sets G_PATH, G_DIR, G_FILE, G_SUFFIX and G_BASE from the path field,
     // then builds a record from the fields as typed.
     XApp get_app() const;
+    // Whether a field changed since the last set_app or clear_edited, by
+    // typing, a browse button or a program call alike.
+    bool is_edited() const { return m_edited; }
+    void clear_edited() { m_edited = false; }
 
     // Shows the image file on the icon button; only when it loads does the
     // icon path field take the path. A file too large for an icon is refused.
@@ -63,6 +68,8 @@ private:
     void on_path();
     void on_icon();
     void on_working_dir();
+
+    bool m_edited = false;
 };
 
 } // namespace sorvik

@@ -129,9 +129,13 @@ void WinEditorApps::setup(qel::XNode *nView, const qel::XTree &tree)
     m_model->setParent(this);
     m_view->setModel(m_model);
     QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex &current, const QModelIndex &) { on_current_row(current.row()); });
+        [this](const QModelIndex &current, const QModelIndex &) {
+            keep_form();
+            on_current_row(current.row());
+        });
     // A reset of the model drops the current row without a signal; the
-    // operations that keep a row select it again right after.
+    // operations that keep a row select it again right after, and keep the
+    // form's edits before they change the rows.
     QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
         if (m_view->get_selected_row() < 0)
             on_current_row(-1);
@@ -155,6 +159,7 @@ void WinEditorApps::set_form_enabled(bool on)
 void WinEditorApps::on_current_row(int row)
 {
     if (row < 0) {
+        m_formRow = -1;
         m_form->set_app(XApp(XApp::Empty{}));
         set_form_enabled(false);
         return;
@@ -164,6 +169,23 @@ void WinEditorApps::on_current_row(int row)
     const bool enabled = app.is_flagEnabled();
     set_form_enabled(enabled);
     m_checkEnabled->setChecked(enabled);
+    m_formRow = row;
+    m_formEnabled = enabled;
+}
+
+void WinEditorApps::keep_form()
+{
+    if (m_formRow < 0 || m_formRow >= m_model->size())
+        return;
+    // A record only looked at stays as stored: the form shows some fields
+    // with their placeholders replaced.
+    if (!m_form->is_edited() && m_checkEnabled->isChecked() == m_formEnabled)
+        return;
+    XApp app = m_form->get_app();
+    app.set_flagEnabled(m_checkEnabled->isChecked());
+    m_model->set_app_at(m_formRow, app);
+    m_form->clear_edited();
+    m_formEnabled = m_checkEnabled->isChecked();
 }
 
 void WinEditorApps::on_move_up()
@@ -175,6 +197,7 @@ void WinEditorApps::on_move_up()
     // The first record stays where it is.
     if (row < 1)
         return;
+    keep_form();
     m_model->swap(row, row - 1);
     m_view->select_row(row - 1);
 }
@@ -187,6 +210,7 @@ void WinEditorApps::on_move_down()
     const int row = m_view->get_selected_row();
     if (row < 0 || row + 1 >= m_model->size())
         return;
+    keep_form();
     m_model->swap(row, row + 1);
     m_view->select_row(row + 1);
 }
@@ -197,6 +221,7 @@ void WinEditorApps::on_new_app()
     qel::logDebug("WinEditorApps::on_new_app");
     const int selected = m_view->get_selected_row();
     const int row = selected < 0 ? 0 : selected;
+    keep_form();
     m_model->newApp(row);
     m_view->select_row(row);
 }
@@ -208,6 +233,8 @@ void WinEditorApps::on_copy_app()
     const int row = m_view->get_selected_row();
     if (row < 0)
         return;
+    // The copy is of what the form shows.
+    keep_form();
     m_model->copyApp(row);
     m_view->select_row(row);
 }

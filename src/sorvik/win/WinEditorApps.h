@@ -18,12 +18,13 @@ class PanelProgram;
 
 // The program editor ("Edit Applications"): a working copy of the program
 // list with a form for the list's current record, the first one from the
-// start; with no record the form is empty and disabled. Apply puts the form
-// into the copy and makes the copy the process-wide list without saving; OK
-// does the same and saves the file; Cancel makes the list taken at open the process-wide
-// list again and saves it. Closing the window otherwise keeps what was
-// applied, unsaved. One editor at a time (is_open). Deleted on close. GUI
-// thread only.
+// start; with no record the form is empty and disabled. An edited form goes
+// into its record in the copy when the current row changes (another row, New,
+// Copy, a move); Apply puts the form into the copy and makes the copy the
+// process-wide list without saving; OK does the same and saves the file;
+// Cancel makes the list taken at open the process-wide list again and saves
+// it. Closing the window otherwise keeps what was applied, unsaved. One
+// editor at a time (is_open). Deleted on close. GUI thread only.
 class WinEditorApps : public WindowBase
 {
 public:
@@ -62,6 +63,9 @@ private:
     void on_current_row(int row);
     // Puts the form into the current row; its number, or -1 without one.
     int store_form();
+    // Puts the form into the record it shows when it was edited there (the
+    // "Enabled" box included), before the row or the rows change.
+    void keep_form();
     void set_form_enabled(bool on);
 
     ListModelPrograms *m_model = nullptr;
@@ -69,6 +73,9 @@ private:
     PanelProgram *m_form = nullptr;
     qel::XCheckBox *m_checkEnabled = nullptr;
     qel::XButton *m_buttonTest = nullptr;
+    // The row the form shows, -1 for none, and its "Enabled" state as loaded.
+    int m_formRow = -1;
+    bool m_formEnabled = false;
     // Cancel and Reset return to it.
     qel::XTree m_treeAtOpen;
 };

@@ -135,7 +135,7 @@ void WinSorvik::setUp(const QString &sSelectFile)
     splitter->nodeToState(nWin, kMainSplitter);
     setUp_tree_listeners();
     if (gConfig.flagUseFilter)
-        treeView->set_filter(gConfig.filter);
+        treeView->set_filter(qel::ProxyView_FS_Model::FileSet(gConfig.filter.begin(), gConfig.filter.end()));
     if (gConfig.flagTreeDirOnly)
         treeView->setDirOnly(true);
     treeView->set_hidden_files(nWin->getBool(kFlagHiddenFiles, false));

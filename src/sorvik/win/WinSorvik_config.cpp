@@ -62,7 +62,7 @@ void WinSorvik::on_config()
 
     if (treeView) {
         if (gConfig.flagUseFilter)
-            treeView->set_filter(gConfig.filter);
+            treeView->set_filter(qel::ProxyView_FS_Model::FileSet(gConfig.filter.begin(), gConfig.filter.end()));
         else
             treeView->remove_filter();
         treeView->setDirOnly(gConfig.flagTreeDirOnly);

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@
 #include <memory>
 
 using sorvik::DiaSorvikConfig;
-using sorvik::FolderSet;
+using sorvik::FolderList;
 using sorvik::WinSorvik;
 using sorvik::WinSorvikConfig;
 
@@ -41,7 +42,7 @@ WinSorvikConfig record(const QString &folder)
 {
     WinSorvikConfig c;
     c.ext = {QStringLiteral("c"), QStringLiteral("txt"), QStringLiteral("xml")};
-    c.filter = FolderSet{QFileInfo(folder)};
+    c.filter = FolderList{QFileInfo(folder)};
     c.countThreads = 4;
     c.startFolder = folder;
     return c;
@@ -128,7 +129,7 @@ TEST_F(DiaSorvikConfigTest, OkCopiesEveryControlIntoTheRecord)
                 EXPECT_EQ(c.li_pos, 1);
                 EXPECT_EQ(c.HotkeyCyclePreviews, 0x6000000u);
                 EXPECT_EQ(c.ext_to_string(true), QStringLiteral("c,txt,xml"));
-                EXPECT_EQ(c.filter, FolderSet{QFileInfo(hidden)});
+                EXPECT_EQ(c.filter, FolderList{QFileInfo(hidden)});
                 EXPECT_EQ(c.startFolder, hidden);
                 EXPECT_EQ(c.max_file_size_auto_calc_checksums, 3u);
             }},
@@ -201,7 +202,9 @@ TEST_F(DiaSorvikConfigTest, OkCopiesEveryControlIntoTheRecord)
             [](const WinSorvikConfig &c) { EXPECT_EQ(c.ext_to_string(true), QStringLiteral(";,<&>,py")); }},
         {"folder field with blanks, line breaks and empty parts", none,
             [&](DiaSorvikConfig &d) { d.editFilter->setPlainText(" ;; " + hidden + " ;\n" + other + ";\n"); },
-            [&](const WinSorvikConfig &c) { EXPECT_EQ(c.filter, (FolderSet{QFileInfo(hidden), QFileInfo(other)})); }},
+            [&](const WinSorvikConfig &c) {
+                EXPECT_EQ(c.filter, (FolderList{QFileInfo(hidden), QFileInfo(other)}));
+            }},
         {"folders trimmed", none,
             [&](DiaSorvikConfig &d) {
                 d.editStartFolder->setText("  " + other + " ");
@@ -462,4 +465,59 @@ TEST_F(DiaSorvikConfigTest, TheHideFrameFollowsTheStyle)
     EXPECT_TRUE(d->panelHide->styleSheet().contains(QStringLiteral("border-color:#777a7d;")));
     EXPECT_TRUE(d->get_cfg().flagDarkTheme) << "the style in force";
     EXPECT_TRUE(d->cbDarkTheme->isChecked());
+}
+
+// The Hide list reads the same at every start: in the order typed, also
+// after a start that kept a list stored in another order as it was.
+TEST_F(DiaSorvikConfigTest, TheHideListKeepsItsOrderFromSaveToSave)
+{
+    const QString builtIn = sorvik::filter_to_string(WinSorvikConfig::default_filter_folders());
+    ASSERT_TRUE(builtIn.startsWith(QStringLiteral("/proc;/sys;/dev"))) << qPrintable(builtIn);
+    const struct
+    {
+        const char *name;
+        QString stored; // null: nothing stored yet
+        QString shown;
+    } rows[] = {
+        {"the built-in list", QString(), builtIn},
+        {"a list stored reversed", QStringLiteral("/run;/dev;/sys;/proc"), QStringLiteral("/run;/dev;/sys;/proc")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto node = std::make_unique<qel::XNode>();
+        node->setType(QStringLiteral("Config"));
+        if (!row.stored.isNull())
+            node->setBase64String(QStringLiteral("filter"), row.stored);
+        QStringList shown;
+        QStringList stored;
+        // Three starts: the first adds /opt at the end, each OK saves.
+        for (int start = 0; start < 3; ++start) {
+            WinSorvikConfig loaded;
+            loaded.fromNode(node.get());
+            kit::whenModal([&shown, start](QWidget *w) {
+                auto *d = dynamic_cast<DiaSorvikConfig *>(w);
+                ASSERT_NE(d, nullptr);
+                // A click on the tab of the page that holds the list.
+                QTabBar *bar = d->tabs->tabBar();
+                for (int i = 0; i < bar->count(); ++i)
+                    if (d->tabs->widget(i)->isAncestorOf(d->editFilter))
+                        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+                EXPECT_TRUE(d->editFilter->isVisible());
+                shown << d->editFilter->toPlainText();
+                if (start == 0) {
+                    QTest::mouseClick(d->editFilter->viewport(), Qt::LeftButton);
+                    QTest::keyClick(d->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+                    for (const char key : QByteArray(";/opt"))
+                        QTest::keyClick(d->windowHandle(), key);
+                }
+                press(d->btOK);
+            });
+            const WinSorvikConfig saved = DiaSorvikConfig::run(nullptr, loaded);
+            saved.toNode(node.get());
+            stored << node->getBase64String(QStringLiteral("filter"), QString());
+        }
+        const QString typed = row.shown + QStringLiteral(";/opt");
+        EXPECT_EQ(shown, (QStringList{row.shown, typed, typed}));
+        EXPECT_EQ(stored, (QStringList{typed, typed, typed}));
+    }
 }

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTextCursor>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -94,16 +95,24 @@ protected:
     }
     // The user picks the language in the combo box.
     static void pick(WinLang &w, const QString &lang) { ASSERT_GE(w.comboLang()->item_select(lang, true), 0); }
-    // Answers the add dialog with the code; true when it closed on OK.
-    static bool add(WinLang &w, const QString &code)
+    // Answers the add dialog as a user does: a click into the field, the
+    // code typed, Return (OK is the default button), all sent to the dialog's
+    // window; true when it closed. What it says below the field then goes to
+    // `said` (empty when it says nothing).
+    static bool add(WinLang &w, const QString &code, QString *said = nullptr)
     {
         bool closed = false;
-        kit::whenModal([code, &closed](QWidget *m) {
+        kit::whenModal([code, &closed, said](QWidget *m) {
             auto *d = dynamic_cast<DiaAddLang *>(m);
             ASSERT_NE(d, nullptr);
-            d->edit()->setText(code);
-            d->buttonOK()->click();
+            QTest::mouseClick(d->edit(), Qt::LeftButton);
+            for (const char key : code.toLatin1())
+                QTest::keyClick(d->windowHandle(), key);
+            EXPECT_EQ(d->edit()->displayText(), code);
+            QTest::keyClick(d->windowHandle(), Qt::Key_Return);
             closed = !d->isVisible();
+            if (said)
+                *said = d->refusal()->isVisible() ? d->refusal()->text() : QString();
             if (!closed)
                 d->buttonCancel()->click();
         });
@@ -306,9 +315,12 @@ TEST_F(WinLangTest, AddRefusesBadAndExistingCodes)
         const char *code;
         bool closes;
     };
+    const QString why = QStringLiteral("'%1' is no language code: lowercase letters only, without space.");
     for (const Case &c : {Case{"It", false}, Case{"i2", false}, Case{"i t", false}, Case{"i-t", false},
              Case{"", true}, Case{"  ", true}}) {
-        EXPECT_EQ(add(*w, QString::fromUtf8(c.code)), c.closes) << c.code;
+        QString said;
+        EXPECT_EQ(add(*w, QString::fromUtf8(c.code), &said), c.closes) << c.code;
+        EXPECT_EQ(said, c.closes ? QString() : why.arg(QString::fromUtf8(c.code))) << c.code;
         EXPECT_EQ(w->comboLang()->items(), (std::vector<QString>{"de", "ru"})) << c.code;
     }
     EXPECT_TRUE(DiaAddLang::is_valid_code(QStringLiteral("ü")));
@@ -507,6 +519,11 @@ protected:
     void SetUp() override
     {
         WinLangTest::SetUp();
+        freshTable();
+    }
+    // The live table as at the start.
+    static void freshTable()
+    {
         delete qel::XTools::nGUI;
         qel::XTools::nGUI = configtest::table({
             {{"en", "apple"}, {"de", "Apfel"}},
@@ -607,4 +624,53 @@ TEST_F(WinLangTest, OkWritesTheFileTheEditorWasGivenAndNothingElse)
     EXPECT_TRUE(saved->allAsString(0).contains(QStringLiteral("Apfel neu")));
     ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("de")));
     EXPECT_EQ(qel::xt(QStringLiteral("apple")), QStringLiteral("Apfel"));
+}
+
+// OK is the default button: the Return that no field or button takes is OK,
+// at open as after the last row's edit; a button with the focus takes Return
+// itself. Keys reach the window as a user's do, Tab moves the focus.
+TEST_F(WinLangKeysTest, ReturnThatNoFieldTakesIsOk)
+{
+    const struct
+    {
+        const char *where;
+        int tabs;
+        const char *typed; // into the focus field, then Return for every row
+        bool written;
+        QStringList german;
+    } cases[] = {
+        {"at open", 0, "", true, {"Apfel", "zwei\nZeilen", "Zebra"}},
+        {"after the last row's edit", 7, "x", true, {"xApfel", "zwei\nZeilen", "Zebra"}},
+        {"on the language box", 5, "", true, {"Apfel", "zwei\nZeilen", "Zebra"}},
+        {"on Cancel", 2, "", false, {}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.where);
+        QFile::remove(langFile());
+        freshTable();
+        auto w = shown();
+        EXPECT_TRUE(w->buttonOK()->isDefault());
+        QWindow *window = w->windowHandle();
+        for (int i = 0; i < row.tabs; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        if (*row.typed) {
+            ASSERT_EQ(QApplication::focusWidget(), rows(*w)[0]->editTranslation());
+            for (const char key : QByteArray(row.typed))
+                QTest::keyClick(window, key);
+            for (std::size_t i = 0; i < rows(*w).size(); ++i)
+                QTest::keyClick(window, Qt::Key_Return);
+            ASSERT_TRUE(w->isVisible()) << "a field's Return ends its edit";
+        }
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, kit::kHangGuardMs));
+        EXPECT_EQ(QFile::exists(langFile()), row.written);
+        if (!row.written || !QFile::exists(langFile()))
+            continue;
+        const std::unique_ptr<qel::XNode> saved(qel::XNode::parseFile(langFile()));
+        ASSERT_TRUE(saved);
+        QStringList german;
+        for (const qel::XNode *message : saved->children())
+            german << message->nodeAt(1)->getText();
+        EXPECT_EQ(german, row.german);
+    }
 }

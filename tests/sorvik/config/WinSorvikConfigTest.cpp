@@ -234,9 +234,9 @@ TEST_F(ConfigEnv, ExtensionTexts)
 
 TEST_F(ConfigEnv, FilterTextsAndDefaults)
 {
-    sorvik::FolderSet one{QFileInfo(QStringLiteral("/opt"))};
+    sorvik::FolderList one{QFileInfo(QStringLiteral("/opt"))};
     EXPECT_EQ(sorvik::filter_to_string(one), QStringLiteral("/opt"));
-    EXPECT_EQ(sorvik::filter_to_string(sorvik::FolderSet()), QString());
+    EXPECT_EQ(sorvik::filter_to_string(sorvik::FolderList()), QString());
 
     for (const QFileInfo &folder : WinSorvikConfig::default_filter_folders()) {
         EXPECT_TRUE(folder.isDir());

@@ -151,6 +151,51 @@ TEST_F(SorvikProgramContexts, ProgramEditorShowsTheBuiltInListAndOkWritesIt)
     QFile::remove(file);
 }
 
+// Test/Execute in the editor's context says a failed run as the program
+// does: in a box over the editor, with the program and the reason.
+TEST_F(SorvikProgramContexts, ProgramEditorSaysAFailedTestRunInABox)
+{
+    sorvik::XAppManager::ini_file_path();
+    const QString file = sorvik::XAppManager::file_path().absoluteFilePath();
+    QFile::remove(file);
+    const QString noHandler = writeFile("no-handler", "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(noHandler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Whatever an earlier context wired is gone: the editor's context wires its own.
+    sorvik::XAppRunner::listenerOutput = [](const QString &) {};
+    sorvik::XAppRunner::listenerFailure = [](const QString &, const QString &) {};
+    const struct
+    {
+        QString program;
+        const char *reason;
+    } rows[] = {
+        {path("no-such-program"), "No such file or directory"},
+        {noHandler, "Exit code 3"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.program.toStdString());
+        QString said;
+        const int code = runContext<sorvik::WinEditorApps>("apps.edit", [&](sorvik::WinEditorApps &w) {
+            w.form()->linePath->setText(row.program);
+            const QPointer<sorvik::WinEditorApps> window(&w);
+            kit::whenModal([&said, window](QWidget *widget) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                ASSERT_NE(box, nullptr);
+                said = (box->parentWidget() ? box->parentWidget()->windowTitle() : QString()) + " | "
+                    + box->windowTitle() + " | " + box->text();
+                box->button(QMessageBox::Ok)->click();
+                if (window)
+                    window->close();
+            });
+            QTest::mouseClick(w.buttonTest(), Qt::LeftButton);
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(said, "Edit Applications | notepad | Process Error\n" + row.program + "\n" + row.reason);
+    }
+    sorvik::XAppRunner::listenerOutput = [](const QString &) {};
+    sorvik::XAppRunner::listenerFailure = [](const QString &, const QString &) {};
+    QFile::remove(file);
+}
+
 TEST_F(SorvikProgramContexts, ProgWritesIntoAPrivateFolderOfTmpdirAndReadsItBackTwice)
 {
     const QFileInfo shared("/tmp/somPrograms-launchers.bin");

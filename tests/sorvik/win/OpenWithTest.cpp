@@ -122,6 +122,7 @@ protected:
         XAppRunner::listenerFailure = [](const QString &, const QString &) {};
         XAppRunner::remove_output_files();
         XAppRunner::maxOutputBytes = std::int64_t(64) * 1024 * 1024;
+        XAppRunner::quickEndMs = m_quickEndMs;
         XAppRunner::set_starter_path(QString());
         XAppManager::set_tree(std::move(m_saved));
         restore("PATH", m_path);
@@ -197,6 +198,7 @@ protected:
     }
 
     QStringList m_boxes;
+    const std::int64_t m_quickEndMs = XAppRunner::quickEndMs;
     QByteArray m_path;
     QByteArray m_tmp;
     QByteArray m_shell;
@@ -391,19 +393,24 @@ TEST_F(OpenWith, ACrashAndALongOutput)
 }
 
 // Said once, in a box over the window, with the program and the system's
-// reason; the file list stays.
-TEST_F(OpenWith, AProgramThatCannotStartShowsTheErrorAndIsReleased)
+// reason, or the code of an end that came at once (xdg-open without a program
+// for the file ends with 3); the file list stays.
+TEST_F(OpenWith, AProgramThatCannotStartOrEndsAtOnceWithACodeShowsTheErrorAndIsReleased)
 {
     const QString folder = path("a folder");
     ASSERT_TRUE(QDir().mkpath(folder));
+    const QString noHandler = writeFile("bin/no-handler", "#!/bin/sh\nexit 3\n");
+    makeExecutable(noHandler);
     const struct
     {
         QString program;
         const char *reason;
+        bool started;
     } rows[] = {
-        {path("missing"), "No such file or directory"},
-        {folder, "Is a directory"},
-        {QString(), "No such file or directory"},
+        {path("missing"), "No such file or directory", false},
+        {folder, "Is a directory", false},
+        {QString(), "No such file or directory", false},
+        {noHandler, "Exit code 3", true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.program.toStdString());
@@ -420,13 +427,72 @@ TEST_F(OpenWith, AProgramThatCannotStartShowsTheErrorAndIsReleased)
         ASSERT_TRUE(QTest::qWaitFor([&]() { return !m_boxes.isEmpty(); }, kit::kHangGuardMs));
         EXPECT_EQ(QStringList({win->windowTitle() + " | Viewer | Process Error\n" + row.program + "\n" + row.reason}),
             m_boxes);
-        EXPECT_TRUE(log.contains("WinRunProgram::on_exec, processID cannot start_global:"));
-        EXPECT_TRUE(log.contains("XAppRunner::start_program, process error: '" + row.program + "': " + row.reason));
+        EXPECT_EQ(!row.started, log.contains("WinRunProgram::on_exec, processID cannot start_global:"));
+        EXPECT_TRUE(log.has(
+            qel::LOG_LEVEL_ERROR, "XAppRunner::start_program, process error: '" + row.program + "': " + row.reason));
     }
     // Nothing else follows (the process objects are gone, see TearDown).
     QTest::qWait(150);
     EXPECT_EQ(1, m_boxes.size());
     EXPECT_TRUE(m_outputs.isEmpty()) << "the failure took the file list's place";
+}
+
+// An end with a code that the user is not waiting for, or that the output
+// window or the terminal shows, is logged with its code and brings no box.
+TEST_F(OpenWith, AnEndWithACodeLaterOrShownElsewhereIsLogged)
+{
+    const QString program = writeFile("bin/exit3", "#!/bin/sh\necho out\nexit 3\n");
+    makeExecutable(program);
+    const struct
+    {
+        const char *name;
+        bool showOutput;
+        bool terminal;
+        std::int64_t quickEndMs;
+        // The WARN line's start and a part of it.
+        QString logged;
+        QString code;
+    } rows[] = {
+        {"after the time of a click's answer", false, false, -1,
+            "XAppRunner::start_program, '" + program + "' ended with exit code 3 after ", ""},
+        {"with its output shown", true, false, XAppRunner::quickEndMs,
+            "XAppRunner::start_program, '" + program + "' ended with exit code 3 after ", ""},
+        {"in a terminal", false, true, XAppRunner::quickEndMs, "XAppRunner::start_program, terminal '",
+            "x-terminal-emulator' ended with exit code 3"},
+    };
+    activeWindow();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        XApp app;
+        app.set_name(QStringLiteral("Viewer"));
+        app.set_path(program);
+        app.set_flagShowOutput(row.showOutput);
+        app.set_flagTerminal(row.terminal);
+        // Where the terminal stub notes its arguments.
+        app.set_enviro("--STUB_RECORD " + path("record"));
+        XAppRunner::quickEndMs = row.quickEndMs;
+        m_boxes.clear();
+        m_outputs.clear();
+        kit::LogCapture log;
+        XAppRunner::start_program(&app);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&]() {
+                for (const QString &line : log.texts(qel::LOG_LEVEL_WARNING))
+                    if (line.startsWith(row.logged) && line.contains(row.code))
+                        return true;
+                return false;
+            },
+            kit::kHangGuardMs))
+            << log.texts().join('\n').toStdString();
+        if (row.showOutput) {
+            EXPECT_TRUE(QTest::qWaitFor([this]() { return !m_outputs.isEmpty(); }, kit::kHangGuardMs));
+            EXPECT_EQ(QStringList({"out\n"}), m_outputs);
+        }
+        // The end is said in the log line or in a box, which its ERROR line
+        // comes before.
+        EXPECT_FALSE(log.contains("process error"));
+        EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
+    }
 }
 
 TEST_F(OpenWith, ATerminalStartShowsNoOutput)

@@ -266,15 +266,25 @@ TEST_F(EditorApps, ApplyThenCancelRestoresTheListAndTheFile)
     EXPECT_EQ(QStringList({"A", "B", "C"}), namesInFile());
 }
 
-TEST_F(EditorApps, ATitleTypedBeforeAnyRowIsChosenIsSavedByOk)
+// A Title typed into the first record as a user types it is in the store
+// after OK, whatever the user did before: nothing, Apply, a click on another
+// row, New. Cancel drops it, also when a change of row put it into the record.
+TEST_F(EditorApps, ATitleTypedIsSavedByOkOnEveryPathAndDroppedByCancel)
 {
+    enum class Before { Nothing, Apply, OtherRow, New };
     const struct
     {
         const char *name;
-        bool apply;
+        Before before;
+        const char *end;
+        const char *titleOfA;
     } cases[] = {
-        {"Apply, then OK", true},
-        {"OK alone", false},
+        {"OK alone", Before::Nothing, "OK", "Notes"},
+        {"Apply, then OK", Before::Apply, "OK", "Notes"},
+        {"another row clicked, then OK", Before::OtherRow, "OK", "Notes"},
+        {"New, then OK", Before::New, "OK", "Notes"},
+        {"another row clicked, then Cancel", Before::OtherRow, "Cancel", ""},
+        {"New, then Cancel", Before::New, "Cancel", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,17 +292,48 @@ TEST_F(EditorApps, ATitleTypedBeforeAnyRowIsChosenIsSavedByOk)
         ASSERT_TRUE(XAppManager::save());
         WinEditorApps *editor = open();
         ASSERT_NE(nullptr, editor);
-        QTest::keyClicks(editor->form()->lineTitle, "Notes");
-        if (c.apply)
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, kit::kHangGuardMs));
+        // A click into the field, then the keys to the window, which gives
+        // them to the field with the focus.
+        QTest::mouseClick(editor->form()->lineTitle, Qt::LeftButton);
+        for (const char key : QByteArray("Notes"))
+            QTest::keyClick(editor->windowHandle(), key);
+        ASSERT_EQ("Notes", editor->form()->lineTitle->text());
+        qel::XListView *view = editor->view();
+        switch (c.before) {
+        case Before::Nothing:
+            break;
+        case Before::Apply:
             QTest::mouseClick(button(editor, "Apply"), Qt::LeftButton);
+            break;
+        case Before::OtherRow:
+            QTest::mouseClick(
+                view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(editor->model()->index(1)).center());
+            ASSERT_EQ(1, view->get_selected_row());
+            EXPECT_EQ("B", editor->form()->lineName->text());
+            EXPECT_EQ("", editor->form()->lineTitle->text());
+            break;
+        case Before::New:
+            QTest::mouseClick(button(editor, "New Application"), Qt::LeftButton);
+            ASSERT_EQ(4, editor->model()->size());
+            EXPECT_EQ(editor->model()->app_at(0).get_name(false), editor->form()->lineName->text());
+            break;
+        }
         const QPointer<WinEditorApps> guard(editor);
-        QTest::mouseClick(button(editor, "OK"), Qt::LeftButton);
+        QTest::mouseClick(button(editor, c.end), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&]() { return guard.isNull(); }, kit::kHangGuardMs));
-        ASSERT_EQ(QStringList({"A", "B", "C"}), namesInFile());
+        const QStringList stored = namesInFile();
+        const QStringList expected = c.before == Before::New && QLatin1String(c.end) == "OK"
+            ? QStringList({stored.value(0), "A", "B", "C"})
+            : QStringList({"A", "B", "C"});
+        ASSERT_EQ(expected, stored);
         QStringList titles;
         for (const XApp *app : XAppManager::get_programs())
             titles << app->get_title(false);
-        EXPECT_EQ(QStringList({"Notes", "", ""}), titles);
+        QStringList expectedTitles;
+        for (const QString &name : stored)
+            expectedTitles << (name == "A" ? QString::fromUtf8(c.titleOfA) : QString());
+        EXPECT_EQ(expectedTitles, titles);
     }
 }
 

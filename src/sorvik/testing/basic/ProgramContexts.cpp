@@ -89,6 +89,11 @@ int test_apps_edit(qel::KernelGUI &kernel)
 
     qel::XTools::hideQelShowState();
     qel::Logger::setLogLevelSimple(5);
+    // Test/Execute reports as the program's runs do: a failure in a box over
+    // the active window.
+    sorvik::XAppRunner::listenerOutput = [](const QString &text) { sorvik::WinSorvik::on_program_output(text); };
+    sorvik::XAppRunner::listenerFailure
+        = [](const QString &title, const QString &text) { sorvik::WinSorvik::on_program_failure(title, text); };
     qel::XNode *node = kernel.getCreateNodeTest()->getCreateNode(QStringLiteral("WinPrograms"));
     const sorvik::XType_App &supporter = sorvik::XType_App::instance();
 
