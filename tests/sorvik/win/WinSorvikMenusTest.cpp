@@ -11,6 +11,7 @@
 #include "kit/PrintQString.h"
 #include "kit/gui/ButtonOf.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 #include "kit/gui/WhenShown.h"
 #include "preview/ContextPreviews.h"
 #include "preview/PreviewDir.h"
@@ -478,16 +479,22 @@ struct HistoryCase
     const char *button;
     std::vector<QString> items;
     QString current;
+    bool byKey; // the menu by the Menu key after a click into the field, else by the pointer
 };
 
 TEST_F(WinMenus, EditHistoryReplacesTheItemsAndKeepsTheCurrentTextWhenItSurvives)
 {
     const std::vector<QString> start{"*.txt", "*.cpp", "*.h"};
     const HistoryCase cases[] = {
-        {"ok, current survives", 2, "OK", {"*.txt", "*.cpp"}, "*.cpp"},
-        {"ok, current removed", 1, "OK", {"*.txt", "*.h"}, "*.txt"},
-        {"cancel", 0, "Cancel", start, "*.cpp"},
+        {"ok, current survives", 2, "OK", {"*.txt", "*.cpp"}, "*.cpp", false},
+        {"ok, current removed", 1, "OK", {"*.txt", "*.h"}, "*.txt", false},
+        {"cancel", 0, "Cancel", start, "*.cpp", false},
+        {"ok by the Menu key", 0, "OK", {"*.cpp", "*.h"}, "*.cpp", true},
     };
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
+    ASSERT_TRUE(waitFirstShown(win));
+    win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_NPATTERN | WinSorvik::FILTER_CONTENT, true);
     for (const HistoryCase &c : cases) {
         SCOPED_TRACE(c.name);
         for (qel::XComboBox *combo : {win->comboPattern, win->comboNPattern, win->comboContent}) {
@@ -513,7 +520,16 @@ TEST_F(WinMenus, EditHistoryReplacesTheItemsAndKeepsTheCurrentTextWhenItSurvives
                 menu.setActiveAction(menu.actions().last());
                 QTest::keyClick(&menu, Qt::Key_Return);
             });
-            emit combo->lineEdit()->customContextMenuRequested(QPoint());
+            if (c.byKey) {
+                ASSERT_TRUE(combo->isVisible());
+                win->activateWindow();
+                QApplication::setActiveWindow(win);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
+                kit::clickAsUser(combo->lineEdit());
+                kit::menuKeyToWindow(win);
+            } else {
+                emit combo->lineEdit()->customContextMenuRequested(QPoint());
+            }
             ASSERT_TRUE(driver.seen());
             ASSERT_GE(texts.size(), 4);
             EXPECT_TRUE(texts.join(',').startsWith("&Undo")) << texts.join(',').toStdString();
