@@ -152,6 +152,7 @@ TEST(PanelSearch, DeleteHistoryFromThePatternsContextMenu)
                 keyTexts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         });
         kit::clickAsUser(edit);
+        ASSERT_EQ(QApplication::focusWidget(), row.comboPattern) << "the field's editor hands the focus on to its box";
         QCursor::setPos(row.mapToGlobal(QPoint(row.width() - 2, row.height() - 2)));
         const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
         kit::menuKeyToWindow(edit);

@@ -64,6 +64,9 @@ TEST_F(FilesContext, TheMenuKeyOpensTheMenuUnderTheClickedRow)
             const QModelIndex current = tree->currentIndex();
             return current.isValid() && tree->viewport()->rect().contains(tree->visualRect(current));
         }, kit::kHangGuardMs));
+        // The rows move while the listing comes in: the row is taken in the
+        // same turn of the event loop as the click.
+        kit::activeTop(tree);
         const QString clicked = tree->currentIndex().data().toString();
         kit::clickAsUser(tree->viewport(), tree->visualRect(tree->currentIndex()).center());
         ASSERT_EQ(QApplication::focusWidget(), tree);

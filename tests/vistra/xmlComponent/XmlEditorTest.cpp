@@ -451,9 +451,6 @@ TEST_F(XmlEditorMenu, RightClickOrMenuKeyOpensTheMenuAndAddsAChild)
         const int step = tree->get_line_height() + cfg.lineDist;
         const QPoint p(40, cfg.borderTop + 2 * step + 4);
         if (row.byKey) {
-            // The offscreen platform gives no window back the activation a popup took.
-            QApplication::setActiveWindow(editor.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get(), kit::kHangGuardMs));
             kit::clickAsUser(tree, p);
             ASSERT_EQ(QApplication::focusWidget(), tree);
             QCursor::setPos(editor->mapToGlobal(QPoint(editor->width() - 2, editor->height() - 2)));
