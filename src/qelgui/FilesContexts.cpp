@@ -1,6 +1,6 @@
 // vistra.files: the folder tree on --dir PATH (default: the home folder) with
 // size and date columns; the selected and the hovered file show in a status
-// line, a right click offers "Show in file manager" and "Open".
+// line, a right click or the Menu key offers "Show in file manager" and "Open".
 // vistra.env: the environment window. vistra.about: the about box with its
 // "Show env" button.
 
@@ -12,6 +12,7 @@
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XMainPanel.h"
 #include "qel/vistra/XMenu.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XTestWindow.h"
 #include "qel/vistra/XTools.h"
 #include "qel/vistra/XTreeViewFiles.h"
@@ -56,7 +57,8 @@ int files(qel::KernelGUI &kernel)
         qel::XMenu menu(tree);
         qel::XAction *show = menu.createAction(QStringLiteral("Show in file manager"));
         qel::XAction *open = menu.createAction(QStringLiteral("Open"));
-        qel::XAction *chosen = menu.exec_at_mouse_Pos();
+        // At the pointer, or under the current row when the Menu key asked.
+        QAction *chosen = qel::XNestedLoop::exec(menu, tree->contextMenuPos());
         if (chosen == show)
             qel::XTools::showFolderInFileManager(info.absoluteFilePath());
         else if (chosen == open)

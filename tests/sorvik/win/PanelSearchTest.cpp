@@ -6,6 +6,7 @@
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/XNode.h"
 #include "qel/find/XContentFilter.h"
@@ -140,7 +141,8 @@ TEST(PanelSearch, DeleteHistoryFromThePatternsContextMenu)
     QContextMenuEvent event(QContextMenuEvent::Mouse, p, edit->mapToGlobal(p));
     QCoreApplication::sendEvent(edit, &event);
     ASSERT_TRUE(driver.seen());
-    // The Menu key: the same menu, at the text cursor, wherever the pointer is.
+    // The Menu key after a click into the field, sent to the window: the
+    // same menu, at the text cursor, wherever the pointer is.
     QStringList keyTexts;
     QPoint keyAt;
     {
@@ -149,12 +151,12 @@ TEST(PanelSearch, DeleteHistoryFromThePatternsContextMenu)
             for (QAction *a : menu.actions())
                 keyTexts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         });
+        kit::clickAsUser(edit);
+        ASSERT_EQ(QApplication::focusWidget(), row.comboPattern) << "the field's editor hands the focus on to its box";
         QCursor::setPos(row.mapToGlobal(QPoint(row.width() - 2, row.height() - 2)));
-        edit->setFocus();
         const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, cursor, edit->mapToGlobal(cursor));
-        QCoreApplication::sendEvent(edit, &key);
-        ASSERT_TRUE(byKey.seen());
+        kit::menuKeyToWindow(edit);
+        ASSERT_TRUE(QTest::qWaitFor([&byKey] { return byKey.seen(); }, kit::kHangGuardMs));
         EXPECT_EQ(keyAt, edit->mapToGlobal(cursor));
     }
     // The line edit's own entries come first, the history entry last.

@@ -6,6 +6,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 #include "preview/ContextPreviews.h"
 #include "preview/PanThumb.h"
 #include "preview/PanelThumbs.h"
@@ -270,6 +271,42 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
     } else {
         EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }, kit::kHangGuardMs))
             << "without a tray the window closes";
+    }
+}
+
+// After a click into the right-hand file list, Tab and Shift+Tab sent to the
+// window move the focus out of it, and the other one brings it back, as out
+// of every other widget of the window.
+TEST_F(MainWindowKeys, TabAndShiftTabLeaveTheFileList)
+{
+    WinSorvik *win = activeWindow();
+    ASSERT_TRUE(select(win, path()));
+    sorvik::PreviewDir *dir = win->preview_dir();
+    ASSERT_NE(dir, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([dir] { return !dir->is_listing() && dir->listing().size() >= 2; }, kit::kHangGuardMs));
+    qel::XTableViewClassic *table = dir->table();
+    ASSERT_TRUE(QTest::qWaitFor([table] { return table->isVisible() && table->model()->rowCount() >= 2; }, kit::kHangGuardMs));
+    const struct
+    {
+        const char *name;
+        Qt::KeyboardModifiers out;
+        Qt::KeyboardModifiers back;
+    } rows[] = {
+        {"Tab", Qt::NoModifier, Qt::ShiftModifier},
+        {"Shift+Tab", Qt::ShiftModifier, Qt::NoModifier},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(activate(win));
+        // A cell inside the list: a walk along the cells would stay in it either way.
+        kit::clickAsUser(table->viewport(), table->visualRect(table->model()->index(1, 1)).center());
+        ASSERT_EQ(QApplication::focusWidget(), table);
+        kit::keyToWindow(win, Qt::Key_Tab, row.out);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != table && !table->isAncestorOf(focus))
+            << "the focus stayed on " << (focus ? focus->metaObject()->className() : "nothing");
+        kit::keyToWindow(win, Qt::Key_Tab, row.back);
+        EXPECT_EQ(QApplication::focusWidget(), table);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "kit/PrintQString.h"
 #include "kit/gui/ButtonOf.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 #include "kit/gui/WhenShown.h"
 #include "preview/ContextPreviews.h"
 #include "preview/PreviewDir.h"
@@ -87,27 +88,28 @@ protected:
     }
 
     // The texts of the open menu's entries ("-" for a separator, a submenu as
-    // its title followed by ">"); `trigger` is run when present.
+    // its title followed by ">"); `trigger` is chosen when present, by Return
+    // on it as a user chooses it.
     QStringList entries(
         const std::function<void()> &open, const QString &trigger = QString(), QRect *geometry = nullptr)
     {
         QStringList texts;
-        QAction *chosen = nullptr;
         kit::PopupDriver driver([&](QMenu &menu) {
             if (geometry)
                 *geometry = menu.geometry();
+            QAction *chosen = nullptr;
             for (QAction *a : menu.actions()) {
                 texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->menu() ? ">" : ""));
                 if (!trigger.isEmpty() && a->text() == trigger)
                     chosen = a;
             }
-            if (chosen)
+            if (chosen) {
                 menu.setActiveAction(chosen);
+                QTest::keyClick(&menu, Qt::Key_Return);
+            }
         });
         open();
         EXPECT_TRUE(driver.seen());
-        if (chosen)
-            chosen->trigger();
         return texts;
     }
     QStringList treeMenu(const QFileInfo &info, const QString &trigger = QString())
@@ -200,9 +202,10 @@ TEST_F(WinMenus, TheRightSideMenuWithAndWithoutAFolderPreview)
         rightMenu(folder, nullptr));
 }
 
-// The Menu key asks the widget with the focus for its menu, as a right click
-// does: the tree's for its current folder, opened at that folder, and the
-// list's for its current row, opened at that row.
+// After a click on an entry, the Menu key sent to the window asks the widget
+// with the focus for its menu, as a right click does: the tree's for its
+// current folder, opened at that folder, and the list's for its current row,
+// opened at that row.
 TEST_F(WinMenus, TheMenuKeyOpensTheMenuOfTheCurrentEntry)
 {
     const QString file = writeFile("d/a.txt", "a");
@@ -218,8 +221,8 @@ TEST_F(WinMenus, TheMenuKeyOpensTheMenuOfTheCurrentEntry)
     struct Row
     {
         const char *name;
-        // Makes the entry current in its widget; returns the widget and, for
-        // a placed menu, the entry's place on the screen.
+        // Finds the entry in its widget; returns the widget that shows it and
+        // the entry's place on the screen.
         std::function<QWidget *(QRect &)> current;
         QStringList menu;
         QString entry; // what the menu is about
@@ -237,17 +240,16 @@ TEST_F(WinMenus, TheMenuKeyOpensTheMenuOfTheCurrentEntry)
                 }, kit::kHangGuardMs));
                 const QRect item = tree->visualRect(tree->currentIndex());
                 place = QRect(tree->viewport()->mapToGlobal(item.topLeft()), item.size());
-                return tree;
+                return tree->viewport();
             },
             kCommon + QStringList({"Add Bookmark", "-", "Deep Info"}), path("d")},
         {"right-hand list",
             [dir, file](QRect &place) -> QWidget * {
                 qel::XTableViewClassic *table = dir->table();
                 const int row = dir->listing().indexOf(QFileInfo(file));
-                table->setCurrentIndex(table->model()->index(row, 0));
-                const QRect cell = table->visualRect(table->currentIndex());
+                const QRect cell = table->visualRect(table->model()->index(row, 0));
                 place = QRect(table->viewport()->mapToGlobal(cell.topLeft()), cell.size());
-                return table;
+                return table->viewport();
             },
             QStringList({"View", "View with ...>", "Tree", "-", "Open with ...>", "Open With Default Program"})
                 + kCommon + QStringList({"Add Bookmark", "-", "Properties"}),
@@ -258,16 +260,15 @@ TEST_F(WinMenus, TheMenuKeyOpensTheMenuOfTheCurrentEntry)
         win->activateWindow();
         QApplication::setActiveWindow(win);
         ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
+        QRect place;
+        QWidget *shown = row.current(place);
+        kit::clickAsUser(shown, shown->mapFromGlobal(place.center()));
+        ASSERT_EQ(QApplication::focusWidget(), shown->parentWidget()) << "the click leaves the keyboard on the view";
         // Away from every entry: a menu placed at the pointer shows it.
         QCursor::setPos(win->mapToGlobal(QPoint(win->width() - 2, win->height() - 2)));
-        QRect place;
-        QWidget *widget = row.current(place);
-        widget->setFocus();
         QRect menuAt;
-        const QStringList texts = entries([&] {
-            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), widget->mapToGlobal(QPoint()));
-            QCoreApplication::sendEvent(widget, &key);
-        }, QStringLiteral("Copy Path to Clipboard"), &menuAt);
+        const QStringList texts
+            = entries([&] { kit::menuKeyToWindow(win); }, QStringLiteral("Copy Path to Clipboard"), &menuAt);
         EXPECT_EQ(row.menu, texts);
         EXPECT_EQ(row.entry, QApplication::clipboard()->text());
         if (!place.isNull()) {
@@ -478,16 +479,22 @@ struct HistoryCase
     const char *button;
     std::vector<QString> items;
     QString current;
+    bool byKey; // the menu by the Menu key after a click into the field, else by the pointer
 };
 
 TEST_F(WinMenus, EditHistoryReplacesTheItemsAndKeepsTheCurrentTextWhenItSurvives)
 {
     const std::vector<QString> start{"*.txt", "*.cpp", "*.h"};
     const HistoryCase cases[] = {
-        {"ok, current survives", 2, "OK", {"*.txt", "*.cpp"}, "*.cpp"},
-        {"ok, current removed", 1, "OK", {"*.txt", "*.h"}, "*.txt"},
-        {"cancel", 0, "Cancel", start, "*.cpp"},
+        {"ok, current survives", 2, "OK", {"*.txt", "*.cpp"}, "*.cpp", false},
+        {"ok, current removed", 1, "OK", {"*.txt", "*.h"}, "*.txt", false},
+        {"cancel", 0, "Cancel", start, "*.cpp", false},
+        {"ok by the Menu key", 0, "OK", {"*.cpp", "*.h"}, "*.cpp", true},
     };
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kit::kHangGuardMs));
+    ASSERT_TRUE(waitFirstShown(win));
+    win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_NPATTERN | WinSorvik::FILTER_CONTENT, true);
     for (const HistoryCase &c : cases) {
         SCOPED_TRACE(c.name);
         for (qel::XComboBox *combo : {win->comboPattern, win->comboNPattern, win->comboContent}) {
@@ -513,7 +520,16 @@ TEST_F(WinMenus, EditHistoryReplacesTheItemsAndKeepsTheCurrentTextWhenItSurvives
                 menu.setActiveAction(menu.actions().last());
                 QTest::keyClick(&menu, Qt::Key_Return);
             });
-            emit combo->lineEdit()->customContextMenuRequested(QPoint());
+            if (c.byKey) {
+                ASSERT_TRUE(combo->isVisible());
+                win->activateWindow();
+                QApplication::setActiveWindow(win);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
+                kit::clickAsUser(combo->lineEdit());
+                kit::menuKeyToWindow(win);
+            } else {
+                emit combo->lineEdit()->customContextMenuRequested(QPoint());
+            }
             ASSERT_TRUE(driver.seen());
             ASSERT_GE(texts.size(), 4);
             EXPECT_TRUE(texts.join(',').startsWith("&Undo")) << texts.join(',').toStdString();

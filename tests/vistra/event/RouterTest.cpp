@@ -4,13 +4,18 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/LogMessage.h"
 #include "qel/vistra/XEventDispatcher.h"
+#include "qel/vistra/XPanel.h"
+#include "qel/vistra/XWidget2D.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTouchDevice>
@@ -210,6 +215,42 @@ TEST(Router, ConsumedRightPressSkipsThePressListButTakesTheFocus)
     w->listenerMousePressRight = [&](const qel::XMouseEvent &) { calls << "right"; };
     EXPECT_FALSE(w->propagateEvent(rightPress.get()));
     EXPECT_EQ(calls, QStringList({"right", "press", "pointer"}));
+}
+
+// A press the clicked widget leaves unhandled goes up through the panels
+// around it, each one routing it: the focus stays where the click put it, on
+// the view that takes it or, under a plain widget that takes none, on the
+// first panel the press reaches.
+TEST(Router, APressPassedUpThePanelsLeavesTheFocusBelow)
+{
+    qel::XPanel window(Qt::Vertical);
+    auto *elsewhere = window.add(new QLineEdit);
+    qel::XPanel *outer = window.createPanelVertical(true);
+    qel::XPanel *inner = outer->createPanelVertical(true);
+    auto *view = inner->add(new qel::XWidget2D, true);
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setMinimumSize(100, 60);
+    auto *label = inner->add(new QLabel(QStringLiteral("no focus")));
+    window.resize(300, 240);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
+    const struct
+    {
+        const char *name;
+        QWidget *clicked;
+        QWidget *focus;
+    } rows[] = {
+        {"a view", view, view},
+        {"a label", label, inner},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        elsewhere->setFocus();
+        ASSERT_TRUE(elsewhere->hasFocus());
+        kit::clickAsUser(row.clicked);
+        EXPECT_EQ(QApplication::focusWidget(), row.focus);
+    }
 }
 
 TEST(Router, ConsumedPressKeepsTheButtonFromClicking)

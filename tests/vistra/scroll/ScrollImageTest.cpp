@@ -1,6 +1,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/vistra/XScrollImage.h"
 #include "qel/vistra/XScrollPane.h"
@@ -208,14 +209,29 @@ TEST(XScrollImage, MenuChoicesRunTwoHundredMillisecondsLater)
     }
 }
 
-// The Menu key opens the same menu at the view's corner, wherever the
-// pointer is, and its entries act on the view.
-TEST(XScrollImage, TheMenuKeyOpensTheMenuAtTheViewsCorner)
+// A click on the view keeps the keyboard there, inside the pane's panels:
+// the Menu key opens the same menu at the view's corner, wherever
+// the pointer is, and its entries act on the view; PageDown and PageUp move
+// the picture by a page, its last pixel row on screen becoming the first.
+TEST(XScrollImage, AClickedViewTakesTheMenuKeyAndThePageKeys)
 {
     ImagePane p;
     ASSERT_TRUE(p.show(300, 200));
-    p.image->setImage(QImage(600, 200, QImage::Format_RGB32));
+    p.image->setImage(QImage(600, 2000, QImage::Format_RGB32));
     p.image->setZoom(4.0f);
+    p.pane.updateScrollDimension();
+    kit::clickAsUser(p.image, QPoint(40, 40));
+    ASSERT_EQ(QApplication::focusWidget(), p.image) << "the click leaves the keyboard on the view";
+
+    const int page = p.image->height() - 1; // the last pixel row on screen becomes the first
+    ASSERT_GT(p.pane.scrollBarV()->maximum(), 2 * page);
+    kit::keyToWindow(p.image, Qt::Key_PageDown);
+    EXPECT_EQ(p.pane.getPosV(), page);
+    kit::keyToWindow(p.image, Qt::Key_PageDown);
+    EXPECT_EQ(p.pane.getPosV(), 2 * page);
+    kit::keyToWindow(p.image, Qt::Key_PageUp);
+    EXPECT_EQ(p.pane.getPosV(), page);
+
     QCursor::setPos(p.image->mapToGlobal(QPoint(250, 150)));
     QStringList seen;
     QPoint menuAt;
@@ -229,9 +245,7 @@ TEST(XScrollImage, TheMenuKeyOpensTheMenuAtTheViewsCorner)
             }
         },
         20);
-    p.image->setFocus();
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), p.image->mapToGlobal(QPoint()));
-    QCoreApplication::sendEvent(p.image, &key);
+    kit::menuKeyToWindow(p.image);
     EXPECT_EQ(seen, QStringList({"reset view", "fit in view"}));
     EXPECT_EQ(menuAt, p.image->mapToGlobal(QPoint(0, 0)));
     QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), 1.0f, kit::kHangGuardMs);

@@ -2,6 +2,7 @@
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
 #include "qel/AppenderConsole.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
@@ -443,9 +443,9 @@ TEST_F(LogWindowTest, DraggingNearTheBottomScrollsUntilRelease)
 
 QString clipboard() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
 
-// Opens the context menu on a row (or by the Menu key with a negative row)
-// and triggers the entry with the text; the entries seen. `place` gets where
-// the menu opened.
+// Opens the context menu on a row (or by the Menu key on the window with a
+// negative row, for the widget a click left the focus on) and triggers the
+// entry with the text; the entries seen. `place` gets where the menu opened.
 QStringList contextMenu(XLogWindow *w, int row, const QString &entry, QRect *place = nullptr)
 {
     QStringList seen;
@@ -460,9 +460,7 @@ QStringList contextMenu(XLogWindow *w, int row, const QString &entry, QRect *pla
     });
     QWidget *l = w->getLoggerComponent()->getScrollLogger();
     if (row < 0) {
-        l->setFocus();
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), l->mapToGlobal(QPoint()));
-        QApplication::sendEvent(l, &key);
+        kit::menuKeyToWindow(l);
         return seen;
     }
     const qel::RendererLine &line = *w->getLoggerComponent()->getScrollLogger()->rendererLine;
@@ -531,8 +529,9 @@ TEST_F(LogWindowTest, ClipboardTextsByteForByte)
     EXPECT_EQ(clipboard(), "[000004] [ERROR] [14:03:07,123] [000000]  only\n");
 }
 
-// The Menu key opens the selection's menu, as the right button does, just
-// below its first message, or below the top row when that is out of sight.
+// After a click on the list the Menu key, sent to the window, opens the
+// selection's menu, as the right button does, just below its first message,
+// or below the top row when PageDown has moved that out of sight.
 TEST_F(LogWindowTest, TheMenuKeyOpensTheSelectionsMenuAtIt)
 {
     fill(80);
@@ -541,26 +540,40 @@ TEST_F(LogWindowTest, TheMenuKeyOpensTheSelectionsMenuAtIt)
     w->getLoggerComponent()->getScrollPane()->scrollToPosV(10);
     ASSERT_EQ(list(w)->getPosV(), 10);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // The middle button takes the selection away.
+    kit::clickAsUser(list(w), rowPoint(w, 14), Qt::MiddleButton);
+    ASSERT_EQ(QApplication::focusWidget(), list(w)) << "the click leaves the keyboard on the list";
     EXPECT_TRUE(contextMenu(w, -1, QString()).isEmpty()) << "nothing selected: no menu";
     struct Row
     {
         const char *name;
-        int selected;
-        int placedAt; // the row the menu opens under
+        int clicked;
+        bool pageDown;
     };
     const Row rows[] = {
-        {"selected on screen", 14, 14},
-        {"selected above the top", 2, 10},
+        {"selected on screen", 14, false},
+        {"selected above the top", 12, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
+        w->getLoggerComponent()->getScrollPane()->scrollToPosV(10);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        model().selectRange(row.selected, row.selected, true);
+        kit::clickAsUser(list(w), rowPoint(w, row.clicked));
+        ASSERT_EQ(QApplication::focusWidget(), list(w)) << "the click leaves the keyboard on the list";
+        ASSERT_EQ(model().selectedMessages().size(), 1u);
+        int placedAt = row.clicked; // the row the menu opens under
+        if (row.pageDown) {
+            kit::keyToWindow(list(w), Qt::Key_PageDown);
+            EXPECT_EQ(list(w)->getPosV(), 10 + static_cast<int>(list(w)->getLinesPerClientRect()) - 1)
+                << "the last row on screen becomes the first";
+            ASSERT_GT(list(w)->getPosV(), row.clicked);
+            placedAt = list(w)->getPosV();
+        }
         QRect menuAt;
         const QStringList seen = contextMenu(w, -1, QStringLiteral("copy message"), &menuAt);
         EXPECT_EQ(seen, QStringList({"showInfo message", "-", "copy message", "copy whole message"}));
-        EXPECT_EQ(clipboard(), QStringLiteral("text %1").arg(row.selected));
-        const QPoint mid = rowPoint(w, row.placedAt);
+        EXPECT_EQ(clipboard(), QStringLiteral("text %1").arg(row.clicked));
+        const QPoint mid = rowPoint(w, placedAt);
         const qel::RendererLine &line = *list(w)->rendererLine;
         const QRect under(list(w)->mapToGlobal(QPoint(0, mid.y() - line.lineHeight / 2)), QSize(list(w)->width(), line.lineHeight + 1));
         EXPECT_TRUE(under.contains(menuAt.topLeft())) << "the menu at " << menuAt.x() << "," << menuAt.y()

@@ -2,7 +2,9 @@
 // out row by row, so these tests hold the view against Qt's own list over the
 // same rows, and check the ends of a model of millions of rows.
 
+#include "kit/HangGuard.h"
 #include "kit/gui/MonoFont.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/vistra/RendererText.h"
 #include "qel/vistra/XStringListView.h"
@@ -11,11 +13,14 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using qel::find::XRam;
@@ -159,6 +164,53 @@ TEST(TextViewRows, KeysMoveTheCurrentRowAndScroll)
     const QRect third = view.visualRect(view.model()->index(2, 0));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
     EXPECT_EQ(view.get_selected_row(), 2);
+}
+
+// The row the keys move is framed on the screen while the view has the
+// keyboard: after a click on a row, after Down sent to the window, and no
+// longer once a click put the focus elsewhere.
+TEST(TextViewRows, TheKeyboardsRowIsFramedWhileTheViewHasTheFocus)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *elsewhere = new QLineEdit;
+    auto *view = new XTextView;
+    layout->addWidget(elsewhere);
+    layout->addWidget(view);
+    view->setFont(monoFont());
+    view->setText(rowsText(50, 5), true);
+    window.resize(300, 260);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
+    const QRgb frame = view->palette().color(QPalette::Highlight).rgb();
+    // The frame's right edge and its top edge right of the text.
+    const auto framed = [&](int row) {
+        const QImage shot = view->viewport()->grab().toImage();
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        const int right = view->viewport()->width() - 1;
+        return shot.pixel(right, r.center().y()) == frame && shot.pixel(right - 10, r.top()) == frame;
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        int current;
+        bool shown;
+    } rows[] = {
+        {"a click on row 2", [&] { kit::clickAsUser(view->viewport(), view->visualRect(view->model()->index(2, 0)).center()); }, 2,
+            true},
+        {"Down", [&] { kit::keyToWindow(view, Qt::Key_Down); }, 3, true},
+        {"a click elsewhere", [&] { kit::clickAsUser(elsewhere); }, 3, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.act();
+        ASSERT_EQ(view->currentIndex().row(), row.current);
+        EXPECT_EQ(framed(row.current), row.shown);
+        for (int other : {row.current - 1, row.current + 1})
+            EXPECT_FALSE(framed(other)) << "row " << other;
+    }
 }
 
 // Three million rows: both ends are reachable, a hit at the end is scrolled

@@ -4,6 +4,7 @@
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/PaintedBackground.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/XGenericTypeCreator.h"
 #include "qel/XNode.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QTest>
@@ -417,28 +419,61 @@ TEST_F(XmlEditorFiles, OutsideDocumentIsShownAndSavedAsWritten)
     EXPECT_EQ(back->nodeAt(0)->getType(), "INCLUDE");
 }
 
-TEST_F(XmlEditorMenu, RightClickOpensTheMenuAndAddsAChild)
+// The right button on a row, or a click on it and then the Menu key sent to
+// the window, opens the node's menu (the key's just below the row, wherever
+// the pointer is), and its entries act on that node.
+TEST_F(XmlEditorMenu, RightClickOrMenuKeyOpensTheMenuAndAddsAChild)
 {
-    open("<Doc/>");
-    editor->show();
-    qel::XMLTreeComponent *tree = editor->getTreeComponent();
-    bool chosen = false;
-    kit::PopupDriver driver([&chosen](QMenu &menu) {
-        QMenu *add = entry(&menu, "add")->menu();
-        if (QAction *item = entry(add, "Item")) {
-            item->trigger();
-            chosen = true;
+    const struct
+    {
+        const char *name;
+        bool byKey;
+    } rows[] = {{"right button", false}, {"Menu key", true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        open("<Doc><Item name='a'/><Item name='b'/></Doc>");
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get(), kit::kHangGuardMs));
+        qel::XMLTreeComponent *tree = editor->getTreeComponent();
+        tree->expand(editor->rootNode(), true);
+        ASSERT_EQ(tree->getRows(), 3);
+        bool chosen = false;
+        QRect menuAt;
+        kit::PopupDriver driver([&chosen, &menuAt](QMenu &menu) {
+            menuAt = menu.geometry();
+            QMenu *add = entry(&menu, "add")->menu();
+            if (QAction *item = entry(add, "Item")) {
+                item->trigger();
+                chosen = true;
+            }
+        });
+        // Rows: Doc, Item@a, Item@b; Item@b is the third, below the top border.
+        const int step = tree->get_line_height() + cfg.lineDist;
+        const QPoint p(40, cfg.borderTop + 2 * step + 4);
+        if (row.byKey) {
+            kit::clickAsUser(tree, p);
+            ASSERT_EQ(QApplication::focusWidget(), tree);
+            QCursor::setPos(editor->mapToGlobal(QPoint(editor->width() - 2, editor->height() - 2)));
+            kit::menuKeyToWindow(tree);
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, p, tree->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
+                Qt::NoModifier);
+            QApplication::sendEvent(tree, &press);
         }
-    });
-    // The root row is the first one, below the top border.
-    const QPoint p(40, cfg.borderTop + 4);
-    QMouseEvent press(QEvent::MouseButtonPress, p, tree->mapToGlobal(p), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(tree, &press);
-    ASSERT_TRUE(driver.seen());
-    ASSERT_TRUE(chosen);
-    ASSERT_EQ(editor->rootNode()->countChildren(), 1);
-    EXPECT_EQ(editor->getSelectedNode(), editor->rootNode()->nodeAt(0));
-    EXPECT_TRUE(editor->isDirty());
+        ASSERT_TRUE(driver.seen());
+        ASSERT_TRUE(chosen);
+        XNode *b = at("Item@b");
+        ASSERT_EQ(b->countChildren(), 1);
+        EXPECT_EQ(editor->getSelectedNode(), b->nodeAt(0));
+        EXPECT_TRUE(editor->isDirty());
+        if (row.byKey) {
+            const QRect place(tree->mapToGlobal(QPoint(0, cfg.borderTop + 2 * step)), QSize(tree->width(), step));
+            EXPECT_TRUE(menuAt.left() == place.left() && menuAt.adjusted(0, -1, 0, 1).intersects(place))
+                << "the menu at " << menuAt.x() << "," << menuAt.y() << ", away from the row at " << place.x() << ","
+                << place.y();
+        }
+        editor->hide();
+    }
 }
 
 TEST_F(XmlEditorFiles, SaveAsThroughTheDialog)

@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -182,6 +184,23 @@ XComboBox *XComboBox::appendContextMenu(std::function<void(XComboBox *)> f)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this, f](const QPoint &) { f(this); });
     return this;
+}
+
+void XComboBox::contextMenuEvent(QContextMenuEvent *e)
+{
+    // Qt gives the request to the editor under the editor's default menu,
+    // whatever menu the editor was given; the editor's own policy rules here.
+    QLineEdit *edit = lineEdit();
+    if (!edit || edit->contextMenuPolicy() == Qt::NoContextMenu) {
+        QComboBox::contextMenuEvent(e);
+        return;
+    }
+    const QPoint at = e->reason() == QContextMenuEvent::Keyboard
+        ? edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()
+        : edit->mapFrom(this, e->pos());
+    QContextMenuEvent request(e->reason(), at, edit->mapToGlobal(at), e->modifiers());
+    QCoreApplication::sendEvent(edit, &request);
+    e->setAccepted(request.isAccepted());
 }
 
 void XComboBox::setEditable(bool editable)

@@ -2,11 +2,21 @@
 
 #include "qel/Logger.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCursor>
 #include <QWidget>
 
 namespace qel {
+
+namespace {
+
+bool hasFocusWithin(const QWidget *w)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+} // namespace
 
 BaseEventPropagation::BaseEventPropagation(BaseEventPropagation &&other) noexcept
     : BaseXEventDispatchers(std::move(other))
@@ -59,7 +69,9 @@ bool BaseEventPropagation::_propagateEvent(QWidget *w, QEvent *e)
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(e);
-        if (w)
+        // A press the clicked widget leaves unhandled goes on to its parents,
+        // each one routed here; the focus the click gave below stays there.
+        if (w && !hasFocusWithin(w))
             w->setFocus(Qt::OtherFocusReason);
         if (me->buttons() & Qt::RightButton) {
             XMouseEvent right(w, me);

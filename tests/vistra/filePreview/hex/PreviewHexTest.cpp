@@ -6,6 +6,7 @@
 #include "kit/TempDir.h"
 #include "kit/gui/PopupDriver.h"
 #include "kit/gui/PreviewWindow.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/NumberTexts.h"
 #include "qel/XMemFile.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QScrollBar>
@@ -78,9 +78,9 @@ protected:
             Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(rows, &e);
     }
-    // Opens the context menu (by a right click, or by the Menu key with
-    // byKey) and chooses the entry; false when it is missing. `place` gets
-    // where the menu opened.
+    // Opens the context menu (by a right click, or by a left click on the
+    // rows and then the Menu key on the window with byKey) and chooses the
+    // entry; false when it is missing. `place` gets where the menu opened.
     bool choose(const QString &entry, bool byKey = false, QRect *place = nullptr)
     {
         bool found = false;
@@ -98,9 +98,8 @@ protected:
         });
         const QPoint at(30, 30);
         if (byKey) {
-            rows->setFocus();
-            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), rows->mapToGlobal(QPoint()));
-            QCoreApplication::sendEvent(rows, &key);
+            kit::clickAsUser(rows, at);
+            kit::menuKeyToWindow(rows);
         } else {
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(rows->mapToGlobal(at)), Qt::RightButton,
                 Qt::RightButton, Qt::NoModifier);
@@ -374,6 +373,23 @@ TEST_F(PreviewHexTest, TheMenuKeyCopiesTheTopLine)
     const QRect top(rows->mapToGlobal(QPoint(0, 0)), QSize(rows->width(), h + 1));
     EXPECT_TRUE(top.contains(menuAt.topLeft())) << "the menu at " << menuAt.x() << "," << menuAt.y()
                                                 << ", away from the top line at " << top.x() << "," << top.y();
+}
+
+// After a click on the rows the page keys go to them: the last row on
+// screen becomes the first, and back.
+TEST_F(PreviewHexTest, PageKeysAfterAClickMoveByTheRowsOnScreen)
+{
+    ASSERT_TRUE(preview.open_file(QFileInfo(writeFile("big.bin", QByteArray(16 * 1000, 'b')))));
+    kit::clickAsUser(rows, QPoint(100, 40));
+    ASSERT_EQ(QApplication::focusWidget(), rows) << "the click leaves the keyboard on the rows";
+    const int page = static_cast<int>(rows->getLinesPerClientRect()) - 1;
+    ASSERT_GT(page, 1);
+    kit::keyToWindow(rows, Qt::Key_PageDown);
+    EXPECT_EQ(pane()->getPosV(), page);
+    kit::keyToWindow(rows, Qt::Key_PageDown);
+    EXPECT_EQ(pane()->getPosV(), 2 * page);
+    kit::keyToWindow(rows, Qt::Key_PageUp);
+    EXPECT_EQ(pane()->getPosV(), page);
 }
 
 TEST_F(PreviewHexTest, ADroppedFileIsOpened)

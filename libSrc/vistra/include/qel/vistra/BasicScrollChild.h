@@ -14,7 +14,8 @@ class XScrollPane;
 // its size in rows and columns (units of its own choice), paints only what
 // starts at row getPosV() and column getPosH(), and leaves the two scroll bars
 // to the XScrollPane that adopts it. A child whose size changes (new content,
-// zoom, resize) calls updateScrollDimension() of its pane itself.
+// zoom, resize) calls updateScrollDimension() of its pane itself. A click or
+// Tab gives it the keyboard focus.
 class VISTRA_EXPORT BasicScrollChild : public XWidget2D
 {
 public:
@@ -23,7 +24,8 @@ public:
 
     virtual int getRows() const = 0;
     virtual int getColumns() const = 0;
-    // The rows that fit into the visible area; paging to the end uses it.
+    // The rows that fit into the visible area; paging to the end and the
+    // page keys use it.
     virtual unsigned getLinesPerClientRect() const;
     virtual XScrollPane *getScrollPane();
     // The pane's bar values; without a pane a WARN line and 0.
@@ -37,6 +39,10 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
+    // PageDown and PageUp move the pane's vertical bar by a page: the last
+    // row on screen becomes the first, or the other way round. Other keys
+    // go on to the parent.
+    void keyPressEvent(QKeyEvent *e) override;
 
     friend class XScrollPane;
     // Set by the pane that adopts the child; the child does not own it.

@@ -85,6 +85,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The Menu key reaches the combo (its editor hands the focus on to it);
+    // an editor given a menu policy of its own gets the request under that
+    // policy, so the key opens the menu the right button opens there.
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     QPointer<XLineEdit> m_xLineEdit;

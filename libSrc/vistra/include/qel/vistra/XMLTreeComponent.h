@@ -8,6 +8,7 @@
 #include "qel/vistra/XSelectionEvent.h"
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -78,6 +79,9 @@ public:
     // ... and unfolds to it and selects it, once.
     void restoreSelectedNode();
     void scrollTo(XNode *node);
+    // Where the node's row is painted in the widget (on screen or not); empty
+    // when the node has no row, being folded away or not in the document.
+    QRect nodeRect(const XNode *node) const;
     // Moves the node among its siblings; the other branches fold and the moved node is selected.
     void moveNode(XNode *node, STACKING how);
 

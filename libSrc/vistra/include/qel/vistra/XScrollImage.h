@@ -12,8 +12,8 @@ namespace qel {
 
 // A zoomable image as a scroll child: rows and columns are the zoomed pixels
 // that do not fit into the widget, so the bars pan over the zoomed image.
-// Ctrl+wheel zooms; the right button or the Menu key offers "reset view" and
-// "fit in view".
+// Ctrl+wheel zooms, PageDown and PageUp pan by the widget's height; the right
+// button or the Menu key offers "reset view" and "fit in view".
 // Needs its pane for the sizes (a missing pane is fatal there).
 class VISTRA_EXPORT XScrollImage : public BasicScrollChild
 {
@@ -42,6 +42,8 @@ public:
 
     int getRows() const override;
     int getColumns() const override;
+    // Its rows are pixels: as many as the widget is high.
+    unsigned getLinesPerClientRect() const override;
     void updateScrollDimension();
 
     static bool isDebug() { return flagDebug; }

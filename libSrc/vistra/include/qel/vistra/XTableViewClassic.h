@@ -27,8 +27,10 @@ public:
     XTableViewClassic();
     ~XTableViewClassic() override;
 
-    // Row selection: whole rows, one at a time. Also sets the style, the row
-    // height, the hidden vertical header, mouse tracking and the context menu.
+    // Row selection: whole rows, one at a time, and Tab and Shift+Tab move
+    // the focus out of the table instead of along the cells. Also sets the
+    // style, the row height, the hidden vertical header, mouse tracking and
+    // the context menu.
     XTableViewClassic *set_args(bool rowSelection, XGrowable growable);
     // Connects the selection report to the view's selection model.
     void setModel(QAbstractItemModel *model) override;

@@ -40,7 +40,8 @@ class XTextViewModel;
 // the view's width, painted by RendererText. It reports byte positions: the
 // selection dragged with the mouse, the five marks under the mouse, the byte
 // range in the viewport; it scrolls to a byte-range hit, and Control plus the
-// wheel zooms. GUI thread, except set_string (through BaseGuiString).
+// wheel zooms. The current row, which the keys move, is framed while the view
+// has the keyboard focus. GUI thread, except set_string (through BaseGuiString).
 //
 // Its rows are one line each and share one size, so where a row lies, which
 // row is under a point and the scroll range are computed from the row count:

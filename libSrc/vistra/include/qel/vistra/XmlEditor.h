@@ -90,7 +90,12 @@ public:
     // The menu for the current selection, or null when none is shown; the
     // caller owns it.
     XMenu *createContextMenu();
-    void onContextMenu();
+    // Runs that menu at `global` on the screen, under the close guard for
+    // this editor's window.
+    void onContextMenu(const QPoint &global);
+    // The Menu key's: under the selected node's row, or at the tree's corner
+    // without one.
+    void onContextMenuKey();
     XMenu *onContextMenuMoveUpDown(XMenu *menu, XNode *node, XNode *parent);
 
     XNode *rootNode() const;

@@ -4,10 +4,16 @@
 #include "qel/vistra/XScrollPane.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <climits>
 
 namespace qel {
 
-BasicScrollChild::BasicScrollChild() = default;
+// A view: a click or Tab gives it the keyboard, which its keys and the Menu
+// key need.
+BasicScrollChild::BasicScrollChild() { setFocusPolicy(Qt::StrongFocus); }
 
 BasicScrollChild::~BasicScrollChild() = default;
 
@@ -21,6 +27,21 @@ void BasicScrollChild::contextMenuEvent(QContextMenuEvent *e)
         return;
     }
     listenerMenuKey.fire();
+}
+
+void BasicScrollChild::keyPressEvent(QKeyEvent *e)
+{
+    const bool down = e->matches(QKeySequence::MoveToNextPage);
+    if (!scrollPane || (!down && !e->matches(QKeySequence::MoveToPreviousPage))) {
+        XWidget2D::keyPressEvent(e);
+        return;
+    }
+    // The last row on screen, perhaps cut, becomes the first: nothing is
+    // skipped unseen.
+    const unsigned lines = getLinesPerClientRect();
+    const int page = static_cast<int>(std::clamp<unsigned>(lines > 1 ? lines - 1 : 1, 1u, INT_MAX));
+    scrollPane->scrollRelative(down ? page : -page);
+    e->accept();
 }
 
 XScrollPane *BasicScrollChild::getScrollPane() { return scrollPane; }

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -122,6 +123,8 @@ int XScrollImage::getColumns() const
         zoomFactor);
     return columns;
 }
+
+unsigned XScrollImage::getLinesPerClientRect() const { return static_cast<unsigned>(std::max(height(), 1)); }
 
 void XScrollImage::updateScrollDimension()
 {

@@ -27,6 +27,9 @@ XTableViewClassic *XTableViewClassic::set_args(bool rowSelection, XGrowable grow
     if (rowSelection) {
         setSelectionBehavior(QAbstractItemView::SelectRows);
         setSelectionMode(QAbstractItemView::SingleSelection);
+        // Tab would walk the cells of the one selected row and never leave:
+        // it moves the focus on, as out of every other widget.
+        setTabKeyNavigation(false);
     }
     if (KernelGUI::isQelStyleDark()) {
         setStyleSheet(QStringLiteral("QTableView::item {color:white; background-color:black; }"

@@ -1245,6 +1245,16 @@ void XTextView::paintEvent(QPaintEvent *event)
             option.state |= QStyle::State_HasFocus;
         delegate->paint(&painter, option, index);
     }
+    // The keyboard's row (Up and Down move it, the Menu key's menu opens
+    // under it) is framed while the keys come here; the renderer paints the
+    // text alone.
+    if (focus && current.row() >= first && current.row() <= last && !isRowHidden(current.row())) {
+        const QRect row = visualRect(current);
+        painter.setClipRect(viewport()->rect());
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(0, row.top(), viewport()->width(), row.height()).adjusted(0, 0, -1, -1));
+    }
 }
 
 void XTextView::scrollToRow(int row)

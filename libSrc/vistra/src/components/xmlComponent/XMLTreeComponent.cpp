@@ -16,6 +16,8 @@
 #include <QPaintEvent>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace qel {
 
@@ -304,6 +306,17 @@ void XMLTreeComponent::scrollTo(XNode *node)
     const int end = std::min<long long>(model->count(), (long long)v + getLinesPerClientRect());
     if ((index < v || index >= end) && scrollPane)
         scrollPane->scrollToPosV(index);
+}
+
+QRect XMLTreeComponent::nodeRect(const XNode *node) const
+{
+    const int index = node ? model->indexOfNode(node) : -1;
+    if (index < 0)
+        return QRect();
+    const int top = _cfg ? _cfg->borderTop : 0;
+    const int step = get_line_height() + (_cfg ? _cfg->lineDist : 0);
+    const std::int64_t y = top + (std::int64_t(index) - std::max(0, getPosV())) * std::max(1, step);
+    return QRect(0, int(std::clamp<std::int64_t>(y, INT_MIN / 2, INT_MAX / 2)), width(), get_line_height());
 }
 
 void XMLTreeComponent::moveNode(XNode *node, STACKING how)

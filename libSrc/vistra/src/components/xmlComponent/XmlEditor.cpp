@@ -14,9 +14,11 @@
 #include "qel/vistra/XMLTreeConfig.h"
 #include "qel/vistra/XMenu.h"
 #include "qel/vistra/XMouseEvent.h"
+#include "qel/vistra/XNestedLoop.h"
 #include "qel/vistra/XPanelTypeEditors.h"
 #include "qel/vistra/XScrollPane.h"
 #include "qel/vistra/XSplitter.h"
+#include "qel/vistra/XTools.h"
 #include "qel/vistra/XVScrollPanel.h"
 
 #include <QFileDialog>
@@ -78,8 +80,9 @@ void XmlEditor::ini(XMLTreeConfig *cfg)
         if (!e.isRightButton(true))
             return;
         logTest("XmlEditor::ini, right mouse button press ev:$", e.toString());
-        onContextMenu();
+        onContextMenu(e.posGlobal());
     };
+    treeComponent->listenerMenuKey += [this] { onContextMenuKey(); };
     treeComponent->listener_selection += [this](const XNodeSelectionEvent &e) { onSelectionTree(e); };
     treeComponent->setFDropAllowed([this](const XNode *target, const XNode *dragged) {
         return isDropAllowed(dragged, target);
@@ -590,13 +593,21 @@ XMenu *XmlEditor::onContextMenuMoveUpDown(XMenu *menu, XNode *node, XNode *paren
     return move;
 }
 
-void XmlEditor::onContextMenu()
+void XmlEditor::onContextMenu(const QPoint &global)
 {
     XMenu *menu = createContextMenu();
     if (!menu)
         return;
-    menu->exec_at_mouse_Pos();
+    XNestedLoop::exec(*menu, global, this);
     delete menu;
+}
+
+void XmlEditor::onContextMenuKey()
+{
+    XNode *node = treeComponent->getSelectedNode();
+    if (node)
+        treeComponent->scrollTo(node);
+    onContextMenu(XTools::menu_pos_below(treeComponent, node ? treeComponent->nodeRect(node) : QRect()));
 }
 
 // ---- splitter -----------------------------------------------------------------
