@@ -1,7 +1,5 @@
 #include "kit/gui/HeldInput.h"
 
-#include "qel/vistra/KernelGUI.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -40,25 +38,13 @@ void releaseButtons()
 
 void releaseModifiers()
 {
-    static const struct
-    {
-        Qt::KeyboardModifier modifier;
-        Qt::Key key;
-    } keys[] = {{Qt::MetaModifier, Qt::Key_Meta}, {Qt::AltModifier, Qt::Key_Alt},
-        {Qt::ControlModifier, Qt::Key_Control}, {Qt::ShiftModifier, Qt::Key_Shift}};
-    Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-    for (const auto &k : keys) {
-        if (!held.testFlag(k.modifier))
-            continue;
-        held &= ~k.modifier;
-        QKeyEvent up(QEvent::KeyRelease, k.key, held);
-        sendSpontaneous(&up);
-    }
-    // A modifier without a key of its own (the keypad's) goes with the last.
-    if (QGuiApplication::keyboardModifiers() != Qt::NoModifier) {
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
-        sendSpontaneous(&up);
-    }
+    // One key that is no modifier, with none held: the event of a modifier
+    // key reports its own modifier toggled (QKeyEvent::modifiers(), which the
+    // kernel's record takes), while Qt's state takes the modifiers as given.
+    // Also when Qt holds none: the kernel's record follows events sent
+    // straight to an object too, which Qt's state does not see.
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
+    sendSpontaneous(&up);
 }
 
 } // namespace
@@ -78,11 +64,9 @@ void HeldInput::release()
         w->releaseMouse();
     if (QWidget *w = QWidget::keyboardGrabber())
         w->releaseKeyboard();
+    // The buttons first, with the modifiers still held, as a hand lets go.
     releaseButtons();
     releaseModifiers();
-    // The kernel's own record follows events sent straight to an object too,
-    // which Qt's state does not see.
-    qel::KernelGUI::set_mofifier(0);
 }
 
 void HeldInput::OnTestEnd(const ::testing::TestInfo &)

@@ -98,8 +98,9 @@ TEST(HeldInputBetweenTests, TheNextTestStartsWithNothingHeld)
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
 
-    // A pointer moved over a new window, both ways QTest moves it: moves,
-    // not drags.
+    // A pointer moved over a new window, both ways QTest moves it, reaches
+    // it as a move: with a button held it would be a drag that no press
+    // began, which Qt gives to no widget.
     MoveRecorder recorder;
     recorder.move(300, 300);
     recorder.show();
