@@ -1,6 +1,7 @@
 #include "kit/ChildProcess.h"
 #include "kit/SkipReport.h"
 #include "kit/gui/HeldInput.h"
+#include "kit/gui/TestScope.h"
 #include "qel/vistra/KernelGUI.h"
 
 #include <QFont>
@@ -43,7 +44,8 @@ void keepGraphicsDriversLoaded()
 // the home, data, configuration and cache folders are a temporary folder, and the font set is the
 // project's (DejaVu only) with DejaVu Sans 10 pt as application font, so text
 // measures the same everywhere. Every test ends with no button, modifier, grab
-// or popup held (HeldInput), so a program runs whole as it runs test by test.
+// or popup held (HeldInput) and none of its pollers left (TestScope), so a
+// program runs whole as it runs test by test.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -90,6 +92,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ::testing::UnitTest::GetInstance()->listeners().Append(new kit::HeldInput());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new kit::TestScope());
     const int rc = kit::SkipReport::runAllTests();
     keepGraphicsDriversLoaded();
     return rc;
