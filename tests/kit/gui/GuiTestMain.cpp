@@ -1,5 +1,7 @@
 #include "kit/ChildProcess.h"
 #include "kit/SkipReport.h"
+#include "kit/gui/HeldInput.h"
+#include "kit/gui/TestScope.h"
 #include "qel/vistra/KernelGUI.h"
 
 #include <QFont>
@@ -41,7 +43,9 @@ void keepGraphicsDriversLoaded()
 // The main of every GUI test executable: a KernelGUI is the application object,
 // the home, data, configuration and cache folders are a temporary folder, and the font set is the
 // project's (DejaVu only) with DejaVu Sans 10 pt as application font, so text
-// measures the same everywhere.
+// measures the same everywhere. Every test ends with no button, modifier, grab
+// or popup held (HeldInput) and none of its pollers left (TestScope), so a
+// program runs whole as it runs test by test.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -87,6 +91,8 @@ int main(int argc, char **argv)
             qPrintable(resolved.family()));
         return 1;
     }
+    ::testing::UnitTest::GetInstance()->listeners().Append(new kit::HeldInput());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new kit::TestScope());
     const int rc = kit::SkipReport::runAllTests();
     keepGraphicsDriversLoaded();
     return rc;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/HangGuard.h"
+#include "kit/gui/TestScope.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,10 +16,10 @@ namespace kit {
 // Runs f on the first widget `find` returns, polling every 20 ms (a modal box
 // or popup opens inside a nested event loop, so the test arms this before the
 // call that opens it). It gives up after a minute, which only a box that never
-// opens reaches, however busy the machine.
+// opens reaches, however busy the machine, or when its test ends.
 inline void whenShown(std::function<QWidget *()> find, std::function<void(QWidget *)> f)
 {
-    auto *timer = new QTimer();
+    auto *timer = new QTimer(TestScope::object());
     QElapsedTimer armed;
     armed.start();
     QObject::connect(timer, &QTimer::timeout, [timer, armed, find, f]() {

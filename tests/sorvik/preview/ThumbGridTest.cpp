@@ -7,6 +7,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/EndedLists.h"
 #include "qel/vistra/XElidedLabel.h"
 #include "qel/vistra/XLabel.h"
 #include "qel/vistra/XThumb.h"
@@ -65,9 +66,11 @@ protected:
     }
     void TearDown() override
     {
+        kit::EndedLists ended(window.get());
         preview.reset();
         window.reset();
         scope.reset();
+        EXPECT_TRUE(ended.waitGone()) << "a large folder's tiles go before the next test";
     }
     // Opens the folder and waits until its tiles are there and the loads of
     // the visible ones have ended.

@@ -19,6 +19,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
+#include "kit/gui/EndedLists.h"
 #include "kit/gui/WhenShown.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
@@ -70,6 +71,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,8 @@ protected:
         const QDeadlineTimer showLimit(kit::kHangGuardMs); // only a context that never shows reaches it
         QTimer timer; // dies with this call: a context that shows nothing leaves no stray check
         timer.setInterval(20);
+        // The window's long lists, whose tiles go after it: gone before the next test.
+        std::vector<kit::EndedLists> ended;
         QObject::connect(&timer, &QTimer::timeout, [&]() {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *window = dynamic_cast<Window *>(w);
@@ -119,9 +123,12 @@ protected:
                 timer.stop();
                 m_shown = true;
                 const QPointer<QWidget> guard(window);
+                ended.emplace_back(window);
                 check(*window);
-                if (guard)
+                if (guard) {
+                    ended.emplace_back(guard.data());
                     guard->close();
+                }
                 return;
             }
             if (showLimit.hasExpired()) {
@@ -134,6 +141,8 @@ protected:
         timer.start();
         m_log.clear();
         const int code = qel::TestContextAdder::getTestContext(kernel.getCommand()).exec(kernel);
+        for (kit::EndedLists &lists : ended)
+            EXPECT_TRUE(lists.waitGone()) << commandLine.toStdString();
         m_log.sync();
         return code;
     }

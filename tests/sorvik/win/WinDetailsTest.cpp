@@ -11,6 +11,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/HeldInput.h"
 #include "kit/gui/PopupDriver.h"
 
 #include "qel/Logger.h"
@@ -477,9 +478,11 @@ TEST_F(DetailsTest, FromTheMainWindowAndTheWaysToClose)
     ASSERT_EQ(wins.size(), 1u);
     QPointer<WinDetails> first(wins[0]);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first.data(), kit::kHangGuardMs));
-    // A right press on the full-screen button closes and deletes the window.
+    // A right press on the full-screen button closes and deletes the window;
+    // the button is let go over no window.
     QTest::mousePress(first->btFullScreen, Qt::RightButton);
     QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), kit::kHangGuardMs);
+    kit::HeldInput::release();
 
     XRamLayer found;
     found.add_mark(XRam(6, 10));

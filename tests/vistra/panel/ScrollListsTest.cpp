@@ -1,5 +1,6 @@
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/EndedLists.h"
 
 #include "qel/vistra/FlowLayout.h"
 #include "qel/vistra/XPanel.h"
@@ -282,10 +283,12 @@ TEST(XPanel, FlowLayoutWrapsTheChildren)
 } // namespace
 
 // A shown, empty list of 200 x 300 without frame, filled in parts with tiles
-// of 40 x 30 that count how many were made.
+// of 40 x 30 that count how many were made. A long list's tiles are gone
+// before the next test.
 struct PartList
 {
     std::unique_ptr<XVScrollPanel> panel = std::make_unique<XVScrollPanel>();
+    kit::EndedLists ended{panel.get()};
     int made = 0;
     int filled = 0;
     PartList()
@@ -295,6 +298,11 @@ struct PartList
         panel->panelChildren()->setMargins(0, 0, 0, 0);
         panel->listenerFilled += [this]() { ++filled; };
         panel->resize(200, 300);
+    }
+    ~PartList()
+    {
+        panel.reset();
+        EXPECT_TRUE(ended.waitGone());
     }
     std::function<QWidget *(std::size_t)> maker(const QString &prefix)
     {

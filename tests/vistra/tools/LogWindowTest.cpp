@@ -69,8 +69,10 @@ void send(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton butt
     QApplication::sendEvent(w, &e);
 }
 
-// The GUI appender in a logger that is not started: the window's lists hold
-// exactly what a test appends. Times print in UTC.
+// The GUI appender in the logger, taking nothing from it: the window's lists
+// hold exactly what a test appends, also after an earlier test started the
+// logger, whose thread hands lines over late (the last ones of the test
+// before, a widget's debug line). Times print in UTC.
 class LogWindowTest : public ::testing::Test
 {
 protected:
@@ -81,6 +83,7 @@ protected:
         qel::Logger::setThreadIDMain();
         appender = dynamic_cast<AppenderGui *>(qel::createAppenderGui());
         ASSERT_NE(appender, nullptr);
+        appender->setEnabled(false);
         qel::Logger::getLogger()->addAppender(appender);
         appender->getModel().clear();
         appender->getModel().setLevelMask(qel::LOG_LEVEL_ALL);
@@ -91,6 +94,7 @@ protected:
         delete XLogWindow::get_LogWindow();
         qel::Logger::getLogger()->removeAppender(appender);
         appender->getModel().clear();
+        appender->setEnabled(true);
         qunsetenv("TZ");
         tzset();
     }

@@ -43,7 +43,8 @@ TEST(XToolWindow, ReportsItselfAsToolWindow)
 TEST(XToolWindow, ClosingAToolWindowFiresOnlyItsListeners)
 {
     ProgramNodeScope scope(QStringLiteral("test.tools"));
-    qel::Logger::getLogger()->addAppender(qel::createAppenderGui());
+    qel::Appender *appender = qel::createAppenderGui();
+    qel::Logger::getLogger()->addAppender(appender);
     qel::XLogWindow *logWindow = qel::XLogWindow::showLog(true, false);
     XNode *tools = qel::KernelGUI::kernelGui()->getCreateNodeXTools();
     XNode *gui = tools->getCreateNode(QStringLiteral("AppenderGUI"));
@@ -72,6 +73,7 @@ TEST(XToolWindow, ClosingAToolWindowFiresOnlyItsListeners)
     delete main;
     delete tool;
     delete logWindow;
+    qel::Logger::getLogger()->removeAppender(appender);
 }
 
 QWidget *label(const QString &name)
