@@ -69,6 +69,9 @@ protected:
         sorvik::gConfig.flagUseStartFolder = false;
         sorvik::gConfig.flagUseRootFolder = false;
         m_root = std::make_unique<qel::Qelvane>();
+        // The configuration's folder holds the caches (thumbnails): without a
+        // file of its own it would be the working folder.
+        m_root->setFile(path(QStringLiteral("qelvane.xml")));
         m_command = std::make_unique<qel::CommandLine>(*qel::KernelGUI::kernelGui());
         qel::KernelGUI::kernelGui()->setCommand(QStringLiteral("sorvik.main.test"));
         KernelAccess::install(m_root->createNode(QStringLiteral("App")));

@@ -4,6 +4,8 @@
 #include "qel/vistra/KernelGUI.h"
 #include "qel/vistra/Qelvane.h"
 
+#include <QDir>
+
 #include <memory>
 
 // Reaches the protected program-node setter of the test's application object.
@@ -25,6 +27,10 @@ public:
         : m_saved(*qel::KernelGUI::kernelGui())
         , m_root(new qel::Qelvane)
     {
+        // The configuration's folder holds the caches (thumbnails) and the
+        // user's copies: without a file of its own it would be the working
+        // folder, not the test's home.
+        m_root->setFile(QDir::home().filePath(QStringLiteral("qelvane.xml")));
         app = m_root->createNode(QStringLiteral("App"));
         KernelAccess::install(app);
         if (!context.isEmpty())
