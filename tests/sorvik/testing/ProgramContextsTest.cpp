@@ -46,6 +46,21 @@ namespace {
 using sorvikTest::runContext;
 using testSorvik::WinRunProgram;
 
+// What a failure box says, "<its window's title> | <its title> | <its text>",
+// once it is answered with OK.
+QString answerBox(QWidget *widget)
+{
+    auto *box = qobject_cast<QMessageBox *>(widget);
+    if (box == nullptr) {
+        ADD_FAILURE() << "no message box";
+        return QString();
+    }
+    const QString said = (box->parentWidget() ? box->parentWidget()->windowTitle() : QString()) + " | "
+        + box->windowTitle() + " | " + box->text();
+    box->button(QMessageBox::Ok)->click();
+    return said;
+}
+
 class SorvikProgramContexts : public kit::TempDirTest
 {
 protected:
@@ -90,11 +105,7 @@ TEST_F(SorvikProgramContexts, RunWindowShowsTheSampleRecordAndExecReportsAMissin
         const QPointer<WinRunProgram> window(&w);
         outputId = sorvik::XAppRunner::listenerOutput.add([&outputs](const QString &) { ++outputs; });
         kit::whenModal([&said, window](QWidget *widget) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            ASSERT_NE(box, nullptr);
-            said = (box->parentWidget() ? box->parentWidget()->windowTitle() : QString()) + " | "
-                + box->windowTitle() + " | " + box->text();
-            box->button(QMessageBox::Ok)->click();
+            said = answerBox(widget);
             if (window)
                 window->buttonEnd->click();
         });
@@ -178,11 +189,7 @@ TEST_F(SorvikProgramContexts, ProgramEditorSaysAFailedTestRunInABox)
             w.form()->linePath->setText(row.program);
             const QPointer<sorvik::WinEditorApps> window(&w);
             kit::whenModal([&said, window](QWidget *widget) {
-                auto *box = qobject_cast<QMessageBox *>(widget);
-                ASSERT_NE(box, nullptr);
-                said = (box->parentWidget() ? box->parentWidget()->windowTitle() : QString()) + " | "
-                    + box->windowTitle() + " | " + box->text();
-                box->button(QMessageBox::Ok)->click();
+                said = answerBox(widget);
                 if (window)
                     window->close();
             });
