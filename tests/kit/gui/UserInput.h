@@ -35,6 +35,16 @@ inline QWidget *activeTop(QWidget *w)
     return top;
 }
 
+// Activates w's window and takes the keyboard from the widget that holds it,
+// so a test sees that its click, not the window's activation (which gives
+// the keyboard to the first widget that takes it), put the focus on a view.
+inline void keyboardNowhere(QWidget *w)
+{
+    activeTop(w);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+}
+
 // A click at `at` in w's coordinates (its middle when null).
 inline void clickAsUser(QWidget *w, QPoint at = QPoint(), Qt::MouseButton button = Qt::LeftButton)
 {

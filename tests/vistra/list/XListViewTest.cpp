@@ -134,7 +134,7 @@ TEST(XListView, TheMenuKeyPlacesTheMenuUnderTheCurrentRow)
         // left the keyboard on.
         {"a click on row 2, Down, the Menu key",
             [&] {
-                v.clearFocus(); // the keyboard is nowhere until the click
+                kit::keyboardNowhere(&v);
                 kit::clickAsUser(port, list.rowCentre(2));
                 ASSERT_EQ(QApplication::focusWidget(), &v) << "the click leaves the keyboard on the view";
                 kit::keyToWindow(&v, Qt::Key_Down);

@@ -166,7 +166,7 @@ TEST(XTableViewClassic, DoubleClickOpensNoEditorButF2Does)
     const QPoint centre = t.view.visualRect(cell).center();
     QModelIndexList doubled;
     t.view.listenerDoubleClicked += [&](const QModelIndex &i) { doubled << i; };
-    t.view.clearFocus(); // the keyboard is nowhere until the click
+    kit::keyboardNowhere(&t.view);
     kit::clickAsUser(t.view.viewport(), centre);
     ASSERT_EQ(QApplication::focusWidget(), &t.view) << "the click leaves the keyboard on the view";
     QTest::mouseDClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
@@ -251,7 +251,7 @@ TEST(XTableViewClassic, TheMenuKeyAsksForTheCurrentRowUnderIt)
         // left the keyboard on.
         {"a click on row 1, Down, the Menu key",
             [&t] {
-                t.view.clearFocus(); // the keyboard is nowhere until the click
+                kit::keyboardNowhere(&t.view);
                 kit::clickAsUser(t.view.viewport(), t.view.visualRect(t.model.index(1, 2)).center());
                 ASSERT_EQ(QApplication::focusWidget(), &t.view) << "the click leaves the keyboard on the view";
                 kit::keyToWindow(&t.view, Qt::Key_Down);

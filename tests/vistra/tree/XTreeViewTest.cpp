@@ -105,7 +105,7 @@ TEST_F(TreeFixture, ContextMenuByRightClickOrMenuKeyWithItsIndexAndPlace)
         // left the keyboard on.
         {"a click on a, Down, the Menu key",
             [&] {
-                view->clearFocus(); // the keyboard is nowhere until the click
+                kit::keyboardNowhere(view.get());
                 kit::clickAsUser(view->viewport(), centre(a));
                 ASSERT_EQ(QApplication::focusWidget(), view.get()) << "the click leaves the keyboard on the view";
                 kit::keyToWindow(view.get(), Qt::Key_Down);
