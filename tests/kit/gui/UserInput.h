@@ -60,6 +60,14 @@ inline void keyToWindow(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers
     QTest::keyClick(activeTop(w)->windowHandle(), key, modifiers);
 }
 
+// Text typed on w's window, a key for each character (plain ASCII).
+inline void textToWindow(QWidget *w, const QByteArray &text)
+{
+    QWindow *window = activeTop(w)->windowHandle();
+    for (const char c : text)
+        QTest::keyClick(window, c);
+}
+
 // The Menu key on w's window. The X11 platform turns it into a keyboard
 // request for a context menu to the window, which Qt gives to the focus
 // widget, followed by the key itself; the offscreen platform makes no such
