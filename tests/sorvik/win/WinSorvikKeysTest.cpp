@@ -13,6 +13,7 @@
 #include "preview/PreviewDir.h"
 #include "qel/LogMessage.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/LWThread_Key_Press.h"
 #include "qel/vistra/XBrowser.h"
 #include "qel/vistra/XBrowserWindow.h"
 #include "qel/vistra/XButton.h"
@@ -41,11 +42,13 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using sorvik::WinSorvik;
 
@@ -103,6 +106,37 @@ protected:
     {
         kit::keyToWindow(win, Qt::Key(keyCombo & ~int(Qt::KeyboardModifierMask)),
             Qt::KeyboardModifiers(keyCombo & int(Qt::KeyboardModifierMask)));
+    }
+    // The modifier keys among `modifiers` pressed one by one and held, or let
+    // go in the opposite order, on the window, each with the modifiers held
+    // before it, as a hand does around a key.
+    static void modifierKeys(QWindow *window, Qt::KeyboardModifiers modifiers, bool press)
+    {
+        const std::pair<Qt::Key, Qt::KeyboardModifier> keys[] = {
+            {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_Alt, Qt::AltModifier}};
+        Qt::KeyboardModifiers held = press ? Qt::KeyboardModifiers() : modifiers & ~Qt::KeypadModifier;
+        for (int i = 0; i < 3; ++i) {
+            const auto &key = keys[press ? i : 2 - i];
+            if (!(modifiers & key.second))
+                continue;
+            if (press) {
+                QTest::simulateEvent(window, true, key.first, held, QString(), false);
+                held |= key.second;
+            } else {
+                held &= ~Qt::KeyboardModifiers(key.second);
+                QTest::simulateEvent(window, false, key.first, held, QString(), false);
+            }
+        }
+    }
+    // Waits until the application's key callback has run for every key press
+    // so far: the watcher of the presses is idle, having handed its last call
+    // to the GUI thread's queue, and the queue is run.
+    static bool pressesTold()
+    {
+        if (!QTest::qWaitFor([] { return !qel::LWThread_Key_Press::pressed().isStarted(); }, kit::kHangGuardMs))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        return true;
     }
     // Gives the tree the keyboard as a user does: a click on its selected
     // entry, once the tree has gone to it, which chooses nothing new; with
@@ -505,7 +539,11 @@ TEST_F(MainWindowKeys, F3OpensTheFirstStartPageOfTheLanguage)
 }
 
 // The process-wide cycling: the application's key callback with the
-// combination configured, keys sent as a user types them.
+// combination configured, keys sent to the window as a user types them: the
+// modifiers pressed one by one and held, then the key. The press of the last
+// modifier may step on its own (the modifiers then held can be the
+// combination), so the steps looked at are the key's: a quick tap, let go
+// before its callback runs, and a key held down while it runs.
 TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
 {
     qel::KernelGUI *kernel = qel::KernelGUI::kernelGui();
@@ -514,6 +552,7 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
     ASSERT_TRUE(select(win, path(QStringLiteral("a.txt"))));
     ASSERT_GE(win->contextMain->candidates().size(), 2u) << "text and hex";
     ASSERT_TRUE(focusTree(win)) << "a click on the tree's entry leaves the keyboard there";
+    QWindow *window = win->windowHandle();
 
     struct Case
     {
@@ -531,23 +570,28 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
              Case{"Ctrl+Shift, Ctrl+Alt configured", Qt::ControlModifier | Qt::AltModifier, ctrlShift, false}}) {
         SCOPED_TRACE(c.name);
         sorvik::gConfig.HotkeyCyclePreviews = c.configured;
+        const auto modifiers = Qt::KeyboardModifiers(c.modifiers);
+        modifierKeys(window, modifiers, true);
+        ASSERT_TRUE(pressesTold());
         const int before = win->contextMain->current_index();
-        send(win, Qt::Key_F12 | c.modifiers);
-        if (c.cycles) {
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kit::kHangGuardMs));
-        } else {
-            QTest::qWait(100);
-            EXPECT_EQ(win->contextMain->current_index(), before);
-        }
+        QTest::simulateEvent(window, true, Qt::Key_F12, modifiers, QString(), false);
+        QTest::simulateEvent(window, false, Qt::Key_F12, modifiers, QString(), false);
+        ASSERT_TRUE(pressesTold());
+        EXPECT_EQ(win->contextMain->current_index() != before, c.cycles);
+        modifierKeys(window, modifiers, false);
     }
 
     // Held down while the callback runs, as a slow hand does.
     sorvik::gConfig.HotkeyCyclePreviews = 0x6000000;
+    const auto held = Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+    modifierKeys(window, held, true);
+    ASSERT_TRUE(pressesTold());
     const int before = win->contextMain->current_index();
-    QTest::keyPress(win->windowHandle(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kit::kHangGuardMs));
-    QTest::keyRelease(win->windowHandle(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::simulateEvent(window, true, Qt::Key_F12, held, QString(), false);
+    ASSERT_TRUE(pressesTold());
+    EXPECT_NE(win->contextMain->current_index(), before);
+    QTest::simulateEvent(window, false, Qt::Key_F12, held, QString(), false);
+    modifierKeys(window, held, false);
     kernel->listenerKeyPressed.remove(id);
 }
 
