@@ -35,6 +35,16 @@ inline QWidget *activeTop(QWidget *w)
     return top;
 }
 
+// Activates w's window and takes the keyboard from the widget that holds it,
+// so a test sees that its click, not the window's activation (which gives
+// the keyboard to the first widget that takes it), put the focus on a view.
+inline void keyboardNowhere(QWidget *w)
+{
+    activeTop(w);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+}
+
 // A click at `at` in w's coordinates (its middle when null).
 inline void clickAsUser(QWidget *w, QPoint at = QPoint(), Qt::MouseButton button = Qt::LeftButton)
 {
@@ -48,6 +58,14 @@ inline void clickAsUser(QWidget *w, QPoint at = QPoint(), Qt::MouseButton button
 inline void keyToWindow(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(activeTop(w)->windowHandle(), key, modifiers);
+}
+
+// Text typed on w's window, a key for each character (plain ASCII).
+inline void textToWindow(QWidget *w, const QByteArray &text)
+{
+    QWindow *window = activeTop(w)->windowHandle();
+    for (const char c : text)
+        QTest::keyClick(window, c);
 }
 
 // The Menu key on w's window. The X11 platform turns it into a keyboard

@@ -5,6 +5,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
+#include "kit/gui/UserInput.h"
 #include "kit/gui/WhenShown.h"
 #include "qel/LogMessage.h"
 #include "qel/vistra/XButton.h"
@@ -281,11 +282,9 @@ TEST_F(DiaSorvikConfigTest, ALinePositionWithoutAButtonBecomesOffWithWarnings)
 
 TEST_F(DiaSorvikConfigTest, RunHandsBackTheEditedCopyOrACancelledRecord)
 {
-    // A key goes where the user's typing goes: to the widget with the focus.
-    const auto key = [](DiaSorvikConfig &d, Qt::Key k) {
-        QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus && d.isAncestorOf(focus) ? focus : &d, k);
-    };
+    // A key goes where the user's typing goes: to the dialog's window, which
+    // gives it to the widget with the focus.
+    const auto key = [](DiaSorvikConfig &d, Qt::Key k) { kit::keyToWindow(&d, k); };
     struct Row
     {
         const char *how;

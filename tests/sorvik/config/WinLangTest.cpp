@@ -8,6 +8,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 #include "kit/gui/WhenShown.h"
 #include "qel/LogMessage.h"
 #include "qel/vistra/XButton.h"
@@ -29,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using sorvik::DiaAddLang;
@@ -75,6 +77,23 @@ protected:
         return w;
     }
     static std::vector<PanelMessage *> rows(const WinLang &w) { return w.panelLang()->rows(); }
+    // A click into a row's field as a user's, once the field is on the
+    // screen (a row makes its fields when it is first painted); true when
+    // the field has the keyboard after it.
+    static bool clickInto(qel::XPlainTextEdit *field)
+    {
+        const bool onScreen = QTest::qWaitFor(
+            [field] { return field->isVisible() && !field->visibleRegion().isEmpty(); }, kit::kHangGuardMs);
+        if (!onScreen)
+            return false;
+        kit::clickAsUser(field->viewport());
+        return QTest::qWaitFor([field] { return field->hasFocus(); }, kit::kHangGuardMs);
+    }
+    // True once the value `read` returns is `expected`.
+    static bool waitEqual(const std::function<int()> &read, int expected)
+    {
+        return QTest::qWaitFor([&] { return read() == expected; }, kit::kHangGuardMs);
+    }
     static QStringList english(const WinLang &w)
     {
         QStringList out;
@@ -382,19 +401,17 @@ TEST_F(WinLangTest, OneEditorAtATimeAndRowsGrowWhileFocused)
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), kit::kHangGuardMs));
         PanelMessage *first = rows(*w)[0];
         PanelMessage *second = rows(*w)[1];
-        first->editTranslation()->setFocus();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            first->editEnglish()->minimumHeight(), PanelMessage::HEIGHT_ACTIVE, kit::kHangGuardMs);
-        EXPECT_EQ(first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE);
-        QTRY_COMPARE_WITH_TIMEOUT(first->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE, kit::kHangGuardMs);
-        second->editEnglish()->setFocus();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            second->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_ACTIVE, kit::kHangGuardMs);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            first->editTranslation()->maximumHeight(), PanelMessage::HEIGHT_COLLAPSED, kit::kHangGuardMs);
-        QTRY_COMPARE_WITH_TIMEOUT(second->editTranslation()->height(), PanelMessage::HEIGHT_ACTIVE, kit::kHangGuardMs);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            first->editTranslation()->height(), PanelMessage::HEIGHT_COLLAPSED, kit::kHangGuardMs);
+        qel::XPlainTextEdit *firstTranslation = first->editTranslation();
+        qel::XPlainTextEdit *secondTranslation = second->editTranslation();
+        ASSERT_TRUE(clickInto(firstTranslation)) << "a click leaves the keyboard in the field";
+        EXPECT_TRUE(waitEqual([&] { return first->editEnglish()->minimumHeight(); }, PanelMessage::HEIGHT_ACTIVE));
+        EXPECT_EQ(firstTranslation->maximumHeight(), PanelMessage::HEIGHT_ACTIVE);
+        EXPECT_TRUE(waitEqual([&] { return firstTranslation->height(); }, PanelMessage::HEIGHT_ACTIVE));
+        ASSERT_TRUE(clickInto(second->editEnglish())) << "a click leaves the keyboard in the English text too";
+        EXPECT_TRUE(waitEqual([&] { return secondTranslation->maximumHeight(); }, PanelMessage::HEIGHT_ACTIVE));
+        EXPECT_TRUE(waitEqual([&] { return firstTranslation->maximumHeight(); }, PanelMessage::HEIGHT_COLLAPSED));
+        EXPECT_TRUE(waitEqual([&] { return secondTranslation->height(); }, PanelMessage::HEIGHT_ACTIVE));
+        EXPECT_TRUE(waitEqual([&] { return firstTranslation->height(); }, PanelMessage::HEIGHT_COLLAPSED));
     }
     EXPECT_FALSE(WinLang::is_open);
 }
@@ -489,11 +506,11 @@ TEST_F(WinLangTest, ALargeTableMakesFieldsOnlyForRowsInView)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kit::kHangGuardMs));
     const std::vector<PanelMessage *> r = rows(*w);
     ASSERT_EQ(r.size(), 300u);
-    QTRY_VERIFY_WITH_TIMEOUT(r.front()->hasFields(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&r] { return r.front()->hasFields(); }, kit::kHangGuardMs));
     EXPECT_FALSE(r.back()->hasFields());
     QScrollBar *bar = w->panelLang()->scrollPanel()->scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    QTRY_VERIFY_WITH_TIMEOUT(r.back()->hasFields(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&r] { return r.back()->hasFields(); }, kit::kHangGuardMs));
     int made = 0;
     for (const PanelMessage *row : r)
         made += row->hasFields() ? 1 : 0;
@@ -541,12 +558,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), kit::kHangGuardMs));
         return w;
     }
-    // Gives the row's translation the focus with the cursor at its end.
+    // Gives the row's translation the keyboard as a user does, the cursor at
+    // its end: a click into it, then Ctrl+End, sent to the window.
     static qel::XPlainTextEdit *enter(const WinLang &w, int row)
     {
         qel::XPlainTextEdit *field = rows(w)[static_cast<std::size_t>(row)]->editTranslation();
-        field->setFocus();
-        field->moveCursor(QTextCursor::End);
+        EXPECT_TRUE(clickInto(field)) << "a click leaves the keyboard in the field";
+        kit::keyToWindow(field, Qt::Key_End, Qt::ControlModifier);
         return field;
     }
     static bool waitFocus(QWidget *widget, bool focus)
@@ -562,17 +580,17 @@ TEST_F(WinLangKeysTest, ReturnEndsTheEditAndALineBreakGoesOnlyWhereTheEnglishHas
     auto w = shown();
     qel::XPlainTextEdit *apple = enter(*w, 0);
     ASSERT_TRUE(waitFocus(apple, true));
-    QTest::keyClicks(apple, QStringLiteral("x"));
-    QTest::keyClick(apple, Qt::Key_Return);
+    kit::textToWindow(apple, "x");
+    kit::keyToWindow(apple, Qt::Key_Return);
     EXPECT_EQ(apple->toPlainText(), QStringLiteral("Apfelx"));
     qel::XPlainTextEdit *two = rows(*w)[1]->editTranslation();
     EXPECT_TRUE(waitFocus(two, true)) << "the next row's translation";
     EXPECT_TRUE(waitFocus(apple, false));
     EXPECT_EQ(apple->maximumHeight(), PanelMessage::HEIGHT_COLLAPSED) << "the row folded";
 
-    two->moveCursor(QTextCursor::End);
-    QTest::keyClick(two, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(two, QStringLiteral("drei"));
+    kit::keyToWindow(two, Qt::Key_End, Qt::ControlModifier);
+    kit::keyToWindow(two, Qt::Key_Return, Qt::ShiftModifier);
+    kit::textToWindow(two, "drei");
     EXPECT_EQ(two->toPlainText(), QStringLiteral("zwei\nZeilen\ndrei"));
     EXPECT_TRUE(two->hasFocus()) << "a line break does not end the edit";
 
@@ -582,7 +600,7 @@ TEST_F(WinLangKeysTest, ReturnEndsTheEditAndALineBreakGoesOnlyWhereTheEnglishHas
              Qt::KeyboardModifiers(Qt::KeypadModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
         qel::XPlainTextEdit *zebra = enter(*w, 2);
         ASSERT_TRUE(waitFocus(zebra, true));
-        QTest::keyClick(zebra, modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, modifiers);
+        kit::keyToWindow(zebra, modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, modifiers);
         EXPECT_TRUE(waitFocus(zebra, false)) << int(modifiers);
         EXPECT_EQ(zebra->toPlainText(), QStringLiteral("Zebra")) << int(modifiers);
     }
@@ -601,8 +619,8 @@ TEST_F(WinLangKeysTest, EscClosesWithoutWriting)
     auto w = shown();
     qel::XPlainTextEdit *apple = enter(*w, 0);
     ASSERT_TRUE(waitFocus(apple, true));
-    QTest::keyClicks(apple, QStringLiteral("x"));
-    QTest::keyClick(apple, Qt::Key_Escape);
+    kit::textToWindow(apple, "x");
+    kit::keyToWindow(apple, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&w] { return !w->isVisible(); }, kit::kHangGuardMs));
     EXPECT_FALSE(QFile::exists(langFile()));
     ASSERT_TRUE(qel::XTools::set_lang(QStringLiteral("de")));

@@ -17,6 +17,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/TempDir.h"
+#include "kit/gui/UserInput.h"
 #include "kit/gui/WhenShown.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
@@ -130,7 +131,7 @@ TEST_F(SorvikProgramContexts, RunWindowClosesOnEscape)
         // The key is a window shortcut: it needs the window active, which the
         // platform reports a little after the show (later on a busy machine).
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kit::kHangGuardMs));
-        QTest::keyClick(&w, Qt::Key_Escape);
+        kit::keyToWindow(&w, Qt::Key_Escape);
         closed = !w.isVisible();
     }),
         0);

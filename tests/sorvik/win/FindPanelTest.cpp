@@ -7,6 +7,7 @@
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 #include "preview/XContainerPreviews.h"
 #include "qel/Logger.h"
 #include "qel/XNode.h"
@@ -36,6 +37,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -722,15 +724,17 @@ TEST_F(ShiftControl, CtrlShowsHexCtrlShiftShowsTextAFolderIsSelected)
     ASSERT_NE(text, nullptr);
     ASSERT_TRUE(hover(win, m_file));
 
-    // A key released without Ctrl: nothing.
-    QTest::keyClick(win->treeView, Qt::Key_A);
+    // The keys go to the window, which gives them to its focus widget, as a
+    // user's do, wherever the keyboard is. A key released without Ctrl: nothing.
+    QWindow *keys = kit::activeTop(win)->windowHandle();
+    QTest::keyClick(keys, Qt::Key_A);
     QTest::qWait(60);
     EXPECT_FALSE(hex->file_info() == m_file);
 
     win->show_results_panel();
     ASSERT_TRUE(hover(win, m_file));
-    QTest::keyPress(win->treeView, Qt::Key_Control);
-    QTest::keyRelease(win->treeView, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(keys, Qt::Key_Control);
+    QTest::keyRelease(keys, Qt::Key_Control, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&]() { return hex->file_info() == m_file; }))
         << "hover " << win->treeView->current_hoover().absoluteFilePath().toStdString() << " hex "
         << hex->file_info().absoluteFilePath().toStdString() << " mods " << sorvik::KeyPressModifiers::last();
@@ -741,10 +745,10 @@ TEST_F(ShiftControl, CtrlShowsHexCtrlShiftShowsTextAFolderIsSelected)
     }
 
     ASSERT_TRUE(hover(win, m_file));
-    QTest::keyPress(win->treeView, Qt::Key_Control);
-    QTest::keyPress(win->treeView, Qt::Key_Shift, Qt::ControlModifier);
-    QTest::keyRelease(win->treeView, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyRelease(win->treeView, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(keys, Qt::Key_Control);
+    QTest::keyPress(keys, Qt::Key_Shift, Qt::ControlModifier);
+    QTest::keyRelease(keys, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(keys, Qt::Key_Control, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&]() { return text->file_info() == m_file; }));
     EXPECT_EQ(container->currentWidget(), text->widget_preview());
     EXPECT_FALSE(text->is_ruler());
@@ -753,8 +757,8 @@ TEST_F(ShiftControl, CtrlShowsHexCtrlShiftShowsTextAFolderIsSelected)
     const QFileInfo folder(m_dir.filePath(QStringLiteral("sub")));
     ASSERT_TRUE(hover(win, folder));
     kit::LogCapture log;
-    QTest::keyPress(win->treeView, Qt::Key_Control);
-    QTest::keyRelease(win->treeView, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(keys, Qt::Key_Control);
+    QTest::keyRelease(keys, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&]() { return log.contains(QStringLiteral("TREE-LEFT")); }));
     EXPECT_TRUE(log.contains(QStringLiteral("/sub"))) << "the folder under the mouse is taken";
     EXPECT_FALSE(log.contains(QStringLiteral("on_treeView_selectFile_tree_forceView"))) << "no preview is forced";

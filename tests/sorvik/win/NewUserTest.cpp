@@ -12,6 +12,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
+#include "kit/gui/UserInput.h"
 #include "qel/vistra/XButton.h"
 #include "qel/vistra/XComboBox.h"
 #include "qel/vistra/XLabel.h"
@@ -181,8 +182,9 @@ TEST_F(MainWindowNewUser, TheSearchBoxesKeepWhatWasTyped)
     for (qel::XComboBox *combo : {win->comboContent, win->comboPattern, win->comboNPattern}) {
         combo->add_to_history(QStringLiteral("malloc"), Qt::MatchExactly);
         combo->setEditText(QString());
-        combo->lineEdit()->setFocus();
-        QTest::keyClicks(combo->lineEdit(), QStringLiteral("mal"));
+        kit::clickAsUser(combo->lineEdit());
+        ASSERT_TRUE(combo->lineEdit()->hasFocus()) << "the click leaves the keyboard in the box";
+        kit::textToWindow(win, "mal");
         EXPECT_EQ(combo->currentText(), QStringLiteral("mal")) << combo->toolTip().toStdString();
     }
 }
@@ -197,12 +199,13 @@ TEST_F(MainWindowNewUser, ReturnInAnOpenListOnlyChooses)
     ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
     kit::LogCapture log;
     qel::XTypedComboBox<unsigned int> *combo = win->comboTimeArea;
-    combo->setFocus();
-    combo->showPopup();
+    // A click opens the list; End and Return sent to the window reach it.
+    kit::clickAsUser(combo);
     QAbstractItemView *list = combo->view();
     ASSERT_TRUE(QTest::qWaitFor([&]() { return list->isVisible(); }, kit::kHangGuardMs));
-    list->setCurrentIndex(list->model()->index(combo->count() - 1, 0));
-    QTest::keyClick(list, Qt::Key_Return);
+    kit::keyToWindow(win, Qt::Key_End);
+    ASSERT_EQ(list->currentIndex().row(), combo->count() - 1);
+    kit::keyToWindow(win, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&]() { return !list->isVisible(); }, kit::kHangGuardMs));
     EXPECT_EQ(combo->currentText(), QStringLiteral("year"));
     QTest::qWait(50);
@@ -319,13 +322,13 @@ TEST_F(MainWindowNewUser, AltAInAHelpWindowShowsTheProgramsAbout)
         return nullptr;
     };
     const QWidgetList first = QApplication::topLevelWidgets();
-    QTest::keyClick(win, Qt::Key_F3);
+    kit::keyToWindow(win, Qt::Key_F3);
     QWidget *help = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&]() { return (help = newWindow(first)) != nullptr; }, kit::kHangGuardMs));
     help->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(help, kit::kHangGuardMs));
     const QWidgetList second = QApplication::topLevelWidgets();
-    QTest::keyClick(help, Qt::Key_A, Qt::AltModifier);
+    kit::keyToWindow(help, Qt::Key_A, Qt::AltModifier);
     QWidget *about = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&]() { return (about = newWindow(second)) != nullptr; }, kit::kHangGuardMs));
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Sorvik"));

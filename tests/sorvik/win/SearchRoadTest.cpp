@@ -12,6 +12,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
 #include "kit/WaitWhileMoving.h"
+#include "kit/gui/UserInput.h"
 #include "qel/XLineIndexControl.h"
 #include "qel/XThreadPool.h"
 #include "qel/vistra/Preview.h"
@@ -603,7 +604,7 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
     // The window answers a key while the large file is searched, and the
     // stop takes effect within that file: the search reads a few stretches
     // between two looks at its flag, not the GiBs left of the file.
-    QTest::keyClick(win->treeView, Qt::Key_Escape);
+    kit::keyToWindow(win, Qt::Key_Escape);
     EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
     EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
     ASSERT_TRUE(win->searchRun);

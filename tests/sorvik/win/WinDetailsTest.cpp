@@ -13,6 +13,7 @@
 #include "kit/PrintQString.h"
 #include "kit/gui/HeldInput.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/Logger.h"
 #include "qel/XThreadPool.h"
@@ -262,14 +263,16 @@ TEST_F(DetailsTest, LayerSearchWalksItsHitsWithSliderAndButtons)
     WinDetails *win = open(sampleFile());
     PanPreviewAsc *asc = win->panAsc;
     PanelSearch *pan = asc->get_panel_search(0);
-    // Return in the pattern field runs that row's search.
-    QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
-    pan->comboPattern->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(pan->comboPattern->lineEdit()->hasFocus(), kit::kHangGuardMs);
-    QTest::keyClicks(pan->comboPattern->lineEdit(), QStringLiteral("beta"));
-    QTest::keyClick(pan->comboPattern->lineEdit(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(pan->labelCount->text(), QStringLiteral("5"), kit::kHangGuardMs);
+    // Return in the pattern field runs that row's search: a click into the
+    // field, the pattern typed and Return, all to the window.
+    kit::keyboardNowhere(win);
+    kit::clickAsUser(pan->comboPattern->lineEdit());
+    ASSERT_TRUE(QTest::qWaitFor([pan] { return pan->comboPattern->lineEdit()->hasFocus(); }, kit::kHangGuardMs))
+        << "the click leaves the keyboard in the field";
+    kit::textToWindow(win, "beta");
+    kit::keyToWindow(win, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([pan] { return pan->labelCount->text() == QStringLiteral("5"); }, kit::kHangGuardMs))
+        << pan->labelCount->text().toStdString();
     XRamLayer *hits = layer(win, 1000);
     ASSERT_NE(hits, nullptr);
     EXPECT_EQ(hits->size(), 5u);
@@ -502,8 +505,7 @@ TEST_F(DetailsTest, FromTheMainWindowAndTheWaysToClose)
     EXPECT_EQ(hits->color_background(), second->panAsc->get_panel_search(0)->color().rgba());
     EXPECT_EQ(second->panAsc->get_panel_search(0)->labelCount->text(), QStringLiteral("2"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second.data(), kit::kHangGuardMs));
-    QApplication::setActiveWindow(second);
-    QTest::keyClick(second.data(), Qt::Key_Escape);
+    kit::keyToWindow(second.data(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), kit::kHangGuardMs);
 }
 

@@ -13,6 +13,7 @@
 #include "preview/PreviewDir.h"
 #include "qel/LogMessage.h"
 #include "qel/vistra/KernelGUI.h"
+#include "qel/vistra/LWThread_Key_Press.h"
 #include "qel/vistra/XBrowser.h"
 #include "qel/vistra/XBrowserWindow.h"
 #include "qel/vistra/XButton.h"
@@ -41,11 +42,13 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using sorvik::WinSorvik;
 
@@ -97,11 +100,72 @@ protected:
         QApplication::setActiveWindow(win);
         return QTest::qWaitForWindowActive(win, kit::kHangGuardMs);
     }
-    // Sends a key with its modifiers, as one press and release, to the widget.
-    static void send(QWidget *to, int keyCombo)
+    // Sends a key with its modifiers, as one press and release, to the
+    // window, which gives it to its focus widget as it gives a user's key.
+    static void send(WinSorvik *win, int keyCombo)
     {
-        QTest::keyClick(to, Qt::Key(keyCombo & ~int(Qt::KeyboardModifierMask)),
+        kit::keyToWindow(win, Qt::Key(keyCombo & ~int(Qt::KeyboardModifierMask)),
             Qt::KeyboardModifiers(keyCombo & int(Qt::KeyboardModifierMask)));
+    }
+    // The modifier keys among `modifiers` pressed one by one and held, or let
+    // go in the opposite order, on the window, each with the modifiers held
+    // before it, as a hand does around a key.
+    static void modifierKeys(QWindow *window, Qt::KeyboardModifiers modifiers, bool press)
+    {
+        const std::pair<Qt::Key, Qt::KeyboardModifier> keys[] = {
+            {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_Alt, Qt::AltModifier}};
+        Qt::KeyboardModifiers held = press ? Qt::KeyboardModifiers() : modifiers & ~Qt::KeypadModifier;
+        for (int i = 0; i < 3; ++i) {
+            const auto &key = keys[press ? i : 2 - i];
+            if (!(modifiers & key.second))
+                continue;
+            if (press) {
+                QTest::simulateEvent(window, true, key.first, held, QString(), false);
+                held |= key.second;
+            } else {
+                held &= ~Qt::KeyboardModifiers(key.second);
+                QTest::simulateEvent(window, false, key.first, held, QString(), false);
+            }
+        }
+    }
+    // Waits until the application's key callback has run for every key press
+    // so far: the watcher of the presses is idle, having handed its last call
+    // to the GUI thread's queue, and the queue is run.
+    static bool pressesTold()
+    {
+        if (!QTest::qWaitFor([] { return !qel::LWThread_Key_Press::pressed().isStarted(); }, kit::kHangGuardMs))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        return true;
+    }
+    // Gives the tree the keyboard as a user does: a click on its selected
+    // entry, once the tree has gone to it, which chooses nothing new; with
+    // nothing chosen yet, Tab until the tree has it. True when it has it.
+    static bool focusTree(WinSorvik *win)
+    {
+        qel::XTreeViewFiles *tree = win->treeView;
+        if (win->current_file().filePath().isEmpty()) {
+            for (int tab = 0; tab < 50 && QApplication::focusWidget() != tree; ++tab)
+                kit::keyToWindow(win, Qt::Key_Tab);
+            return QApplication::focusWidget() == tree;
+        }
+        const bool inSight = QTest::qWaitFor([tree] {
+            const QRect item = tree->visualRect(tree->selected_ModelIndex());
+            return !item.isEmpty() && tree->viewport()->rect().contains(item);
+        }, kit::kHangGuardMs);
+        if (!inSight)
+            return false;
+        kit::keyboardNowhere(win);
+        kit::clickAsUser(tree->viewport(), tree->visualRect(tree->selected_ModelIndex()).center());
+        return QApplication::focusWidget() == tree;
+    }
+    // A click into a field of the window, as a user's; true when the
+    // keyboard is there after it.
+    static bool clickInto(QWidget *field)
+    {
+        kit::keyboardNowhere(field);
+        kit::clickAsUser(field);
+        return QTest::qWaitFor([field] { return field->hasFocus(); }, kit::kHangGuardMs);
     }
     static bool hasDebugLine(kit::LogCapture &log, const QString &part)
     {
@@ -246,9 +310,9 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
         if (row.prepare)
             row.prepare();
         ASSERT_TRUE(activate(win));
-        win->treeView->setFocus();
+        ASSERT_TRUE(focusTree(win)) << "a click on the tree's entry leaves the keyboard there";
         kit::LogCapture log;
-        send(win->treeView, row.key);
+        send(win, row.key);
         if (!row.line.isEmpty()) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return hasDebugLine(log, row.line); }, kit::kHangGuardMs))
                 << row.line.toStdString();
@@ -263,7 +327,7 @@ TEST_F(MainWindowKeys, EachKeyReachesItsAction)
 
     QPointer<WinSorvik> guard(win);
     ASSERT_TRUE(activate(win));
-    send(win->treeView, hideKey);
+    send(win, hideKey);
     if (sorvik::WinTray::has_system_tray()) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return guard && guard->isHidden(); }, kit::kHangGuardMs))
             << "hidden to the tray";
@@ -316,9 +380,9 @@ TEST_F(MainWindowKeys, ReturnInThePathEditSelectsInTheFindRowSearches)
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
 
     kit::LogCapture log;
-    win->navigationBar->editPath->setFocus();
+    ASSERT_TRUE(clickInto(win->navigationBar->editPath));
     win->navigationBar->editPath->setText(path(QStringLiteral("B")));
-    send(win->navigationBar->editPath, Qt::Key_Return);
+    send(win, Qt::Key_Return);
     EXPECT_TRUE(waitCurrent(win, path(QStringLiteral("B")))) << "the typed path is selected";
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("WinSorvik::setup_hotkeys - FOCUS ON EDIT PATH")));
     EXPECT_TRUE(hasDebugLine(log, QStringLiteral("WinSorvik_navigate::on_key_return <") + path(QStringLiteral("B"))));
@@ -348,10 +412,9 @@ TEST_F(MainWindowKeys, ReturnInThePathEditSelectsInTheFindRowSearches)
         win->comboContent->setEditText(QStringLiteral("alpha"));
         win->comboPattern->setEditText(QStringLiteral("*a.txt"));
         ASSERT_TRUE(activate(win));
-        c.combo->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.combo->hasFocus(); }, kit::kHangGuardMs));
+        ASSERT_TRUE(clickInto(c.combo->lineEdit()));
         log.clear();
-        send(c.combo->lineEdit(), Qt::Key_Return);
+        send(win, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return win->stackFind->currentWidget() == c.resultPage; }, kit::kHangGuardMs))
             << "a search ran to its result";
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.status->text().contains(c.expected); }, kit::kHangGuardMs))
@@ -368,13 +431,13 @@ TEST_F(MainWindowKeys, FilterSwitchKeysFollowTheFindPanel)
     WinSorvik *win = activeWindow();
     win->filterBits.set_flags(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_TEXT_FILES, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboPattern->isVisible(); }, kit::kHangGuardMs));
-    win->treeView->setFocus();
+    ASSERT_TRUE(focusTree(win)) << "Tab brings the keyboard to the tree";
 
-    send(win->treeView, Qt::ALT | Qt::Key_C);
+    send(win, Qt::ALT | Qt::Key_C);
     EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isVisible(); }, kit::kHangGuardMs))
         << "the row follows at once";
     EXPECT_TRUE(win->filterBits.isFlag(WinSorvik::FILTER_CONTENT));
-    send(win->treeView, Qt::ALT | Qt::Key_C);
+    send(win, Qt::ALT | Qt::Key_C);
     EXPECT_TRUE(QTest::qWaitFor([&] { return win->panelContent->isHidden(); }, kit::kHangGuardMs));
     EXPECT_EQ(win->filterBits.flags(), std::uint32_t(WinSorvik::FILTER_PATTERN | WinSorvik::FILTER_TEXT_FILES))
         << "Alt+C twice restores the switches";
@@ -382,7 +445,7 @@ TEST_F(MainWindowKeys, FilterSwitchKeysFollowTheFindPanel)
     win->filterBits.set_flags(0xFF, true);
     for (const auto &row : optionalRows(win))
         ASSERT_TRUE(QTest::qWaitFor([&] { return row.second->isVisible(); }, kit::kHangGuardMs)) << row.first;
-    send(win->treeView, Qt::ALT | Qt::Key_0);
+    send(win, Qt::ALT | Qt::Key_0);
     EXPECT_EQ(win->filterBits.flags(), 0u);
     for (const auto &row : optionalRows(win))
         EXPECT_TRUE(QTest::qWaitFor([&] { return row.second->isHidden(); }, kit::kHangGuardMs)) << row.first;
@@ -396,11 +459,11 @@ TEST_F(MainWindowKeys, AltDownOnlyLogs)
     win->filterBits.set_flags(WinSorvik::FILTER_CONTENT, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return win->comboContent->isVisible(); }, kit::kHangGuardMs));
     win->comboContent->addItem(QStringLiteral("older"));
-    win->comboContent->setFocus();
+    ASSERT_TRUE(clickInto(win->comboContent->lineEdit()));
     const int entries = win->history.count();
 
     kit::LogCapture log;
-    send(win->comboContent->lineEdit(), Qt::ALT | Qt::Key_Down);
+    send(win, Qt::ALT | Qt::Key_Down);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("WinSorvik::setup_hotkeys - DOWN")); },
         kit::kHangGuardMs));
@@ -417,20 +480,20 @@ TEST_F(MainWindowKeys, ViewKeysWaitForAChosenPreview)
 {
     ASSERT_EQ(sorvik::ContextPreviews::currentPreview(), nullptr) << "a fresh process state";
     WinSorvik *win = activeWindow();
-    win->treeView->setFocus();
+    ASSERT_TRUE(focusTree(win)) << "Tab brings the keyboard to the tree";
     kit::LogCapture log;
-    send(win->treeView, Qt::CTRL | Qt::Key_1);
+    send(win, Qt::CTRL | Qt::Key_1);
     QTest::qWait(50);
     EXPECT_EQ(win->dirViewBits.flags(), 0u) << "no preview chosen yet";
     EXPECT_FALSE(log.contains(QStringLiteral("on_active_win_view")));
 
     ASSERT_TRUE(select(win, path(QStringLiteral("A"))));
-    send(win->treeView, Qt::CTRL | Qt::Key_1);
+    send(win, Qt::CTRL | Qt::Key_1);
     EXPECT_EQ(win->dirViewBits.flags(), std::uint32_t(WinSorvik::DIR_VIEW_THUMBS));
     EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isVisible(); }, kit::kHangGuardMs))
         << "the change is notified";
     EXPECT_FALSE(win->navigationBar->btThumbs->isChecked()) << "the view button is left as it is";
-    send(win->treeView, Qt::CTRL | Qt::Key_2);
+    send(win, Qt::CTRL | Qt::Key_2);
     EXPECT_EQ(win->dirViewBits.flags(), std::uint32_t(WinSorvik::DIR_VIEW_TABLE));
     EXPECT_TRUE(QTest::qWaitFor([&] { return win->navigationBar->panelThumbSize->isHidden(); }, kit::kHangGuardMs));
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("PreviewDir::on_active_win_view, dView:THUMB")));
@@ -452,7 +515,7 @@ TEST_F(MainWindowKeys, F3OpensTheFirstStartPageOfTheLanguage)
         qel::XTools::lang = QString::fromLatin1(c.lang);
         WinSorvik *win = activeWindow();
         kit::LogCapture log;
-        send(win->treeView, Qt::Key_F3);
+        send(win, Qt::Key_F3);
         std::vector<QWidget *> help;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -476,7 +539,11 @@ TEST_F(MainWindowKeys, F3OpensTheFirstStartPageOfTheLanguage)
 }
 
 // The process-wide cycling: the application's key callback with the
-// combination configured, keys sent as a user types them.
+// combination configured, keys sent to the window as a user types them: the
+// modifiers pressed one by one and held, then the key. The press of the last
+// modifier may step on its own (the modifiers then held can be the
+// combination), so the steps looked at are the key's: a quick tap, let go
+// before its callback runs, and a key held down while it runs.
 TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
 {
     qel::KernelGUI *kernel = qel::KernelGUI::kernelGui();
@@ -484,7 +551,8 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
     WinSorvik *win = activeWindow();
     ASSERT_TRUE(select(win, path(QStringLiteral("a.txt"))));
     ASSERT_GE(win->contextMain->candidates().size(), 2u) << "text and hex";
-    win->treeView->setFocus();
+    ASSERT_TRUE(focusTree(win)) << "a click on the tree's entry leaves the keyboard there";
+    QWindow *window = win->windowHandle();
 
     struct Case
     {
@@ -502,23 +570,28 @@ TEST_F(MainWindowKeys, ConfiguredModifiersCycleThePreviewUnderTheFocus)
              Case{"Ctrl+Shift, Ctrl+Alt configured", Qt::ControlModifier | Qt::AltModifier, ctrlShift, false}}) {
         SCOPED_TRACE(c.name);
         sorvik::gConfig.HotkeyCyclePreviews = c.configured;
+        const auto modifiers = Qt::KeyboardModifiers(c.modifiers);
+        modifierKeys(window, modifiers, true);
+        ASSERT_TRUE(pressesTold());
         const int before = win->contextMain->current_index();
-        send(win->treeView, Qt::Key_F12 | c.modifiers);
-        if (c.cycles) {
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kit::kHangGuardMs));
-        } else {
-            QTest::qWait(100);
-            EXPECT_EQ(win->contextMain->current_index(), before);
-        }
+        QTest::simulateEvent(window, true, Qt::Key_F12, modifiers, QString(), false);
+        QTest::simulateEvent(window, false, Qt::Key_F12, modifiers, QString(), false);
+        ASSERT_TRUE(pressesTold());
+        EXPECT_EQ(win->contextMain->current_index() != before, c.cycles);
+        modifierKeys(window, modifiers, false);
     }
 
     // Held down while the callback runs, as a slow hand does.
     sorvik::gConfig.HotkeyCyclePreviews = 0x6000000;
+    const auto held = Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+    modifierKeys(window, held, true);
+    ASSERT_TRUE(pressesTold());
     const int before = win->contextMain->current_index();
-    QTest::keyPress(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return win->contextMain->current_index() != before; }, kit::kHangGuardMs));
-    QTest::keyRelease(win->treeView, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::simulateEvent(window, true, Qt::Key_F12, held, QString(), false);
+    ASSERT_TRUE(pressesTold());
+    EXPECT_NE(win->contextMain->current_index(), before);
+    QTest::simulateEvent(window, false, Qt::Key_F12, held, QString(), false);
+    modifierKeys(window, held, false);
     kernel->listenerKeyPressed.remove(id);
 }
 
@@ -538,14 +611,14 @@ TEST_F(MainWindowKeys, CtrlOneShowsTheGridLaterCtrlTwoTheTableAtOnce)
 
     QElapsedTimer clock;
     clock.start();
-    send(win->treeView, Qt::CTRL | Qt::Key_1);
+    send(win, Qt::CTRL | Qt::Key_1);
     EXPECT_EQ(dir->view(), sorvik::PreviewDir::THUMB);
     EXPECT_EQ(dir->view_stack()->currentWidget(), dir->thumbs());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dir->thumbs()->thumbs().size() == 1; }, kit::kHangGuardMs));
     EXPECT_GE(clock.elapsed(), 450);
     EXPECT_EQ(dir->thumbs()->thumbs().front()->file().fileName(), "f.txt");
 
-    send(win->treeView, Qt::CTRL | Qt::Key_2);
+    send(win, Qt::CTRL | Qt::Key_2);
     EXPECT_EQ(dir->view(), sorvik::PreviewDir::TABLE);
     EXPECT_EQ(dir->view_stack()->currentWidget(), dir->table());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dir->is_listing(); }, kit::kHangGuardMs));

@@ -301,7 +301,7 @@ TEST_F(WinMenus, ReopenedContextMenusLeaveNoEntriesBehindAndKeysFireOnce)
     QApplication::setActiveWindow(win);
     ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
     const bool pattern = win->filterBits.isFlag(WinSorvik::FILTER_PATTERN);
-    QTest::keyClick(win, Qt::Key_P, Qt::AltModifier);
+    kit::keyToWindow(win, Qt::Key_P, Qt::AltModifier);
     EXPECT_NE(win->filterBits.isFlag(WinSorvik::FILTER_PATTERN), pattern) << "a key fired twice toggles back";
 }
 
@@ -439,7 +439,8 @@ TEST_F(WinMenus, DeleteAsksAndNeverFollowsALink)
             return;
         }
         noIsDefault = box->defaultButton() && static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
-        QTest::keyClick(box, Qt::Key_Return);
+        // To the box's window, which gives it to the button with the focus.
+        kit::keyToWindow(box, Qt::Key_Return);
     });
     win->delete_file(win, QFileInfo(path("d")));
     EXPECT_TRUE(noIsDefault);
@@ -726,11 +727,17 @@ TEST_F(WinMenus, F2RenamesTheFileOfThePreview)
             return preview && preview->file_info().absoluteFilePath() == file;
         },
         kit::kHangGuardMs));
-    win->activateWindow();
-    QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win, kit::kHangGuardMs));
+    // A click on the file's entry in the tree, then F2 to the window.
+    qel::XTreeViewFiles *tree = win->treeView;
+    ASSERT_TRUE(QTest::qWaitFor([tree] {
+        const QRect item = tree->visualRect(tree->selected_ModelIndex());
+        return !item.isEmpty() && tree->viewport()->rect().contains(item);
+    }, kit::kHangGuardMs));
+    kit::keyboardNowhere(win);
+    kit::clickAsUser(tree->viewport(), tree->visualRect(tree->selected_ModelIndex()).center());
+    ASSERT_EQ(QApplication::focusWidget(), tree) << "the click leaves the keyboard on the tree";
     answerInput("b.txt");
-    QTest::keyClick(win->treeView, Qt::Key_F2);
+    kit::keyToWindow(win, Qt::Key_F2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("p/b.txt")); }, kit::kHangGuardMs));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(waitCurrent(win, path("p")));

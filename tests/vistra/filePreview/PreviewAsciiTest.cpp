@@ -4,6 +4,7 @@
 #include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 #include "kit/gui/MonoFont.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/XMemFile.h"
 #include "qel/XThreadPool.h"
@@ -83,8 +84,17 @@ protected:
         return QPoint(index * w + w / 2 - view->horizontalScrollBar()->value(),
                       view->visualRect(view->model()->index(row, 0)).center().y());
     }
-    // The menu as the user opens it on the view (by the Menu key with
-    // byKey); `inspect` sees it open.
+    // A click on the view as a user's, the keyboard taken from where the
+    // window's activation put it: the keys that follow go to the window.
+    void clickView(const QPoint &at)
+    {
+        kit::keyboardNowhere(view);
+        kit::clickAsUser(view->viewport(), at);
+        ASSERT_EQ(QApplication::focusWidget(), view) << "the click leaves the keyboard on the view";
+    }
+    void key(Qt::Key k) { kit::keyToWindow(view, k); }
+    // The menu as the user opens it on the view (by the Menu key on the
+    // window with byKey, after a click on the view); `inspect` sees it open.
     void withMenu(const std::function<void(QMenu &)> &inspect, bool byKey = false)
     {
         bool seen = false;
@@ -97,9 +107,7 @@ protected:
             menu->close();
         });
         if (byKey) {
-            view->setFocus();
-            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), view->mapToGlobal(QPoint()));
-            QCoreApplication::sendEvent(view, &key);
+            kit::menuKeyToWindow(view);
         } else {
             const QPoint p(5, 5);
             QContextMenuEvent event(QContextMenuEvent::Mouse, p, view->viewport()->mapToGlobal(p));
@@ -308,41 +316,43 @@ protected:
 
 TEST_F(TextPreviewHits, ArrowKeysWalkTheActiveLayer)
 {
+    clickView(at(0, 10)); // beside every hit
     // No active hit: the keys are taken, nothing moves.
-    QTest::keyClick(view, Qt::Key_Right);
+    key(Qt::Key_Right);
     EXPECT_EQ(layer(1000).active_mark_index(), -1);
     EXPECT_TRUE(marks.empty());
 
     layer(1000).set_active_mark_index(1);
-    QTest::keyClick(view, Qt::Key_Right);
+    key(Qt::Key_Right);
     EXPECT_EQ(layer(1000).active_mark_index(), 2);
     view->verticalScrollBar()->setValue(0);
-    QTest::keyClick(view, Qt::Key_Right); // the last stays and is scrolled to again
+    key(Qt::Key_Right); // the last stays and is scrolled to again
     EXPECT_EQ(layer(1000).active_mark_index(), 2);
     const QRect hitRow = view->visualRect(view->model()->index(38, 0));
     EXPECT_TRUE(view->viewport()->rect().contains(hitRow)) << hitRow.y();
     EXPECT_EQ(marks, (std::vector<std::pair<int, int>>{{1000, 2}, {1000, 2}}));
 
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(view, Qt::Key_Left);
+        key(Qt::Key_Left);
     EXPECT_EQ(layer(1000).active_mark_index(), 0);
     EXPECT_EQ(marks.back(), std::make_pair(1000, 0));
     EXPECT_EQ(layer(1001).active_mark_index(), -1);
 
-    QTest::keyClick(view, Qt::Key_Down);
+    key(Qt::Key_Down);
     EXPECT_EQ(consumed, std::vector<bool>({true, true, true, true, true, true, false}));
 }
 
 TEST_F(TextPreview, ArrowKeysWithoutALayerAreTakenAndDoNothing)
 {
     preview->set_mem_file(qel::XMemFile(QStringLiteral("a\nb\n")));
+    clickView(at(0, 0));
     std::vector<bool> consumed;
     int told = 0;
     view->listenerKeyPress += [&](const qel::XQelKeyEvent &e) { consumed.push_back(e.isConsumed()); };
     view->listenerActiveMark += [&](const XActiveMark &) { ++told; };
-    QTest::keyClick(view, Qt::Key_Left);
-    QTest::keyClick(view, Qt::Key_Right);
-    QTest::keyClick(view, Qt::Key_Up);
+    key(Qt::Key_Left);
+    key(Qt::Key_Right);
+    key(Qt::Key_Up);
     EXPECT_EQ(consumed, std::vector<bool>({true, true, false}));
     EXPECT_EQ(told, 0);
 }
@@ -353,6 +363,7 @@ TEST_F(TextPreviewHits, ControlClickPicksTheLayerOfTheHit)
     preview->listenerLayerActive += [&](int id) { told.push_back(id); };
     layer(1000).set_active_mark_index(2);
     QWidget *port = view->viewport();
+    kit::keyboardNowhere(view);
 
     QTest::mouseClick(port, Qt::LeftButton, Qt::ControlModifier, at(10, 1)); // beside the hit
     QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, at(10, 5)); // no Control
@@ -365,8 +376,10 @@ TEST_F(TextPreviewHits, ControlClickPicksTheLayerOfTheHit)
     EXPECT_EQ(layer(1001).active_mark_index(), 0);
     EXPECT_EQ(told, std::vector<int>({1001}));
 
-    // The arrows now walk layer 1001 (one hit: it stays).
-    QTest::keyClick(view, Qt::Key_Left);
+    // The arrows sent to the window after the clicks now walk layer 1001
+    // (one hit: it stays).
+    ASSERT_EQ(QApplication::focusWidget(), view) << "the clicks leave the keyboard on the view";
+    key(Qt::Key_Left);
     EXPECT_EQ(marks.back(), std::make_pair(1001, 0));
 }
 
@@ -411,9 +424,11 @@ TEST_F(TextPreview, ContextMenuEntries)
     }
     EXPECT_EQ(QApplication::clipboard()->text(), QString(88, QLatin1Char('x')));
 
-    // The Menu key: the same menu for the selection, under the current row.
+    // The Menu key after a click on row 1: the same menu for the selection,
+    // under the current row.
+    clickView(at(1, 0));
+    ASSERT_EQ(view->currentIndex().row(), 1);
     QCursor::setPos(view->mapToGlobal(QPoint(view->width() - 5, view->height() - 5)));
-    view->setCurrentIndex(view->model()->index(1, 0));
     select(121, 124); // "sec"
     QRect menuAt;
     withMenu([&](QMenu &menu) {

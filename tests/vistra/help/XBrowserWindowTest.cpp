@@ -3,6 +3,7 @@
 #include "kit/PrintQString.h"
 #include "kit/gui/DarkStyleScope.h"
 #include "kit/gui/PopupDriver.h"
+#include "kit/gui/UserInput.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
 #include "qel/FileTools.h"
@@ -314,7 +315,7 @@ TEST(HelpWindow, EscapeCloses)
 {
     Help help(":/h/a.html", kNone, QString(), QString(), true);
     ASSERT_TRUE(QTest::qWaitForWindowActive(help.w, kit::kHangGuardMs));
-    QTest::keyClick(help.w, Qt::Key_Escape);
+    kit::keyToWindow(help.w, Qt::Key_Escape);
     deleteClosed();
     EXPECT_TRUE(help.w.isNull());
 }
@@ -667,7 +668,7 @@ TEST(HelpWindow, HelpAndAboutKeysOfATestWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
     ASSERT_TRUE(helpWindows().isEmpty());
 
-    QTest::keyClick(&window, Qt::Key_F1);
+    kit::keyToWindow(&window, Qt::Key_F1);
     QList<XBrowserWindow *> opened = helpWindows();
     ASSERT_EQ(opened.size(), 1);
     XBrowserWindow *help = opened.first();
@@ -683,7 +684,7 @@ TEST(HelpWindow, HelpAndAboutKeysOfATestWindow)
 
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
-    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    kit::keyToWindow(&window, Qt::Key_A, Qt::AltModifier);
     opened = helpWindows();
     ASSERT_EQ(opened.size(), 1);
     help = opened.first();

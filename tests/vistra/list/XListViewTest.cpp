@@ -2,6 +2,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/LogMessage.h"
 #include "qel/vistra/MaxLineLenDelegate.h"
@@ -117,28 +118,34 @@ TEST(XListView, TheMenuKeyPlacesTheMenuUnderTheCurrentRow)
     struct Row
     {
         const char *how;
+        std::function<void()> before; // what the user did first
         std::function<void()> ask;
         bool underTheRow; // else at the pointer
     };
     const Row rows[] = {
-        {"right click",
+        {"right click", nullptr,
             [&] {
                 const QPoint at = list.rowCentre(1);
                 QContextMenuEvent e(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
                 QApplication::sendEvent(port, &e);
             },
             false},
-        {"Menu key with row 3 current",
+        // The key goes to the window, which hands it to the view the click
+        // left the keyboard on.
+        {"a click on row 2, Down, the Menu key",
             [&] {
-                v.setCurrentIndex(list.model.index(3, 0));
-                v.setFocus();
-                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), v.mapToGlobal(QPoint()));
-                QApplication::sendEvent(&v, &key);
+                kit::keyboardNowhere(&v);
+                kit::clickAsUser(port, list.rowCentre(2));
+                ASSERT_EQ(QApplication::focusWidget(), &v) << "the click leaves the keyboard on the view";
+                kit::keyToWindow(&v, Qt::Key_Down);
+                ASSERT_EQ(v.currentIndex().row(), 3);
             },
-            true},
+            [&] { kit::menuKeyToWindow(&v); }, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.how);
+        if (row.before)
+            row.before();
         QCursor::setPos(v.mapToGlobal(QPoint(v.width() - 5, v.height() - 5)));
         int told = 0;
         QPoint place;

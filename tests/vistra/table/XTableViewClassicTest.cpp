@@ -1,6 +1,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/LogMessage.h"
 #include "qel/vistra/KernelGUI.h"
@@ -165,14 +166,15 @@ TEST(XTableViewClassic, DoubleClickOpensNoEditorButF2Does)
     const QPoint centre = t.view.visualRect(cell).center();
     QModelIndexList doubled;
     t.view.listenerDoubleClicked += [&](const QModelIndex &i) { doubled << i; };
-    QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    kit::keyboardNowhere(&t.view);
+    kit::clickAsUser(t.view.viewport(), centre);
+    ASSERT_EQ(QApplication::focusWidget(), &t.view) << "the click leaves the keyboard on the view";
     QTest::mouseDClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_EQ(doubled, QModelIndexList({cell}));
     EXPECT_TRUE(t.view.viewport()->findChildren<QLineEdit *>().isEmpty()) << "no editor after a double click";
 
-    t.view.setCurrentIndex(cell);
-    QTest::keyClick(&t.view, Qt::Key_F2);
-    EXPECT_EQ(t.view.viewport()->findChildren<QLineEdit *>().size(), 1) << "F2 still edits";
+    kit::keyToWindow(&t.view, Qt::Key_F2);
+    EXPECT_EQ(t.view.viewport()->findChildren<QLineEdit *>().size(), 1) << "F2 after the clicks still edits";
 }
 
 TEST(XTableViewClassic, OneSelectedRowIsReported)
@@ -230,12 +232,13 @@ TEST(XTableViewClassic, TheMenuKeyAsksForTheCurrentRowUnderIt)
     struct Row
     {
         const char *how;
+        std::function<void()> before; // what the user did first
         std::function<void()> ask;
         int row;
         bool underTheRow; // else at the pointer
     };
     const Row rows[] = {
-        {"right click on row 3",
+        {"right click on row 3", nullptr,
             [&t] {
                 const QPoint at = t.view.visualRect(t.model.index(3, 1)).center();
                 QTest::mousePress(t.view.viewport(), Qt::RightButton, Qt::NoModifier, at);
@@ -244,17 +247,22 @@ TEST(XTableViewClassic, TheMenuKeyAsksForTheCurrentRowUnderIt)
                 QTest::mouseRelease(t.view.viewport(), Qt::RightButton, Qt::NoModifier, at);
             },
             3, false},
-        {"Menu key with row 2 current",
+        // The key goes to the window, which hands it to the view the click
+        // left the keyboard on.
+        {"a click on row 1, Down, the Menu key",
             [&t] {
-                t.view.setCurrentIndex(t.model.index(2, 2));
-                t.view.setFocus();
-                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), t.view.mapToGlobal(QPoint()));
-                QCoreApplication::sendEvent(&t.view, &key);
+                kit::keyboardNowhere(&t.view);
+                kit::clickAsUser(t.view.viewport(), t.view.visualRect(t.model.index(1, 2)).center());
+                ASSERT_EQ(QApplication::focusWidget(), &t.view) << "the click leaves the keyboard on the view";
+                kit::keyToWindow(&t.view, Qt::Key_Down);
+                ASSERT_EQ(t.view.currentIndex().row(), 2);
             },
-            2, true},
+            [&t] { kit::menuKeyToWindow(&t.view); }, 2, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.how);
+        if (row.before)
+            row.before();
         QCursor::setPos(t.view.mapToGlobal(QPoint(t.view.width() - 5, t.view.height() - 5)));
         QList<int> told;
         QPoint place;

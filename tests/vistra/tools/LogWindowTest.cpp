@@ -716,7 +716,7 @@ TEST_F(LogWindowTest, EscapeClosesTheWindowLikeTheOtherToolWindows)
     ASSERT_NE(w, nullptr);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w, kit::kHangGuardMs));
-    QTest::keyClick(w, Qt::Key_Escape);
+    kit::keyToWindow(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(XLogWindow::isLogShown());
     EXPECT_EQ(XLogWindow::showLog(true, false), w) << "only hidden: the same window comes back";

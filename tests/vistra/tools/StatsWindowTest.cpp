@@ -1,6 +1,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
 #include "qel/Logger.h"
@@ -379,7 +380,7 @@ TEST(XStatsWindow, CtrlPAndStartUpOpenTheWindow)
     test->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(test, kit::kHangGuardMs));
     kit::LogCapture log;
-    QTest::keyClick(test, Qt::Key_P, Qt::ControlModifier);
+    kit::keyToWindow(test, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(log.has(qel::LOG_LEVEL_DEBUG, QStringLiteral("Profile - Time - Statistics")));
     ASSERT_TRUE(XStatsWindow::isShown());
     XStatsWindow::toggle_show_stats();

@@ -1,13 +1,14 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/LogMessage.h"
 #include "qel/vistra/XTreeView.h"
 
 #include <gtest/gtest.h>
 
-#include <QContextMenuEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -83,34 +84,39 @@ TEST_F(TreeFixture, FirstExpansionIsToldOnce200msLater)
 TEST_F(TreeFixture, ContextMenuByRightClickOrMenuKeyWithItsIndexAndPlace)
 {
     showView();
+    const QModelIndex a = model.index(0, 0);
     const QModelIndex b = model.index(1, 0);
     struct Row
     {
         const char *how;
+        std::function<void()> before; // what the user did first
         std::function<void()> ask;
         std::vector<QString> calls;
         bool underTheItem; // else at the pointer
     };
     const Row rows[] = {
-        {"right click on b",
+        {"right click on b", nullptr,
             [&] {
                 QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, centre(b));
                 QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, centre(b));
             },
             {"pressed", "context"}, false},
-        // What the window system makes of the Menu key: a request for the
-        // widget with the focus, placed by that widget.
-        {"Menu key with b current",
+        // The key goes to the window, which hands it to the view the click
+        // left the keyboard on.
+        {"a click on a, Down, the Menu key",
             [&] {
-                view->setCurrentIndex(b);
-                view->setFocus();
-                QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), view->mapToGlobal(QPoint()));
-                QCoreApplication::sendEvent(view.get(), &key);
+                kit::keyboardNowhere(view.get());
+                kit::clickAsUser(view->viewport(), centre(a));
+                ASSERT_EQ(QApplication::focusWidget(), view.get()) << "the click leaves the keyboard on the view";
+                kit::keyToWindow(view.get(), Qt::Key_Down);
+                ASSERT_EQ(view->currentIndex(), b);
             },
-            {"context"}, true},
+            [&] { kit::menuKeyToWindow(view.get()); }, {"context"}, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.how);
+        if (row.before)
+            row.before();
         QCursor::setPos(view->mapToGlobal(QPoint(view->width() - 5, view->height() - 5)));
         std::vector<QString> calls;
         std::vector<QModelIndex> indexes;

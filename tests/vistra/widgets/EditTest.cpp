@@ -1,6 +1,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/LogMessage.h"
 #include "qel/vistra/XHighlighter.h"
@@ -61,9 +62,10 @@ TEST(XLineEdit, ShortcutsDisabledLetTheWindowTakeTheKeys)
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
-        edit->setFocus();
+        kit::clickAsUser(edit);
+        ASSERT_TRUE(edit->hasFocus()) << "the click leaves the keyboard in the edit";
         edit->deselect();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        kit::keyToWindow(edit, Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(fired, disabled ? 1 : 0) << disabled;
         EXPECT_EQ(edit->hasSelectedText(), !disabled) << disabled;
     }

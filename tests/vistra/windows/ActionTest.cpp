@@ -3,6 +3,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/XNode.h"
 #include "qel/vistra/ActionEscapeClose.h"
@@ -315,11 +316,11 @@ TEST(StandardEffects, EscapeAsksTheCloseDialog)
     });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
-    QTest::keyClick(&window, Qt::Key_Escape);
+    kit::keyToWindow(&window, Qt::Key_Escape);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window.isVisible());
     window.setCloseDialog(nullptr);
-    QTest::keyClick(&window, Qt::Key_Escape);
+    kit::keyToWindow(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/HangGuard.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 
 #include "qel/vistra/ColorAction.h"
 #include "qel/vistra/XAction.h"
@@ -138,7 +139,7 @@ TEST(XMenu, ReopeningAContextMenuLeavesNothingBehind)
         window.activateWindow();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
-        QTest::keyClick(&window, Qt::Key_F7);
+        kit::keyToWindow(&window, Qt::Key_F7);
         EXPECT_EQ(hotKey, i);
     }
 }
@@ -246,7 +247,7 @@ TEST(XColorMenu, AnEntryIsChosenOnceByThePointerOrTheKeyboard)
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kit::kHangGuardMs));
         chosen.clear();
-        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+        kit::keyToWindow(&window, Qt::Key_C, Qt::AltModifier);
         ASSERT_TRUE(colours->isVisible());
         ASSERT_EQ(QApplication::activePopupWidget(), colours);
         if (row.pointer) {
@@ -299,7 +300,7 @@ TEST(XBox, AnswersOfTheBoxes)
     EXPECT_EQ(qel::XBox::ask_yes_no_cancel(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::NO);
     whenModal([](QWidget *w) { w->close(); });
     EXPECT_EQ(qel::XBox::ask_yes_no_cancel(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::CANCEL);
-    whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    whenModal([](QWidget *w) { kit::keyToWindow(w, Qt::Key_Escape); });
     EXPECT_EQ(qel::XBox::ask_yes_no_cancel(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::CANCEL);
 }
 
@@ -309,7 +310,8 @@ TEST(XBox, ReturnOnADestructiveQuestionAnswersNo)
     whenModal([&noIsDefault](QWidget *w) {
         auto *box = static_cast<QMessageBox *>(w);
         noIsDefault = box->defaultButton() && static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
-        QTest::keyClick(box, Qt::Key_Return);
+        // To the box's window, which gives it to the button with the focus.
+        kit::keyToWindow(box, Qt::Key_Return);
     });
     EXPECT_EQ(qel::XBox::ask_yes_no_default_no(nullptr, QStringLiteral("t"), QStringLiteral("q")), qel::XBox::NO);
     EXPECT_TRUE(noIsDefault);

@@ -3,6 +3,7 @@
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/PrintQString.h"
+#include "kit/gui/UserInput.h"
 #include "vistra/kernelGui/KernelAccess.h"
 
 #include "qel/Logger.h"
@@ -524,7 +525,7 @@ TEST(XTestWindow, StandardSetUp)
     window->setBounds(20, 30, 240, 120);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, kit::kHangGuardMs));
-    QTest::keyClick(window, Qt::Key_Escape);
+    kit::keyToWindow(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->getNodeWin()->getString(QStringLiteral("bounds")), qel::qt::toString(window->getBounds()));
     EXPECT_FALSE(window->getNodeWin()->getBool(QStringLiteral("fullScreen"), true));
