@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -264,12 +265,17 @@ AfterStop stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader,
     std::atomic<bool> done{false};
     std::atomic<long> tid{0};
     std::int64_t faultsAtEnd = -1;
+    // The thread lives on until its faults at the stop are read: one that
+    // stopped at once would otherwise be gone, and its count with it.
+    std::promise<void> counted;
+    std::future<void> countedAtStop = counted.get_future();
     std::thread searching([&] {
         tid = long(::syscall(SYS_gettid));
         filter.seekHome();
         layer = filter.find(0, reader, &control);
-        faultsAtEnd = kit::threadPageFaults();
         done = true;
+        countedAtStop.wait();
+        faultsAtEnd = kit::threadPageFaults();
     });
     std::vector<std::int64_t> seen;
     const auto start = std::chrono::steady_clock::now();
@@ -285,6 +291,7 @@ AfterStop stopWhileSearching(XContentFilter &filter, qel::XLineReaderDA &reader,
     // a read before it and the store would see the search run on.
     const std::int64_t atStop = progress.load();
     const std::int64_t faultsAtStop = tid ? pageFaultsOf(tid) : -1;
+    counted.set_value();
     searching.join();
     AfterStop after;
     if (faultsAtStop >= 0 && faultsAtEnd >= faultsAtStop)
