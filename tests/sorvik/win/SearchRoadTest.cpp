@@ -577,38 +577,55 @@ static bool waitInTheLargeFile(WinSorvik *win)
 
 TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
 {
+    // One searching thread: the file's GiBs then take it a while on any
+    // machine, where four may read them between two ticks of a fast one.
+    sorvik::gConfig.countThreads = 1;
     const QString folder = sparseTree(QStringLiteral("sparse"));
     if (folder.isEmpty())
         GTEST_SKIP() << "no sparse files here";
     WinSorvik *win = searchWindow(folder, WinSorvik::FILTER_CONTENT);
     setContent(win, QStringLiteral("needle"), 1);
+    kit::activeTop(win);
     QList<int> values;
     QObject::connect(win->progressBar, &QProgressBar::valueChanged, win, [&values](int v) { values << v; });
     // The counts of bytes searched the GUI thread sees on its own ticks while
     // the large file is searched. A GUI thread that waited for the search
     // would get no tick before its end: then it sees no count within the file.
+    // At the third, once the bar has moved, the key goes to the window from
+    // the tick itself: the search's end reaches the window only through its
+    // event loop, so the key comes before it, while bytes of the file are
+    // still to be read.
     std::set<std::uint64_t> seen;
+    bool escaped = false;
+    int stateAfterTheKey = -1;
+    QWidget *pageAfterTheKey = nullptr;
+    std::uint64_t readAtTheStop = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&]() {
-        if (win->findState == WinSorvik::FIND_CONTENT && win->searchRun && win->searchRun->bytes_to_read() > 0) {
-            const std::uint64_t read = win->searchRun->bytes_read();
-            if (read > kSmallFilesBytes && read < win->searchRun->bytes_to_read())
-                seen.insert(read);
-        }
+        if (escaped || win->findState != WinSorvik::FIND_CONTENT || !win->searchRun
+            || win->searchRun->bytes_to_read() == 0)
+            return;
+        const std::uint64_t read = win->searchRun->bytes_read();
+        if (read <= kSmallFilesBytes || read >= win->searchRun->bytes_to_read())
+            return;
+        seen.insert(read);
+        if (seen.size() < 3 || win->progressBar->value() < 1)
+            return;
+        // The window answers a key while the large file is searched, and the
+        // stop takes effect within that file: the search reads a few
+        // stretches between two looks at its flag, not the GiBs left of it.
+        escaped = true;
+        kit::keyToWindow(win, Qt::Key_Escape);
+        stateAfterTheKey = win->findState;
+        pageAfterTheKey = win->stackFind->currentWidget();
+        readAtTheStop = win->searchRun->bytes_read();
     });
     win->on_find();
     ticker.start(20);
-    ASSERT_TRUE(waitInTheLargeFile(win)) << "the search reads the large file";
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return seen.size() >= 3 || !win->is_search_running(); }, kit::kHangGuardMs));
-    EXPECT_GE(seen.size(), 3u) << "the window answers during the search";
-    // The window answers a key while the large file is searched, and the
-    // stop takes effect within that file: the search reads a few stretches
-    // between two looks at its flag, not the GiBs left of the file.
-    kit::keyToWindow(win, Qt::Key_Escape);
-    EXPECT_EQ(WinSorvik::FIND_IDLE, win->findState);
-    EXPECT_EQ(win->pageFind, win->stackFind->currentWidget());
-    ASSERT_TRUE(win->searchRun);
-    const std::uint64_t readAtTheStop = win->searchRun->bytes_read();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return escaped || !win->is_search_running(); }, kit::kHangGuardMs));
+    ASSERT_TRUE(escaped) << "the window answers during the search, " << seen.size() << " counts within the file";
+    EXPECT_EQ(WinSorvik::FIND_IDLE, stateAfterTheKey);
+    EXPECT_EQ(win->pageFind, pageAfterTheKey);
     ASSERT_TRUE(waitIdle(win));
     ticker.stop();
     ASSERT_TRUE(win->searchRun);
