@@ -597,8 +597,7 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
     // still to be read.
     std::set<std::uint64_t> seen;
     bool escaped = false;
-    int stateAfterTheKey = -1;
-    QWidget *pageAfterTheKey = nullptr;
+    std::shared_ptr<PageRecorder> pages;
     std::uint64_t readAtTheStop = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&]() {
@@ -615,17 +614,19 @@ TEST_F(SearchRoad, ProgressOverAFiveGibFileNeverFallsAndTheWindowAnswers)
         // stop takes effect within that file: the search reads a few
         // stretches between two looks at its flag, not the GiBs left of it.
         escaped = true;
+        pages = recordPages(win);
         kit::keyToWindow(win, Qt::Key_Escape);
-        stateAfterTheKey = win->findState;
-        pageAfterTheKey = win->stackFind->currentWidget();
         readAtTheStop = win->searchRun->bytes_read();
     });
     win->on_find();
     ticker.start(20);
     ASSERT_TRUE(QTest::qWaitFor([&]() { return escaped || !win->is_search_running(); }, kit::kHangGuardMs));
     ASSERT_TRUE(escaped) << "the window answers during the search, " << seen.size() << " counts within the file";
-    EXPECT_EQ(WinSorvik::FIND_IDLE, stateAfterTheKey);
-    EXPECT_EQ(win->pageFind, pageAfterTheKey);
+    // The key shows the find page at once; the stopped search's end, which
+    // the key's own event processing may already deliver, its results after.
+    ASSERT_TRUE(pages);
+    ASSERT_FALSE(pages->pages.isEmpty());
+    EXPECT_EQ(win->pageFind, pages->pages.first());
     ASSERT_TRUE(waitIdle(win));
     ticker.stop();
     ASSERT_TRUE(win->searchRun);
