@@ -114,11 +114,13 @@ TEST(CloseAfter, EachRoundClosesTheModalBoxThenEveryWindowThenALonePopup)
     QDialog box(&window);
     box.setModal(true);
     box.show();
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &box, kit::kHangGuardMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &box; }, kit::kHangGuardMs))
+        << "the box never became the modal widget";
     QMenu menu;
     menu.addAction(QStringLiteral("item"));
     menu.popup(QPoint(10, 10));
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &menu, kit::kHangGuardMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }, kit::kHangGuardMs))
+        << "the menu never became the popup";
 
     EXPECT_FALSE(qel::XCloseAfter::closeStep()) << "a round closes the box alone";
     EXPECT_FALSE(box.isVisible());

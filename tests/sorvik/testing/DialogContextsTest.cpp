@@ -158,10 +158,11 @@ TEST_F(SorvikDialogContexts, FirstStartDialogLogsTheAnswerAndTheLanguage)
 
 TEST_F(SorvikDialogContexts, HistoryEditorLogsTheTextsOnlyWhenConfirmed)
 {
+    // The language table loads at the process's first lookup and logs then:
+    // looked up before the log is cleared, so that only the dialog's lines count.
+    const QString ok = qel::xt(QStringLiteral("OK"));
     m_log.clear();
-    EXPECT_EQ(runContext<sorvik::DiaHistory>("dia.editHist",
-                  [](sorvik::DiaHistory &d) { clickButton(&d, qel::xt(QStringLiteral("OK"))); }),
-        0);
+    EXPECT_EQ(runContext<sorvik::DiaHistory>("dia.editHist", [&ok](sorvik::DiaHistory &d) { clickButton(&d, ok); }), 0);
     m_log.sync();
     const std::vector<QString> samples = testSorvik::sample_history();
     ASSERT_EQ(samples.size(), 8u);

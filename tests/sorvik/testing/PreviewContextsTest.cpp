@@ -230,7 +230,9 @@ TEST_F(SorvikPreviewContexts, DirFillsItsEventFieldsAndKeepsItsViewSettings)
                       ASSERT_NE(table, nullptr);
                       QAbstractItemModel *model = table->model();
                       ASSERT_NE(model, nullptr);
-                      QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 2, kit::kHangGuardMs);
+                      EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 2; }, kit::kHangGuardMs))
+                          << "the folder's two shown files never listed";
+                      ASSERT_EQ(model->rowCount(), 2);
                       int row = 0;
                       while (row < model->rowCount() && !model->index(row, 0).data().toString().contains("b.txt"))
                           ++row;
@@ -268,7 +270,9 @@ TEST_F(SorvikPreviewContexts, DirFillsItsEventFieldsAndKeepsItsViewSettings)
                       auto *table = find<qel::XTableViewClassic>(w);
                       ASSERT_NE(table, nullptr);
                       // The hidden file too.
-                      QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, kit::kHangGuardMs);
+                      EXPECT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 3; }, kit::kHangGuardMs))
+                          << "the folder's three files never listed";
+                      EXPECT_EQ(table->model()->rowCount(), 3);
                       restored = find<qel::XSplitter>(w)->sizes();
                   }),
         0);

@@ -211,9 +211,13 @@ TEST_F(SorvikSelectFileContexts, CustomDialogShowsTheXyzPreviewForTheEntryUnderT
                       accepted = click(w, "open file (CUSTOM)", [&](sorvik::DiaSelectFile &d) {
                           d.select_entry(path("s.xyz"));
                           sorvik::XContainerPreviews *c = d.container();
-                          QTRY_VERIFY_WITH_TIMEOUT(c->previewByWidget(c->currentWidget()) != nullptr
-                                  && c->previewByWidget(c->currentWidget())->type() == "PreviewXYZ",
-                              kit::kHangGuardMs);
+                          EXPECT_TRUE(QTest::qWaitFor(
+                              [&] {
+                                  const qel::Preview *shown = c->previewByWidget(c->currentWidget());
+                                  return shown != nullptr && shown->type() == "PreviewXYZ";
+                              },
+                              kit::kHangGuardMs))
+                              << "the entry's own preview never showed";
                           auto *xyz = dynamic_cast<PreviewXYZ *>(c->previewByWidget(c->currentWidget()));
                           ASSERT_NE(xyz, nullptr);
                           shownType = xyz->type();

@@ -206,11 +206,13 @@ TEST_F(DetailsTest, SwitchesDefaultMenuResetAndSettingsOfTheNextWindow)
         }
     }
     EXPECT_EQ(asc->bits.flags(), 1034u | 4u) << "checking Wrap sets its bit";
-    QTRY_VERIFY_WITH_TIMEOUT(asc->held_preview().is_wrap(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asc->held_preview().is_wrap(); }, kit::kHangGuardMs))
+        << "checking Wrap never wrapped the text";
 
     // Every mouse-over switch adds one inactive mark of its category in the default colour.
     asc->bits.set_flags(1034u | 16 | 32 | 64 | 128 | 256 | 512 | 2048, true);
-    QTRY_VERIFY_WITH_TIMEOUT(asc->editCharInfo->isVisibleTo(win), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asc->editCharInfo->isVisibleTo(win); }, kit::kHangGuardMs))
+        << "the character line never showed";
     XRamLayer &over = asc->textView->layerMouseOver();
     ASSERT_EQ(over.size(), 5u);
     std::vector<int> categories;
@@ -223,7 +225,9 @@ TEST_F(DetailsTest, SwitchesDefaultMenuResetAndSettingsOfTheNextWindow)
     EXPECT_EQ(categories, (std::vector<int>{20, 30, 40, 45, 50}));
     EXPECT_TRUE(asc->get_panel_search(1)->isVisibleTo(win));
     asc->bits.set_flag(64, false, true, true);
-    QTRY_COMPARE_WITH_TIMEOUT(over.size(), 4u, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return over.size() == 4u; }, kit::kHangGuardMs))
+        << "switching the word off never took its mark away";
+    EXPECT_EQ(over.size(), 4u);
     EXPECT_FALSE(over.contains_mark(30));
 
     // Settings go with the window's close and come back in the next window.
@@ -241,7 +245,9 @@ TEST_F(DetailsTest, SwitchesDefaultMenuResetAndSettingsOfTheNextWindow)
     next->panAsc->sub_menu_filter();
     ASSERT_TRUE(reset.seen());
     EXPECT_EQ(next->panAsc->bits.flags(), 0u);
-    QTRY_COMPARE_WITH_TIMEOUT(next->panAsc->textView->layerMouseOver().size(), 0u, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return next->panAsc->textView->layerMouseOver().size() == 0u; }, kit::kHangGuardMs))
+        << "the reset never took the mouse-over marks away";
+    EXPECT_EQ(next->panAsc->textView->layerMouseOver().size(), 0u);
     EXPECT_FALSE(next->panAsc->held_preview().is_ruler());
     EXPECT_FALSE(next->panAsc->panNavi->isVisibleTo(next));
     EXPECT_FALSE(next->panAsc->editCharInfo->isVisibleTo(next));
@@ -283,8 +289,9 @@ TEST_F(DetailsTest, LayerSearchWalksItsHitsWithSliderAndButtons)
     EXPECT_EQ(hits->active_mark_index(), 0);
     EXPECT_EQ(pan->comboPattern->itemText(0), QStringLiteral("beta")) << "into the history";
     EXPECT_TRUE(asc->panNavi->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        asc->slider->styleSheet().contains(QStringLiteral("background: #00ff00;")), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return asc->slider->styleSheet().contains(QStringLiteral("background: #00ff00;")); }, kit::kHangGuardMs))
+        << "the slider never took the layer's colour";
 
     asc->slider->setValue(0, true);
     EXPECT_EQ(hits->active_mark_index(), 4);
@@ -324,7 +331,8 @@ TEST_F(DetailsTest, LayerSearchFailuresAndThreeLayersOfTheirOwn)
     // The flash turns the field red at once and back after 600 ms.
     QLineEdit *edit = asc->get_panel_search(0)->comboPattern->lineEdit();
     EXPECT_NE(qel::XTools::backgroundColor(edit), QColor(Qt::white));
-    QTRY_COMPARE_WITH_TIMEOUT(qel::XTools::backgroundColor(edit), QColor(Qt::white), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qel::XTools::backgroundColor(edit) == QColor(Qt::white); }, kit::kHangGuardMs))
+        << "the field stayed " << qPrintable(qel::XTools::backgroundColor(edit).name());
 
     asc->bits.set_flags(1034u | 2048 | 4096, true);
     const struct
@@ -406,7 +414,8 @@ TEST_F(DetailsTest, CopyEntriesAndCharacterLine)
     }
 
     asc->bits.set_flags(1034u | 16 | 32, true);
-    QTRY_VERIFY_WITH_TIMEOUT(asc->editCharInfo->isVisibleTo(win), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asc->editCharInfo->isVisibleTo(win); }, kit::kHangGuardMs))
+        << "the character line never showed";
     // "b" after the two bytes of "ä", "c" after the four of a character outside the BMP.
     const struct
     {
@@ -451,7 +460,9 @@ TEST_F(DetailsTest, PatternModeMarksTheSelectionInLayer1002)
     // "beta" is bytes 6..10 of the first line; drag reports come in bursts.
     asc->textView->listenerSelection.fire(XRam(6, 8));
     asc->textView->listenerSelection.fire(XRam(6, 10));
-    QTRY_VERIFY_WITH_TIMEOUT(layer(win, 1002) != nullptr && layer(win, 1002)->size() == 5u, kit::kHangGuardMs);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return layer(win, 1002) != nullptr && layer(win, 1002)->size() == 5u; }, kit::kHangGuardMs))
+        << "the selection never marked its five matches";
     EXPECT_FALSE(asc->is_searching(3));
     for (const XRam &m : *layer(win, 1002))
         EXPECT_EQ(asc->textView->textFromMarkRam(m), QStringLiteral("beta"));
@@ -484,7 +495,8 @@ TEST_F(DetailsTest, FromTheMainWindowAndTheWaysToClose)
     // A right press on the full-screen button closes and deletes the window;
     // the button is let go over no window.
     QTest::mousePress(first->btFullScreen, Qt::RightButton);
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kit::kHangGuardMs))
+        << "a right press on the full-screen button left the window";
     kit::HeldInput::release();
 
     XRamLayer found;
@@ -506,7 +518,7 @@ TEST_F(DetailsTest, FromTheMainWindowAndTheWaysToClose)
     EXPECT_EQ(second->panAsc->get_panel_search(0)->labelCount->text(), QStringLiteral("2"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second.data(), kit::kHangGuardMs));
     kit::keyToWindow(second.data(), Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, kit::kHangGuardMs)) << "Escape left the window";
 }
 
 // Its own entry: a gigabyte file, searched and abandoned.
@@ -525,7 +537,8 @@ TEST_F(DetailsTest, ClosingDuringALayerSearchOfAGigabyteFile)
     const std::int64_t readBefore = kit::cachedFileBytes(file);
     ASSERT_GE(readBefore, 0);
     win->close();
-    QTRY_VERIFY_WITH_TIMEOUT(win.isNull(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win.isNull(); }, kit::kHangGuardMs))
+        << "the window closed during its search was never deleted";
     EXPECT_TRUE(qel::XThreadPool::wait_for_all(kit::kHangGuardMs));
     // The search maps the file, so what it read stays in the page cache. One
     // that went on to the file's end, on its own or with a window waiting

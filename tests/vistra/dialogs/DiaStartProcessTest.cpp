@@ -115,7 +115,9 @@ TEST(DiaStartProcess, RemovedRowIsNotPassedAndEnvironmentIsOverlaid)
     qel::XButton *remove = dialog.findChild<qel::XButton *>("remove_cfg");
     ASSERT_NE(remove, nullptr);
     remove->click();
-    QTRY_COMPARE_WITH_TIMEOUT(parameterNames(&dialog), QStringList{"v"}, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return parameterNames(&dialog) == QStringList{"v"}; }, kit::kHangGuardMs))
+        << "the removed row never left the dialog";
+    EXPECT_EQ(parameterNames(&dialog), QStringList{"v"});
     dialog.findChildren<qel::XLineEdit *>().last()->setText("A=1;B=2");
     const qel::XProgramStraight program = dialog.fromGUI();
     EXPECT_EQ(program.getCmd().getProgram(), "/bin/echo");

@@ -81,7 +81,7 @@ TEST_F(GLViewXvfb, RendersSceneAndOverlayWithoutGrowingTheAttributeStack)
     view.resize(64, 48);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kit::kHangGuardMs));
-    QTRY_VERIFY_WITH_TIMEOUT(view.renders > 0, kit::kHangGuardMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.renders > 0; }, kit::kHangGuardMs)) << "the shown view never rendered";
     EXPECT_FALSE(view.getOpenGLVersion().isEmpty());
     const GLint depth = view.stackDepth;
     QImage image;
@@ -121,7 +121,7 @@ TEST_F(GLViewXvfb, ReparentedViewStillRenders)
     (new QVBoxLayout(&first))->addWidget(view);
     first.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&first, kit::kHangGuardMs));
-    QTRY_VERIFY_WITH_TIMEOUT(view->renders > 0, kit::kHangGuardMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->renders > 0; }, kit::kHangGuardMs)) << "the shown view never rendered";
     (new QVBoxLayout(&second))->addWidget(view);
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second, kit::kHangGuardMs));

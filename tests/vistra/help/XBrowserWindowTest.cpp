@@ -427,7 +427,7 @@ TEST(HelpWindow, OkButtonTakesTheFocusLaterAndCloses)
     ASSERT_EQ(buttons.size(), 1);
     auto *ok = buttons.first();
     EXPECT_EQ(ok->text(), "OK");
-    QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ok->hasFocus(); }, kit::kHangGuardMs)) << "OK never took the focus";
     EXPECT_GE(sinceMade.elapsed(), 490) << "not before half a second";
     QTest::mouseClick(ok, Qt::LeftButton);
     deleteClosed();

@@ -2,6 +2,7 @@
 
 #include "kit/HangGuard.h"
 #include "kit/LogCapture.h"
+#include "kit/PrintQString.h"
 #include "kit/TempDir.h"
 
 #include "qel/vistra/XBasicGrid.h"
@@ -340,7 +341,10 @@ TEST(XImageViewer, ImageFromAWorkerShowsAfterTheRepaintRequest)
         viewer.updateProcessingImage();
     });
     worker.join();
-    QTRY_COMPARE_WITH_TIMEOUT(QColor(viewer.grab().toImage().pixel(100, 50)), QColor(Qt::red), kit::kHangGuardMs);
+    const auto middle = [&viewer] { return QColor(viewer.grab().toImage().pixel(100, 50)).name(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return middle() == QStringLiteral("#ff0000"); }, kit::kHangGuardMs))
+        << "the worker's image never reached the screen";
+    EXPECT_EQ(middle(), QStringLiteral("#ff0000"));
 }
 
 TEST(XImageViewer, RepaintPostedForAViewerThatIsGoneIsDropped)

@@ -204,7 +204,9 @@ TEST(XScrollImage, MenuChoicesRunTwoHundredMillisecondsLater)
         EXPECT_FLOAT_EQ(p.image->zoom(), 4.0f) << "not at the choice";
         const float fitted = static_cast<float>(QSize(600, 200).scaled(p.image->size(), Qt::KeepAspectRatio).width()) / 600.0f;
         const float expected = entry == QStringLiteral("reset view") ? 1.0f : fitted;
-        QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), expected, kit::kHangGuardMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(p.image->zoom(), expected); }, kit::kHangGuardMs))
+            << "the choice never acted: " << qPrintable(entry);
+        EXPECT_FLOAT_EQ(p.image->zoom(), expected) << qPrintable(entry);
         EXPECT_GE(chosen.elapsed(), 190) << qPrintable(entry);
     }
 }
@@ -248,7 +250,9 @@ TEST(XScrollImage, AClickedViewTakesTheMenuKeyAndThePageKeys)
     kit::menuKeyToWindow(p.image);
     EXPECT_EQ(seen, QStringList({"reset view", "fit in view"}));
     EXPECT_EQ(menuAt, p.image->mapToGlobal(QPoint(0, 0)));
-    QTRY_COMPARE_WITH_TIMEOUT(p.image->zoom(), 1.0f, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(p.image->zoom(), 1.0f); }, kit::kHangGuardMs))
+        << "the menu key's choice never acted";
+    EXPECT_FLOAT_EQ(p.image->zoom(), 1.0f);
 }
 
 } // namespace

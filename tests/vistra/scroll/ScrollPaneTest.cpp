@@ -211,7 +211,9 @@ TEST(XScrollPane, EveryBarChangeRepaintsTheChild)
         const int before = p.child->paints;
         // What a click on the bar's arrow does.
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QTRY_VERIFY_WITH_TIMEOUT(p.child->paints > before, kit::kHangGuardMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.child->paints > before; }, kit::kHangGuardMs))
+            << "the child never repainted after a page step of the "
+            << (bar->orientation() == Qt::Vertical ? "vertical" : "horizontal") << " bar";
     }
     EXPECT_EQ(p.child->paintedV, p.v()->value());
     EXPECT_GT(p.v()->value(), 0);
@@ -263,7 +265,9 @@ TEST(XScrollPane, HugeContentScrollsWithOneSmallWidget)
     p.pane.scrollToPos(qel::SCROLL_LAST_PAGE);
     const int top = 1000000000 - 1 + 2 - p.child->height();
     EXPECT_EQ(p.pane.getPosV(), top);
-    QTRY_COMPARE_WITH_TIMEOUT(p.child->paintedV, top, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.child->paintedV == top; }, kit::kHangGuardMs))
+        << "the child never painted the last page";
+    EXPECT_EQ(p.child->paintedV, top);
     const QImage img = p.child->grab().toImage();
     // Row 999 999 900 is the last multiple of 100 on the page.
     const int y = 999999900 - top;

@@ -541,7 +541,8 @@ TEST_F(XThumbs, HostileFilesNeitherHangNorReachOutside)
         thumb.work();
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done.load(); }, kit::kHangGuardMs))
+        << "the thumb blocked on a picture its SVG points at";
     if (!done) {
         // Let a reader blocked on the FIFO go, so the test can end.
         const int fifoFd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);

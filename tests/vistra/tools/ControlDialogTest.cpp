@@ -154,7 +154,8 @@ TEST(XProperties, WorkerSetReachesListenersOnTheGuiThread)
         store.setProperty(QStringLiteral("QEVENT"), qel::XQelProperty<QString>(QStringLiteral("QEVENT"), true));
     });
     worker.join();
-    QTRY_VERIFY_WITH_TIMEOUT(store.hasProperty(QStringLiteral("QEVENT")), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.hasProperty(QStringLiteral("QEVENT")); }, kit::kHangGuardMs))
+        << "the worker's property never reached the GUI thread";
     EXPECT_TRUE(onGui);
     ASSERT_EQ(seen.size(), 1U);
     EXPECT_EQ(seen[0], "key<QString>:QEVENT, type:bool, value: ( true )");

@@ -375,8 +375,11 @@ TEST_F(LogWindowTest, DragMeasuresTheTimeBetweenRows)
     EXPECT_EQ(model().selectedMessages().size(), 5u);
     const QString all = QString::asprintf("%.6f", static_cast<double>(rowTime(7) - rowTime(3)) / 1e6);
     const QString one = QString::asprintf("%.6f", static_cast<double>(rowTime(7) - rowTime(6)) / 1e6);
-    QTRY_COMPARE_WITH_TIMEOUT(c->editDeltaAll->text(), all, kit::kHangGuardMs);
-    QTRY_COMPARE_WITH_TIMEOUT(c->editDeltaOne->text(), one, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return c->editDeltaAll->text() == all && c->editDeltaOne->text() == one; }, kit::kHangGuardMs))
+        << "the fields never showed the times of the drag down";
+    EXPECT_EQ(c->editDeltaAll->text(), all);
+    EXPECT_EQ(c->editDeltaOne->text(), one);
     EXPECT_EQ(all, "0.040000");
     send(l, QEvent::MouseButtonRelease, rowPoint(w, 7), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(w->isAutoScrolling());
@@ -384,15 +387,20 @@ TEST_F(LogWindowTest, DragMeasuresTheTimeBetweenRows)
     // Upwards the same two differences.
     send(l, QEvent::MouseButtonPress, rowPoint(w, 9), Qt::LeftButton, Qt::LeftButton);
     send(l, QEvent::MouseMove, rowPoint(w, 4), Qt::NoButton, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(c->editDeltaAll->text(),
-        QString::asprintf("%.6f", static_cast<double>(rowTime(9) - rowTime(4)) / 1e6), kit::kHangGuardMs);
-    QTRY_COMPARE_WITH_TIMEOUT(c->editDeltaOne->text(),
-        QString::asprintf("%.6f", static_cast<double>(rowTime(4) - rowTime(3)) / 1e6), kit::kHangGuardMs);
+    const QString allUp = QString::asprintf("%.6f", static_cast<double>(rowTime(9) - rowTime(4)) / 1e6);
+    const QString oneUp = QString::asprintf("%.6f", static_cast<double>(rowTime(4) - rowTime(3)) / 1e6);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return c->editDeltaAll->text() == allUp && c->editDeltaOne->text() == oneUp; }, kit::kHangGuardMs))
+        << "the fields never showed the times of the drag up";
+    EXPECT_EQ(c->editDeltaAll->text(), allUp);
+    EXPECT_EQ(c->editDeltaOne->text(), oneUp);
 
     // A middle press clears the selection and the fields.
     send(l, QEvent::MouseButtonPress, rowPoint(w, 5), Qt::MiddleButton, Qt::MiddleButton);
     EXPECT_TRUE(model().selectedMessages().empty());
-    QTRY_VERIFY_WITH_TIMEOUT(c->editDeltaAll->text().isEmpty() && c->editDeltaOne->text().isEmpty(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return c->editDeltaAll->text().isEmpty() && c->editDeltaOne->text().isEmpty(); }, kit::kHangGuardMs))
+        << "the fields kept " << qPrintable(c->editDeltaAll->text()) << " and " << qPrintable(c->editDeltaOne->text());
 
     // Below the rows: nothing selected, nothing opened.
     send(l, QEvent::MouseButtonPress, rowPoint(w, 40), Qt::LeftButton, Qt::LeftButton);
@@ -426,7 +434,8 @@ TEST_F(LogWindowTest, DraggingNearTheBottomScrollsUntilRelease)
     ASSERT_EQ(w->getCurrentRow(), last);
     EXPECT_TRUE(w->isAutoScrolling());
     EXPECT_TRUE(w->isAutoScrollDown());
-    QTRY_VERIFY_WITH_TIMEOUT(pane->getPosV() >= 2, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->getPosV() >= 2; }, kit::kHangGuardMs))
+        << "the list never scrolled down: " << pane->getPosV();
     send(l, QEvent::MouseButtonRelease, QPoint(100, l->height() - 12), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(w->isAutoScrolling());
     const int stopped = pane->getPosV();
@@ -746,7 +755,8 @@ TEST_F(LogWindowTest, LevelBoxesFilterAndClearResumesAPausedList)
     EXPECT_FALSE(XLogWindow::isPause());
     EXPECT_FALSE(c->buttonPause->isChecked());
     EXPECT_EQ(model().allCount(), 0u);
-    QTRY_VERIFY_WITH_TIMEOUT(c->editDeltaAll->text().isEmpty(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->editDeltaAll->text().isEmpty(); }, kit::kHangGuardMs))
+        << "clearing the list kept " << qPrintable(c->editDeltaAll->text());
     model().append(windowMessage(5, kBase, QStringLiteral("after")));
     EXPECT_EQ(model().visibleCount(), 1);
 }
@@ -807,7 +817,8 @@ TEST_F(LogWindowTest, DoubleClickOpensTheMessageUnlessTheHookTakesIt)
         found = found || e->text() == "double clicked";
     EXPECT_TRUE(found);
     m->close();
-    QTRY_VERIFY_WITH_TIMEOUT(w->findChildren<qel::WindowMessage *>().isEmpty(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<qel::WindowMessage *>().isEmpty(); }, kit::kHangGuardMs))
+        << "the closed message window was never deleted";
 }
 
 } // namespace

@@ -144,7 +144,8 @@ TEST(WindowMessage, TheLogWindowOpensAFatalMessageInItsColours)
     EXPECT_EQ(opened->parentWidget(), log);
     // Escape closes it and closing deletes it, preview and all.
     opened->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!opened, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.isNull(); }, kit::kHangGuardMs))
+        << "the closed message window was never deleted";
     delete log;
     qel::Logger::getLogger()->removeAppender(appender);
 }

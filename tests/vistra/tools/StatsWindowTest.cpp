@@ -426,7 +426,9 @@ TEST(DummyTasks, FiveSlotsWithTheirTypes)
                 return false;
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(finished(), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor(finished, kit::kHangGuardMs))
+        << "the five slots never all stopped: "
+        << XTimeStats::getInstance().getSortedSlotsCopy(XTimeStats::SORT::NUMBER, true).size() << " slots";
     QMap<QString, int> types;
     for (const qel::XTimeSlot_Impl &slot : XTimeStats::getInstance().getSortedSlotsCopy(XTimeStats::SORT::NUMBER, true))
         types[slot.messageBegin()] = slot.getSlotType();

@@ -72,7 +72,9 @@ TEST(XColorPicker, SizesAndRegionsFollowTheWidget)
     EXPECT_FALSE(p.picker.wheelRegion().contains(QPoint(8, 8))) << "the corner of the square is outside the circle";
 
     p.picker.resize(400, 300);
-    QTRY_COMPARE_WITH_TIMEOUT(p.picker.wheelSize(), 280, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.picker.wheelSize() == 280; }, kit::kHangGuardMs))
+        << "the wheel never took the larger size";
+    EXPECT_EQ(p.picker.wheelSize(), 280);
     EXPECT_EQ(p.picker.sliderWidth(), 19);
     EXPECT_EQ(p.picker.sliderRegion(), QRegion(280, 5, 19, 270));
 }

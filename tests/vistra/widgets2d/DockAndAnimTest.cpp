@@ -61,7 +61,8 @@ TEST(XDockWidget, FloatingDockingAndVisibilityFireTheirLists)
     dock->setFloating(false);
     EXPECT_EQ(topLevel, (std::vector<bool>{true, false}));
 
-    QTRY_VERIFY_WITH_TIMEOUT(!visible.empty() && visible.back(), kit::kHangGuardMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !visible.empty() && visible.back(); }, kit::kHangGuardMs))
+        << "the docked widget was never reported visible";
     dock->hide();
     EXPECT_FALSE(visible.back());
 }

@@ -157,7 +157,8 @@ TEST_F(PreviewHexTest, OpensAFileAndShowsOnlyItsRows)
     EXPECT_EQ(rows->getLinesPerClientRect(), static_cast<unsigned>(rows->height() / rows->row_height() + 1));
     // A taller window shows more rows: the range shrinks with it.
     window->resize(760, 600);
-    QTRY_VERIFY_WITH_TIMEOUT(rows->height() > 400, kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->height() > 400; }, kit::kHangGuardMs))
+        << "the rows never grew with the window: " << rows->height();
     EXPECT_EQ(pane()->scrollBarV()->maximum(), 1000 - rows->height() / rows->row_height() + 1);
 }
 

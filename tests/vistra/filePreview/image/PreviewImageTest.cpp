@@ -328,7 +328,9 @@ TEST_F(PreviewImageTest, LargeImagesDecodeOffTheGuiThreadAndTheNewestWins)
 
     ASSERT_TRUE(preview.open_file(QFileInfo(big)));
     EXPECT_TRUE(preview.is_loading());
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), QSize(4100, 4000), kit::kHangGuardMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == QSize(4100, 4000); }, kit::kHangGuardMs))
+        << "the large image decoded on the pool never showed";
+    EXPECT_EQ(shown(), QSize(4100, 4000));
     EXPECT_FALSE(preview.is_loading());
     EXPECT_DOUBLE_EQ(viewer->get_zoom(), fittedZoom(QSize(4100, 4000)));
 
