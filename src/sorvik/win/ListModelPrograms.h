@@ -19,8 +19,8 @@ class XType_App;
 // showing its stored name; even rows on the palette's alternate base colour
 // (none in the dark style). Row operations log and ignore rows out of range;
 // they reset the attached views, except set_app_at, which says the row
-// changed, and from_tree, after which the caller calls refresh. The supporter belongs to the caller and
-// outlives the model. GUI thread only.
+// changed, and from_tree, after which the caller calls refresh. The
+// supporter belongs to the caller and outlives the model. GUI thread only.
 class ListModelPrograms : public QAbstractListModel
 {
 public:
