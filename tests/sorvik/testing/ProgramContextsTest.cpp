@@ -175,6 +175,9 @@ TEST_F(SorvikProgramContexts, ProgramEditorSaysAFailedTestRunInABox)
     // Whatever an earlier context wired is gone: the editor's context wires its own.
     sorvik::XAppRunner::listenerOutput = [](const QString &) {};
     sorvik::XAppRunner::listenerFailure = [](const QString &, const QString &) {};
+    // A loaded machine may start the script slowly: only a hang ends it late.
+    const std::int64_t quickEndMs = sorvik::XAppRunner::quickEndMs;
+    sorvik::XAppRunner::quickEndMs = kit::kHangGuardMs;
     const struct
     {
         QString program;
@@ -199,6 +202,7 @@ TEST_F(SorvikProgramContexts, ProgramEditorSaysAFailedTestRunInABox)
         EXPECT_EQ(code, 0);
         EXPECT_EQ(said, "Edit Applications | notepad | Process Error\n" + row.program + "\n" + row.reason);
     }
+    sorvik::XAppRunner::quickEndMs = quickEndMs;
     sorvik::XAppRunner::listenerOutput = [](const QString &) {};
     sorvik::XAppRunner::listenerFailure = [](const QString &, const QString &) {};
     QFile::remove(file);

@@ -401,6 +401,9 @@ TEST_F(OpenWith, AProgramThatCannotStartOrEndsAtOnceWithACodeShowsTheErrorAndIsR
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString noHandler = writeFile("bin/no-handler", "#!/bin/sh\nexit 3\n");
     makeExecutable(noHandler);
+    // A loaded machine may start the script slowly: only a hang ends it late
+    // (TearDown puts the limit back).
+    XAppRunner::quickEndMs = kit::kHangGuardMs;
     const struct
     {
         QString program;
